@@ -494,7 +494,7 @@ void BM_SaveHtmlReportsFloor(benchmark::State& state)
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
     dravik::PlanReportData data = dravik::PlanReportData::fromOpenProject(dravik::session(), dravik::openProject());
-    data.resources = dravik::GetResourceList();
+    data.resources = dravik::GetResourceList().valueOr({});
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :
             { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {

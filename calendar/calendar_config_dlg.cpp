@@ -173,6 +173,8 @@ QHBoxLayout* CCalendarConfigDlg::buildButtons()
     apply->setDefault(true);
     m_pHelp = idButton(this, QStringLiteral("Help"), calendar_id::kHelp);
     HelpTopic::bind(m_pHelp, QStringLiteral("Configuring calendar"));
+    m_okButton = ok;
+    m_applyButton = apply;
     connect(ok, &QPushButton::clicked, this, &CCalendarConfigDlg::OnOkButton);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(reset, &QPushButton::clicked, this, &CCalendarConfigDlg::OnReset);
@@ -184,6 +186,11 @@ void CCalendarConfigDlg::LoadCalendar()
 {
     QString text;
     m_loaded = CalendarStore::load(text, m_session);
+    m_read = text;
+    // A calendar that was not read is never written over the stored one: only Cancel is left.
+    const bool mayWrite = m_loaded == CalendarStore::LoadOutcome::Loaded;
+    m_okButton->setEnabled(mayWrite);
+    m_applyButton->setEnabled(mayWrite);
     m_editor.load(HolidayCalendarText::read(text).lists);
     refresh();
     // Days are chosen with the mouse; until one is, the holiday list is what the keyboard works in.
@@ -202,9 +209,17 @@ int CCalendarConfigDlg::exec()
 
 bool CCalendarConfigDlg::save()
 {
-    if (CalendarStore::save(m_editor.text(), m_loaded, m_project, m_session) != CalendarStore::SaveOutcome::Saved)
+    QString stored;
+    if (CalendarStore::save(m_read, m_editor.text(), m_loaded, m_project, m_session, &stored)
+        != CalendarStore::SaveOutcome::Saved)
         return false;
-    m_loaded = CalendarStore::LoadOutcome::Loaded; // what is stored now is what the editor shows
+    // The editor shows what the server holds now, other sessions' holidays merged in.
+    m_loaded = CalendarStore::LoadOutcome::Loaded;
+    m_read = stored;
+    if (stored != m_editor.text()) {
+        m_editor.load(HolidayCalendarText::read(stored).lists);
+        refresh();
+    }
     return true;
 }
 

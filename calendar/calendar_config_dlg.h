@@ -82,6 +82,9 @@ private:
     const Session& m_session;
     CalendarEditor m_editor;
     CalendarStore::LoadOutcome m_loaded = CalendarStore::LoadOutcome::Failed;
+    QString m_read; // the stored text as loaded or last saved, for the merge with what the server holds
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_applyButton = nullptr;
     std::array<QLabel*, MonthGrid::kCells> m_cells{};
     std::array<QLabel*, 7> m_headers{};
     QLabel* m_pCaption = nullptr;

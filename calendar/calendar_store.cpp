@@ -7,6 +7,7 @@
 #include "core/server/ombrix7_client.h"
 #include "core/model/open_project.h"
 #include "core/prompt.h"
+#include "core/server/record_read.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/server/server_error.h"
@@ -14,10 +15,6 @@
 #include "core/model/work_calendar.h"
 
 namespace dravik {
-
-const QString CalendarStore::kOverwriteQuestion
-    = QStringLiteral("The stored calendar could not be read, so the holidays shown here may not be all of it.\n"
-                     "Do you want to overwrite the stored calendar with them?");
 
 namespace {
 
@@ -67,17 +64,64 @@ CalendarStore::LoadOutcome CalendarStore::load(QString& text, const Session& ses
         return LoadOutcome::Locked;
     }
     text.clear();
-    QString message;
-    CServerError().ReportServerError(result, 1, message);
+    showMessage(recordReadFailureText(QStringLiteral("calendar"), CServerError::message(result)), PromptIcon::Warning);
     return LoadOutcome::Failed;
 }
 
-CalendarStore::SaveOutcome CalendarStore::save(
-    const QString& text, LoadOutcome loaded, COpenProject& project, const Session& session)
+RecordEntries CalendarStore::holidayEntries()
 {
-    if (loaded != LoadOutcome::Loaded
-        && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
-            != PromptAnswer::Yes)
+    RecordEntries entries;
+    entries.split = [](const QString& text) {
+        QList<RecordEntry> list;
+        const HolidayLists lists = HolidayCalendarText::read(text).lists;
+        for (const YearlyHoliday& h : lists.yearly)
+            list.append(RecordEntry{ QStringLiteral("Y %1 %2").arg(h.month).arg(h.day), h.comment });
+        for (const MonthlyHoliday& h : lists.monthly) {
+            QString flags;
+            for (int f : h.weekFlags)
+                flags += QString::number(f);
+            list.append(RecordEntry{ QStringLiteral("M %1").arg(h.weekday), flags + u' ' + h.comment });
+        }
+        for (const DateHoliday& h : lists.dated)
+            list.append(RecordEntry{ QStringLiteral("D %1 %2 %3").arg(h.year).arg(h.month).arg(h.day), h.comment });
+        return list;
+    };
+    entries.join = [](const QList<RecordEntry>& list) {
+        HolidayLists lists;
+        for (const RecordEntry& e : list) {
+            const QStringList key = e.key.split(u' ');
+            if (key.value(0) == u"Y") {
+                lists.yearly.append(YearlyHoliday{ key.value(1).toInt(), key.value(2).toInt(), e.text });
+            } else if (key.value(0) == u"M") {
+                MonthlyHoliday h;
+                h.weekday = key.value(1).toInt();
+                const QString flags = e.text.section(u' ', 0, 0);
+                for (int i = 0; i < int(h.weekFlags.size()); ++i)
+                    h.weekFlags[i] = flags.mid(i, 1).toInt();
+                h.comment = e.text.section(u' ', 1);
+                lists.monthly.append(h);
+            } else if (key.value(0) == u"D") {
+                lists.dated.append(
+                    DateHoliday{ key.value(3).toInt(), key.value(2).toInt(), key.value(1).toInt(), e.text });
+            }
+        }
+        return HolidayCalendarText::write(lists);
+    };
+    entries.name = [](const QString& key) {
+        const QStringList k = key.split(u' ');
+        if (k.value(0) == u"Y")
+            return QStringLiteral("Holiday every %1 %2").arg(MonthName(k.value(1).toInt())).arg(k.value(2));
+        if (k.value(0) == u"M")
+            return QStringLiteral("Holiday on %1s").arg(WeekdayName(k.value(1).toInt()));
+        return QStringLiteral("Holiday %1 %2, %3").arg(MonthName(k.value(2).toInt())).arg(k.value(3), k.value(1));
+    };
+    return entries;
+}
+
+CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QString& text, LoadOutcome loaded,
+    COpenProject& project, const Session& session, QString* stored)
+{
+    if (loaded != LoadOutcome::Loaded)
         return SaveOutcome::Declined;
     const CodePageCheck check = storableTextsCheck(text);
     const std::optional<CodePageConsent> consent = check.ask();
@@ -85,8 +129,27 @@ CalendarStore::SaveOutcome CalendarStore::save(
         return SaveOutcome::Declined;
     const CodePageConsentScope agreed(*consent);
 
-    const std::optional<int> result
-        = ReservedRecordIo::write(kCalendarRecord, text, QString(), QString(), ReservedRecordIo::kRep);
+    std::optional<int> written;
+    const SharedRecordSave merge(
+        QStringLiteral("calendar"), { holidayEntries() },
+        [] {
+            return ReservedRecordIo::readTexts(kCalendarRecord).map([](const ReservedTexts& t) {
+                return QStringList{ t.rep };
+            });
+        },
+        [&written](const QStringList& texts) {
+            written = ReservedRecordIo::write(
+                kCalendarRecord, texts.value(0), QString(), QString(), ReservedRecordIo::kRep);
+            return written;
+        });
+    const SharedRecordSave::Outcome outcome = merge.save({ read }, { text });
+    if (outcome.kind == SharedRecordSave::Outcome::Kind::ReadFailed) {
+        showMessage(recordReadFailureText(QStringLiteral("calendar"), outcome.reason), PromptIcon::Warning);
+        return SaveOutcome::Failed;
+    }
+    if (outcome.saved() && stored)
+        *stored = outcome.stored.value(0);
+    const std::optional<int> result = outcome.saved() ? std::optional<int>(kServerOk) : written;
     if (!result)
         return SaveOutcome::Failed;
     if (*result == kServerOk) {

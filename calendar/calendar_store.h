@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/shared_record_merge.h"
+
 #include <QString>
 
 namespace dravik {
@@ -18,26 +20,30 @@ public:
     };
     enum class SaveOutcome {
         Saved,
-        Declined, // the user would not overwrite a calendar that could not be read, or went back to
-                  // edit characters the server can't store
+        Declined, // the stored calendar was not read, so nothing is written over it; or the user went
+                  // back to edit characters the server can't store
         Failed
     };
 
-    // Reads the calendar text; failures are shown.
     // One read of the calendar record: false when the call could not be made, else its result.
     static bool readRecord(QString& text, int& result, const Session& session);
+    // Reads the calendar text; a failure is told, naming the calendar and why.
     static LoadOutcome load(QString& text, const Session& session);
 
-    // Stores the text. After a load that did not read the stored calendar, the user is asked first,
-    // so that an editor which never saw the stored holidays cannot silently wipe them out.
-    // A stored calendar becomes the project's working calendar.
-    static SaveOutcome save(const QString& text, LoadOutcome loaded, COpenProject& project, const Session& session);
+    // The holidays' entries for a merge, each holiday by its date (or weekday).
+    static RecordEntries holidayEntries();
+
+    // Stores the text, merged holiday by holiday with what the server holds now (read: the text the
+    // editor loaded; a holiday both sides changed is asked about); stored, when given, gets what the
+    // server then holds. Nothing is written after a load that did not read the stored calendar, so
+    // that an editor which never saw the stored holidays cannot wipe them out. A stored calendar
+    // becomes the project's working calendar.
+    static SaveOutcome save(const QString& read, const QString& text, LoadOutcome loaded, COpenProject& project,
+        const Session& session, QString* stored = nullptr);
 
     // The project's working calendar reads the stored calendar again, and every window whose dates
     // follow it is told.
     static void reloadWorkingCalendar(COpenProject& project, const Session& session);
-
-    static const QString kOverwriteQuestion;
 };
 
 } // namespace dravik

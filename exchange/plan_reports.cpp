@@ -210,14 +210,14 @@ bool CPlanReports::prepare(
 {
     switch (kind) {
     case PlanReportKind::Resources:
-        data.resources = GetResourceList();
+        data.resources = GetResourceList().valueOr({});
         if (data.resources.isEmpty()) {
             showMessage(kNoResources, PromptIcon::Information);
             return false;
         }
         return true;
     case PlanReportKind::Summary:
-        data.resources = GetResourceList();
+        data.resources = GetResourceList().valueOr({});
         return true;
     case PlanReportKind::Plan:
         if (project.isPlanModified()

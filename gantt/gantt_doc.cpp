@@ -28,7 +28,7 @@ QString selectedText(const QComboBox* box)
 
 CGanttDoc::CGanttDoc(COpenProject& project)
     : m_project(project)
-    , m_resources([] { return GetResourceList(); })
+    , m_resources([] { return GetResourceList().valueOr({}); })
     , m_today([] { return QDate::currentDate(); })
 {
     connect(&project, &COpenProject::planReloaded, this, &CGanttDoc::markStale);

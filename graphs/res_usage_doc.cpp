@@ -15,7 +15,7 @@ namespace dravik {
 ResUsageDoc::ResUsageDoc(COpenProject& project)
     : m_project(project)
     , m_source([&project] { return graphs::BuildDailyCostSeries(project); })
-    , m_resources([] { return GetResourceList(); })
+    , m_resources([] { return GetResourceList().valueOr({}); })
 {
 }
 

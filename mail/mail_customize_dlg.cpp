@@ -183,6 +183,7 @@ void CMailCustomizeDlg::onSelchangeType(int row)
     }
     enableEditor(true);
     const ServerTemplate loaded = loadServerTemplate(row);
+    m_read = loaded.stored;
     if (loaded.subject)
         m_subject->setText(*loaded.subject);
     if (loaded.loaded)
@@ -212,8 +213,8 @@ bool CMailCustomizeDlg::stopped(CustomizeStop stop)
 void CMailCustomizeDlg::onSetMailTemplate()
 {
     std::optional<StoredTemplateForm> kept;
-    stopped(
-        setServerTemplate(selectedRow(), m_subject->text(), richtext::fromTextDocument(*m_editor->document()), &kept));
+    stopped(setServerTemplate(
+        selectedRow(), m_subject->text(), richtext::fromTextDocument(*m_editor->document()), &kept, &m_read));
     if (kept) {
         // What the server keeps from now on, as a plan shows its stored names after a save.
         if (selectedRow() != kSignatureRow)

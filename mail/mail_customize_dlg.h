@@ -76,6 +76,7 @@ private:
     QPushButton* m_macroButton;
     std::unique_ptr<CMacroListDlg> m_macroList;
     FileChooser m_chooseExportFile;
+    std::optional<QString> m_read; // the chosen row's template as read or last stored
 };
 
 } // namespace dravik::mail

@@ -6,6 +6,8 @@
 #include "core/text/code_page_check.h"
 #include "core/text/code_page_gate.h"
 #include "core/prompt.h"
+#include "core/model/shared_record_merge.h"
+#include "core/server/record_read.h"
 #include "core/server/server_call.h"
 #include "core/server/server_error.h"
 #include "core/session.h"
@@ -76,6 +78,8 @@ ServerTemplate loadServerTemplate(int row)
     CServerCall call;
     if (row == kSignatureRow) {
         const bool called = call.GetSignature(text, status);
+        if (readText(called, status, text))
+            result.stored = text;
         if (!readText(called, status, text))
             tell(QStringLiteral("Could not get signature text from server,\n") + CServerError::message(status));
         else if (text.isEmpty())
@@ -87,6 +91,8 @@ ServerTemplate loadServerTemplate(int row)
     if (!isMailTypeRow(row))
         return result;
     const bool called = call.GetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), text, status);
+    const std::optional<QString> stored
+        = readText(called, status, text) ? std::optional<QString>(text) : std::optional<QString>();
     if (!readText(called, status, text)) {
         tell(QStringLiteral("Could not get Mail template from server,\n") + CServerError::message(status));
         result.subject = QString();
@@ -95,13 +101,14 @@ ServerTemplate loadServerTemplate(int row)
         result.subject = QString();
     } else {
         const SplitTemplate split = splitTemplateText(text);
-        result = { true, split.subject, split.body };
+        result = { true, split.subject, split.body, std::nullopt };
     }
+    result.stored = stored;
     return result;
 }
 
-CustomizeStop setServerTemplate(
-    int row, const QString& subjectTyped, const richtext::RichDocument& body, std::optional<StoredTemplateForm>* kept)
+CustomizeStop setServerTemplate(int row, const QString& subjectTyped, const richtext::RichDocument& body,
+    std::optional<StoredTemplateForm>* kept, std::optional<QString>* read)
 {
     const QString subject = withoutLeadingBlanks(subjectTyped);
     const QString plainText = withoutLeadingBlanks(body.plainText());
@@ -132,6 +139,55 @@ CustomizeStop setServerTemplate(
         if (kept && !check.isEmpty())
             *kept = StoredTemplateForm{ storedForm(subjectTyped), storedForm(html) };
     };
+    if (read && *read) {
+        // The template as read is the base: what another session stored meanwhile is not overwritten unseen.
+        const QChar type = row == kSignatureRow ? QChar() : QLatin1Char(mailTypeRow(row).serverType);
+        RecordEntries whole;
+        whole.name = [row](const QString&) {
+            return row == kSignatureRow ? QStringLiteral("Signature") : QStringLiteral("Mail template");
+        };
+        const SharedRecordSave save(
+            row == kSignatureRow ? QStringLiteral("signature") : QStringLiteral("mail template"), { whole },
+            [type] {
+                QString text;
+                int code = 0;
+                CServerCall reader;
+                const bool called
+                    = type.isNull() ? reader.GetSignature(text, code) : reader.GetMailTemplate(type, text, code);
+                if (!readText(called, code, text))
+                    return RecordRead<QStringList>::failed(recordReadReason(code), code);
+                return RecordRead<QStringList>(QStringList{ text });
+            },
+            [type, &status](const QStringList& texts) -> std::optional<int> {
+                CServerCall writer;
+                const bool set = type.isNull() ? writer.SetSignature(texts.value(0), status)
+                                               : writer.SetMailTemplate(type, texts.value(0), status);
+                return set ? kServerOk : status;
+            });
+        const SharedRecordSave::Outcome outcome = save.save({ **read }, { stored });
+        if (outcome.saved()) {
+            *read = outcome.stored.value(0);
+            keep();
+            // The server kept its own template: the dialog shows it.
+            if (kept && **read != stored) {
+                if (row == kSignatureRow) {
+                    *kept = StoredTemplateForm{ QString(), **read };
+                } else {
+                    const SplitTemplate split = splitTemplateText(**read);
+                    *kept = StoredTemplateForm{ split.subject.value_or(QString()), split.body };
+                }
+            }
+            tell(row == kSignatureRow ? QStringLiteral("The signature has been set")
+                                      : QStringLiteral("The mail template has been set"));
+        } else if (outcome.kind == SharedRecordSave::Outcome::Kind::ReadFailed) {
+            tell(recordReadFailureText(QStringLiteral("mail template"), outcome.reason));
+        } else {
+            tell((row == kSignatureRow ? QStringLiteral("Could not set signature text,\n")
+                                       : QStringLiteral("Could not set mail template,\n"))
+                + CServerError::message(outcome.code));
+        }
+        return CustomizeStop::None;
+    }
     if (row == kSignatureRow) {
         if (call.SetSignature(html, status)) {
             keep();

@@ -30,6 +30,7 @@ struct ServerTemplate {
     bool loaded = false; // false: the read failed or nothing is stored; the editor is emptied
     std::optional<QString> subject; // set: the subject box shows it
     QString html; // the body, when loaded
+    std::optional<QString> stored; // the text as the server held it; nullopt when the read failed
 };
 ServerTemplate loadServerTemplate(int row);
 
@@ -42,9 +43,12 @@ struct StoredTemplateForm {
 
 // Stores the document as the row's template (the signature's alone), after asking about a missing
 // body or subject. A failed store leaves everything as it was. When the store went through with
-// characters replaced, kept (if given) receives what the server keeps.
+// characters replaced, kept (if given) receives what the server keeps. read, when it holds the text
+// as the dialog read it, makes the store a merge with what the server holds now: a template another
+// session changed meanwhile is asked about (the server's by default); afterwards it holds what the
+// server holds.
 CustomizeStop setServerTemplate(int row, const QString& subject, const richtext::RichDocument& body,
-    std::optional<StoredTemplateForm>* kept = nullptr);
+    std::optional<StoredTemplateForm>* kept = nullptr, std::optional<QString>* read = nullptr);
 
 // The folder the template files live in.
 QString templatesFolder(const Session& session);

@@ -1,5 +1,7 @@
 #include "projectinfo/phases_dlg.h"
 
+#include "core/server/record_read.h"
+
 #include "core/text/code_page_check.h"
 #include "core/text/code_page_gate.h"
 #include "core/model/open_project.h"
@@ -81,6 +83,7 @@ CPhasesDlg::CPhasesDlg(COpenProject& project, const Session& session, QWidget* p
     connect(add, &QPushButton::clicked, this, &CPhasesDlg::onAddPhase);
     connect(modify, &QPushButton::clicked, this, &CPhasesDlg::onModifyPhase);
     connect(remove, &QPushButton::clicked, this, &CPhasesDlg::onDeletePhase);
+    m_saveButton = save;
     connect(save, &QPushButton::clicked, this, &CPhasesDlg::onSave);
     connect(saveAs, &QPushButton::clicked, this, &CPhasesDlg::OnSaveAs);
     connect(close, &QPushButton::clicked, this, &CPhasesDlg::reject);
@@ -94,18 +97,25 @@ CPhasesDlg::CPhasesDlg(COpenProject& project, const Session& session, QWidget* p
     resize(720, 560);
 }
 
-void CPhasesDlg::load()
+bool CPhasesDlg::load()
 {
     m_bar->prepare();
-    QList<PhaseRecord> phases;
-    QString notes;
-    if (GetPhaseDatabase(phases, notes)) {
-        m_book = PhaseBook(phases);
-        if (!notes.isEmpty())
-            m_editor->SetRTF(notes);
+    const RecordRead<PhaseDatabase> read = GetPhaseDatabase();
+    m_readOk = read.ok();
+    if (read) {
+        m_read = read.value();
+        m_book = PhaseBook(m_read.phases);
+        if (!m_read.notes.isEmpty())
+            m_editor->SetRTF(m_read.notes);
+    } else {
+        showMessage(recordReadFailureText(QStringLiteral("phases and documents"), read.reason()), PromptIcon::Warning);
     }
+    m_notesAsRead = m_editor->GetRTF();
+    // What was not read is never written back.
+    m_saveButton->setEnabled(m_readOk);
     m_editor->document()->setModified(false);
     fillGrid();
+    return m_readOk;
 }
 
 int CPhasesDlg::run()
@@ -116,6 +126,8 @@ int CPhasesDlg::run()
 
 bool CPhasesDlg::hasUnsavedChanges() const
 {
+    if (!m_readOk)
+        return false;
     return m_book.isModified() || m_editor->document()->isModified();
 }
 
@@ -230,6 +242,8 @@ PhaseRecord storedPhase(PhaseRecord phase)
 
 bool CPhasesDlg::onSave()
 {
+    if (!m_readOk)
+        return false;
     CodePageCheck check;
     addStoredTexts(check, m_book.phases());
     const std::optional<CodePageConsent> consent = check.ask();
@@ -237,16 +251,26 @@ bool CPhasesDlg::onSave()
         return false; // back to the dialog, which keeps what was typed
     const CodePageConsentScope agreed(*consent);
     int result = 0;
-    if (!SavePhaseDatabase(m_book.phases(), m_editor->GetRTF(), result)) {
+    // Notes left as read are sent as read, so that their rich text written anew is no change of ours.
+    const QString shown = m_editor->GetRTF();
+    const QString notes = shown == m_notesAsRead ? m_read.notes : shown;
+    QList<PhaseRecord> phases = m_book.phases();
+    if (!check.isEmpty())
+        for (PhaseRecord& phase : phases)
+            phase = storedPhase(phase);
+    PhaseDatabase stored;
+    if (!SavePhaseDatabase(m_read, phases, notes, result, &stored)) {
         showMessage(kNotSaved, PromptIcon::Information);
         return false;
     }
-    // The grid shows what was stored, so the next save has nothing left to ask about.
-    if (!check.isEmpty()) {
-        for (const PhaseRecord& phase : QList<PhaseRecord>(m_book.phases()))
-            m_book.replace(phase.serialNo, storedPhase(phase));
-        fillGrid();
-    }
+    // The dialog shows what the server holds now, other sessions' changes merged in.
+    const bool notesChanged = stored.notes != notes;
+    m_read = stored;
+    m_book = PhaseBook(stored.phases);
+    fillGrid();
+    if (notesChanged)
+        m_editor->SetRTF(stored.notes);
+    m_notesAsRead = m_editor->GetRTF();
     m_book.setSaved();
     m_editor->document()->setModified(false);
     showMessage(kSaved, PromptIcon::None);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/phase_record.h"
 #include "projectinfo/phase_book.h"
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 
 #include <functional>
 
+class QPushButton;
 class QTableWidget;
 
 namespace dravik {
@@ -34,8 +36,9 @@ public:
     // The phases of that project; their page carries its information.
     CPhasesDlg(COpenProject& project, const Session& session, QWidget* parent = nullptr);
 
-    // Reads the record and fills the dialog (an unreadable record leaves it empty).
-    void load();
+    // Reads the record and fills the dialog. An unreadable record is told by name with its reason and
+    // leaves the dialog empty with Save disabled; false then.
+    bool load();
     // Load, then run modally.
     int run();
 
@@ -68,6 +71,10 @@ private:
     int currentSerial() const;
 
     PhaseBook m_book;
+    PhaseDatabase m_read; // as read or last stored, for the merge with what the server holds
+    bool m_readOk = false;
+    QString m_notesAsRead; // the editor's rich text right after the read or the last save
+    QPushButton* m_saveButton = nullptr;
     CRtfEditCtrl* m_editor;
     RichTextFormatBar* m_bar;
     QTableWidget* m_grid;

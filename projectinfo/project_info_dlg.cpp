@@ -57,14 +57,16 @@ CProjectInfoDlg::CProjectInfoDlg(const COpenProject& project, const Session& ses
 bool CProjectInfoDlg::load()
 {
     m_bar->prepare();
-    int result = 0;
-    const QString document = GetProjectInfoDocument(result);
-    if (result != ombrix::kServerOk) {
-        showMessage(kCouldNotGet + CServerError::message(result), PromptIcon::Information);
+    const RecordRead<QString> document = GetProjectInfoDocument();
+    if (!document) {
+        // Nothing unread is ever offered for saving: the dialog does not open.
+        showMessage(kCouldNotGet + document.reason(), PromptIcon::Information);
         return false;
     }
-    if (!document.isEmpty())
-        m_editor->SetRTF(document);
+    m_read = document.value();
+    if (!m_read.isEmpty())
+        m_editor->SetRTF(m_read);
+    m_shownAsRead = m_editor->GetRTF();
     const bool mayEdit = mayEditProjectInfo(m_session, m_project);
     m_btnSave->setEnabled(!m_session.project.isEmpty() && mayEdit);
     // Read-only readers keep the formatting bar and Save As File.
@@ -87,7 +89,10 @@ void CProjectInfoDlg::onSaveInformation()
     if (!m_btnSave->isEnabled())
         return;
     int result = 0;
-    if (!SaveProjectInfoDocument(m_editor->GetRTF(), result)) {
+    // A document left as read is sent as read, so that its rich text written anew is no change of ours.
+    const QString shown = m_editor->GetRTF();
+    const QString document = shown == m_shownAsRead ? m_read : shown;
+    if (!SaveProjectInfoDocument(m_read, document, result)) {
         showMessage(kCouldNotSet + CServerError::message(result), PromptIcon::Information);
         return;
     }

@@ -52,6 +52,8 @@ private:
     RichTextFormatBar* m_bar;
     QPushButton* m_btnSave;
     QPushButton* m_btnSaveAs;
+    QString m_read; // the document as read, for the merge with what the server holds
+    QString m_shownAsRead; // the editor's rich text right after the read
     std::function<QString(const QString&)> m_askFilePath;
 };
 

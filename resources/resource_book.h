@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace dravik {
 
 // One row of the resource grid: the six texts of its columns 1 to 6. A row without an id is empty.
@@ -47,6 +49,11 @@ struct ResourceBook {
     QList<CResourceRecord> records;
     QList<ResourceCostTable> costTables;
     bool numbered = true;
+    // Record 100002's two texts as the window read them, which a commit merges with the server's;
+    // readFailure: why the record could not be read (nothing may be committed then).
+    QString readResourceText;
+    QString readCostText;
+    std::optional<QString> readFailure;
 
     // The index of the last filled row, or -1.
     int lastFilledRow() const;

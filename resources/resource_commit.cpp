@@ -1,5 +1,7 @@
 #include "resources/resource_commit.h"
 
+#include "core/server/record_read.h"
+
 #include "core/text/code_page_check.h"
 #include "core/text/code_page_gate.h"
 #include "core/prompt.h"
@@ -104,6 +106,8 @@ struct GridAccounts {
 // Why nothing may be saved, told to the user; nullopt when the save may go on.
 std::optional<QString> refusalOf(const ResourceBook& book, const ResourceCommit::Context& context)
 {
+    if (book.readFailure)
+        return recordReadFailureText(QStringLiteral("resource list"), *book.readFailure);
     if (!ResourceRules::mayChangeResources(context.project, context.role, context.rights))
         return QStringLiteral("You are not allowed to change the resources of this project");
     for (const ResourceRow& row : book.rows) {
@@ -375,7 +379,8 @@ ResourceCommit::Outcome ResourceCommit::run(ResourceBook& book, const Context& c
     for (qsizetype i = 0; i < grid.lines.size(); ++i)
         progress.step();
     const QString costText = formatResourceCostText(book.costTables);
-    const std::optional<int> written = m_server.writeResources(resourceText, costText);
+    const std::optional<int> written
+        = m_server.writeResources(book.readResourceText, book.readCostText, resourceText, costText);
     progress.step();
     if (!written) {
         // No client object: as if the save had not run, beyond the accounts already changed.

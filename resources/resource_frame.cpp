@@ -99,8 +99,9 @@ WindowCommands CResourceFrame::windowCommands()
             return {};
         return [resources, member] { (resources->*member)(); };
     };
-    const auto mayChange = [this] {
-        return ResourceRules::mayChangeResources(m_session.project, m_session.userRole, m_project.userRights());
+    const auto mayChange = [this, resources] {
+        return (!resources || resources->readOk())
+            && ResourceRules::mayChangeResources(m_session.project, m_session.userRole, m_project.userRights());
     };
     const auto mayExchange
         = [this] { return ResourceRules::mayExchangeResources(m_session.project, m_session.userRole); };

@@ -1,7 +1,6 @@
 #include "resources/resource_loading.h"
 
 #include "core/server/reserved_record_io.h"
-#include "core/model/resource_record.h"
 #include "core/server/server_call.h"
 #include "core/text/tagged_text.h"
 #include "resources/resource_rules.h"
@@ -54,21 +53,29 @@ ResourceBook ResourceLoading::fromUsers(
 
 ResourceBook ResourceLoading::fromServer(int viewerRole)
 {
-    const QList<ResourceCostTable> costs = GetResourceCostTables();
-    const QList<CResourceRecord> records = GetResourceList();
-    if (!records.isEmpty())
-        return fromResourceList(records, costs);
-    QList<UserRecord> users;
-    int count = 0;
-    std::optional<QList<UserRecord>> listed;
-    if (CServerCall().ListUsers(users, count) && count >= 0)
-        listed = users;
-    std::optional<QString> text;
-    if (listed)
-        if (const auto texts = ReservedRecordIo::read(kResourceRecord))
-            text = texts->rep;
-    ResourceBook book = fromUsers(listed, text, viewerRole);
-    book.costTables = costs;
+    const RecordRead<ReservedTexts> read = ReservedRecordIo::readTexts(kResourceRecord);
+    if (!read) {
+        ResourceBook book;
+        book.readFailure = read.reason();
+        book.keepSpareRows();
+        return book;
+    }
+    const QList<ResourceCostTable> costs = ParseResourceCostText(read->res);
+    const QList<CResourceRecord> records = ParseResourceText(read->rep);
+    ResourceBook book;
+    if (!records.isEmpty()) {
+        book = fromResourceList(records, costs);
+    } else {
+        QList<UserRecord> users;
+        int count = 0;
+        std::optional<QList<UserRecord>> listed;
+        if (CServerCall().ListUsers(users, count) && count >= 0)
+            listed = users;
+        book = fromUsers(listed, read->rep, viewerRole);
+        book.costTables = costs;
+    }
+    book.readResourceText = read->rep;
+    book.readCostText = read->res;
     return book;
 }
 

@@ -25,7 +25,7 @@ public:
         const std::optional<QList<UserRecord>>& users, const std::optional<QString>& recordText, int viewerRole);
 
     // Reads record 100002 and, when it holds no resources, the project's users: what the window
-    // shows when it opens.
+    // shows when it opens. A record that could not be read gives a book without rows that says why.
     static ResourceBook fromServer(int viewerRole);
 
     // The rows of the older "<RESOURCE>" block: type, name, id and the e-mail, which runs to the

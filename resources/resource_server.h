@@ -26,9 +26,12 @@ public:
         = 0;
     virtual int DeleteUser(const QString& id) = 0;
     virtual int modifyUser(const QString& id, const QString& name, int status, const QString& email) = 0;
-    // Writes the resource text (rep) and the cost text (res); nullopt when no client object could
+    // Writes the resource text (rep) and the cost text (res), merged by resource with what the server
+    // holds now (read: the two texts as the window read them); nullopt when no client object could
     // be had, which has been reported already.
-    virtual std::optional<int> writeResources(const QString& resourceText, const QString& costText) = 0;
+    virtual std::optional<int> writeResources(const QString& readResourceText, const QString& readCostText,
+        const QString& resourceText, const QString& costText)
+        = 0;
     virtual void showProjectLocked() = 0;
 };
 

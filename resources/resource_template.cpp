@@ -1,6 +1,7 @@
 #include "resources/resource_template.h"
 
 #include "core/model/resource_record.h"
+#include "core/prompt.h"
 #include "resources/delete_resource_dlg.h"
 #include "resources/resource_doc.h"
 #include "resources/resource_frame.h"
@@ -35,7 +36,12 @@ void registerResourceTemplate(CProjMgmtApp& app, WindowContext& context)
 
 std::optional<QStringList> chooseResourcesToDelete(QWidget* parent)
 {
-    CDeleteResourceDlg dlg(GetResourceList(), parent);
+    const RecordRead<QList<CResourceRecord>> read = GetResourceList();
+    if (!read) {
+        showMessage(recordReadFailureText(QStringLiteral("resource list"), read.reason()), PromptIcon::Warning);
+        return std::nullopt;
+    }
+    CDeleteResourceDlg dlg(read.value(), parent);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.selectedIds();

@@ -3,6 +3,7 @@
 #include "core/files/ansi_text_file.h"
 #include "core/model/open_project.h"
 #include "core/prompt.h"
+#include "core/server/record_read.h"
 #include "core/server/reserved_record_io.h"
 #include "core/model/resource_record.h"
 #include "core/server/server_call.h"
@@ -74,9 +75,15 @@ void CResourceView::onActivateView(bool active)
 void CResourceView::load()
 {
     WaitCursor wait;
-    m_model->setBook(ResourceLoading::fromServer(m_session.userRole));
+    ResourceBook book = ResourceLoading::fromServer(m_session.userRole);
+    const std::optional<QString> failure = book.readFailure;
+    m_model->setBook(std::move(book));
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
+    // What was not read is never committed: the window stays, its Commit disabled until a read works.
+    m_readOk = !failure;
+    if (failure)
+        showMessage(recordReadFailureText(QStringLiteral("resource list"), *failure), PromptIcon::Warning);
 }
 
 bool CResourceView::save()
@@ -92,9 +99,12 @@ bool CResourceView::save()
     if (commit.ratesStale())
         m_project.announceResourcesSaved();
     const bool saved = outcome == ResourceCommit::Outcome::Saved;
-    if (saved)
+    if (saved) {
         if (CDocument* doc = document())
             doc->setModifiedFlag(false);
+        // The commit merged with what other sessions stored: the window shows what the server holds.
+        load();
+    }
     return saved;
 }
 
@@ -177,7 +187,7 @@ void CResourceView::OnFilePrintPreview()
 void CResourceView::onSaveAsHtml()
 {
     ResourceListPage::save(
-        GetResourceList(),
+        GetResourceList().valueOr({}),
         [this](const QString& proposed) -> std::optional<QString> {
             const QString path = SaveFileDialog::ask(
                 this, QString(), proposed, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));

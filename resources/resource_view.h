@@ -27,8 +27,11 @@ public:
     void onInitialUpdate() override;
     void onActivateView(bool active) override;
 
-    // Loads the grid from the server (both ways of loading).
+    // Loads the grid from the server (both ways of loading). A record that could not be read is told
+    // by name with its reason, and leaves nothing to commit.
     void load();
+    // Whether the last load read the record, so that the window may write it back.
+    bool readOk() const { return m_readOk; }
     // The save (File > Save, Commit); true when the texts were stored.
     bool save();
     // The question before the window or the plan closes: Yes saves, No goes on, Cancel stops.
@@ -52,6 +55,7 @@ private:
     const Session& m_session;
     CResourceGrid* m_grid;
     ResourceGridModel* m_model;
+    bool m_readOk = false;
 };
 
 } // namespace dravik

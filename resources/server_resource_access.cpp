@@ -1,6 +1,6 @@
 #include "resources/server_resource_access.h"
 
-#include "core/server/reserved_record_io.h"
+#include "core/model/resource_record.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 
@@ -42,10 +42,10 @@ int ServerResourceAccess::modifyUser(const QString& id, const QString& name, int
     return result;
 }
 
-std::optional<int> ServerResourceAccess::writeResources(const QString& resourceText, const QString& costText)
+std::optional<int> ServerResourceAccess::writeResources(
+    const QString& readResourceText, const QString& readCostText, const QString& resourceText, const QString& costText)
 {
-    return ReservedRecordIo::write(
-        kResourceRecord, resourceText, costText, QString(), ReservedRecordIo::kRep | ReservedRecordIo::kRes);
+    return saveResourceRecord(readResourceText, readCostText, resourceText, costText);
 }
 
 void ServerResourceAccess::showProjectLocked()

@@ -21,7 +21,8 @@ public:
         const QString& id, const QString& name, int status, const QString& email, const QString& password) override;
     int DeleteUser(const QString& id) override;
     int modifyUser(const QString& id, const QString& name, int status, const QString& email) override;
-    std::optional<int> writeResources(const QString& resourceText, const QString& costText) override;
+    std::optional<int> writeResources(const QString& readResourceText, const QString& readCostText,
+        const QString& resourceText, const QString& costText) override;
     void showProjectLocked() override;
 
 private:

@@ -19,13 +19,20 @@ const QString RiskDatabaseEditor::kCannotStore
     = QStringLiteral("Could not update risk database.\nRisk %1, '%2': %3\nEdit the risk and update again.");
 
 RiskDatabaseEditor::RiskDatabaseEditor(QList<CRiskRecord> risks)
-    : m_risks(std::move(risks))
+    : m_read(risks)
+    , m_risks(std::move(risks))
 {
 }
 
-void RiskDatabaseEditor::load()
+bool RiskDatabaseEditor::load()
 {
-    m_risks = GetRiskDatabase();
+    const RecordRead<QList<CRiskRecord>> read = GetRiskDatabase();
+    m_readFailed = !read;
+    if (m_readFailed)
+        showMessage(recordReadFailureText(QStringLiteral("risk database"), read.reason()), PromptIcon::Warning);
+    m_read = read.valueOr({});
+    m_risks = m_read;
+    return !m_readFailed;
 }
 
 int RiskDatabaseEditor::nextId() const
@@ -87,6 +94,8 @@ void RiskDatabaseEditor::import(const QList<CRiskRecord>& imported)
 
 bool RiskDatabaseEditor::save()
 {
+    if (m_readFailed)
+        return false;
     if (const auto bad = riskDatabaseFault(m_risks)) {
         const CRiskRecord& risk = m_risks[bad->index];
         showMessage(kCannotStore.arg(risk.id).arg(risk.name, bad->fault.message()), PromptIcon::Information);
@@ -98,8 +107,11 @@ bool RiskDatabaseEditor::save()
     if (!consent)
         return false;
     const CodePageConsentScope agreed(*consent);
-    const int result = SaveRiskDatabase(m_risks);
+    QList<CRiskRecord> stored;
+    const int result = SaveRiskDatabase(m_read, m_risks, &stored);
     if (result == kServerOk) {
+        m_read = stored;
+        m_risks = stored;
         showMessage(kUpdated, PromptIcon::Information);
         return true;
     }

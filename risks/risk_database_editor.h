@@ -20,8 +20,10 @@ public:
     RiskDatabaseEditor() = default;
     explicit RiskDatabaseEditor(QList<CRiskRecord> risks);
 
-    // Reads the stored database; an unreadable one leaves the editor empty.
-    void load();
+    // Reads the stored database. An unreadable one is told by name with its reason and leaves the
+    // editor empty with nothing it may save; false then.
+    bool load();
+    bool readFailed() const { return m_readFailed; }
 
     const QList<CRiskRecord>& risks() const { return m_risks; }
     // The id a new risk is offered: one more than the number of risks, or than the highest id where
@@ -39,13 +41,17 @@ public:
     // Imported risks take the next ids in their order, as not occurred with no occurrences.
     void import(const QList<CRiskRecord>& imported);
 
-    // Writes the list; true when stored (the user is told either way, and may go back to edit
-    // characters the server can't store). A risk the database text can't carry (an imported one) is
-    // named and nothing is written.
+    // Writes the list, merged by risk with what the server holds now (asking about a risk changed on
+    // both sides); true when stored, and the editor then holds what the server holds (the user is
+    // told either way, and may go back to edit characters the server can't store). A risk the
+    // database text can't carry (an imported one) is named and nothing is written; nothing is
+    // written after a read that failed.
     bool save();
 
 private:
+    QList<CRiskRecord> m_read; // as this session read or last stored them
     QList<CRiskRecord> m_risks;
+    bool m_readFailed = false;
 };
 
 } // namespace dravik

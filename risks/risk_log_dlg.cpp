@@ -1,6 +1,7 @@
 #include "risks/risk_log_dlg.h"
 
 #include "core/model/risk_record.h"
+#include "core/prompt.h"
 #include "risks/risk_log_header.h"
 #include "risks/risk_log_page.h"
 #include "shell/dialog_buttons.h"
@@ -94,8 +95,12 @@ CRiskLogDlg::CRiskLogDlg(const Session& session, QWidget* parent, bool load)
             showDetails(text);
     });
 
-    if (load)
-        fill(GetRiskLog());
+    if (load) {
+        const RecordRead<QList<RiskLogEvent>> log = GetRiskLog();
+        if (!log)
+            showMessage(recordReadFailureText(QStringLiteral("risk log"), log.reason()), PromptIcon::Warning);
+        fill(log.valueOr({}));
+    }
 }
 
 void CRiskLogDlg::fill(const QList<RiskLogEvent>& events)

@@ -86,7 +86,12 @@ QString RiskLogPage::withExtension(const QString& path)
 
 void RiskLogPage::write(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session)
 {
-    const QList<RiskLogEvent> events = GetRiskLog();
+    const RecordRead<QList<RiskLogEvent>> log = GetRiskLog();
+    if (!log) {
+        showMessage(recordReadFailureText(QStringLiteral("risk log"), log.reason()), PromptIcon::Warning);
+        return;
+    }
+    const QList<RiskLogEvent>& events = log.value();
     if (events.isEmpty()) {
         showMessage(kNoEvents, PromptIcon::Information);
         return;

@@ -27,13 +27,19 @@ const QString RisksOccurred::kCouldNotUpdatePlan = QStringLiteral("Could not Upd
 const QString RisksOccurred::kSaveFailed
     = QStringLiteral("Could not update risk database.%1\nThe risks chosen are kept here: press OK to try again.");
 
-void RisksOccurred::load()
+bool RisksOccurred::load()
 {
-    setRisks(GetRiskDatabase());
+    const RecordRead<QList<CRiskRecord>> read = GetRiskDatabase();
+    setRisks(read.valueOr({}));
+    m_readFailed = !read;
+    if (m_readFailed)
+        showMessage(recordReadFailureText(QStringLiteral("risk database"), read.reason()), PromptIcon::Warning);
+    return !m_readFailed;
 }
 
 void RisksOccurred::setRisks(const QList<CRiskRecord>& risks)
 {
+    m_readFailed = false;
     m_stored = risks;
     m_working = risks;
 }
@@ -89,20 +95,22 @@ bool RisksOccurred::finish(const QList<int>& checkedRows)
         stored->occurred = true;
         ++stored->occurrences;
     }
-    if (m_planUpdated || found) {
+    if (!m_readFailed && (m_planUpdated || found)) {
         CodePageCheck check;
         addRiskTexts(check, updated);
         const std::optional<CodePageConsent> consent = check.ask();
         if (!consent)
             return false;
         const CodePageConsentScope agreed(*consent);
-        const int result = SaveRiskDatabase(updated);
+        QList<CRiskRecord> stored;
+        const int result = SaveRiskDatabase(m_stored, updated, &stored);
         if (result != kServerOk) {
             QString text;
             CServerError().ReportServerError(result, 0, text);
             showMessage(kSaveFailed.arg(text), PromptIcon::Information);
             return false;
         }
+        updated = stored;
     }
     m_stored = updated;
     m_occurred = occurred;

@@ -17,8 +17,9 @@ public:
     static const QString kCouldNotUpdatePlan;
     static const QString kSaveFailed; // %1: the server's text
 
-    // Reads the database; an unreadable one gives no risks.
-    void load();
+    // Reads the database. An unreadable one is told by name with its reason and gives no risks, and
+    // OK then stores nothing.
+    bool load();
     // Uses the given risks instead of reading them.
     void setRisks(const QList<CRiskRecord>& risks);
 
@@ -34,13 +35,15 @@ public:
     bool planUpdated() const { return m_planUpdated; }
 
     // OK with the checked rows. True when the dialog may close: the database, when anything changed,
-    // is stored. A save that fails is told and changes nothing here, so OK can be pressed again.
+    // is stored, merged by risk with what the server holds now. A save that fails is told and changes
+    // nothing here, so OK can be pressed again.
     bool finish(const QList<int>& checkedRows);
     // The names of the risks counted at OK, joined by ",", for the risk log.
     QString occurredRisks() const;
 
 private:
     QList<CRiskRecord> m_stored;
+    bool m_readFailed = false;
     QList<CRiskRecord> m_working;
     bool m_planUpdated = false;
     QStringList m_occurred;

@@ -69,9 +69,10 @@ CUpdateRiskDbDlg::CUpdateRiskDbDlg(const Session& session, QWidget* parent, bool
     for (int c = 0; c < 6; ++c)
         m_grid->setColumnWidth(c, kColumnTwips[c] / 15);
     layout->addWidget(m_grid);
-    layout->addWidget(new DialogButtons(this,
+    auto* dialogButtons = new DialogButtons(this,
         { .accept = QStringLiteral("Update"), .helpTopic = QStringLiteral("Risk Management"), .helpId = 1003 },
-        [this] { OnUpdate(); }));
+        [this] { OnUpdate(); });
+    layout->addWidget(dialogButtons);
     resize(900, 420);
 
     connect(made[0], &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnAddRisk);
@@ -80,8 +81,12 @@ CUpdateRiskDbDlg::CUpdateRiskDbDlg(const Session& session, QWidget* parent, bool
     connect(made[3], &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnExportRisk);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { onEditRow(row); });
 
-    if (load)
-        m_editor.load();
+    if (load && !m_editor.load()) {
+        // What was not read is never written back: only Cancel and Help are left.
+        dialogButtons->acceptButton()->setEnabled(false);
+        for (QPushButton* b : made)
+            b->setEnabled(false);
+    }
     refill();
     // The risks are what the user works on; the buttons act on the row chosen there.
     m_grid->setFocus();

@@ -58,7 +58,12 @@ CChangeUserPasswordDlg::CChangeUserPasswordDlg(QWidget* parent)
 
 bool CChangeUserPasswordDlg::OnInitDialog()
 {
-    const QList<CResourceRecord> resources = GetResourceList();
+    const RecordRead<QList<CResourceRecord>> read = GetResourceList();
+    if (!read) {
+        showMessage(recordReadFailureText(QStringLiteral("resource list"), read.reason()), PromptIcon::Warning);
+        return false;
+    }
+    const QList<CResourceRecord>& resources = read.value();
     if (resources.isEmpty()) {
         showMessage(PasswordChange::kNoUsers, PromptIcon::Information);
         return false;

@@ -20,7 +20,9 @@ public:
 
     // nullopt when the read failed (the call has said what the user needs to know).
     static std::optional<Templates> read();
-    // Sends read's report and review templates with the edited response. Once the server took
+    // Sends read's report and review templates with the edited response, each merged with what the
+    // server holds now (read is what the window read; a template both sides changed is asked
+    // about, the server's by default). Once the server took
     // them, the working copies "resp.tpt" and "revw.tpt" in dvkFolder are written as the login
     // writes them; a refusal is told and writes no file. A response with characters the server's
     // code page lacks is named first; going back sends nothing and sets declined. A refusal names

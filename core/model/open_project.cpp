@@ -1,5 +1,7 @@
 #include "core/model/open_project.h"
 
+#include "core/model/record_read_state.h"
+
 #include "core/model/project_info_record.h"
 
 namespace dravik {
@@ -49,6 +51,7 @@ void COpenProject::reset()
     m_deletedReports.clear();
     m_deletedTasks.clear();
     m_projectInfo = CProjectInfo();
+    RecordReadState::reset();
     setUserRights({});
     m_baselineSaved = false;
     m_calendar.Clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/shared_record_merge.h"
+#include "core/server/record_read.h"
 #include "core/text/phase_text.h"
 
 #include <QList>
@@ -10,11 +12,22 @@ namespace dravik {
 // Record 100006 on the server: the phases with their documents, and the phase notes document.
 // Nothing here shows a message of its own.
 
-// Writes the phases (in list order) and the notes; true on -406, with the code in result. A phase
-// holding the text's tags (phaseFault) is not sent: kLocalFailure.
-bool SavePhaseDatabase(const QList<PhaseRecord>& phases, const QString& notes, int& result);
-// Reads the phases (sorted by serial number) and the notes; false, with both left as they were,
-// when the record can't be read.
-bool GetPhaseDatabase(QList<PhaseRecord>& phases, QString& notes);
+struct PhaseDatabase;
+
+// The phases' entries for a merge, each phase by its number.
+RecordEntries phaseDatabaseEntries();
+
+// Writes the phases and the notes, merged with what the server holds now (read: both as this session
+// read them; a phase by its number, the notes as one text, asking about what both sides changed);
+// true on -406, with the code in result, and stored, when given, gets what the server holds then. A
+// phase holding the text's tags (phaseFault) is not sent: kLocalFailure.
+bool SavePhaseDatabase(const PhaseDatabase& read, const QList<PhaseRecord>& phases, const QString& notes, int& result,
+    PhaseDatabase* stored = nullptr);
+// The phases (sorted by serial number) and the notes, or why the record could not be read.
+struct PhaseDatabase {
+    QList<PhaseRecord> phases;
+    QString notes;
+};
+RecordRead<PhaseDatabase> GetPhaseDatabase();
 
 } // namespace dravik

@@ -1,12 +1,17 @@
 #include "core/model/project_info_record.h"
+#include "core/model/record_read_state.h"
 
 #include "core/text/code_page_check.h"
 #include "core/text/code_page_gate.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
+#include "core/model/shared_record_merge.h"
 #include "core/model/task_list_queries.h"
+#include "core/prompt.h"
 #include "serverapi/wire/result_codes.h"
+
+#include <QRegularExpression>
 
 #include <optional>
 #include <utility>
@@ -14,6 +19,15 @@
 namespace dravik {
 
 namespace {
+
+// The information's blocks in the order the text keeps them, and the labels the sheet gives them.
+const char* const kInfoTags[] = { "ID", "NAME", "TYPE", "SCOPE", "PURPOSE", "ASSUMPTION", "INFO", "MAXTM", "MINTM",
+    "CONTRACT", "CUSTOMER", "PMONTH", "BUDGET", "START", "END", "DEFECTPROJ" };
+const std::pair<const char*, const char*> kInfoLabels[] = { { "ID", "ID" }, { "NAME", "Name" }, { "TYPE", "Type" },
+    { "SCOPE", "Scope" }, { "PURPOSE", "Purpose" }, { "ASSUMPTION", "Initial Assumptions Made" },
+    { "INFO", "Other Information" }, { "MAXTM", "Maximum Team Size" }, { "MINTM", "Minimum Team Size" },
+    { "CONTRACT", "Contract Number" }, { "CUSTOMER", "Contract Details" }, { "PMONTH", "Person Months" },
+    { "BUDGET", "Budget" }, { "START", "Start" }, { "END", "End" }, { "DEFECTPROJ", "Defect Project" } };
 
 // The separator the other two texts travel as when only one text is written.
 const QString kFiller = QStringLiteral(" ");
@@ -44,6 +58,7 @@ void GetProjectInfo()
     const QString status = g_projectInfo.status;
 
     const auto texts = ReservedRecordIo::read(kProjectInfoRecord);
+    RecordReadState::projectInfo() = texts ? std::optional<QString>(texts->rep) : std::nullopt;
     if (!texts || !ProjectInfoText::hasHeader(texts->rep)) {
         g_projectInfo = texts ? ProjectInfoText::headerlessDefaults(project) : ProjectInfoText::unreadDefaults(project);
         g_projectInfo.status = status;
@@ -63,14 +78,79 @@ void GetProjectInfo()
         g_projectInfo.status = entry->status;
 }
 
+RecordEntries projectInfoEntries()
+{
+    RecordEntries entries;
+    entries.split = [](const QString& text) {
+        QList<RecordEntry> list;
+        static const QRegularExpression kBlock(
+            QStringLiteral("<\\[([A-Z]+)\\]>(.*?)<\\[\\1_END\\]>"), QRegularExpression::DotMatchesEverythingOption);
+        auto it = kBlock.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            list.append(RecordEntry{ m.captured(1), m.captured(2) });
+        }
+        return list;
+    };
+    entries.join = [](const QList<RecordEntry>& list) {
+        QString text = QStringLiteral("<PROJECT_INFO>\n");
+        QList<RecordEntry> rest = list;
+        for (const char* tag : kInfoTags) {
+            const QString key = QLatin1String(tag);
+            for (qsizetype i = 0; i < rest.size(); ++i)
+                if (rest[i].key == key) {
+                    text += QStringLiteral("<[%1]>%2<[%1_END]>").arg(key, rest.takeAt(i).text);
+                    break;
+                }
+        }
+        for (const RecordEntry& e : rest)
+            text += QStringLiteral("<[%1]>%2<[%1_END]>").arg(e.key, e.text);
+        return text;
+    };
+    entries.name = [](const QString& key) {
+        for (const auto& [tag, label] : kInfoLabels)
+            if (key == QLatin1String(tag))
+                return QStringLiteral("Project Details, ") + QLatin1String(label);
+        return key;
+    };
+    // The pages append dated notes to these, never overwriting them.
+    entries.appendsNotes = [](const QString& key) {
+        return key == u"SCOPE" || key == u"PURPOSE" || key == u"ASSUMPTION" || key == u"INFO" || key == u"CUSTOMER";
+    };
+    // The project's span follows the plan this session has just saved.
+    entries.recomputed = [](const QString& key) { return key == u"START" || key == u"END"; };
+    return entries;
+}
+
 bool SaveProjectInfo(int* result)
 {
     // A value holding a block's tag would come back cut; the sheet refuses it as typed, and nothing
-    // else may store it.
-    const auto written = ProjectInfoText::fault(g_projectInfo)
-        ? std::optional<int>(ombrix::kLocalFailure)
-        : ReservedRecordIo::write(
-            kProjectInfoRecord, ProjectInfoText::format(g_projectInfo), kFiller, kFiller, ReservedRecordIo::kRep);
+    // else may store it. What this session could not read, it does not write back.
+    const std::optional<QString>& read = RecordReadState::projectInfo();
+    std::optional<int> written;
+    if (ProjectInfoText::fault(g_projectInfo)) {
+        written = ombrix::kLocalFailure;
+    } else if (!read) {
+        written = ombrix::kLocalFailure;
+        showMessage(recordReadFailureText(QStringLiteral("project information"),
+                        QStringLiteral("It was not read when the project was opened.")),
+            PromptIcon::Warning);
+    } else {
+        const SharedRecordSave save = SharedRecordSave::reserved(
+            kProjectInfoRecord, QStringLiteral("project details"), ReservedRecordIo::kRep, { projectInfoEntries() });
+        const SharedRecordSave::Outcome outcome = save.save({ *read }, { ProjectInfoText::format(g_projectInfo) });
+        written = outcome.saved() ? kServerOk : outcome.code;
+        if (outcome.saved()) {
+            // The information shows what the server holds, other sessions' notes merged in.
+            const QString stored = outcome.stored.value(0);
+            RecordReadState::projectInfo() = stored;
+            const QString status = g_projectInfo.status;
+            const bool modified = g_projectInfo.modified;
+            ProjectInfoText::parse(stored, session().project, g_projectInfo);
+            g_projectInfo.status = status;
+            g_projectInfo.modified = modified;
+        }
+    }
     if (written == kProjectLocked)
         CServerCall().ShowProjectLockedMessage();
     bool saved = written == kServerOk;
@@ -119,20 +199,21 @@ void keepStoredForm(CProjectInfo& info)
         *text = storedForm(*text);
 }
 
-QString GetProjectInfoDocument(int& result)
+RecordRead<QString> GetProjectInfoDocument()
 {
-    const auto texts = ReservedRecordIo::read(kProjectInfoRecord, &result);
-    return texts ? texts->res : QString();
+    return ReservedRecordIo::readTexts(kProjectInfoRecord).map([](const ReservedTexts& t) { return t.res; });
 }
 
-bool SaveProjectInfoDocument(const QString& document, int& result)
+bool SaveProjectInfoDocument(const QString& read, const QString& document, int& result)
 {
-    const auto written
-        = ReservedRecordIo::write(kProjectInfoRecord, kFiller, document, kFiller, ReservedRecordIo::kRes);
-    if (!written)
-        return false;
-    result = *written;
-    return result == kServerOk;
+    RecordEntries whole;
+    whole.name = [](const QString&) { return QStringLiteral("Project information"); };
+    whole.show = [](const QString& text) { return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text; };
+    const SharedRecordSave save = SharedRecordSave::reserved(
+        kProjectInfoRecord, QStringLiteral("project information"), ReservedRecordIo::kRes, { whole });
+    const SharedRecordSave::Outcome outcome = save.save({ read }, { document });
+    result = outcome.saved() ? kServerOk : outcome.code;
+    return outcome.saved();
 }
 
 } // namespace dravik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/shared_record_merge.h"
+#include "core/server/record_read.h"
 #include "core/text/project_info_text.h"
 
 #include <QString>
@@ -25,7 +27,13 @@ void GetProjectInfo();
 // server's code of the first step that failed (0 when none came back). The modified flag is the
 // callers' to clear, and only after a success. A value holding a block's tag (ProjectInfoText::fault)
 // is not sent: kLocalFailure.
+// The text is merged block by block with what the server holds now: the dated notes both sides
+// appended are both kept, a block both changed is asked about; afterwards g_projectInfo holds what
+// the server holds. Nothing is written when the information could not be read (kLocalFailure).
 bool SaveProjectInfo(int* result = nullptr);
+
+// The information's entries for a merge, one per block.
+RecordEntries projectInfoEntries();
 
 // Takes the user to where a text of the information is typed, the text named by its member.
 using ShowProjectInfoField = std::function<void(QString CProjectInfo::*field)>;
@@ -36,9 +44,10 @@ void addProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const S
 // The information's texts as the server keeps them (each character the code page lacks as '?').
 void keepStoredForm(CProjectInfo& info);
 
-// The project-information document; empty when it can't be read. result gets the read's code.
-QString GetProjectInfoDocument(int& result);
-// Writes the document; true on -406, with the code in result. Nothing is shown.
-bool SaveProjectInfoDocument(const QString& document, int& result);
+// The project-information document, or why it could not be read.
+RecordRead<QString> GetProjectInfoDocument();
+// Writes the document, after asking when another session changed it since read (the document as
+// this session read it); true on -406, with the code in result. Nothing else is shown.
+bool SaveProjectInfoDocument(const QString& read, const QString& document, int& result);
 
 } // namespace dravik

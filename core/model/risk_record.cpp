@@ -4,6 +4,11 @@
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
+#include "core/text/tagged_text.h"
+
+#include <QHash>
+
+#include <algorithm>
 #include "serverapi/wire/result_codes.h"
 
 namespace dravik {
@@ -14,20 +19,83 @@ const QString kFiller = QStringLiteral(" ");
 
 } // namespace
 
-QList<CRiskRecord> GetRiskDatabase()
+RecordRead<QList<CRiskRecord>> GetRiskDatabase()
 {
-    const auto texts = ReservedRecordIo::read(kRiskRecord);
-    return texts ? ParseRiskDatabase(texts->rep) : QList<CRiskRecord>();
+    return ReservedRecordIo::readTexts(kRiskRecord).map([](const ReservedTexts& t) {
+        return ParseRiskDatabase(t.rep);
+    });
 }
 
-int SaveRiskDatabase(const QList<CRiskRecord>& risks)
+RecordEntries riskDatabaseEntries()
+{
+    static const QString kCount = QStringLiteral("#occurred");
+    RecordEntries entries;
+    entries.split = [](const QString& text) {
+        QList<RecordEntry> list;
+        for (CRiskRecord risk : ParseRiskDatabase(text)) {
+            const QString key = QString::number(risk.id);
+            const QString count = TaggedText::flag(risk.occurred) + u',' + QString::number(risk.occurrences);
+            risk.occurred = false;
+            risk.occurrences = 0;
+            list.append(RecordEntry{ key, formatRiskDatabase({ risk }) });
+            list.append(RecordEntry{ key + kCount, count });
+        }
+        return list;
+    };
+    entries.join = [](const QList<RecordEntry>& list) {
+        QList<CRiskRecord> risks;
+        QHash<QString, QString> counts;
+        for (const RecordEntry& e : list) {
+            if (e.key.endsWith(kCount))
+                counts.insert(e.key.chopped(kCount.size()), e.text);
+            else
+                risks += ParseRiskDatabase(e.text);
+        }
+        for (CRiskRecord& risk : risks) {
+            const QStringList count = counts.value(QString::number(risk.id)).split(u',');
+            risk.occurred = count.value(0) == u"y";
+            risk.occurrences = count.value(1).toInt();
+        }
+        std::stable_sort(
+            risks.begin(), risks.end(), [](const CRiskRecord& a, const CRiskRecord& b) { return a.id < b.id; });
+        return formatRiskDatabase(risks);
+    };
+    entries.name = [](const QString& key) {
+        return key.endsWith(kCount) ? QStringLiteral("Occurrences of risk %1").arg(key.chopped(kCount.size()))
+                                    : QStringLiteral("Risk %1").arg(key);
+    };
+    entries.show = [](const QString& text) {
+        const QList<CRiskRecord> risks = ParseRiskDatabase(text);
+        if (risks.isEmpty())
+            return text;
+        const CRiskRecord& r = risks.first();
+        return QStringLiteral("%1, %2, %3, %4, %5").arg(r.name, r.type, r.probability, r.impact, r.contingencyPlan);
+    };
+    entries.renumber = [](const RecordEntry& entry, const QList<RecordEntry>& held) {
+        int highest = 0;
+        for (const RecordEntry& e : held)
+            highest = std::max(highest, e.key.section(u'#', 0, 0).toInt());
+        QList<CRiskRecord> risks = ParseRiskDatabase(entry.text);
+        if (risks.isEmpty() || entry.key.endsWith(kCount))
+            return entry;
+        risks.first().id = highest + 1;
+        return RecordEntry{ QString::number(highest + 1), formatRiskDatabase(risks) };
+    };
+    return entries;
+}
+
+int SaveRiskDatabase(const QList<CRiskRecord>& read, const QList<CRiskRecord>& risks, QList<CRiskRecord>* stored)
 {
     // A risk the text can't carry would be stored cut or shifted; the editors refuse it where it
     // is typed, and nothing else may store it.
     if (riskDatabaseFault(risks))
         return ombrix::kLocalFailure;
-    return ReservedRecordIo::write(kRiskRecord, formatRiskDatabase(risks), kFiller, kFiller, ReservedRecordIo::kRep)
-        .value_or(0);
+    const SharedRecordSave save = SharedRecordSave::reserved(
+        kRiskRecord, QStringLiteral("risk database"), ReservedRecordIo::kRep, { riskDatabaseEntries() });
+    const SharedRecordSave::Outcome outcome = save.save({ formatRiskDatabase(read) }, { formatRiskDatabase(risks) });
+    if (stored)
+        *stored = outcome.stored.isEmpty() ? QList<CRiskRecord>() : ParseRiskDatabase(outcome.stored.first());
+    return outcome.saved() ? kServerOk : outcome.code;
 }
 
 void addRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks, const std::function<void(int)>& showRisk)
@@ -46,10 +114,9 @@ void addRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks, const s
     }
 }
 
-QList<RiskLogEvent> GetRiskLog()
+RecordRead<QList<RiskLogEvent>> GetRiskLog()
 {
-    const auto texts = ReservedRecordIo::read(kRiskRecord);
-    return texts ? parseRiskLog(texts->res) : QList<RiskLogEvent>();
+    return ReservedRecordIo::readTexts(kRiskRecord).map([](const ReservedTexts& t) { return parseRiskLog(t.res); });
 }
 
 bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,

@@ -19,6 +19,14 @@ std::optional<ReservedTexts> ReservedRecordIo::read(int reportNo, int* result)
     return texts;
 }
 
+RecordRead<ReservedTexts> ReservedRecordIo::readTexts(int reportNo)
+{
+    int code = 0;
+    if (auto texts = read(reportNo, &code))
+        return *texts;
+    return RecordRead<ReservedTexts>::failed(recordReadReason(code), code);
+}
+
 std::optional<int> ReservedRecordIo::write(
     int reportNo, const QString& rep, const QString& res, const QString& ver, int writeIn)
 {

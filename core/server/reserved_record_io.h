@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/server/record_read.h"
+
 #include <QString>
 
 #include <optional>
@@ -35,6 +37,8 @@ public:
 
     // The texts; nullopt when the server did not answer -406. result, when given, gets the code.
     static std::optional<ReservedTexts> read(int reportNo, int* result = nullptr);
+    // The texts, or why they could not be read.
+    static RecordRead<ReservedTexts> readTexts(int reportNo);
 
     // The server's result; nullopt when no client object could be had (that failure has been
     // shown in a box). Texts whose bit is clear travel as the filler each writer sends.

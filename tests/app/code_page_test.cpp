@@ -222,7 +222,7 @@ const StorePath kPaths[] = {
         QStringLiteral(", Resource Name: ") },
     { "Risk",
         [](apptest::Program&, const testsupport::TempDir&) {
-            QList<CRiskRecord> risks = GetRiskDatabase();
+            QList<CRiskRecord> risks = GetRiskDatabase().value();
             CRiskRecord risk;
             risk.id = int(risks.size()) + 1;
             risk.name = QStringLiteral("Strike");
@@ -238,7 +238,8 @@ const StorePath kPaths[] = {
         QStringLiteral("\"Strike\", Contingency Plan, line 2: ") },
     { "Calendar",
         [](apptest::Program&, const testsupport::TempDir&) {
-            CalendarStore::save(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
+            CalendarStore::save(ReservedRecordIo::read(kCalendarRecord).value().rep,
+                QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
                     + QStringLiteral(">\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"),
                 CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session());
         },

@@ -22,6 +22,7 @@
 
 #include "calendar/calendar_commands.h"
 #include "calendar/calendar_store.h"
+#include "core/server/reserved_record_io.h"
 #include "core/model/open_project.h"
 #include "core/text/holiday_calendar_text.h"
 #include "core/prompt.h"
@@ -247,8 +248,9 @@ TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
     holidays.monthly.append({ 4, { 1, 1, 1, 1, 1, 1 }, QString() });
     holidays.dated.append({ 30, 9, 2026, QString() });
     holidays.yearly.append({ 9, 30, QString() });
-    ASSERT_EQ(dravik::CalendarStore::save(dravik::HolidayCalendarText::write(holidays),
-                  dravik::CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session()),
+    ASSERT_EQ(dravik::CalendarStore::save(dravik::ReservedRecordIo::read(dravik::kCalendarRecord).value().rep,
+                  dravik::HolidayCalendarText::write(holidays), dravik::CalendarStore::LoadOutcome::Loaded,
+                  dravik::openProject(), dravik::session()),
         dravik::CalendarStore::SaveOutcome::Saved);
     int rows = -1;
     bool sideways = true;

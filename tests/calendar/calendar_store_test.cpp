@@ -21,7 +21,7 @@ class CalendarStoreTest : public calendartest::CalendarFixture { };
 TEST_F(CalendarStoreTest, ASaveStoresTheTextAloneThenReloadsTheWorkingCalendar)
 {
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
-    EXPECT_EQ(CalendarStore::save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
+    EXPECT_EQ(CalendarStore::save(QString(), QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
                   dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Saved);
     ASSERT_EQ(m_state.writes.size(), 1u);
@@ -50,7 +50,7 @@ TEST_P(CalendarSaveFailures, AreToldAndLeaveTheWorkingCalendarAlone)
 {
     m_state.writeResult = GetParam().result;
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
-    EXPECT_EQ(CalendarStore::save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
+    EXPECT_EQ(CalendarStore::save(QString(), QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
                   dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Failed);
     ASSERT_FALSE(m_prompt.texts().isEmpty());
@@ -73,8 +73,9 @@ TEST_F(CalendarStoreTest, LoadReadsTheStoredText)
     EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
-// An editor that could not read the stored calendar must not wipe it out without the user's word.
-TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserSaysSo)
+// An editor that could not read the stored calendar must not wipe it out: it says what it could not
+// read and why, and writes nothing, whatever the user presses.
+TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsNeverWritten)
 {
     stored() = kSundays;
     m_state.readResult = -1000;
@@ -82,22 +83,16 @@ TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserS
     EXPECT_EQ(CalendarStore::load(text, dravik::session()), CalendarStore::LoadOutcome::Failed);
     EXPECT_TRUE(text.isEmpty());
     ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("The calendar could not be read")));
 
     m_prompt.clear();
-    m_prompt.answer(PromptAnswer::No);
-    EXPECT_EQ(CalendarStore::save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Failed,
-                  dravik::openProject(), dravik::session()),
-        CalendarStore::SaveOutcome::Declined);
-    EXPECT_EQ(m_prompt.texts(), QStringList{ CalendarStore::kOverwriteQuestion });
-    EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+    for (const auto outcome : { CalendarStore::LoadOutcome::Failed, CalendarStore::LoadOutcome::Locked })
+        EXPECT_EQ(CalendarStore::save(QString(), QString::fromLatin1(kEmptyCalendar), outcome, dravik::openProject(),
+                      dravik::session()),
+            CalendarStore::SaveOutcome::Declined);
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
     EXPECT_TRUE(m_state.writes.empty());
     EXPECT_EQ(stored(), kSundays);
-
-    m_prompt.answer(PromptAnswer::Yes);
-    EXPECT_EQ(CalendarStore::save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Locked,
-                  dravik::openProject(), dravik::session()),
-        CalendarStore::SaveOutcome::Saved);
-    EXPECT_EQ(stored(), kEmptyCalendar);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "core/model/open_project.h"
+#include "core/model/record_read_state.h"
 #include "core/model/assignment_record.h"
 #include "core/model/phase_record.h"
 #include "core/model/project_info_record.h"
 #include "core/model/resource_record.h"
 #include "core/model/risk_record.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
 #include "core/model/task_list.h"
 #include "core/model/user_rights_record.h"
@@ -49,9 +51,9 @@ TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
     EXPECT_TRUE(SaveResourceAssignments({ { 100012, "R7", 2, 12.5, true } }));
     EXPECT_TRUE(SaveProjectInfo());
     int result = 0;
-    EXPECT_TRUE(SaveProjectInfoDocument(QStringLiteral("{\\rtf1 doc}"), result));
-    EXPECT_EQ(SaveRiskDatabase({}), -406);
-    EXPECT_TRUE(SavePhaseDatabase({}, QStringLiteral("notes"), result));
+    EXPECT_TRUE(SaveProjectInfoDocument(QString(), QStringLiteral("{\\rtf1 doc}"), result));
+    EXPECT_EQ(SaveRiskDatabase({}, {}), -406);
+    EXPECT_TRUE(SavePhaseDatabase({}, {}, QStringLiteral("notes"), result));
     EXPECT_EQ(result, -406);
 
     const std::vector<std::tuple<int, int, std::string, std::string, std::string>> expected{
@@ -85,10 +87,10 @@ TEST_F(ReservedRecordsTest, WritersSendNothingThatWouldNotReadBack)
     risk.id = 1;
     risk.name = QStringLiteral("Flood");
     risk.contingencyPlan = QStringLiteral("Sandbags\r\n<ENDRISK>\r\nPumps");
-    EXPECT_EQ(SaveRiskDatabase({ risk }), ombrix::kLocalFailure);
+    EXPECT_EQ(SaveRiskDatabase({}, { risk }), ombrix::kLocalFailure);
     int result = 0;
     EXPECT_FALSE(SavePhaseDatabase(
-        { PhaseRecord{ 1, QStringLiteral("Build <ENDPHASE>"), QString(), {} } }, QStringLiteral("notes"), result));
+        {}, { PhaseRecord{ 1, QStringLiteral("Build <ENDPHASE>"), QString(), {} } }, QStringLiteral("notes"), result));
     EXPECT_EQ(result, ombrix::kLocalFailure);
     g_projectInfo.name = QStringLiteral("Shop<[NAME_END]>");
     EXPECT_FALSE(SaveProjectInfo(&result));
@@ -131,26 +133,27 @@ TEST_F(ReservedRecordsTest, BaselineProjectFoundInAnyLetterCase)
     EXPECT_TRUE(HasBaselineProject());
 }
 
-TEST_F(ReservedRecordsTest, ReadersGiveEmptyResultsWithoutAMessage)
+TEST_F(ReservedRecordsTest, AFailedReadIsAFailureWithItsReasonNeverAnEmptyList)
 {
     text(100002, 0) = formatResourceText({ { "R1", "Ann", "Team Member", "8", "1", "", true, false } }).toStdString();
     text(100003, 0) = "<RES>\n100012,R7,2,12.500,y\n<RES_END>\n";
-    EXPECT_EQ(GetResourceList().size(), 1);
+    EXPECT_EQ(GetResourceList().value().size(), 1);
     EXPECT_EQ(GetResourceAssignments().size(), 1);
 
     m_state.readResult = -1200;
-    EXPECT_TRUE(GetResourceList().isEmpty());
+    const QString reason = CServerError::message(-1200);
+    const auto failed = [&](const auto& read) { return !read.ok() && read.reason() == reason && read.code() == -1200; };
+    EXPECT_TRUE(failed(GetResourceList()));
+    EXPECT_TRUE(failed(GetResourceCostTables()));
+    EXPECT_TRUE(failed(readResourceListAndCosts()));
+    EXPECT_TRUE(failed(GetRiskDatabase()));
+    EXPECT_TRUE(failed(GetRiskLog()));
+    EXPECT_TRUE(failed(GetPhaseDatabase()));
+    EXPECT_TRUE(failed(GetProjectInfoDocument()));
+    // What only shows or prices resources still gets an empty list.
     EXPECT_TRUE(GetMaterialResources().isEmpty());
     EXPECT_TRUE(LoadResourceRates().isEmpty());
-    EXPECT_TRUE(GetResourceCostTables().isEmpty());
     EXPECT_TRUE(GetResourceAssignments().isEmpty());
-    EXPECT_TRUE(GetRiskDatabase().isEmpty());
-    EXPECT_TRUE(GetRiskLog().isEmpty());
-    QList<PhaseRecord> phases{ { 1, "keep", "", {} } };
-    QString notes = QStringLiteral("keep");
-    EXPECT_FALSE(GetPhaseDatabase(phases, notes));
-    EXPECT_EQ(phases.size(), 1);
-    EXPECT_EQ(notes, QStringLiteral("keep"));
     EXPECT_TRUE(m_prompt.messages().empty());
 }
 
@@ -179,7 +182,7 @@ TEST_F(ReservedRecordsTest, RiskLogEventsAreAppendedAfterTheLastOne)
     EXPECT_EQ(lastWrite().writeIn, 2);
     EXPECT_EQ(lastWrite().rep, " ");
 
-    const auto events = GetRiskLog();
+    const auto events = GetRiskLog().value();
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[0].risks, QStringLiteral("Rain"));
     EXPECT_EQ(events[0].user, QStringLiteral("ann"));
@@ -197,7 +200,7 @@ TEST_F(ReservedRecordsTest, ARiskLogThatLostItsEndTagIsRepairedWithoutLosingIt)
     EXPECT_TRUE(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Flood"), &repaired));
     EXPECT_TRUE(repaired);
     EXPECT_EQ(text(100005, 1).substr(0, damaged.size()), damaged);
-    const auto events = GetRiskLog();
+    const auto events = GetRiskLog().value();
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[1].risks, QStringLiteral("Flood"));
     m_state.writes.clear();
@@ -214,12 +217,11 @@ TEST_F(ReservedRecordsTest, PhasesAndNotesRoundTrip)
     const QList<PhaseRecord> phases{ { 2, "Build", "carl", {} },
         { 1, "Design", "ann", { { "Spec", "Peer", "3,4" } } } };
     int result = 0;
-    ASSERT_TRUE(SavePhaseDatabase(phases, QStringLiteral("{\\rtf1 notes}"), result));
-    QList<PhaseRecord> read;
-    QString notes;
-    ASSERT_TRUE(GetPhaseDatabase(read, notes));
-    EXPECT_EQ(read, (QList<PhaseRecord>{ phases[1], phases[0] }));
-    EXPECT_EQ(notes, QStringLiteral("{\\rtf1 notes}"));
+    ASSERT_TRUE(SavePhaseDatabase({}, phases, QStringLiteral("{\\rtf1 notes}"), result));
+    const RecordRead<PhaseDatabase> read = GetPhaseDatabase();
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->phases, (QList<PhaseRecord>{ phases[1], phases[0] }));
+    EXPECT_EQ(read->notes, QStringLiteral("{\\rtf1 notes}"));
 }
 
 TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates)
@@ -357,9 +359,8 @@ TEST_F(ReservedRecordsTest, ProjectInfoWithoutItsHeaderGetsDefaultsAndIsMarkedMo
     GetProjectInfo();
     EXPECT_TRUE(g_projectInfo.scope.isEmpty());
     EXPECT_FALSE(g_projectInfo.modified);
-    int result = 0;
-    EXPECT_EQ(GetProjectInfoDocument(result), QString());
-    EXPECT_EQ(result, -3);
+    EXPECT_FALSE(RecordReadState::projectInfo().has_value());
+    EXPECT_EQ(GetProjectInfoDocument().code(), -3);
 }
 
 } // namespace

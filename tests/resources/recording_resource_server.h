@@ -48,7 +48,8 @@ public:
         calls.append(QStringLiteral("modify %1 %2 %3 %4").arg(id, name).arg(status).arg(email));
         return results.value(QStringLiteral("modify ") + id, -406);
     }
-    std::optional<int> writeResources(const QString& resourceText, const QString& costText) override
+    std::optional<int> writeResources(
+        const QString&, const QString&, const QString& resourceText, const QString& costText) override
     {
         calls.append(QStringLiteral("write"));
         if (writeResult == -406) {

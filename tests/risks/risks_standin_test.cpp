@@ -47,7 +47,7 @@ protected:
         CRiskRecord strike = rain;
         strike.id = 2;
         strike.name = QStringLiteral("Strike");
-        ASSERT_EQ(SaveRiskDatabase({ rain, strike }), kServerOk);
+        ASSERT_EQ(SaveRiskDatabase(GetRiskDatabase().value(), { rain, strike }), kServerOk);
     }
 
     testsupport::ScriptedPrompt m_prompt;
@@ -86,7 +86,7 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
     EXPECT_TRUE(summary.contains(QStringLiteral("Task Name : ") + movedName)) << summary.toStdString();
     EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
 
-    const QList<CRiskRecord> risks = GetRiskDatabase();
+    const QList<CRiskRecord> risks = GetRiskDatabase().value();
     ASSERT_EQ(risks.size(), 2);
     EXPECT_FALSE(risks[0].occurred);
     EXPECT_TRUE(risks[1].occurred);
@@ -116,7 +116,7 @@ TEST_F(RisksOnStandin, AFailedSaveOfTheRisksKeepsTheDialogOpenAndCountsOnceOnRet
     dlg.OnOK();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.occurredRisks(), QStringLiteral("Rain"));
-    EXPECT_EQ(GetRiskDatabase().first().occurrences, 1);
+    EXPECT_EQ(GetRiskDatabase().value().first().occurrences, 1);
 }
 
 // Update Risk Database > Add Risk with a plan holding the risk end tag: the plan would be stored cut
@@ -163,7 +163,7 @@ TEST_F(RisksOnStandin, AddRiskRefusesAPlanHoldingTheRiskEndTagAndKeepsWhatWasTyp
     update->click();
     EXPECT_EQ(m_prompt.texts().last(), RiskDatabaseEditor::kUpdated);
 
-    const QList<CRiskRecord> risks = GetRiskDatabase();
+    const QList<CRiskRecord> risks = GetRiskDatabase().value();
     ASSERT_EQ(risks.size(), 3);
     EXPECT_EQ(risks[2].name, QStringLiteral("Flood"));
     EXPECT_EQ(risks[2].contingencyPlan, QStringLiteral("Sandbags\r\nEnd of the risk: pumps"));

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace dravik {
+
+// What this session last read or stored of record 100004's information text and of record 100001's
+// rights text, the base of the merge at their next save; nullopt when the last read failed, so that
+// nothing unread is written back. The open project forgets them with everything else.
+class RecordReadState {
+public:
+    static std::optional<QString>& projectInfo();
+    static std::optional<QString>& userRights();
+    static void reset();
+};
+
+} // namespace dravik

@@ -1,0 +1,227 @@
+#include "core/model/shared_record_merge.h"
+
+#include "core/prompt.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
+
+#include <QHash>
+
+#include <utility>
+#include <vector>
+
+namespace dravik {
+
+namespace {
+
+QList<RecordEntry> entriesOf(const RecordEntries& entries, const QString& text)
+{
+    if (!entries.split)
+        return { RecordEntry{ QString(), text } };
+    return entries.split(text);
+}
+
+QString textOf(const RecordEntries& entries, const QList<RecordEntry>& list)
+{
+    if (!entries.join)
+        return list.isEmpty() ? QString() : list.first().text;
+    return entries.join(list);
+}
+
+QHash<QString, RecordEntry> byKey(const QList<RecordEntry>& list)
+{
+    QHash<QString, RecordEntry> map;
+    for (const RecordEntry& e : list)
+        if (!map.contains(e.key))
+            map.insert(e.key, e);
+    return map;
+}
+
+std::optional<RecordEntry> find(const QHash<QString, RecordEntry>& map, const QString& key)
+{
+    const auto it = map.find(key);
+    if (it == map.end())
+        return std::nullopt;
+    return *it;
+}
+
+// Puts entry in place of key in list (removing it when entry is empty), or adds it at the end.
+void place(QList<RecordEntry>& list, const QString& key, const std::optional<RecordEntry>& entry)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].key != key)
+            continue;
+        if (entry)
+            list[i] = *entry;
+        else
+            list.removeAt(i);
+        return;
+    }
+    if (entry)
+        list.append(*entry);
+}
+
+// Both sides only added to what was read: the server's text, then what this session added.
+std::optional<QString> appendedNotes(const QString& base, const QString& mine, const QString& theirs)
+{
+    if (!mine.startsWith(base) || !theirs.startsWith(base))
+        return std::nullopt;
+    return theirs + mine.mid(base.size());
+}
+
+} // namespace
+
+EntryMerge::EntryMerge(const RecordEntries& entries, const QString& base, const QString& mine, const QString& theirs)
+    : m_entries(&entries)
+{
+    const QList<RecordEntry> baseList = entriesOf(entries, base);
+    const QList<RecordEntry> mineList = entriesOf(entries, mine);
+    const QHash<QString, RecordEntry> b = byKey(baseList);
+    const QHash<QString, RecordEntry> m = byKey(mineList);
+    const QHash<QString, RecordEntry> t = byKey(entriesOf(entries, theirs));
+    m_merged = entriesOf(entries, theirs);
+
+    // This session's entries in its own order, then those it removed.
+    QStringList keys;
+    for (const RecordEntry& e : mineList)
+        if (!keys.contains(e.key))
+            keys.append(e.key);
+    for (const RecordEntry& e : baseList)
+        if (!keys.contains(e.key))
+            keys.append(e.key);
+
+    for (const QString& key : keys) {
+        const std::optional<RecordEntry> be = find(b, key);
+        const std::optional<RecordEntry> me = find(m, key);
+        const std::optional<RecordEntry> te = find(t, key);
+        if (me == be || me == te)
+            continue; // unchanged here, or changed the same way there
+        if (te == be) {
+            place(m_merged, key, me);
+            continue;
+        }
+        if (me && entries.recomputed && entries.recomputed(key)) {
+            place(m_merged, key, me);
+            continue;
+        }
+        if (!be && me && te && entries.renumber) {
+            m_merged.append(entries.renumber(*me, m_merged));
+            continue;
+        }
+        if (be && me && te && entries.appendsNotes && entries.appendsNotes(key)) {
+            if (const auto notes = appendedNotes(be->text, me->text, te->text)) {
+                place(m_merged, key, RecordEntry{ key, *notes });
+                continue;
+            }
+        }
+        const auto shown = [&](const std::optional<RecordEntry>& e) -> std::optional<QString> {
+            if (!e)
+                return std::nullopt;
+            return entries.show ? entries.show(e->text) : e->text;
+        };
+        m_conflicts.append(EntryConflict{ entries.name ? entries.name(key) : key, shown(me), shown(te) });
+        m_settled.append(Settled{ key, te, me });
+    }
+}
+
+QString EntryMerge::text(bool keepMine) const
+{
+    QList<RecordEntry> list = m_merged;
+    if (keepMine)
+        for (const Settled& s : m_settled)
+            place(list, s.key, s.mine);
+    return textOf(*m_entries, list);
+}
+
+SharedRecordSave::SharedRecordSave(QString what, QList<RecordEntries> parts, Read read, Write write)
+    : m_what(std::move(what))
+    , m_parts(std::move(parts))
+    , m_read(std::move(read))
+    , m_write(std::move(write))
+{
+}
+
+SharedRecordSave SharedRecordSave::reserved(int recordNo, QString what, int writeIn, QList<RecordEntries> parts)
+{
+    const QList<int> bits{ ReservedRecordIo::kRep, ReservedRecordIo::kRes, ReservedRecordIo::kVer };
+    Read read = [recordNo, writeIn, bits] {
+        return ReservedRecordIo::readTexts(recordNo).map([writeIn, bits](const ReservedTexts& t) {
+            const QStringList all{ t.rep, t.res, t.ver };
+            QStringList taken;
+            for (int i = 0; i < bits.size(); ++i)
+                if (writeIn & bits[i])
+                    taken.append(all[i]);
+            return taken;
+        });
+    };
+    Write write = [recordNo, writeIn, bits](const QStringList& texts) {
+        // The texts the server does not store travel as the filler every writer sends.
+        QStringList all{ QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ") };
+        qsizetype next = 0;
+        for (int i = 0; i < bits.size(); ++i)
+            if (writeIn & bits[i])
+                all[i] = texts.value(next++);
+        return ReservedRecordIo::write(recordNo, all[0], all[1], all[2], writeIn);
+    };
+    return SharedRecordSave(std::move(what), std::move(parts), std::move(read), std::move(write));
+}
+
+QString SharedRecordSave::questionText(const QString& what, const QList<EntryConflict>& conflicts)
+{
+    QString text = QStringLiteral("Since you opened the %1, it was saved from another session with changes to "
+                                  "what you changed:\n")
+                       .arg(what);
+    const QString removed = QStringLiteral("(removed)");
+    for (const EntryConflict& c : conflicts) {
+        text += QStringLiteral("\n%1\n    Yours: %2\n    Theirs: %3\n")
+                    .arg(c.name, c.mine.value_or(removed), c.theirs.value_or(removed));
+    }
+    text += QStringLiteral("\nDo you want to keep your changes to these? No keeps what the server holds.");
+    return text;
+}
+
+SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const QStringList& mine) const
+{
+    Outcome outcome;
+    const RecordRead<QStringList> theirs = m_read();
+    if (!theirs) {
+        outcome.kind = Outcome::Kind::ReadFailed;
+        outcome.code = theirs.code();
+        outcome.reason = theirs.reason();
+        return outcome;
+    }
+
+    std::vector<EntryMerge> merges;
+    QList<EntryConflict> conflicts;
+    for (qsizetype i = 0; i < m_parts.size(); ++i) {
+        merges.push_back(EntryMerge(m_parts[i], base.value(i), mine.value(i), theirs->value(i)));
+        conflicts += merges.back().conflicts();
+    }
+    bool keepMine = false;
+    if (!conflicts.isEmpty()) {
+        outcome.asked = true;
+        keepMine = prompt().message(QString(), questionText(m_what, conflicts), PromptButtons::YesNo,
+                       PromptIcon::Question, PromptAnswer::No)
+            == PromptAnswer::Yes;
+    }
+    QStringList merged;
+    for (const EntryMerge& merge : merges)
+        merged.append(merge.text(keepMine));
+
+    if (merged == theirs.value()) {
+        outcome.kind = Outcome::Kind::Saved;
+        outcome.stored = merged;
+        return outcome;
+    }
+    const std::optional<int> written = m_write(merged);
+    if (written == kServerOk) {
+        outcome.kind = Outcome::Kind::Saved;
+        outcome.stored = merged;
+        return outcome;
+    }
+    outcome.kind = Outcome::Kind::WriteFailed;
+    outcome.code = written.value_or(0);
+    outcome.stored = theirs.value();
+    return outcome;
+}
+
+} // namespace dravik

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/server/record_read.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace dravik {
+
+// One entry of a shared record's text, named by what identifies it (a risk's id, a holiday's date).
+struct RecordEntry {
+    QString key;
+    QString text;
+
+    bool operator==(const RecordEntry&) const = default;
+};
+
+// How one text of a shared record falls into entries and goes back together. Without split the
+// whole text is one entry, so that any change on both sides is asked about.
+struct RecordEntries {
+    std::function<QList<RecordEntry>(const QString& text)> split;
+    std::function<QString(const QList<RecordEntry>& entries)> join;
+    // The entry's name in the question ("Risk 3"); the key when not given.
+    std::function<QString(const QString& key)> name;
+    // The entry's value as the question shows it; its text when not given.
+    std::function<QString(const QString& text)> show;
+    // Entries that only ever gather notes at their end: when both sides only added notes, both are kept.
+    std::function<bool(const QString& key)> appendsNotes;
+    // Entries this session works out afresh at every save (the plan's span): its value is kept.
+    std::function<bool(const QString& key)> recomputed;
+    // Entries the program numbers itself: an entry this side added under a key the server now holds
+    // for another entry is given the next free key (taken from the entries held so far).
+    std::function<RecordEntry(const RecordEntry& entry, const QList<RecordEntry>& held)> renumber;
+};
+
+// Entries changed on both sides to different values, or changed on one and removed on the other.
+struct EntryConflict {
+    QString name;
+    std::optional<QString> mine;
+    std::optional<QString> theirs;
+};
+
+// A three-way merge of one text's entries: base is what this session read, mine what it holds
+// now, theirs what the server holds now. An entry changed on one side only takes that side; an
+// entry changed on both is a conflict, kept as the server has it unless keepMine.
+class EntryMerge {
+public:
+    EntryMerge(const RecordEntries& entries, const QString& base, const QString& mine, const QString& theirs);
+
+    const QList<EntryConflict>& conflicts() const { return m_conflicts; }
+    // The merged text, conflicts settled as the server has them or as this session has them.
+    QString text(bool keepMine) const;
+
+private:
+    struct Settled {
+        QString key;
+        std::optional<RecordEntry> theirs;
+        std::optional<RecordEntry> mine;
+    };
+
+    const RecordEntries* m_entries;
+    QList<RecordEntry> m_merged;
+    QList<Settled> m_settled;
+    QList<EntryConflict> m_conflicts;
+};
+
+// Writes a shared record that windows read whole and write whole, without losing what another session
+// stored in between: reads the record again just before the write, merges each text by its entries
+// (base: what the window read; mine: what it holds now; theirs: what the server holds now), asks once
+// about true conflicts, showing both sides, with the server's as the default, then writes.
+class SharedRecordSave {
+public:
+    using Read = std::function<RecordRead<QStringList>()>;
+    // The server's code; nullopt when the call could not be made (already told).
+    using Write = std::function<std::optional<int>(const QStringList& texts)>;
+
+    // what: the record as the user knows it ("risk database"); parts: how each text falls into
+    // entries, in the order read and write take the texts.
+    SharedRecordSave(QString what, QList<RecordEntries> parts, Read read, Write write);
+
+    // A reserved record; the texts taken are those whose WriteIn bit is set (rep, res, ver order).
+    static SharedRecordSave reserved(int recordNo, QString what, int writeIn, QList<RecordEntries> parts);
+
+    struct Outcome {
+        enum class Kind {
+            Saved, // written, or nothing of this session's was left to write
+            ReadFailed, // the record could not be read again: nothing written
+            WriteFailed // the server refused the write, or could not be called
+        } kind = Kind::WriteFailed;
+        int code = 0; // the server's code of the failed step, 0 when none came back
+        QString reason; // why the read failed
+        // What the server holds now, as far as known: the merged texts after a save, the texts read
+        // again after a refused write, empty after a failed read.
+        QStringList stored;
+        bool asked = false;
+
+        bool saved() const { return kind == Kind::Saved; }
+    };
+
+    Outcome save(const QStringList& base, const QStringList& mine) const;
+
+    // The question, as the user reads it.
+    static QString questionText(const QString& what, const QList<EntryConflict>& conflicts);
+
+private:
+    QString m_what;
+    QList<RecordEntries> m_parts;
+    Read m_read;
+    Write m_write;
+};
+
+} // namespace dravik

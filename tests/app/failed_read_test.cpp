@@ -1,0 +1,235 @@
+// A read of a shared record that fails (a stalled server the user gives up on, one past the link's
+// deadline, one that refuses, one that drops the connection) is never taken for an empty record:
+// the window or command says by name what it could not read, and once the server answers again
+// nothing it offers writes the record, which stays byte for byte as it was.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include "calendar/calendar_store.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
+#include "core/model/user_rights_record.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_wait_notice.h"
+#include "core/session.h"
+#include "mail/mailing_options.h"
+#include "platform/registry/registry.h"
+#include "projectinfo/phases_dlg.h"
+#include "projectinfo/project_info_dlg.h"
+#include "resources/resource_commit.h"
+#include "resources/resource_loading.h"
+#include "resources/server_resource_access.h"
+#include "risks/risk_database_editor.h"
+#include "risks/risks_occurred.h"
+#include "serverapi/wire/link_settings.h"
+#include "settings/privileges_store.h"
+#include "tests/app/program_fixture.h"
+#include "tests/support/fake_server.h"
+#include "tests/support/scripted_wait_notice.h"
+#include "tests/support/silent_server.h"
+
+namespace {
+
+using namespace dravik;
+
+// A loopback port nothing listens on: a connect there is refused.
+int refusingPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// How the server fails while the window reads: the session's port points at it until the guard goes.
+struct Failure {
+    const char* name;
+    std::function<std::shared_ptr<void>()> start;
+};
+
+std::shared_ptr<void> pointSessionAt(int port, std::shared_ptr<void> keep)
+{
+    const int previous = session().serverPort;
+    session().serverPort = port;
+    return std::shared_ptr<void>(nullptr, [previous, keep](void*) { session().serverPort = previous; });
+}
+
+const Failure kFailures[] = {
+    { "StalledThenCancelled",
+        [] {
+            auto server = std::make_shared<testsupport::SilentServer>();
+            auto notice = std::make_shared<testsupport::ScriptedWaitNotice>(true);
+            auto scope = std::make_shared<ServerWaitNoticeScope>(*notice);
+            const int port = server->port();
+            return pointSessionAt(port,
+                std::make_shared<std::tuple<decltype(server), decltype(notice), decltype(scope)>>(
+                    server, notice, scope));
+        } },
+    { "PastTheDeadline",
+        [] {
+            registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 300);
+            auto server = std::make_shared<testsupport::SilentServer>();
+            const int port = server->port();
+            auto restore = std::shared_ptr<void>(nullptr, [](void*) {
+                registry::Registry::setInt(
+                    registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 60'000);
+            });
+            return pointSessionAt(
+                port, std::make_shared<std::pair<decltype(server), decltype(restore)>>(server, restore));
+        } },
+    { "Refusing", [] { return pointSessionAt(refusingPort(), nullptr); } },
+    { "ResettingTheConnection",
+        [] {
+            std::vector<testsupport::Script> scripts;
+            for (int i = 0; i < 8; ++i)
+                scripts.push_back(testsupport::Script().expect(6).close());
+            auto server = std::make_shared<testsupport::FakeServer>(std::move(scripts));
+            return pointSessionAt(server->port(), server);
+        } },
+};
+
+// One window or command that reads a shared record and could write it back: open reads (with the
+// server failing) and hands back what the user could do to write once the server answers again.
+struct Pair {
+    const char* name;
+    const char* what; // the record as the window names it
+    std::function<std::function<void()>()> open;
+};
+
+ResourceCommit::Context commitContext()
+{
+    return { session().project, session().userId, session().userRole, openProject().userRights() };
+}
+
+const Pair kPairs[] = {
+    { "ResourceList", "resource list",
+        [] {
+            auto book = std::make_shared<ResourceBook>(ResourceLoading::fromServer(session().userRole));
+            EXPECT_TRUE(book->readFailure.has_value());
+            return [book] {
+                ServerResourceAccess server(session());
+                EXPECT_EQ(ResourceCommit(server).run(*book, commitContext()), ResourceCommit::Outcome::Refused);
+            };
+        } },
+    { "Calendar", "calendar",
+        [] {
+            auto text = std::make_shared<QString>();
+            const auto loaded = CalendarStore::load(*text, session());
+            EXPECT_NE(loaded, CalendarStore::LoadOutcome::Loaded);
+            return [text, loaded] {
+                EXPECT_NE(CalendarStore::save(*text, QString(), loaded, openProject(), session()),
+                    CalendarStore::SaveOutcome::Saved);
+            };
+        } },
+    { "RiskDatabase", "risk database",
+        [] {
+            auto editor = std::make_shared<RiskDatabaseEditor>();
+            EXPECT_FALSE(editor->load());
+            return [editor] { EXPECT_FALSE(editor->save()); };
+        } },
+    { "RisksOccurred", "risk database",
+        [] {
+            auto occurred = std::make_shared<RisksOccurred>();
+            EXPECT_FALSE(occurred->load());
+            return [occurred] { occurred->finish({ 0 }); };
+        } },
+    { "PhasesAndDocuments", "phases and documents",
+        [] {
+            auto dlg = std::make_shared<CPhasesDlg>(openProject(), session());
+            EXPECT_FALSE(dlg->load());
+            return [dlg] {
+                const auto buttons = dlg->findChildren<QPushButton*>();
+                for (QPushButton* b : buttons)
+                    if (b->text() == QStringLiteral("Save"))
+                        EXPECT_FALSE(b->isEnabled());
+                EXPECT_FALSE(dlg->onSave());
+            };
+        } },
+    { "ProjectInformation", "Project Information",
+        [] {
+            auto dlg = std::make_shared<CProjectInfoDlg>(openProject(), session());
+            EXPECT_FALSE(dlg->load());
+            return [] {};
+        } },
+    { "ProjectDetails", "project information",
+        [] {
+            GetProjectInfo();
+            return [] {
+                openProject().projectInfo().name = QStringLiteral("Renamed");
+                EXPECT_FALSE(SaveProjectInfo());
+            };
+        } },
+    { "Privileges", "privileges",
+        [] {
+            LoadUserRights();
+            return [] {
+                UserRights rights = openProject().userRights();
+                rights[0] = !rights[0];
+                EXPECT_FALSE(PrivilegesStore::write(rights));
+            };
+        } },
+    { "MailingOptions", "mailing options",
+        [] {
+            auto form = std::make_shared<mail::MailingOptionsForm>();
+            form->load(session().userRole);
+            EXPECT_FALSE(form->setEnabled());
+            return [form] { EXPECT_FALSE(form->set()); };
+        } },
+};
+
+class FailedReadTest : public ::testing::TestWithParam<std::tuple<int, int>> { };
+
+TEST_P(FailedReadTest, TheWindowSaysWhatItCouldNotReadAndWritesNothingBack)
+{
+    const Failure& failure = kFailures[std::get<0>(GetParam())];
+    const Pair& pair = kPairs[std::get<1>(GetParam())];
+    apptest::Program program;
+    program.prompt.clear();
+    std::vector<std::optional<ReservedTexts>> before;
+    for (int record : { kCalendarRecord, kResourceRecord, kProjectInfoRecord, kRiskRecord, kPhaseRecord })
+        before.push_back(ReservedRecordIo::read(record));
+
+    std::function<void()> write;
+    {
+        const std::shared_ptr<void> failing = failure.start();
+        write = pair.open();
+    }
+    // The server answers again: nothing the window offers writes what it did not read, and the
+    // user has been told what could not be read.
+    write();
+    const QString told = program.prompt.texts().join(u'|');
+    EXPECT_TRUE(told.contains(QLatin1String(pair.what))) << told.toStdString();
+
+    std::vector<std::optional<ReservedTexts>> after;
+    for (int record : { kCalendarRecord, kResourceRecord, kProjectInfoRecord, kRiskRecord, kPhaseRecord })
+        after.push_back(ReservedRecordIo::read(record));
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        ASSERT_TRUE(before[i] && after[i]);
+        EXPECT_EQ(before[i]->rep, after[i]->rep) << i;
+        EXPECT_EQ(before[i]->res, after[i]->res) << i;
+        EXPECT_EQ(before[i]->ver, after[i]->ver) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReaderAndFailure, FailedReadTest,
+    testing::Combine(testing::Range(0, int(std::size(kFailures))), testing::Range(0, int(std::size(kPairs)))),
+    [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+        return std::string(kPairs[std::get<1>(info.param)].name) + "_" + kFailures[std::get<0>(info.param)].name;
+    });
+
+} // namespace

@@ -1,0 +1,433 @@
+// Two sessions on one stand-in open the same shared record, each changes it and confirms: whatever
+// the order, a change of one is never lost to the other's save. Changes to different entries both
+// reach the server without a question; changes to one entry ask once, and each answer does what it
+// says (Yes keeps this session's, No the server's).
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "calendar/calendar_store.h"
+#include "core/model/record_read_state.h"
+#include "core/model/open_project.h"
+#include "core/model/phase_record.h"
+#include "core/model/project_info_record.h"
+#include "core/model/resource_record.h"
+#include "core/model/risk_record.h"
+#include "core/model/user_rights_record.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
+#include "core/session.h"
+#include "core/text/holiday_calendar_text.h"
+#include "mail/mail_customize_flow.h"
+#include "serverapi/wire/result_codes.h"
+#include "settings/template_edit.h"
+#include "tests/app/program_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace dravik;
+
+// One session's window on the record: change makes one of the table's edits (0: this session's own
+// entry when it is session A, 1: when it is B; 2 and 3: A's and B's value for one shared entry), save
+// confirms.
+struct Editor {
+    std::function<void(int edit)> change;
+    std::function<bool()> save;
+};
+
+struct Row {
+    const char* name;
+    std::function<void()> seed; // what both sessions find
+    std::function<Editor()> open;
+    std::function<bool(int edit)> holds; // whether the server holds that edit now
+    bool sharedEntries = true; // false: a record of switches, where both sides can only agree
+};
+
+// A window over a record's texts: read when opened, written through the record's writer.
+Editor textEditor(const std::function<QStringList()>& read,
+    const std::function<QStringList(QStringList texts, int edit)>& edit,
+    const std::function<bool(const QStringList& base, const QStringList& mine)>& write)
+{
+    auto base = std::make_shared<QStringList>(read());
+    auto mine = std::make_shared<QStringList>(*base);
+    return { [=](int e) { *mine = edit(*mine, e); }, [=] { return write(*base, *mine); } };
+}
+
+QStringList recordTexts(int record, int writeIn)
+{
+    const std::optional<ReservedTexts> t = ReservedRecordIo::read(record);
+    EXPECT_TRUE(t);
+    QStringList texts;
+    if (writeIn & ReservedRecordIo::kRep)
+        texts.append(t->rep);
+    if (writeIn & ReservedRecordIo::kRes)
+        texts.append(t->res);
+    return texts;
+}
+
+const char* const kNames[] = { "A's", "B's", "A's shared", "B's shared" };
+
+richtext::RichDocument mailBody()
+{
+    richtext::RichDocument body;
+    body.append(QStringLiteral("Hello"), richtext::RichCharFormat{});
+    return body;
+}
+
+QList<CRiskRecord> risksOnServer()
+{
+    return GetRiskDatabase().value();
+}
+
+void seedRisks()
+{
+    CRiskRecord first;
+    first.id = 1;
+    first.name = QStringLiteral("Rain");
+    CRiskRecord second = first;
+    second.id = 2;
+    second.name = QStringLiteral("Strike");
+    ASSERT_EQ(SaveRiskDatabase(risksOnServer(), { first, second }), kServerOk);
+}
+
+const Row kRows[] = {
+    { "RiskDatabase", seedRisks,
+        [] {
+            return textEditor([] { return recordTexts(kRiskRecord, ReservedRecordIo::kRep); },
+                [](QStringList texts, int e) {
+                    QList<CRiskRecord> risks = ParseRiskDatabase(texts[0]);
+                    if (e < 2) {
+                        // Each session's new risk takes the next id of the list it read: the same one.
+                        CRiskRecord added;
+                        added.id = risks.last().id + 1;
+                        added.name = QString::fromLatin1(kNames[e]);
+                        risks.append(added);
+                    } else {
+                        risks[0].contingencyPlan = QString::fromLatin1(kNames[e]);
+                    }
+                    return QStringList{ formatRiskDatabase(risks) };
+                },
+                [](const QStringList& base, const QStringList& mine) {
+                    return SaveRiskDatabase(ParseRiskDatabase(base[0]), ParseRiskDatabase(mine[0])) == kServerOk;
+                });
+        },
+        [](int e) {
+            const QList<CRiskRecord> risks = risksOnServer();
+            for (const CRiskRecord& r : risks)
+                if ((e < 2 ? r.name : r.contingencyPlan) == QLatin1String(kNames[e]))
+                    return true;
+            return false;
+        } },
+    { "RiskCountsOfAPlanSave", seedRisks,
+        [] {
+            return textEditor([] { return recordTexts(kRiskRecord, ReservedRecordIo::kRep); },
+                [](QStringList texts, int e) {
+                    QList<CRiskRecord> risks = ParseRiskDatabase(texts[0]);
+                    if (e == 0) {
+                        risks[0].occurred = true;
+                        ++risks[0].occurrences;
+                    } else {
+                        risks[e == 1 ? 1 : 0].name = QString::fromLatin1(kNames[e]);
+                    }
+                    return QStringList{ formatRiskDatabase(risks) };
+                },
+                [](const QStringList& base, const QStringList& mine) {
+                    return SaveRiskDatabase(ParseRiskDatabase(base[0]), ParseRiskDatabase(mine[0])) == kServerOk;
+                });
+        },
+        [](int e) {
+            const QList<CRiskRecord> risks = risksOnServer();
+            if (e == 0)
+                return risks[0].occurred && risks[0].occurrences == 1;
+            return risks[e == 1 ? 1 : 0].name == QLatin1String(kNames[e]);
+        } },
+    { "Calendar",
+        [] {
+            HolidayLists lists;
+            lists.yearly.append({ 12, 25, QStringLiteral("Christmas") });
+            ASSERT_EQ(
+                CalendarStore::save(recordTexts(kCalendarRecord, ReservedRecordIo::kRep)[0],
+                    HolidayCalendarText::write(lists), CalendarStore::LoadOutcome::Loaded, openProject(), session()),
+                CalendarStore::SaveOutcome::Saved);
+        },
+        [] {
+            return textEditor([] { return recordTexts(kCalendarRecord, ReservedRecordIo::kRep); },
+                [](QStringList texts, int e) {
+                    HolidayLists lists = HolidayCalendarText::read(texts[0]).lists;
+                    if (e < 2)
+                        lists.dated.append({ 1, 3 + e, 2027, QString::fromLatin1(kNames[e]) });
+                    else
+                        lists.yearly[0].comment = QString::fromLatin1(kNames[e]);
+                    return QStringList{ HolidayCalendarText::write(lists) };
+                },
+                [](const QStringList& base, const QStringList& mine) {
+                    return CalendarStore::save(
+                               base[0], mine[0], CalendarStore::LoadOutcome::Loaded, openProject(), session())
+                        == CalendarStore::SaveOutcome::Saved;
+                });
+        },
+        [](int e) {
+            const HolidayLists lists
+                = HolidayCalendarText::read(recordTexts(kCalendarRecord, ReservedRecordIo::kRep)[0]).lists;
+            for (const DateHoliday& h : lists.dated)
+                if (h.comment == QLatin1String(kNames[e]))
+                    return true;
+            for (const YearlyHoliday& h : lists.yearly)
+                if (h.comment == QLatin1String(kNames[e]))
+                    return true;
+            return false;
+        } },
+    { "ResourcesAndRates", {},
+        [] {
+            const int both = ReservedRecordIo::kRep | ReservedRecordIo::kRes;
+            return textEditor([both] { return recordTexts(kResourceRecord, both); },
+                [](QStringList texts, int e) {
+                    QList<CResourceRecord> records = ParseResourceText(texts[0]);
+                    QList<ResourceCostTable> costs = ParseResourceCostText(texts[1]);
+                    if (e == 0) {
+                        CResourceRecord added = records[0];
+                        added.id = QStringLiteral("newA");
+                        added.name = QString::fromLatin1(kNames[e]);
+                        records.append(added);
+                    } else if (e == 1) {
+                        // B's new rate period for a resource.
+                        ResourceCostTable table;
+                        table.resourceId = records[1].id;
+                        table.periods.append(
+                            { QDateTime(QDate(2027, 1, 1), QTime()), QDateTime(QDate(2027, 12, 31), QTime()), 410.0 });
+                        costs.append(table);
+                    } else {
+                        records[0].name = QString::fromLatin1(kNames[e]);
+                    }
+                    return QStringList{ formatResourceText(records), formatResourceCostText(costs) };
+                },
+                [](const QStringList& base, const QStringList& mine) {
+                    return saveResourceRecord(base[0], base[1], mine[0], mine[1]) == kServerOk;
+                });
+        },
+        [](int e) {
+            const QStringList texts = recordTexts(kResourceRecord, ReservedRecordIo::kRep | ReservedRecordIo::kRes);
+            const QList<CResourceRecord> records = ParseResourceText(texts[0]);
+            if (e == 1) {
+                for (const ResourceCostTable& t : ParseResourceCostText(texts[1]))
+                    if (t.resourceId == records[1].id)
+                        for (const RatePeriod& p : t.periods)
+                            if (p.rate == 410.0)
+                                return true;
+                return false;
+            }
+            for (const CResourceRecord& r : records)
+                if (r.name == QLatin1String(kNames[e]))
+                    return true;
+            return false;
+        } },
+    { "PhasesAndTheirNotes",
+        [] {
+            int result = 0;
+            const RecordRead<PhaseDatabase> read = GetPhaseDatabase();
+            ASSERT_TRUE(read.ok());
+            ASSERT_TRUE(SavePhaseDatabase(read.value(), { { 1, QStringLiteral("Design"), QStringLiteral("ann"), {} } },
+                QStringLiteral("notes"), result));
+        },
+        [] {
+            const int both = ReservedRecordIo::kRep | ReservedRecordIo::kRes;
+            return textEditor([both] { return recordTexts(kPhaseRecord, both); },
+                [](QStringList texts, int e) {
+                    QList<PhaseRecord> phases = parsePhaseDatabase(texts[0]);
+                    if (e == 0)
+                        phases.append({ 2, QString::fromLatin1(kNames[e]), QString(), {} });
+                    else if (e == 1)
+                        texts[1] = QString::fromLatin1(kNames[e]);
+                    else
+                        phases[0].name = QString::fromLatin1(kNames[e]);
+                    texts[0] = formatPhaseDatabase(phases);
+                    return texts;
+                },
+                [](const QStringList& base, const QStringList& mine) {
+                    int result = 0;
+                    return SavePhaseDatabase(
+                        { parsePhaseDatabase(base[0]), base[1] }, parsePhaseDatabase(mine[0]), mine[1], result);
+                });
+        },
+        [](int e) {
+            const QStringList texts = recordTexts(kPhaseRecord, ReservedRecordIo::kRep | ReservedRecordIo::kRes);
+            if (e == 1)
+                return texts[1] == QLatin1String(kNames[e]);
+            for (const PhaseRecord& p : parsePhaseDatabase(texts[0]))
+                if (p.name == QLatin1String(kNames[e]))
+                    return true;
+            return false;
+        } },
+    { "ProjectDetails", [] { GetProjectInfo(); },
+        [] {
+            return textEditor([] { return recordTexts(kProjectInfoRecord, ReservedRecordIo::kRep); },
+                [](QStringList texts, int e) {
+                    CProjectInfo info;
+                    ProjectInfoText::parse(texts[0], session().project, info);
+                    // The pages append dated notes; the name is overwritten.
+                    if (e < 2)
+                        info.scope += QStringLiteral("\r\n") + QString::fromLatin1(kNames[e]);
+                    else
+                        info.name = QString::fromLatin1(kNames[e]);
+                    return QStringList{ ProjectInfoText::format(info) };
+                },
+                [](const QStringList& base, const QStringList& mine) {
+                    GetProjectInfo();
+                    const QString status = g_projectInfo.status;
+                    ProjectInfoText::parse(mine[0], session().project, g_projectInfo);
+                    g_projectInfo.status = status;
+                    RecordReadState::projectInfo() = base[0];
+                    return SaveProjectInfo();
+                });
+        },
+        [](int e) {
+            CProjectInfo info;
+            ProjectInfoText::parse(recordTexts(kProjectInfoRecord, ReservedRecordIo::kRep)[0], session().project, info);
+            return (e < 2 ? info.scope : info.name).contains(QLatin1String(kNames[e]));
+        } },
+    { "ProjectInformationDocument", {},
+        [] {
+            // One text: B's own edit is to leave it as read, which must not undo A's.
+            return textEditor([] { return recordTexts(kProjectInfoRecord, ReservedRecordIo::kRes); },
+                [](QStringList texts, int e) {
+                    if (e != 1)
+                        texts[0] = QStringLiteral("{\\rtf1 %1}").arg(QLatin1String(kNames[e]));
+                    return texts;
+                },
+                [](const QStringList& base, const QStringList& mine) {
+                    int result = 0;
+                    return SaveProjectInfoDocument(base[0], mine[0], result);
+                });
+        },
+        [](int e) {
+            const QString text = recordTexts(kProjectInfoRecord, ReservedRecordIo::kRes)[0];
+            return e == 1 || text.contains(QLatin1String(kNames[e]));
+        } },
+    { "Templates", {},
+        [] {
+            auto read = std::make_shared<TemplateEdit::Templates>(TemplateEdit::read().value());
+            auto response = std::make_shared<QString>(read->response);
+            auto folder = std::make_shared<testsupport::TempDir>();
+            return Editor{ [response](int e) {
+                              if (e != 1)
+                                  *response = QString::fromLatin1(kNames[e]);
+                          },
+                [read, response, folder] {
+                    return TemplateEdit::write(
+                        *read, *response, QString::fromStdString(folder->path().string()) + u'/', session());
+                } };
+        },
+        [](int e) { return e == 1 || TemplateEdit::read().value().response == QLatin1String(kNames[e]); } },
+    { "CustomizeMails",
+        [] {
+            std::optional<QString> read = mail::loadServerTemplate(0).stored;
+            ASSERT_TRUE(read);
+            mail::setServerTemplate(0, QStringLiteral("Welcome"), mailBody(), nullptr, &read);
+        },
+        [] {
+            // A mail type's template is one text: B's own edit is to leave it as read.
+            auto read = std::make_shared<std::optional<QString>>(mail::loadServerTemplate(0).stored);
+            auto subject = std::make_shared<QString>(QStringLiteral("Welcome"));
+            return Editor{ [subject](int e) {
+                              if (e != 1)
+                                  *subject = QString::fromLatin1(kNames[e]);
+                          },
+                [read, subject] {
+                    return read->has_value()
+                        && mail::setServerTemplate(0, *subject, mailBody(), nullptr, read.get())
+                        == mail::CustomizeStop::None;
+                } };
+        },
+        [](int e) { return e == 1 || mail::loadServerTemplate(0).subject == QLatin1String(kNames[e]); } },
+    { "Privileges",
+        [] {
+            const QString read = recordTexts(kCalendarRecord, ReservedRecordIo::kRes)[0];
+            ASSERT_EQ(saveUserRights(read, UserRightsText::defaults()), kServerOk);
+        },
+        [] {
+            auto read = std::make_shared<QString>(recordTexts(kCalendarRecord, ReservedRecordIo::kRes)[0]);
+            auto rights = std::make_shared<UserRights>(UserRightsText::parse(*read));
+            return Editor{ [rights](int e) { (*rights)[e == 0 ? 0 : 3] = !(*rights)[e == 0 ? 0 : 3]; },
+                [read, rights] { return saveUserRights(*read, *rights) == kServerOk; } };
+        },
+        [](int e) {
+            const UserRights stored = UserRightsText::parse(recordTexts(kCalendarRecord, ReservedRecordIo::kRes)[0]);
+            const UserRights defaults = UserRightsText::defaults();
+            const int i = e == 0 ? 0 : 3;
+            return stored[i] != defaults[i];
+        },
+        false },
+};
+
+std::size_t questionsAsked(const testsupport::ScriptedPrompt& prompt)
+{
+    std::size_t n = 0;
+    for (const auto& m : prompt.messages())
+        n += m.buttons == PromptButtons::YesNo ? 1 : 0;
+    return n;
+}
+
+class SharedRecordMergeTest : public ::testing::TestWithParam<std::tuple<int, bool>> {
+protected:
+    const Row& row() const { return kRows[std::get<0>(GetParam())]; }
+    bool bFirst() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(SharedRecordMergeTest, ChangesToDifferentEntriesBothReachTheServerWithoutAQuestion)
+{
+    apptest::Program program;
+    if (row().seed)
+        row().seed();
+    Editor a = row().open();
+    Editor b = row().open();
+    a.change(0);
+    b.change(1);
+    program.prompt.clear();
+    EXPECT_TRUE(bFirst() ? b.save() : a.save());
+    EXPECT_TRUE(bFirst() ? a.save() : b.save());
+    EXPECT_EQ(questionsAsked(program.prompt), 0u) << program.prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(row().holds(0));
+    EXPECT_TRUE(row().holds(1));
+}
+
+TEST_P(SharedRecordMergeTest, ChangesToOneEntryAskOnceAndEachAnswerDoesWhatItSays)
+{
+    if (!row().sharedEntries)
+        GTEST_SKIP() << "a switch changed on both sides can only have been changed to the same value";
+    // bFirst here chooses the answer: Yes keeps the later session's value, No the server's.
+    const bool keepMine = bFirst();
+    apptest::Program program;
+    if (row().seed)
+        row().seed();
+    Editor a = row().open();
+    Editor b = row().open();
+    a.change(2);
+    b.change(3);
+    program.prompt.clear();
+    EXPECT_TRUE(a.save());
+    EXPECT_EQ(questionsAsked(program.prompt), 0u);
+    program.prompt.answer(keepMine ? PromptAnswer::Yes : PromptAnswer::No);
+    EXPECT_TRUE(b.save());
+    ASSERT_EQ(questionsAsked(program.prompt), 1u);
+    for (const auto& m : program.prompt.messages())
+        if (m.buttons == PromptButtons::YesNo) {
+            EXPECT_EQ(m.defaultAnswer, PromptAnswer::No);
+            EXPECT_TRUE(m.text.contains(QLatin1String(kNames[2])) && m.text.contains(QLatin1String(kNames[3])))
+                << m.text.toStdString();
+        }
+    EXPECT_EQ(row().holds(3), keepMine);
+    EXPECT_EQ(row().holds(2), !keepMine);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordMergeTest,
+    testing::Combine(testing::Range(0, int(std::size(kRows))), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
+        return std::string(kRows[std::get<0>(info.param)].name) + (std::get<1>(info.param) ? "_Second" : "_First");
+    });
+
+} // namespace

@@ -91,8 +91,8 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     EXPECT_THAT(m_server.calls,
         ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "ModifyRecord 100011",
             "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020", "SetReminder 100020",
-            "WriteReportInfo 100003", "WriteReportInfo 100004", "ListProjects", "SetPredecessorList",
-            "RecordDetails 100014", "DeleteReport 100014"));
+            "WriteReportInfo 100003", "ReadReportDetails 100004", "WriteReportInfo 100004", "ListProjects",
+            "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     EXPECT_EQ(plan(3).m_nReportNo, 100020);

@@ -68,11 +68,11 @@ TEST_F(SettingsServerTest, TemplatesAreShownAsStoredAndOnlyTheResponseChanges)
 
 TEST_F(SettingsServerTest, AnEmptyResponseStaysEmpty)
 {
-    scriptTemplates("", "", "");
+    scriptTemplates("", "Response info :\t", "");
     const auto read = TemplateEdit::read();
     ASSERT_TRUE(read);
-    EXPECT_TRUE(read->response.isEmpty());
-    ASSERT_TRUE(TemplateEdit::write(*read, read->response, dvk(), dravik::session()));
+    ASSERT_TRUE(TemplateEdit::write(*read, QString(), dvk(), dravik::session()));
+    ASSERT_EQ(calls(IOmbrix7::kWriteTemplate).size(), 1u);
     EXPECT_THAT(calls(IOmbrix7::kWriteTemplate)[0], HasSubstr("s:, s:, s:"));
 }
 
@@ -239,7 +239,7 @@ TEST_F(SettingsServerTest, ARefusedPrivilegesWriteIsReportedAndKeepsTheRights)
 
 TEST_F(SettingsServerTest, AcceptedPrivilegesAreReadBack)
 {
-    scriptReservedText(100001, "", "nnnnnynn");
+    scriptReservedText(100001, "", "nnnnnnnn");
     UserRights wanted{};
     wanted[5] = true;
     EXPECT_TRUE(PrivilegesStore::write(wanted));

@@ -6,7 +6,7 @@
 #include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "tests/core/texts_fake_ombrix.h"
+#include "tests/core/server/texts_fake_ombrix.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 

@@ -11,7 +11,7 @@
 #include "projectinfo/phases_page.h"
 #include "projectinfo/project_info_dlg.h"
 #include "shell/save_file_dialog.h"
-#include "tests/core/texts_fake_ombrix.h"
+#include "tests/core/server/texts_fake_ombrix.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"

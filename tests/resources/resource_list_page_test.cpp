@@ -1,5 +1,5 @@
 // The resource list's HTML page: the whole page for two resources byte for byte, escaping, the name
-// offered, and the command's refusals (its saving is tests/core/project_html_page_test.cpp's).
+// offered, and the command's refusals (its saving is tests/core/html/project_html_page_test.cpp's).
 #include "resources/resource_list_page.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "core/prompt.h"
 #include "core/server/server_error.h"
 #include "core/session.h"
-#include "tests/core/client_fake_module.h"
+#include "tests/core/server/client_fake_module.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 

@@ -9,7 +9,7 @@
 #include "core/text/project_info_text.h"
 #include "core/text/resource_text.h"
 #include "core/text/user_rights_text.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 
 namespace standintest {
 namespace {

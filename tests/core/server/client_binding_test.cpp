@@ -8,7 +8,7 @@
 #include "core/server/ombrix7_client.h"
 #include "core/server/pallido_client.h"
 #include "core/server/quorvex2_client.h"
-#include "tests/core/client_fake_module.h"
+#include "tests/core/server/client_fake_module.h"
 
 namespace {
 

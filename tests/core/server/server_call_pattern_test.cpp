@@ -9,7 +9,7 @@
 #include "core/server/ombrix7_client.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
-#include "tests/core/server_call_fixture.h"
+#include "tests/core/server/server_call_fixture.h"
 
 namespace {
 

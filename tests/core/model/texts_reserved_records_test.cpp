@@ -13,7 +13,7 @@
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
-#include "texts_fake_ombrix.h"
+#include "tests/core/server/texts_fake_ombrix.h"
 
 #include <gtest/gtest.h>
 

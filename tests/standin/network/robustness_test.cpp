@@ -7,10 +7,10 @@
 #include <climits>
 #include <thread>
 
-#include "raw_client.h"
+#include "tests/standin/raw_client.h"
 #include "serverapi/wire/field_codec.h"
 #include "serverapi/wire/text_lengths_header.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 
 namespace standintest {
 namespace {

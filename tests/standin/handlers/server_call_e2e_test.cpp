@@ -17,7 +17,7 @@
 #include "platform/registry/registry.h"
 #include "serverapi/wire/link_settings.h"
 #include "serverapi/wire/result_codes.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 

@@ -9,8 +9,8 @@
 
 #include "serverapi/wire/attachment_record.h"
 #include "serverapi/wire/field_codec.h"
-#include "standin_fixture.h"
-#include "raw_client.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/standin/raw_client.h"
 #include "tests/support/temp_dir.h"
 
 namespace standintest {

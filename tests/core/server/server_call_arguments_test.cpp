@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/server/server_call.h"
-#include "tests/core/server_call_fixture.h"
+#include "tests/core/server/server_call_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/com/com.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 
 namespace standintest {
 

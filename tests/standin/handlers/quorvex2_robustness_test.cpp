@@ -3,11 +3,11 @@
 
 #include <climits>
 
-#include "raw_client.h"
+#include "tests/standin/raw_client.h"
 #include "serverapi/wire/bytes.h"
 #include "serverapi/wire/field_codec.h"
 #include "serverapi/wire/task_list_record.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 
 namespace standintest {
 namespace {

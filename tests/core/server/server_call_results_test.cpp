@@ -18,7 +18,7 @@
 #include "core/files/attachment_folder.h"
 #include "core/server/server_call.h"
 #include "serverapi/wire/bytes.h"
-#include "tests/core/server_call_fixture.h"
+#include "tests/core/server/server_call_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 

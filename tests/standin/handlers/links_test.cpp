@@ -1,7 +1,7 @@
 // Predecessor links: one task's links, and the project's set replaced whole.
 
 #include "serverapi/wire/field_codec.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 
 namespace standintest {
 namespace {

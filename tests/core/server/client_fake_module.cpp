@@ -1,4 +1,4 @@
-#include "tests/core/client_fake_module.h"
+#include "tests/core/server/client_fake_module.h"
 
 #include <sstream>
 

@@ -2,7 +2,7 @@
 // changes, whole-record changes, deleting and undeleting, reminders and the task settings.
 
 #include "serverapi/wire/field_codec.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 
 namespace standintest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "serverapi/wire/field_codec.h"
 #include "serverapi/wire/version_record.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 
 namespace standintest {
 namespace {

@@ -11,7 +11,7 @@
 #include "serverapi/wire/rg_setting_record.h"
 #include "serverapi/wire/ui_config_record.h"
 #include "serverapi/wire/warning_settings_record.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 
 namespace standintest {
 namespace {

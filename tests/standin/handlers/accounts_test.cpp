@@ -3,7 +3,7 @@
 
 #include "serverapi/wire/field_codec.h"
 #include "serverapi/wire/user_record.h"
-#include "standin_fixture.h"
+#include "tests/standin/standin_fixture.h"
 
 namespace standintest {
 namespace {

@@ -23,6 +23,7 @@
 #include "core/session.h"
 #include "core/text/holiday_calendar_text.h"
 #include "mail/mail_customize_flow.h"
+#include "mail/mailing_options.h"
 #include "serverapi/wire/result_codes.h"
 #include "settings/template_edit.h"
 #include "tests/app/program_fixture.h"
@@ -46,6 +47,8 @@ struct Row {
     std::function<Editor()> open;
     std::function<bool(int edit)> holds; // whether the server holds that edit now
     bool sharedEntries = true; // false: a record of switches, where both sides can only agree
+    // The stand-in's administrator is no account of its own; a record kept per account needs it enrolled.
+    const char* adminAs = "";
 };
 
 // A window over a record's texts: read when opened, written through the record's writer.
@@ -344,6 +347,25 @@ const Row kRows[] = {
                 } };
         },
         [](int e) { return e == 1 || mail::loadServerTemplate(0).subject == QLatin1String(kNames[e]); } },
+    { "MailingOptions", {},
+        [] {
+            auto form = std::make_shared<mail::MailingOptionsForm>();
+            form->load(1);
+            EXPECT_TRUE(form->setEnabled());
+            return Editor{ [form](int e) {
+                              mail::MailingOptionBoxes boxes = form->boxes();
+                              (e == 0 ? boxes.assigned : boxes.warnings) = !(e == 0 ? boxes.assigned : boxes.warnings);
+                              form->setBoxes(boxes);
+                          },
+                [form] { return form->set(); } };
+        },
+        [](int e) {
+            int flags = 0;
+            int status = 0;
+            EXPECT_TRUE(CServerCall().GetOptMail(flags, status));
+            return (flags & (e == 0 ? mail::kMailAssigned : mail::kMailWarnings)) != 0;
+        },
+        false, "Demo:9" },
     { "Privileges",
         [] {
             const QString read = recordTexts(kCalendarRecord, ReservedRecordIo::kRes)[0];
@@ -380,7 +402,7 @@ protected:
 
 TEST_P(SharedRecordMergeTest, ChangesToDifferentEntriesBothReachTheServerWithoutAQuestion)
 {
-    apptest::Program program;
+    apptest::Program program(row().adminAs);
     if (row().seed)
         row().seed();
     Editor a = row().open();
@@ -401,7 +423,7 @@ TEST_P(SharedRecordMergeTest, ChangesToOneEntryAskOnceAndEachAnswerDoesWhatItSay
         GTEST_SKIP() << "a switch changed on both sides can only have been changed to the same value";
     // bFirst here chooses the answer: Yes keeps the later session's value, No the server's.
     const bool keepMine = bFirst();
-    apptest::Program program;
+    apptest::Program program(row().adminAs);
     if (row().seed)
         row().seed();
     Editor a = row().open();

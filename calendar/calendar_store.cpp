@@ -129,19 +129,8 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
         return SaveOutcome::Declined;
     const CodePageConsentScope agreed(*consent);
 
-    std::optional<int> written;
-    const SharedRecordSave merge(
-        QStringLiteral("calendar"), { holidayEntries() },
-        [] {
-            return ReservedRecordIo::readTexts(kCalendarRecord).map([](const ReservedTexts& t) {
-                return QStringList{ t.rep };
-            });
-        },
-        [&written](const QStringList& texts) {
-            written = ReservedRecordIo::write(
-                kCalendarRecord, texts.value(0), QString(), QString(), ReservedRecordIo::kRep);
-            return written;
-        });
+    const SharedRecordSave merge = SharedRecordSave::reserved(
+        kCalendarRecord, QStringLiteral("calendar"), ReservedRecordIo::kRep, { holidayEntries() }, QString());
     const SharedRecordSave::Outcome outcome = merge.save({ read }, { text });
     if (outcome.kind == SharedRecordSave::Outcome::Kind::ReadFailed) {
         showMessage(recordReadFailureText(QStringLiteral("calendar"), outcome.reason), PromptIcon::Warning);
@@ -149,7 +138,9 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
     }
     if (outcome.saved() && stored)
         *stored = outcome.stored.value(0);
-    const std::optional<int> result = outcome.saved() ? std::optional<int>(kServerOk) : written;
+    const std::optional<int> result = outcome.saved() ? std::optional<int>(kServerOk)
+        : outcome.notCalled                           ? std::nullopt
+                                                      : std::optional<int>(outcome.code);
     if (!result)
         return SaveOutcome::Failed;
     if (*result == kServerOk) {

@@ -78,25 +78,14 @@ RecordEntries resourceCostEntries()
 std::optional<int> saveResourceRecord(const QString& readResourceText, const QString& readCostText,
     const QString& resourceText, const QString& costText, QStringList* stored)
 {
-    std::optional<int> written;
-    const SharedRecordSave save(
-        QStringLiteral("resource list"), { resourceListEntries(), resourceCostEntries() },
-        [] {
-            return ReservedRecordIo::readTexts(kResourceRecord).map([](const ReservedTexts& t) {
-                return QStringList{ t.rep, t.res };
-            });
-        },
-        [&written](const QStringList& texts) {
-            written = ReservedRecordIo::write(kResourceRecord, texts.value(0), texts.value(1), QString(),
-                ReservedRecordIo::kRep | ReservedRecordIo::kRes);
-            return written;
-        });
+    const SharedRecordSave save = SharedRecordSave::reserved(kResourceRecord, QStringLiteral("resource list"),
+        ReservedRecordIo::kRep | ReservedRecordIo::kRes, { resourceListEntries(), resourceCostEntries() }, QString());
     const SharedRecordSave::Outcome outcome = save.save({ readResourceText, readCostText }, { resourceText, costText });
     if (stored)
         *stored = outcome.stored;
     if (outcome.saved())
         return kServerOk;
-    if (outcome.kind == SharedRecordSave::Outcome::Kind::WriteFailed && !written)
+    if (outcome.notCalled)
         return std::nullopt;
     return outcome.code;
 }

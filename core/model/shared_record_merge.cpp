@@ -1,6 +1,7 @@
 #include "core/model/shared_record_merge.h"
 
 #include "core/prompt.h"
+#include "core/server/record_last_saved.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 
@@ -140,7 +141,8 @@ SharedRecordSave::SharedRecordSave(QString what, QList<RecordEntries> parts, Rea
 {
 }
 
-SharedRecordSave SharedRecordSave::reserved(int recordNo, QString what, int writeIn, QList<RecordEntries> parts)
+SharedRecordSave SharedRecordSave::reserved(
+    int recordNo, QString what, int writeIn, QList<RecordEntries> parts, const QString& filler)
 {
     const QList<int> bits{ ReservedRecordIo::kRep, ReservedRecordIo::kRes, ReservedRecordIo::kVer };
     Read read = [recordNo, writeIn, bits] {
@@ -153,23 +155,26 @@ SharedRecordSave SharedRecordSave::reserved(int recordNo, QString what, int writ
             return taken;
         });
     };
-    Write write = [recordNo, writeIn, bits](const QStringList& texts) {
-        // The texts the server does not store travel as the filler every writer sends.
-        QStringList all{ QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ") };
+    Write write = [recordNo, writeIn, bits, filler](const QStringList& texts) {
+        QStringList all{ filler, filler, filler };
         qsizetype next = 0;
         for (int i = 0; i < bits.size(); ++i)
             if (writeIn & bits[i])
                 all[i] = texts.value(next++);
         return ReservedRecordIo::write(recordNo, all[0], all[1], all[2], writeIn);
     };
-    return SharedRecordSave(std::move(what), std::move(parts), std::move(read), std::move(write));
+    SharedRecordSave save(std::move(what), std::move(parts), std::move(read), std::move(write));
+    save.setLastSaved([recordNo] { return lastSavedText(recordNo); });
+    return save;
 }
 
-QString SharedRecordSave::questionText(const QString& what, const QList<EntryConflict>& conflicts)
+QString SharedRecordSave::questionText(
+    const QString& what, const QList<EntryConflict>& conflicts, const QString& lastSaved)
 {
-    QString text = QStringLiteral("Since you opened the %1, it was saved from another session with changes to "
+    const QString by = lastSaved.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(lastSaved);
+    QString text = QStringLiteral("Since you opened the %1, it was saved from another session%2 with changes to "
                                   "what you changed:\n")
-                       .arg(what);
+                       .arg(what, by);
     const QString removed = QStringLiteral("(removed)");
     for (const EntryConflict& c : conflicts) {
         text += QStringLiteral("\n%1\n    Yours: %2\n    Theirs: %3\n")
@@ -199,8 +204,8 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
     bool keepMine = false;
     if (!conflicts.isEmpty()) {
         outcome.asked = true;
-        keepMine = prompt().message(QString(), questionText(m_what, conflicts), PromptButtons::YesNo,
-                       PromptIcon::Question, PromptAnswer::No)
+        keepMine = prompt().message(QString(), questionText(m_what, conflicts, m_lastSaved ? m_lastSaved() : QString()),
+                       PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No)
             == PromptAnswer::Yes;
     }
     QStringList merged;
@@ -220,6 +225,7 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
     }
     outcome.kind = Outcome::Kind::WriteFailed;
     outcome.code = written.value_or(0);
+    outcome.notCalled = !written;
     outcome.stored = theirs.value();
     return outcome;
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace dravik {
 
@@ -82,8 +83,15 @@ public:
     // entries, in the order read and write take the texts.
     SharedRecordSave(QString what, QList<RecordEntries> parts, Read read, Write write);
 
-    // A reserved record; the texts taken are those whose WriteIn bit is set (rep, res, ver order).
-    static SharedRecordSave reserved(int recordNo, QString what, int writeIn, QList<RecordEntries> parts);
+    // A reserved record; the texts taken are those whose WriteIn bit is set (rep, res, ver order). The
+    // others travel as filler, which each writer has always sent as its own ("" or " ").
+    static SharedRecordSave reserved(int recordNo, QString what, int writeIn, QList<RecordEntries> parts,
+        const QString& filler = QStringLiteral(" "));
+
+    // Who stored the record last and when ("saved by ann on ..."), read only when a question is asked;
+    // empty when the server does not say.
+    using LastSaved = std::function<QString()>;
+    void setLastSaved(LastSaved lastSaved) { m_lastSaved = std::move(lastSaved); }
 
     struct Outcome {
         enum class Kind {
@@ -97,6 +105,8 @@ public:
         // again after a refused write, empty after a failed read.
         QStringList stored;
         bool asked = false;
+        // The write could not be made at all (no client object; the user has been told).
+        bool notCalled = false;
 
         bool saved() const { return kind == Kind::Saved; }
     };
@@ -104,13 +114,15 @@ public:
     Outcome save(const QStringList& base, const QStringList& mine) const;
 
     // The question, as the user reads it.
-    static QString questionText(const QString& what, const QList<EntryConflict>& conflicts);
+    static QString questionText(
+        const QString& what, const QList<EntryConflict>& conflicts, const QString& lastSaved = QString());
 
 private:
     QString m_what;
     QList<RecordEntries> m_parts;
     Read m_read;
     Write m_write;
+    LastSaved m_lastSaved;
 };
 
 } // namespace dravik

@@ -51,19 +51,8 @@ RecordEntries userRightsEntries()
 
 std::optional<int> saveUserRights(const QString& read, const UserRights& rights, QString* failure)
 {
-    std::optional<int> written;
-    const SharedRecordSave save(
-        QStringLiteral("privileges"), { userRightsEntries() },
-        [] {
-            return ReservedRecordIo::readTexts(kCalendarRecord).map([](const ReservedTexts& t) {
-                return QStringList{ t.res };
-            });
-        },
-        [&written](const QStringList& texts) {
-            written = ReservedRecordIo::write(
-                kCalendarRecord, QString(), texts.value(0), QString(), ReservedRecordIo::kRes);
-            return written;
-        });
+    const SharedRecordSave save = SharedRecordSave::reserved(
+        kCalendarRecord, QStringLiteral("privileges"), ReservedRecordIo::kRes, { userRightsEntries() }, QString());
     const SharedRecordSave::Outcome outcome = save.save({ read }, { UserRightsText::format(rights) });
     if (outcome.saved()) {
         RecordReadState::userRights() = outcome.stored.value(0);
@@ -72,7 +61,7 @@ std::optional<int> saveUserRights(const QString& read, const UserRights& rights,
     }
     if (failure)
         *failure = outcome.reason;
-    if (outcome.kind == SharedRecordSave::Outcome::Kind::WriteFailed && !written)
+    if (outcome.notCalled)
         return std::nullopt;
     return outcome.code;
 }

@@ -49,6 +49,8 @@ struct Row {
     bool sharedEntries = true; // false: a record of switches, where both sides can only agree
     // The stand-in's administrator is no account of its own; a record kept per account needs it enrolled.
     const char* adminAs = "";
+    // A reserved record, whose question names who saved it last and when.
+    bool reserved = true;
 };
 
 // A window over a record's texts: read when opened, written through the record's writer.
@@ -325,7 +327,8 @@ const Row kRows[] = {
                         *read, *response, QString::fromStdString(folder->path().string()) + u'/', session());
                 } };
         },
-        [](int e) { return e == 1 || TemplateEdit::read().value().response == QLatin1String(kNames[e]); } },
+        [](int e) { return e == 1 || TemplateEdit::read().value().response == QLatin1String(kNames[e]); }, true, "",
+        false },
     { "CustomizeMails",
         [] {
             std::optional<QString> read = mail::loadServerTemplate(0).stored;
@@ -346,7 +349,8 @@ const Row kRows[] = {
                         == mail::CustomizeStop::None;
                 } };
         },
-        [](int e) { return e == 1 || mail::loadServerTemplate(0).subject == QLatin1String(kNames[e]); } },
+        [](int e) { return e == 1 || mail::loadServerTemplate(0).subject == QLatin1String(kNames[e]); }, true, "",
+        false },
     { "MailingOptions", {},
         [] {
             auto form = std::make_shared<mail::MailingOptionsForm>();
@@ -365,7 +369,7 @@ const Row kRows[] = {
             EXPECT_TRUE(CServerCall().GetOptMail(flags, status));
             return (flags & (e == 0 ? mail::kMailAssigned : mail::kMailWarnings)) != 0;
         },
-        false, "Demo:9" },
+        false, "Demo:9", false },
     { "Privileges",
         [] {
             const QString read = recordTexts(kCalendarRecord, ReservedRecordIo::kRes)[0];
@@ -441,6 +445,9 @@ TEST_P(SharedRecordMergeTest, ChangesToOneEntryAskOnceAndEachAnswerDoesWhatItSay
             EXPECT_EQ(m.defaultAnswer, PromptAnswer::No);
             EXPECT_TRUE(m.text.contains(QLatin1String(kNames[2])) && m.text.contains(QLatin1String(kNames[3])))
                 << m.text.toStdString();
+            if (row().reserved)
+                EXPECT_TRUE(m.text.contains(QStringLiteral("saved by %1 on ").arg(session().userId)))
+                    << m.text.toStdString();
         }
     EXPECT_EQ(row().holds(3), keepMine);
     EXPECT_EQ(row().holds(2), !keepMine);

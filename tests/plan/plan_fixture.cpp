@@ -1,9 +1,6 @@
 #include "core/model/open_project.h"
 #include "tests/plan/plan_fixture.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include "core/model/project_info_record.h"
 #include "core/session.h"
 #include "core/model/status_tables.h"
@@ -17,28 +14,13 @@ namespace plantest {
 PlanTest::PlanTest()
     : m_scope(m_prompt)
 {
-    if (const char* tz = std::getenv("TZ"))
-        m_savedTz = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-    dravik::Session& s = dravik::session();
-    s.serverHost = QStringLiteral("127.0.0.1");
-    s.serverPort = 6900;
-    s.project = QStringLiteral("prj");
-    s.userId = QStringLiteral("usr");
-    s.password = QStringLiteral("pw");
-    s.userRole = dravik::Session::kProjectManager;
+    dravik::session().userRole = dravik::Session::kProjectManager;
     dravik::statusTables().fillDefaults();
 }
 
 PlanTest::~PlanTest()
 {
     dravik::statusTables().clear();
-    if (m_savedTz)
-        setenv("TZ", m_savedTz->c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 dravik::CTaskRecord PlanTest::Task(int no, const QString& name, int reportNo, const QString& owner)

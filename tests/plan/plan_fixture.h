@@ -12,6 +12,7 @@
 #include "core/prompt.h"
 #include "core/model/task_record.h"
 #include "tests/plan/fake_plan_server.h"
+#include "tests/support/known_session.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -42,8 +43,8 @@ protected:
 
 private:
     dravik::PromptScope m_scope;
-    std::optional<std::string> m_savedTz;
     testsupport::ProgramStateGuard m_programState;
+    testsupport::KnownSession m_session;
 };
 
 } // namespace plantest

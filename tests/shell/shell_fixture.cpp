@@ -2,9 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdlib>
-#include <ctime>
-
 #include "core/server/ombrix7_client.h"
 #include "core/model/status_tables.h"
 #include "serverapi/wire/result_codes.h"
@@ -29,21 +26,11 @@ ShellTest::ShellTest()
     : m_scope(m_prompt)
 {
     app();
-    if (const char* tz = std::getenv("TZ"))
-        m_savedTz = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_dir.path().string()));
     QSettings().clear();
 
-    dravik::Session& s = dravik::session();
-    s.serverHost = QStringLiteral("127.0.0.1");
-    s.serverPort = 6900;
-    s.project = QStringLiteral("prj");
-    s.userId = QStringLiteral("usr");
-    s.password = QStringLiteral("pw");
-    s.userRole = dravik::Session::kAdministrator;
+    dravik::session().userRole = dravik::Session::kAdministrator;
 
     m_module.on(Class::Ombrix7, dravik::IOmbrix7::kReadReportDetails,
         { ombrix::kServerOk, [this](std::vector<com::Variant>& args) {
@@ -56,11 +43,6 @@ ShellTest::ShellTest()
 ShellTest::~ShellTest()
 {
     dravik::statusTables().clear();
-    if (m_savedTz)
-        setenv("TZ", m_savedTz->c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 void ShellTest::scriptReservedText(int reportNo, const std::string& rep, const std::string& res, const std::string& ver)

@@ -17,6 +17,7 @@
 #include "core/server/server_records.h"
 #include "core/session.h"
 #include "tests/core/server/client_fake_module.h"
+#include "tests/support/known_session.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_admin_account.h"
@@ -66,9 +67,9 @@ protected:
 
 private:
     dravik::PromptScope m_scope;
-    std::optional<std::string> m_savedTz;
     std::map<int, std::array<std::string, 3>> m_reserved;
     testsupport::ProgramStateGuard m_programState;
+    testsupport::KnownSession m_session;
 };
 
 // A task record of the server as the plan loader reads it.

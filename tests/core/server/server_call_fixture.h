@@ -5,9 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -15,6 +12,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "tests/core/server/client_fake_module.h"
+#include "tests/support/known_session.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -36,25 +34,6 @@ protected:
     ServerCallTest()
         : m_scope(m_prompt)
     {
-        if (const char* tz = std::getenv("TZ"))
-            m_savedTz = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-        dravik::Session& s = dravik::session();
-        s.serverHost = QStringLiteral("127.0.0.1");
-        s.serverPort = 6900;
-        s.project = QStringLiteral("prj");
-        s.userId = QStringLiteral("usr");
-        s.password = QStringLiteral("pw");
-    }
-
-    ~ServerCallTest() override
-    {
-        if (m_savedTz)
-            setenv("TZ", m_savedTz->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
     }
 
     // The texts the prompt showed, as UTF-8 strings for readable failures.
@@ -71,8 +50,8 @@ protected:
 
 private:
     dravik::PromptScope m_scope;
-    std::optional<std::string> m_savedTz;
     ProgramStateGuard m_programState;
+    KnownSession m_session;
 };
 
 } // namespace testsupport

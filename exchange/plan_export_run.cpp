@@ -33,8 +33,10 @@ CPlanExportRun::Outcome CPlanExportRun::run(const CTaskList& tasks, QString* err
         show(task);
         return !m_window.wasCanceled();
     });
-    if (!made)
+    if (!made) {
+        m_window.hide();
         return Outcome::Cancelled;
+    }
 
     // The sheet is the writer's alone from here: the plan can change while it is written.
     std::atomic<int> written{ 0 };
@@ -57,7 +59,7 @@ CPlanExportRun::Outcome CPlanExportRun::run(const CTaskList& tasks, QString* err
     QTimer tick;
     tick.setInterval(int(CProgressDlg::kPaintIntervalMs));
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] { show(count + written); });
-    QObject::connect(&m_window, &QDialog::rejected, &loop, [&] { stop = true; });
+    QObject::connect(&m_window, &CProgressDlg::canceled, &loop, [&] { stop = true; });
     tick.start();
     if (!done)
         loop.exec();

@@ -1,14 +1,10 @@
 #include "exchange/workbook_reading.h"
 
 #include "platform/workbook/xls_child.h"
-#include "shell/dialog_buttons.h"
+#include "shell/progress_dlg.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace dravik {
 
@@ -28,26 +24,11 @@ public:
 } // namespace
 
 CWorkbookReading::CWorkbookReading(QWidget* parent)
-    : QDialog(parent)
+    : m_parent(parent)
 {
-    setWindowTitle(QStringLiteral("Import from XL"));
-    setModal(false);
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("reading"));
-    auto* bar = new QProgressBar(this);
-    bar->setRange(0, 0); // no measure of progress: only that it goes on
-    bar->setTextVisible(false);
-    // Cancel, Escape and the window's close button all reject.
-    auto* buttons = new DialogButtons(this, { .accept = {} });
-    m_cancel = buttons->cancelButton();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(bar);
-    layout->addWidget(buttons);
-    setMinimumWidth(360);
-    m_showTimer.setSingleShot(true);
-    connect(&m_showTimer, &QTimer::timeout, this, &QWidget::show);
 }
+
+CWorkbookReading::~CWorkbookReading() = default;
 
 bool CWorkbookReading::busy()
 {
@@ -63,22 +44,24 @@ std::optional<workbook::Sheet> CWorkbookReading::read(
         return std::nullopt;
 
     const ReadScope scope;
-    findChild<QLabel*>(QStringLiteral("reading"))
-        ->setText(QStringLiteral("Reading %1...").arg(QDir::toNativeSeparators(path)));
+    // The program's other windows go on answering while the reader works.
+    CProgressDlg window(m_parent, CProgressDlg::Form::Cancellable);
+    window.setWindowModality(Qt::NonModal);
+    window.setWindowTitle(QStringLiteral("Import from XL"));
+    window.m_strCaption = QStringLiteral("Reading %1...").arg(QDir::toNativeSeparators(path));
+    window.setUnmeasured();
+    window.setShowAfter(kShowAfterMs);
     workbook::XlsChild child(xlsReader, path, limits);
     QEventLoop loop;
-    connect(&child, &workbook::XlsChild::ended, &loop, &QEventLoop::quit);
-    const QMetaObject::Connection cancel = connect(this, &QDialog::rejected, &child, &workbook::XlsChild::cancel);
-    m_showTimer.start(kShowAfterMs);
+    QObject::connect(&child, &workbook::XlsChild::ended, &loop, &QEventLoop::quit);
+    QObject::connect(&window, &CProgressDlg::canceled, &child, &workbook::XlsChild::cancel);
     child.start();
     if (child.end() == workbook::XlsChildEnd::Running)
         loop.exec();
     // The loop also ends when the program quits: the reader goes with it.
     if (child.end() == workbook::XlsChildEnd::Running)
         child.cancel();
-    disconnect(cancel);
-    m_showTimer.stop();
-    hide();
+    window.hide();
     if (child.end() == workbook::XlsChildEnd::Cancelled) {
         m_cancelled = true;
         return std::nullopt;

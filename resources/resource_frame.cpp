@@ -117,7 +117,9 @@ WindowCommands CResourceFrame::windowCommands()
         { rescmd::kImportResources, QString(), mayExchange, onView(&CResourceView::onImportResources) },
         { rescmd::kExportResources, QString(), mayExchange, onView(&CResourceView::onExportResources) },
         { rescmd::kDoNothing, QString(), {}, [] {} },
-        { cmd::kRefresh, QString(), {}, {} },
+        // Once a read failed, Refresh reads again: the window can write the list only once it was read.
+        { cmd::kRefresh, QString(), [resources] { return resources && !resources->readOk(); },
+            onView(&CResourceView::refresh) },
         { rescmd::kSpareButton, QString(), {}, {} },
     };
 }

@@ -86,6 +86,16 @@ void CResourceView::load()
         showMessage(recordReadFailureText(QStringLiteral("resource list"), *failure), PromptIcon::Warning);
 }
 
+void CResourceView::refresh()
+{
+    if (m_readOk)
+        return;
+    load();
+    if (m_readOk)
+        if (CDocument* doc = document())
+            doc->setModifiedFlag(false);
+}
+
 bool CResourceView::save()
 {
     WaitCursor wait;

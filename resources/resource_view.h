@@ -32,6 +32,9 @@ public:
     void load();
     // Whether the last load read the record, so that the window may write it back.
     bool readOk() const { return m_readOk; }
+    // Refresh, offered once a load failed: loads again; a list read in full replaces what the window
+    // showed, which it could never have written.
+    void refresh();
     // The save (File > Save, Commit); true when the texts were stored.
     bool save();
     // The question before the window or the plan closes: Yes saves, No goes on, Cancel stops.

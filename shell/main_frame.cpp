@@ -216,6 +216,9 @@ void CMainFrame::dispatchWindowCommand(int id)
     for (const WindowCommand& command : active->windowCommands())
         if (command.id == id && command.enabled()) {
             command.run();
+            // What the command did may change what the window offers next (a read that worked
+            // offers Commit): the lines and buttons follow at once, not at the next menu opened.
+            updateCommandUi();
             return;
         }
 }

@@ -7,11 +7,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -65,9 +67,40 @@ CProgressDlg::CProgressDlg(QWidget* parent, Form form)
         setWindowModality(Qt::ApplicationModal);
         ButtonRow row;
         row.accept.clear();
-        layout->addWidget(new DialogButtons(this, row), 3, 0, 1, 2, Qt::AlignHCenter);
+        auto* buttons = new DialogButtons(this, row);
+        m_cancel = buttons->cancelButton();
+        layout->addWidget(buttons, 3, 0, 1, 2, Qt::AlignHCenter);
         m_started = progressClock()();
+        m_due.setSingleShot(true);
+        m_due.setTimerType(Qt::PreciseTimer);
+        connect(&m_due, &QTimer::timeout, this, &CProgressDlg::comeUpWhenDue);
+        m_due.start(int(m_showAfter));
     }
+}
+
+void CProgressDlg::setShowAfter(qint64 ms)
+{
+    m_showAfter = ms;
+    if (m_form == Form::Cancellable && !m_bOver && !isVisible())
+        m_due.start(int(std::max<qint64>(0, m_showAfter - (progressClock()() - m_started))));
+}
+
+void CProgressDlg::setUnmeasured()
+{
+    m_progress->setRange(0, 0);
+    m_nPos = 0;
+}
+
+void CProgressDlg::comeUpWhenDue()
+{
+    if (m_bOver || isVisible())
+        return;
+    const qint64 waited = progressClock()() - m_started;
+    if (waited < m_showAfter) {
+        m_due.start(int(m_showAfter - waited));
+        return;
+    }
+    flush(true);
 }
 
 void CProgressDlg::setClock(Clock clock)
@@ -153,8 +186,10 @@ bool CProgressDlg::step(int position, int maximum, const std::function<QString()
 
 void CProgressDlg::setVisible(bool visible)
 {
-    if (m_form == Form::Cancellable && !visible)
+    if (m_form == Form::Cancellable && !visible) {
         m_bOver = true;
+        m_due.stop();
+    }
     if (visible && m_bOver)
         return;
     QDialog::setVisible(visible);
@@ -162,9 +197,16 @@ void CProgressDlg::setVisible(bool visible)
 
 void CProgressDlg::reject()
 {
-    if (m_form == Form::Cancellable)
-        m_bCanceled = true;
-    QDialog::reject();
+    if (m_form == Form::Modeless) {
+        QDialog::reject();
+        return;
+    }
+    // The window stays, Cancel greyed, until the work has heard it and ended.
+    if (m_bCanceled)
+        return;
+    m_bCanceled = true;
+    m_cancel->setEnabled(false);
+    emit canceled();
 }
 
 QString CProgressDlg::captionText() const
@@ -196,15 +238,8 @@ void CProgressDlg::flush(bool now, const std::function<QString()>& stepText)
         m_progress->setValue(m_nPos);
         m_progress->setUpdatesEnabled(true);
     }
-    if (m_caption->text() != m_strCaption)
-        m_caption->setText(m_strCaption);
-    // A print has no first line, only its page: no empty line above the bar then.
-    if (cancellable)
-        m_caption->setHidden(m_strCaption.isEmpty());
-    if (m_step->text() != m_strStep)
-        m_step->setText(m_strStep);
-    m_bTextsShown = true;
-    if (cancellable && !isVisible() && time - m_started >= kShowAfterMs)
+    takeTexts();
+    if (cancellable && !isVisible() && time - m_started >= m_showAfter)
         appear();
     if (isVisible())
         repaint();
@@ -214,12 +249,29 @@ void CProgressDlg::flush(bool now, const std::function<QString()>& stepText)
     QApplication::processEvents(cancellable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
+void CProgressDlg::takeTexts()
+{
+    if (m_caption->text() != m_strCaption)
+        m_caption->setText(m_strCaption);
+    // A print has no first line, only its page: no empty line above the bar then.
+    if (m_form == Form::Cancellable)
+        m_caption->setHidden(m_strCaption.isEmpty());
+    if (m_step->text() != m_strStep)
+        m_step->setText(m_strStep);
+    m_bTextsShown = true;
+}
+
 void CProgressDlg::appear()
 {
+    // The cancellable form comes up with its use's texts, never the save's first line for a moment.
+    if (m_form == Form::Cancellable)
+        takeTexts();
     adjustSize();
     const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
                                       : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
+    if (m_place)
+        move(*m_place);
+    else if (area.isValid())
         move(area.center() - rect().center());
     show();
     raise();

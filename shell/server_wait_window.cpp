@@ -3,52 +3,18 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QLabel>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
 
-#include "shell/dialog_buttons.h"
 #include "shell/message_box_prompt.h"
+#include "shell/progress_dlg.h"
 
 namespace dravik {
 
 namespace {
-
-// The notice's dialog. Its reject (Cancel, Escape, the close button) asks to stop the wait instead of
-// closing: the dialog goes when the call has ended.
-class WaitDialog final : public QDialog {
-public:
-    WaitDialog(QWidget* parent, std::function<void()> onCancel)
-        : QDialog(parent)
-        , m_onCancel(std::move(onCancel))
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(ServerWaitWindow::kText, this));
-        ButtonRow row;
-        row.accept.clear();
-        auto* buttons = new DialogButtons(this, row);
-        m_cancel = buttons->cancelButton();
-        layout->addWidget(buttons, 0, Qt::AlignHCenter);
-        layout->setSizeConstraint(QLayout::SetFixedSize);
-        setMinimumWidth(fontMetrics().horizontalAdvance(ServerWaitWindow::kText) * 3 / 2);
-    }
-
-    void reject() override
-    {
-        m_cancel->setEnabled(false);
-        if (m_onCancel)
-            std::exchange(m_onCancel, nullptr)();
-    }
-
-private:
-    std::function<void()> m_onCancel;
-    QPushButton* m_cancel = nullptr;
-};
 
 // The window the notice comes up over: the modal dialog in front, else a dialog of the program that
 // is up (the progress of a save), else the active window.
@@ -79,16 +45,18 @@ void ServerWaitWindow::show(const std::function<void()>& cancel)
     hide();
     m_cancel = cancel;
     QWidget* over = anchorWindow();
-    auto* dialog = new WaitDialog(over, [this] {
+    auto* dialog = new CProgressDlg(over, CProgressDlg::Form::Cancellable);
+    dialog->setWindowTitle(MessageBoxPrompt::kDefaultCaption);
+    dialog->m_strCaption = kText;
+    dialog->setUnmeasured();
+    QObject::connect(dialog, &CProgressDlg::canceled, dialog, [this] {
         if (m_cancel)
             m_cancel();
     });
-    dialog->setWindowTitle(MessageBoxPrompt::kDefaultCaption);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->adjustSize();
     // Over a dialog (a save's progress), just below it, so that both stay readable; over the main
     // window, centred on it as any dialog is.
     if (qobject_cast<QDialog*>(over) && over->isVisible()) {
+        dialog->adjustSize();
         const QRect above = over->frameGeometry();
         QPoint at(above.center().x() - dialog->width() / 2, above.bottom() + 8);
         if (const QScreen* screen = over->screen()) {
@@ -96,14 +64,15 @@ void ServerWaitWindow::show(const std::function<void()>& cancel)
             at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - dialog->width())));
             at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - dialog->height())));
         }
-        dialog->move(at);
+        dialog->setPlace(at);
     }
     m_dialog = dialog;
     m_up = true;
     // A command that waits shows the busy cursor; over this window the pointer must show that
     // Cancel can be pressed.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    dialog->show();
+    // The call has waited long enough to be told: the window comes up now.
+    dialog->showNow();
 }
 
 void ServerWaitWindow::hide()

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
 #include "core/server/server_wait_notice.h"
+#include "shell/progress_dlg.h"
 
 namespace dravik {
 
-// The small window that says the program waits for the Quorvex Server, with Cancel. It comes up over
-// the active window, modal for the whole program, so the other windows take no input while it is up.
-// Cancel, Escape and the title bar's close button stop the wait; the window stays until the call has
-// ended (within moments), so no window takes input in between.
+// Says that the program waits for the Quorvex Server, with Cancel: the shared waiting window
+// (CProgressDlg's cancellable form), brought up as soon as the call has waited long enough to be told,
+// over the active window and modal for the whole program, so the other windows take no input while it
+// is up. Its Cancel stops the wait; the window stays until the call has ended (within moments).
 class ServerWaitWindow final : public ServerWaitNotice {
 public:
     static const QString kText; // "Waiting for the Quorvex Server..."
@@ -27,10 +27,10 @@ public:
     void hide() override;
 
     // The window while it is up, else nullptr.
-    QDialog* window() const { return m_dialog.data(); }
+    CProgressDlg* window() const { return m_dialog.data(); }
 
 private:
-    QPointer<QDialog> m_dialog;
+    QPointer<CProgressDlg> m_dialog;
     std::function<void()> m_cancel;
     bool m_up = false;
 };

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <vector>
 
 #include "core/server/server_call_thread.h"
 #include "core/server/server_wait_notice.h"
@@ -17,8 +18,41 @@ namespace {
 
 // State of the thread that owns the application; only that thread waits this way.
 bool g_waiting = false;
-int g_batchDepth = 0;
-bool g_batchStopped = false;
+
+// The batches held, innermost last, each with the event-loop level it was begun at. A batch holds the
+// calls made at its own level only: a modal dialog the command opens runs a loop of its own, and what
+// the user presses there is a new request, which a Cancel given earlier in the command must not refuse.
+struct BatchScope {
+    int level;
+    bool stopped;
+};
+std::vector<BatchScope>& batches()
+{
+    static std::vector<BatchScope> scopes;
+    return scopes;
+}
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// Whether a batch of this level was stopped: its calls do not start.
+bool batchStopped(int level)
+{
+    for (const BatchScope& scope : batches())
+        if (scope.level == level && scope.stopped)
+            return true;
+    return false;
+}
+
+// The user stopped waiting for a call of this level: the batches of that level stop.
+void stopBatches(int level)
+{
+    for (BatchScope& scope : batches())
+        if (scope.level == level)
+            scope.stopped = true;
+}
 
 bool onApplicationThread()
 {
@@ -44,7 +78,8 @@ ServerCallWait::Outcome ServerCallWait::run(const std::function<void()>& call, c
     }
     // A timer or a posted event that fires while a call waits must not open a second conversation,
     // and the rest of a batch the user stopped must not keep the user waiting again.
-    if (g_waiting || (g_batchDepth > 0 && g_batchStopped))
+    const int level = loopLevel();
+    if (g_waiting || batchStopped(level))
         return Outcome::NotStarted;
     const WaitingFlag waitingNow;
 
@@ -77,8 +112,7 @@ ServerCallWait::Outcome ServerCallWait::run(const std::function<void()>& call, c
             if (cancelled)
                 return;
             cancelled = true;
-            if (g_batchDepth > 0)
-                g_batchStopped = true;
+            stopBatches(level);
             if (cancel)
                 cancel();
         };
@@ -108,13 +142,12 @@ ServerCallWait::Outcome ServerCallWait::run(const std::function<void()>& call, c
 
 ServerCallBatch::ServerCallBatch()
 {
-    ++g_batchDepth;
+    batches().push_back(BatchScope{ loopLevel(), false });
 }
 
 ServerCallBatch::~ServerCallBatch()
 {
-    if (--g_batchDepth == 0)
-        g_batchStopped = false;
+    batches().pop_back();
 }
 
 } // namespace dravik

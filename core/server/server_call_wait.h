@@ -35,7 +35,9 @@ public:
 // The server calls of one command of many calls (a save, a plan load). Once the user has stopped
 // waiting for one of them, the rest of them do not start (ServerCallWait::Outcome::NotStarted): one
 // Cancel stops the command, instead of the next call keeping the user waiting again. Batches nest;
-// the outermost one's end lets calls start again.
+// the outermost one's end lets calls start again. A batch holds the calls of the event loop it was
+// begun in: a modal dialog the command opens is the user's own, and its presses call the server
+// afresh whatever was stopped before it or inside it.
 class ServerCallBatch {
 public:
     ServerCallBatch();

@@ -26,12 +26,16 @@
 #include "projectinfo/phases_dlg.h"
 #include "projectinfo/project_info_dlg.h"
 #include "resources/resource_commit.h"
+#include "resources/resource_grid_model.h"
 #include "resources/resource_loading.h"
+#include "resources/resource_view.h"
 #include "resources/server_resource_access.h"
 #include "risks/risk_database_editor.h"
 #include "risks/risks_occurred.h"
 #include "serverapi/wire/link_settings.h"
 #include "settings/privileges_store.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/scripted_wait_notice.h"
@@ -231,5 +235,36 @@ INSTANTIATE_TEST_SUITE_P(EveryReaderAndFailure, FailedReadTest,
     [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
         return std::string(kPairs[std::get<1>(info.param)].name) + "_" + kFailures[std::get<0>(info.param)].name;
     });
+
+// The Resources window after a failed read offers Refresh, which reads again once the server answers;
+// Commit comes only with a list read in full.
+TEST(ResourcesAfterAFailedRead, RefreshReadsAgainAndOnlyThenOffersCommit)
+{
+    apptest::Program program;
+    {
+        testsupport::ScriptedWaitNotice notice;
+        const ServerWaitNoticeScope noticeScope(notice);
+        program.standin().pause();
+        ASSERT_TRUE(program.choose(cmd::kViewResourceList));
+        program.standin().resume();
+    }
+    // As the window's lines and buttons stand, without the fixture's own update.
+    const auto enabled = [&program](int id) { return program.frame().commandAction(id)->isEnabled(); };
+    auto* resources = program.frame().findChild<CResourceView*>();
+    ASSERT_NE(resources, nullptr);
+    EXPECT_FALSE(resources->readOk());
+    EXPECT_TRUE(resources->model()->book().records.isEmpty());
+    EXPECT_FALSE(enabled(cmd::kCommit));
+    ASSERT_TRUE(enabled(cmd::kRefresh));
+    // The toolbar's button, pressed.
+    program.frame().commandAction(cmd::kRefresh)->trigger();
+    apptest::Program::settle();
+
+    EXPECT_TRUE(resources->readOk());
+    EXPECT_FALSE(resources->model()->book().records.isEmpty());
+    EXPECT_TRUE(enabled(cmd::kCommit));
+    // Read in full, the list is the window's own: Refresh is offered no more.
+    EXPECT_FALSE(enabled(cmd::kRefresh));
+}
 
 } // namespace

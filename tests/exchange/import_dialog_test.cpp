@@ -6,6 +6,7 @@
 #include "exchange/plan_import.h"
 #include "exchange/workbook_reading.h"
 #include "platform/workbook/workbook_writer.h"
+#include "shell/progress_dlg.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/swollen_workbook.h"
 
@@ -31,6 +32,17 @@ QStringList items(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         texts.append(list->item(i)->text());
     return texts;
+}
+
+// The window of a workbook being read, when it is up: the shared waiting window.
+CProgressDlg* readingWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<CProgressDlg*>(w);
+        if (window && window->isVisible() && window->windowTitle() == QStringLiteral("Import from XL"))
+            return window;
+    }
+    return nullptr;
 }
 
 class ImportDialog : public ::testing::Test {
@@ -172,11 +184,11 @@ TEST_F(ImportDialog, TheWindowAnswersWhileAnXlsIsReadAndCancelEndsTheReader)
     QTimer::singleShot(1500, [&] {
         readerRan = processesWith(sleeping) == 1;
         ticksWhileReaderRan = ticks;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* reading = qobject_cast<CWorkbookReading*>(w);
-            if (!reading || !reading->isVisible())
-                continue;
+        if (CProgressDlg* reading = readingWindow()) {
             windowShown = true;
+            EXPECT_EQ(reading->form(), CProgressDlg::Form::Cancellable);
+            EXPECT_EQ(
+                reading->captionText(), QStringLiteral("Reading %1...").arg(QDir::toNativeSeparators(f.fileName())));
             QTest::mouseClick(reading->cancelButton(), Qt::LeftButton);
         }
     });
@@ -205,20 +217,15 @@ TEST_F(ImportDialog, TheWindowAnswersWhileALargeXlsxIsReadAndCancelEndsTheReader
     int ticksWhileReaderRan = -1;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-    CWorkbookReading* shown = nullptr;
+    CProgressDlg* shown = nullptr;
     int ticksWhenShown = 0;
     // Looks for the reading window; once it has shown and the window's timers have fired since,
     // with the reader still at work, Cancel is pressed.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!shown) {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* reading = qobject_cast<CWorkbookReading*>(w);
-                if (reading && reading->isVisible()) {
-                    shown = reading;
-                    ticksWhenShown = ticks;
-                }
-            }
+            shown = readingWindow();
+            ticksWhenShown = ticks;
             return;
         }
         if (ticks == ticksWhenShown)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,12 +26,13 @@ TEST_F(ServerWaitWindowTest, CancelAsksOnceAndTheWindowStaysUntilTheCallHasEnded
     int cancels = 0;
     notice.show([&] { ++cancels; });
 
-    QDialog* window = notice.window();
+    // The shared waiting window, up at once: the call has already waited long enough to be told.
+    dravik::CProgressDlg* window = notice.window();
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->form(), dravik::CProgressDlg::Form::Cancellable);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
-    ASSERT_NE(window->findChild<QLabel*>(), nullptr);
-    EXPECT_EQ(window->findChild<QLabel*>()->text(), ServerWaitWindow::kText);
+    EXPECT_EQ(window->captionText(), ServerWaitWindow::kText);
     // Below the save's progress, which stays readable.
     EXPECT_GT(window->frameGeometry().top(), progress.frameGeometry().bottom());
 

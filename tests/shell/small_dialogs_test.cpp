@@ -197,7 +197,7 @@ struct CancelWay {
 
 class CancelWays : public CancellableProgress, public testing::WithParamInterface<CancelWay> { };
 
-TEST_P(CancelWays, AreHeardAtTheNextPaintAndOutliveTheWindow)
+TEST_P(CancelWays, AreHeardAtTheNextPaintAndTheWindowStaysUntilTheWorkHidesIt)
 {
     ASSERT_TRUE(stepTo(2 * dravik::CProgressDlg::kShowAfterMs));
     ASSERT_TRUE(m_progress.isVisible());
@@ -208,7 +208,10 @@ TEST_P(CancelWays, AreHeardAtTheNextPaintAndOutliveTheWindow)
     ASSERT_TRUE(m_progress.step(int(m_now), 10000));
     EXPECT_FALSE(stepTo(m_now + dravik::CProgressDlg::kPaintIntervalMs + 1));
     EXPECT_TRUE(m_progress.wasCanceled());
-    EXPECT_FALSE(m_progress.isVisible());
+    // Asked once: the window stays, Cancel greyed, so that no other window takes input before the
+    // work has ended.
+    EXPECT_TRUE(m_progress.isVisible());
+    EXPECT_FALSE(m_progress.cancelButton()->isEnabled());
 
     // The work ends and hides the window: the cancel is still told, and the window stays down.
     m_progress.hide();

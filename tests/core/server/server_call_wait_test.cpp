@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/server/ombrix7_client.h"
 #include "core/server/server_call_wait.h"
@@ -97,6 +99,28 @@ TEST_F(ServerCallWaitTest, CancelStopsTheRestOfItsBatchAndTheNextCallConnectsAfr
     EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
     EXPECT_EQ(m_notice.showings().size(), 2u);
     EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
+}
+
+// A modal dialog a command opens runs a loop of its own: what the user presses there calls the
+// server afresh, though the command was stopped before it, and a Cancel inside it stops no later press.
+TEST_F(ServerCallWaitTest, ADialogOfAStoppedBatchCallsAfreshAtEachPress)
+{
+    const dravik::ServerCallBatch batch;
+    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    std::vector<int> presses;
+    QEventLoop dialog;
+    QTimer::singleShot(0, [&] {
+        presses.push_back(listReports());
+        presses.push_back(listReports());
+        dialog.quit();
+    });
+    dialog.exec();
+    EXPECT_EQ(presses, std::vector<int>(2, ombrix::kNoAnswerInTime));
+    // Each press waited, was told, and was cancelled on its own.
+    EXPECT_EQ(m_notice.showings().size(), 3u);
+    // Back in the command, the rest of its calls stay stopped.
+    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(m_notice.showings().size(), 3u);
 }
 
 } // namespace

@@ -103,8 +103,11 @@ WindowCommands CResourceFrame::windowCommands()
         return (!resources || resources->readOk())
             && ResourceRules::mayChangeResources(m_session.project, m_session.userRole, m_project.userRights());
     };
-    const auto mayExchange
-        = [this] { return ResourceRules::mayExchangeResources(m_session.project, m_session.userRole); };
+    // An import fills a list that could not be saved, an export writes one the window never read.
+    const auto mayExchange = [this, resources] {
+        return (!resources || resources->readOk())
+            && ResourceRules::mayExchangeResources(m_session.project, m_session.userRole);
+    };
     std::function<void()> save;
     if (resources)
         save = [resources] { resources->save(); };

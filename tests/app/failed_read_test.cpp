@@ -25,6 +25,7 @@
 #include "platform/registry/registry.h"
 #include "projectinfo/phases_dlg.h"
 #include "projectinfo/project_info_dlg.h"
+#include "resources/resource_commands.h"
 #include "resources/resource_commit.h"
 #include "resources/resource_grid_model.h"
 #include "resources/resource_loading.h"
@@ -255,6 +256,8 @@ TEST(ResourcesAfterAFailedRead, RefreshReadsAgainAndOnlyThenOffersCommit)
     EXPECT_FALSE(resources->readOk());
     EXPECT_TRUE(resources->model()->book().records.isEmpty());
     EXPECT_FALSE(enabled(cmd::kCommit));
+    EXPECT_FALSE(enabled(rescmd::kImportResources));
+    EXPECT_FALSE(enabled(rescmd::kExportResources));
     ASSERT_TRUE(enabled(cmd::kRefresh));
     // The toolbar's button, pressed.
     program.frame().commandAction(cmd::kRefresh)->trigger();
@@ -263,6 +266,8 @@ TEST(ResourcesAfterAFailedRead, RefreshReadsAgainAndOnlyThenOffersCommit)
     EXPECT_TRUE(resources->readOk());
     EXPECT_FALSE(resources->model()->book().records.isEmpty());
     EXPECT_TRUE(enabled(cmd::kCommit));
+    EXPECT_TRUE(enabled(rescmd::kImportResources));
+    EXPECT_TRUE(enabled(rescmd::kExportResources));
     // Read in full, the list is the window's own: Refresh is offered no more.
     EXPECT_FALSE(enabled(cmd::kRefresh));
 }

@@ -1,5 +1,7 @@
 #include "plan/task_prop_sheet.h"
 
+#include "core/text/wire_time.h"
+
 #include "shell/dialog_buttons.h"
 
 #include "core/model/resource_cost.h"
@@ -38,14 +40,15 @@ namespace dravik {
 namespace {
 
 const QDate kFirstDate(1980, 1, 1);
-const QDate kLastDate(2030, 12, 31);
 const QString kSelectOne = QStringLiteral("Select One");
 
 QDateEdit* datePicker(QWidget* parent)
 {
     auto* picker = new QDateEdit(parent);
     picker->setCalendarPopup(true);
-    picker->setDateRange(kFirstDate, kLastDate);
+    // Up to the last day a record can carry: a plan may reach past 2030, and a picker that stopped
+    // there would show such a task's dates as 31 Dec 2030 and edit from that.
+    picker->setDateRange(kFirstDate, WireTime::lastDate());
     picker->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     return picker;
 }

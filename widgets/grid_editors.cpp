@@ -1,5 +1,7 @@
 #include "widgets/grid_editors.h"
 
+#include "core/text/wire_time.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -63,7 +65,7 @@ void CGridComboEdit::showIndex(int index)
 }
 
 const QDate CGridDateEdit::kFirstDate(1980, 1, 1);
-const QDate CGridDateEdit::kLastDate(2030, 12, 31);
+const QDate CGridDateEdit::kLastDate = WireTime::lastDate();
 
 CGridDateEdit::CGridDateEdit(QWidget* parent)
     : QDateEdit(parent)

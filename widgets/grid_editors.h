@@ -41,7 +41,8 @@ private:
     int m_nShown = -1;
 };
 
-// Dates from 1 January 1980 to 31 December 2030; m_bChanged tells whether the user changed the date.
+// Dates from 1 January 1980 to the last day a record can carry (19 January 2038); m_bChanged tells whether the user
+// changed the date.
 class CGridDateEdit : public QDateEdit {
     Q_OBJECT
 public:

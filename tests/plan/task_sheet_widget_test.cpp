@@ -432,6 +432,21 @@ TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
     EXPECT_EQ(summary.findChild<QDateEdit*>(QStringLiteral("start"))->minimumDate(), QDate(1980, 1, 1));
 }
 
+TEST_F(TaskSheetWidget, ATaskPast2030ShowsItsOwnDatesAndNoDatePastTheLastStorableOne)
+{
+    dravik::CTaskRecord late = Task(1, QStringLiteral("Install"), 100011);
+    late.m_tPlannedStart = late.m_tLoadedStart = QDateTime(QDate(2036, 9, 25), QTime(0, 0));
+    late.m_tPlannedEnd = late.m_tLoadedEnd = QDateTime(QDate(2036, 9, 26), QTime(0, 0));
+    m_tasks.append(late);
+    dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), nullptr);
+    auto* start = sheet.findChild<QDateEdit*>(QStringLiteral("start"));
+    EXPECT_EQ(start->date(), QDate(2036, 9, 25));
+    EXPECT_EQ(sheet.findChild<QDateEdit*>(QStringLiteral("end"))->date(), QDate(2036, 9, 26));
+    EXPECT_EQ(start->maximumDate(), QDate(2038, 1, 19)); // its midnight fits, in UTC
+}
+
 TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
 {
     m_tasks.append(Task(1, QStringLiteral("Dig"), 100011));

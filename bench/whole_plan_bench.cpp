@@ -15,11 +15,11 @@
 #include <QString>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -113,8 +113,8 @@ public:
 
 private:
     StandinPlan(int tasks, ShapeKind kind)
-        : m_standin("whole-plan-" + std::to_string(tasks) + "-" + benchseed::shapeName(kind) + ".sqlite", kProject,
-            tasks, kind)
+        : m_standin(
+            "whole-plan-" + std::to_string(tasks) + "-" + benchseed::shapeName(kind) + ".sqlite", kProject, tasks, kind)
     {
     }
 
@@ -130,11 +130,15 @@ void restartPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The kernel's high-water mark of this process since restartPeakMemory (getrusage's is never lowered).
 double peakMegabytes()
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0; // kilobytes
+    return 0.0;
 }
 
 // One dispatch object of the module, made once, its members invoked straight: the module's own work

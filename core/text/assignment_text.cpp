@@ -2,7 +2,9 @@
 
 #include <QStringTokenizer>
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "core/text/tagged_text.h"
@@ -50,6 +52,8 @@ QString formatAssignmentText(const QList<AssignmentEntry>& entries)
 QList<AssignmentEntry> parseAssignmentText(const QString& text)
 {
     QList<AssignmentEntry> entries;
+    // Room for a line of every assignment of a large plan at once, not grown a hundred thousand times.
+    entries.reserve(text.count(u'\n'));
     ResourceIds ids;
     // Read line by line in place: the text holds a line for every assignment of the plan. An empty
     // line ends the entries as a line without its fields does, so the text's last newline needs no
@@ -88,8 +92,10 @@ QList<AssignmentEntry> parseAssignmentText(const QString& text)
                 e.amount = TaggedText::toDouble(rest.left(rest.indexOf(u',')));
             }
         }
-        entries.prepend(e);
+        entries.append(std::move(e));
     }
+    // Last line first.
+    std::reverse(entries.begin(), entries.end());
     return entries;
 }
 

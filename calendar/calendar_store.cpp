@@ -137,7 +137,14 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
                 return QStringList{ t.rep };
             });
         },
-        [&written](const QStringList& texts) {
+        [&written, &project](const QStringList& texts) {
+            // A calendar the plan cannot follow is never stored: the plan and the calendar stay as they were.
+            CWorkCalendar candidate;
+            candidate.loadFromText(texts.value(0));
+            if (const QString why = project.calendarRefusal(candidate); !why.isEmpty()) {
+                showMessage(why + QStringLiteral(" The calendar was not saved."), PromptIcon::Warning);
+                return written;
+            }
             written = ReservedRecordIo::write(
                 kCalendarRecord, texts.value(0), QString(), QString(), ReservedRecordIo::kRep);
             return written;

@@ -135,6 +135,9 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
     });
     CTaskSheetTrigger::install(m_grid, m_context, [this] { return m_resourceRates; });
     connect(&m_project, &COpenProject::calendarChanged, this, [this] { run(&CProjMgmtView::recomputeDates); });
+    // A calendar the plan could not be dated by is refused before it is stored.
+    m_project.setCalendarCheck(
+        [this](const CWorkCalendar& calendar) { return ScheduleGuard::calendarRefusal(m_tasks, calendar); });
     // After a resource save the plan prices its tasks with the new rates once it is next activated.
     connect(&m_project, &COpenProject::resourcesSaved, this, [this] { m_resourceRatesStale = true; });
     // The Insert and Delete keys run their commands, for those who may change the plan.
@@ -265,6 +268,7 @@ void CProjMgmtView::showContextMenu(const QPoint& at)
 
 CProjMgmtView::~CProjMgmtView()
 {
+    m_project.setCalendarCheck({});
     // Deletions that were not saved are forgotten with the window.
     ClearDeletedReports();
     handOverToTaskList();

@@ -195,6 +195,21 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, UnstorablePath,
             "days" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UnstorableDatesTest, ACalendarIsAskedAboutBeforeItIsStoredAndThePlanStaysAsItWasWhateverTheAnswer)
+{
+    const std::vector<Dates> before = dates();
+    CWorkCalendar mondaysOnly;
+    mondaysOnly.loadFromText(QString::fromLatin1(kMondaysOnly));
+    EXPECT_THAT(ScheduleGuard::calendarRefusal(m_tasks, mondaysOnly).toStdString(),
+        HasSubstr("Task 2 \"Handover\" would fall on Mon "));
+    EXPECT_EQ(dates(), before);
+    CWorkCalendar everyDay;
+    EXPECT_TRUE(ScheduleGuard::calendarRefusal(m_tasks, everyDay).isEmpty());
+    EXPECT_EQ(dates(), before);
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
+    EXPECT_FALSE(openProject().isPlanModified());
+}
+
 TEST_F(UnstorableDatesTest, AnEditThatEndsOnTheLastStorableDayStands)
 {
     // Handover then runs from Wednesday 13 to Tuesday 19 January 2038: its end, midnight of the last

@@ -129,8 +129,18 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
         return SaveOutcome::Declined;
     const CodePageConsentScope agreed(*consent);
 
-    const SharedRecordSave merge = SharedRecordSave::reserved(
+    SharedRecordSave merge = SharedRecordSave::reserved(
         kCalendarRecord, QStringLiteral("calendar"), ReservedRecordIo::kRep, { holidayEntries() }, QString());
+    // A calendar the plan cannot follow is never stored: the plan and the calendar stay as they were.
+    merge.setWriteCheck([&project](const QStringList& texts) {
+        CWorkCalendar candidate;
+        candidate.loadFromText(texts.value(0));
+        if (const QString why = project.calendarRefusal(candidate); !why.isEmpty()) {
+            showMessage(why + QStringLiteral(" The calendar was not saved."), PromptIcon::Warning);
+            return false;
+        }
+        return true;
+    });
     const SharedRecordSave::Outcome outcome = merge.save({ read }, { text });
     if (outcome.kind == SharedRecordSave::Outcome::Kind::ReadFailed) {
         showMessage(recordReadFailureText(QStringLiteral("calendar"), outcome.reason), PromptIcon::Warning);

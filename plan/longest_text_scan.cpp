@@ -4,11 +4,13 @@
 
 namespace dravik {
 
-int LongestTextScan::widest(
-    int rowCount, int cap, const std::function<QString(int)>& text, const std::function<int(const QString&)>& width)
+int LongestTextScan::widest(int rowCount, int cap, const std::function<QString(int)>& text,
+    const std::function<int(const QString&)>& width, const std::function<int(const QString&)>& estimate)
 {
     while (m_rows < rowCount && m_widest < cap) {
         const QString t = text(m_rows++);
+        if (estimate && estimate(t) <= m_widest)
+            continue;
         auto known = m_widths.constFind(t);
         if (known == m_widths.constEnd())
             known = m_widths.insert(t, width(t));

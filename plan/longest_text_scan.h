@@ -15,8 +15,12 @@ namespace dravik {
 class LongestTextScan {
 public:
     // text(row) is that row's text and width(text) the width it wants; the result is never above cap.
+    // estimate(text), when given, is what the text would want at most, found without shaping it: a
+    // text estimated no wider than the widest so far is not measured (a column of a large plan holds
+    // as many distinct texts as tasks, costs and predecessor lists, and shaping each would cost more
+    // than the rest of the opening).
     int widest(int rowCount, int cap, const std::function<QString(int)>& text,
-        const std::function<int(const QString&)>& width);
+        const std::function<int(const QString&)>& width, const std::function<int(const QString&)>& estimate = {});
     void reset();
 
     // How many rows were walked, and how many distinct texts measured, since the last Reset.

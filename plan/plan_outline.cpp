@@ -7,6 +7,7 @@
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
+#include "plan/schedule_guard.h"
 #include "plan/schedule_upkeep.h"
 
 #include <algorithm>
@@ -116,6 +117,10 @@ bool CPlanOutline::indent(int firstRow, int lastRow)
         && !ask(parent.m_nTaskNo))
         return false;
 
+    // A summary made here dates its successors again: the indent stands only when they can be dated
+    // and stored.
+    ScheduleGuard guard(m_tasks);
+    m_unscheduled.reset();
     // The last summary at or above the first selected task, as it stood before the indent.
     qsizetype lastSummary = -1;
     for (qsizetype p = 0; p <= first; ++p)
@@ -148,6 +153,8 @@ bool CPlanOutline::indent(int firstRow, int lastRow)
         m_tasks.edit(above)->m_bSummary = false;
     if (lastSummary >= 0)
         CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(subtreeEnd(lastSummary));
+    if (!guard.holds(m_unscheduled))
+        return false;
     m_project.setPlanModified(true);
     return true;
 }
@@ -164,6 +171,8 @@ bool CPlanOutline::outdent(int firstRow, int lastRow)
         && !ask(m_tasks.at(lastPos).m_nTaskNo))
         return false;
 
+    ScheduleGuard guard(m_tasks);
+    m_unscheduled.reset();
     const bool aboveWasSummary = m_tasks.at(above).m_bSummary;
     bool changed = false;
     bool reachedLast = false;
@@ -199,6 +208,8 @@ bool CPlanOutline::outdent(int firstRow, int lastRow)
         else
             plainTask(pos);
     }
+    if (!guard.holds(m_unscheduled))
+        return false;
     m_project.setPlanModified(true);
     return true;
 }
@@ -252,15 +263,21 @@ void CPlanOutline::makeSummary(qsizetype pos)
             continue;
         const int days = TaggedText::toInt(edit->m_strPlannedDays);
         QDateTime from = latest.addDays(1), to;
+        bool dated = true;
         if (days > 1) {
             int d = days;
-            if (m_calendar.ComputeSchedule(from, to, d)) {
+            dated = m_calendar.ComputeSchedule(from, to, d);
+            if (dated) {
                 edit->m_tPlannedStart = from;
                 edit->m_tPlannedEnd = to;
             }
-        } else if (days >= 0 && m_calendar.SkipNonWorkingDays(from, 1)) {
-            edit->m_tPlannedStart = edit->m_tPlannedEnd = from;
+        } else if (days >= 0) {
+            dated = m_calendar.SkipNonWorkingDays(from, 1);
+            if (dated)
+                edit->m_tPlannedStart = edit->m_tPlannedEnd = from;
         }
+        if (!dated && !m_unscheduled)
+            m_unscheduled = p;
     }
     RollUpSummary(pos);
     m_tasks.edit(pos)->m_bSummary = true;

@@ -3,6 +3,9 @@
 #include "core/text/resource_text.h"
 
 #include <QList>
+#include <QtGlobal>
+
+#include <optional>
 
 namespace dravik {
 
@@ -47,6 +50,8 @@ private:
     const CWorkCalendar& m_calendar;
     COpenProject& m_project;
     QList<ResourceRateRecord> m_rates;
+    // The first task whose dates the calendar could not work out in this indent or outdent.
+    std::optional<qsizetype> m_unscheduled;
 };
 
 } // namespace dravik

@@ -30,6 +30,7 @@
 #include "widgets/grid_view.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -40,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <utility>
 #include <vector>
@@ -51,6 +53,37 @@ const QString CProjMgmtView::kSaveQuestion
     = QStringLiteral("The plan has been modified\n\nDo you want to save the changes ?");
 
 namespace {
+
+// What a text of the grid would take at most, found from the advances of its characters without
+// shaping it, for the column fitting to skip the texts that cannot be the widest. Kerning draws a
+// text of the grid's Latin characters within a pixel or two of its characters side by side, which
+// the slack allows; a text with any other character is always measured.
+class CharWidthSum {
+public:
+    explicit CharWidthSum(const QFontMetrics& metrics)
+        : m_metrics(metrics)
+    {
+        m_advances.fill(-1);
+    }
+
+    int of(const QString& text)
+    {
+        int sum = 2 + int(text.size() / 8);
+        for (const QChar c : text) {
+            if (c.unicode() >= m_advances.size())
+                return INT_MAX / 2; // measured whatever the widest so far
+            int& advance = m_advances[c.unicode()];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(c);
+            sum += advance;
+        }
+        return sum;
+    }
+
+private:
+    const QFontMetrics& m_metrics;
+    std::array<int, 256> m_advances;
+};
 
 // The grid's font: "MS Sans Serif", 8 point, a little heavier than normal. Where the face is missing,
 // a family with only a book and a bold weight would draw that weight bold and summaries would no
@@ -102,6 +135,9 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
     });
     CTaskSheetTrigger::install(m_grid, m_context, [this] { return m_resourceRates; });
     connect(&m_project, &COpenProject::calendarChanged, this, [this] { run(&CProjMgmtView::recomputeDates); });
+    // A calendar the plan could not be dated by is refused before it is stored.
+    m_project.setCalendarCheck(
+        [this](const CWorkCalendar& calendar) { return ScheduleGuard::calendarRefusal(m_tasks, calendar); });
     // After a resource save the plan prices its tasks with the new rates once it is next activated.
     connect(&m_project, &COpenProject::resourcesSaved, this, [this] { m_resourceRatesStale = true; });
     // The Insert and Delete keys run their commands, for those who may change the plan.
@@ -232,6 +268,7 @@ void CProjMgmtView::showContextMenu(const QPoint& at)
 
 CProjMgmtView::~CProjMgmtView()
 {
+    m_project.setCalendarCheck({});
     // Deletions that were not saved are forgotten with the window.
     ClearDeletedReports();
     handOverToTaskList();
@@ -528,6 +565,7 @@ void CProjMgmtView::fitColumns()
         used += m_grid->columnWidth(column);
     int room = m_grid->viewport()->width() - used;
     const QFontMetrics plain(m_grid->font());
+    CharWidthSum plainChars(plain), boldChars(cells);
     const int widest = m_grid->viewport()->width() / 4;
     const int lists[]
         = { CPlanGridModel::kPredecessors, CPlanGridModel::kResources, CPlanGridModel::kOwner, CPlanGridModel::kCost };
@@ -537,7 +575,8 @@ void CProjMgmtView::fitColumns()
         const QFontMetrics& text = column == CPlanGridModel::kCost ? cells : plain;
         const int wanted = m_listScans[list].widest(
             m_model->rowCount(), widest, [&](int row) { return m_model->index(row, column).data().toString(); },
-            [&](const QString& t) { return text.horizontalAdvance(t) + 12; });
+            [&](const QString& t) { return text.horizontalAdvance(t) + 12; },
+            [&](const QString& t) { return (column == CPlanGridModel::kCost ? boldChars : plainChars).of(t) + 12; });
         const int more = wanted - m_grid->columnWidth(column);
         if (more > 0) {
             m_grid->setColumnWidth(column, m_grid->columnWidth(column) + more);

@@ -3,6 +3,7 @@
 #include "core/model/task_list.h"
 #include "core/model/task_storable_times.h"
 #include "core/prompt.h"
+#include "plan/schedule_upkeep.h"
 
 namespace dravik {
 
@@ -32,6 +33,16 @@ bool ScheduleGuard::holds(std::optional<qsizetype> unscheduled)
     m_journal.rollBack();
     showMessage(why + QStringLiteral(" The plan was left as it was."), PromptIcon::Warning);
     return false;
+}
+
+QString ScheduleGuard::calendarRefusal(CTaskList& tasks, const CWorkCalendar& calendar)
+{
+    ScheduleGuard guard(tasks);
+    CScheduleUpkeep upkeep(tasks, calendar);
+    upkeep.recomputeDatesFromCalendar();
+    const QString why = guard.refusal(upkeep.unscheduled());
+    guard.m_journal.rollBack();
+    return why;
 }
 
 } // namespace dravik

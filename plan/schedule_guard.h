@@ -10,6 +10,7 @@
 namespace dravik {
 
 class CTaskList;
+class CWorkCalendar;
 
 // Around one edit of the plan (a date or a duration typed, a sheet confirmed, a calendar change): it
 // keeps what the edit changes, and at its end takes the whole edit back when a task it touched would
@@ -24,6 +25,11 @@ public:
     QString refusal(std::optional<qsizetype> unscheduled) const;
     // True when the edit may stand; otherwise it is taken back whole and the refusal shown.
     bool holds(std::optional<qsizetype> unscheduled);
+
+    // What would refuse dating the plan by calendar, empty when the plan can take it: the plan is
+    // dated by it and put back as it was, whatever the answer, so that a calendar is stored only once
+    // the plan can follow it.
+    static QString calendarRefusal(CTaskList& tasks, const CWorkCalendar& calendar);
 
 private:
     CTaskList& m_tasks;

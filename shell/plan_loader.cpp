@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/model/assignment_record.h"
 #include "core/prompt.h"
@@ -255,23 +257,36 @@ void PlanLoader::buildTaskList(
 
 void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
 {
-    // The entries of each report number, last line first; the first task holding the number takes
-    // them all, so a later task with the same number gets none.
-    QHash<int, std::vector<qsizetype>> entriesOf;
+    // The entries of each report number, last line first, side by side: the entries sorted by report
+    // number, the last line first among equal ones. The first task holding a number takes them all,
+    // so a later task with the same number gets none.
+    std::vector<std::pair<int, qsizetype>> byReport;
+    byReport.reserve(size_t(entries.size()));
     for (qsizetype e = entries.size() - 1; e >= 0; --e)
-        entriesOf[entries[e].reportNo].push_back(e);
+        byReport.emplace_back(entries[e].reportNo, e);
+    std::stable_sort(byReport.begin(), byReport.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<bool> taken(byReport.size(), false);
 
     for (qsizetype p = 0; p < m_list.count(); ++p) {
         const CTaskList::TaskEdit edit = m_list.edit(p);
         CTaskRecord& task = *edit;
+        const auto first = std::lower_bound(byReport.begin(), byReport.end(), task.m_nReportNo,
+            [](const auto& entry, int reportNo) { return entry.first < reportNo; });
+        auto last = first;
+        if (first != byReport.end() && first->first == task.m_nReportNo && !taken[size_t(first - byReport.begin())]) {
+            taken[size_t(first - byReport.begin())] = true;
+            while (last != byReport.end() && last->first == task.m_nReportNo)
+                ++last;
+        }
         std::vector<TaskResourceAssignment> nodes;
-        const std::vector<qsizetype> mine = entriesOf.take(task.m_nReportNo);
-        for (const qsizetype e : mine) {
+        nodes.reserve(size_t(last - first) + 1);
+        for (auto it = first; it != last; ++it) {
+            const AssignmentEntry& entry = entries[it->second];
             TaskResourceAssignment node;
-            node.m_strResourceId = entries[e].resourceId;
-            node.m_nUnits = entries[e].units;
-            node.m_dCost = entries[e].amount;
-            node.m_bOwner = entries[e].resourceId == task.m_strOwner;
+            node.m_strResourceId = entry.resourceId;
+            node.m_nUnits = entry.units;
+            node.m_dCost = entry.amount;
+            node.m_bOwner = entry.resourceId == task.m_strOwner;
             nodes.push_back(node);
         }
         const bool ownerAmong = std::any_of(nodes.begin(), nodes.end(), [](const auto& n) { return n.m_bOwner; });

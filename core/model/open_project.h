@@ -8,6 +8,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QString>
+
+#include <functional>
+#include <utility>
 
 namespace dravik {
 
@@ -48,6 +52,16 @@ public:
 
     // The working calendar was reloaded or edited: dates that depend on it are due for recomputing.
     void announceCalendarChanged() { emit calendarChanged(); }
+    // Whether the plan can be dated by a calendar, asked before the calendar is stored: the plan's
+    // window, which dates the plan by the working calendar, answers with the refusal it would show
+    // (a task it would date past what a record can carry, or dates the calendar cannot work out),
+    // empty when it can. Without a plan window every calendar can be stored.
+    using CalendarCheck = std::function<QString(const CWorkCalendar& calendar)>;
+    void setCalendarCheck(CalendarCheck check) { m_calendarCheck = std::move(check); }
+    QString calendarRefusal(const CWorkCalendar& calendar) const
+    {
+        return m_calendarCheck ? m_calendarCheck(calendar) : QString();
+    }
     void announceProjectInfoChanged() { emit projectInfoChanged(); }
     // The project's resources were saved with rates that differ from the ones the plan prices with.
     void announceResourcesSaved() { emit resourcesSaved(); }
@@ -82,6 +96,7 @@ private:
 
     CTaskList m_tasks;
     CWorkCalendar m_calendar;
+    CalendarCheck m_calendarCheck;
     CProjectInfo m_projectInfo;
     QList<int> m_deletedReports;
     QHash<int, CTaskRecord> m_deletedTasks;

@@ -217,7 +217,7 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
         outcome.stored = merged;
         return outcome;
     }
-    const std::optional<int> written = m_write(merged);
+    const std::optional<int> written = !m_writeCheck || m_writeCheck(merged) ? m_write(merged) : std::optional<int>();
     if (written == kServerOk) {
         outcome.kind = Outcome::Kind::Saved;
         outcome.stored = merged;

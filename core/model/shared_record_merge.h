@@ -92,6 +92,9 @@ public:
     // empty when the server does not say.
     using LastSaved = std::function<QString()>;
     void setLastSaved(LastSaved lastSaved) { m_lastSaved = std::move(lastSaved); }
+    // Whether the merged texts may be written; a refusal has told the user why, and nothing is written.
+    using WriteCheck = std::function<bool(const QStringList& texts)>;
+    void setWriteCheck(WriteCheck check) { m_writeCheck = std::move(check); }
 
     struct Outcome {
         enum class Kind {
@@ -105,7 +108,7 @@ public:
         // again after a refused write, empty after a failed read.
         QStringList stored;
         bool asked = false;
-        // The write could not be made at all (no client object; the user has been told).
+        // The write was not made at all (no client object, or the texts were refused; the user has been told).
         bool notCalled = false;
 
         bool saved() const { return kind == Kind::Saved; }
@@ -123,6 +126,7 @@ private:
     Read m_read;
     Write m_write;
     LastSaved m_lastSaved;
+    WriteCheck m_writeCheck;
 };
 
 } // namespace dravik

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <exception>
 #include <vector>
 
@@ -92,8 +93,14 @@ ServerCallWait::Outcome ServerCallWait::run(const std::function<void()>& call, c
         }
     };
     QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
-    const std::function<void()> wake = [dispatcher] {
-        if (dispatcher)
+    // Most calls end within the quiet wait, which the thread's own signal ends: only a wait in the
+    // event loop needs the loop woken (a write to the loop's wake-up channel that a save of a whole
+    // plan would otherwise make at every one of its calls). The flag is set before the loop looks
+    // whether the call has finished, and read where the call is marked finished, so a call that ends
+    // as the loop begins is either seen finished or wakes it.
+    std::atomic<bool> inEventLoop{ false };
+    const std::function<void()> wake = [dispatcher, &inEventLoop] {
+        if (dispatcher && inEventLoop.load())
             dispatcher->wakeUp();
     };
     const auto started = std::chrono::steady_clock::now();
@@ -102,6 +109,7 @@ ServerCallWait::Outcome ServerCallWait::run(const std::function<void()>& call, c
 
     bool cancelled = false;
     if (!thread.waitFor(kQuietWait)) {
+        inEventLoop.store(true);
         ServerWaitNotice* notice = serverWaitNotice();
         bool shown = false;
         // Wakes the wait when the notice is due; the end of the call wakes it through wake.

@@ -2,6 +2,11 @@
 
 #include <QStringTokenizer>
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "core/text/tagged_text.h"
 
 namespace dravik {
@@ -10,6 +15,27 @@ namespace {
 
 const QString kOpen = QStringLiteral("<RES>");
 const QString kEnd = QStringLiteral("<RES_END>");
+
+// The resource ids of one text: a plan's handful of resources fill its lines, a hundred thousand of
+// them in a large plan, so the entries share one string per id rather than each holding its own. The
+// ids are looked for among the first few met; any other gets a string of its own.
+class ResourceIds {
+public:
+    QString of(QStringView id)
+    {
+        for (const QString& known : m_known)
+            if (known == id)
+                return known;
+        QString made = id.toString();
+        if (m_known.size() < kMostShared)
+            m_known.push_back(made);
+        return made;
+    }
+
+private:
+    static constexpr std::size_t kMostShared = 32;
+    std::vector<QString> m_known;
+};
 
 } // namespace
 
@@ -26,6 +52,9 @@ QString formatAssignmentText(const QList<AssignmentEntry>& entries)
 QList<AssignmentEntry> parseAssignmentText(const QString& text)
 {
     QList<AssignmentEntry> entries;
+    // Room for a line of every assignment of a large plan at once, not grown a hundred thousand times.
+    entries.reserve(text.count(u'\n'));
+    ResourceIds ids;
     // Read line by line in place: the text holds a line for every assignment of the plan. An empty
     // line ends the entries as a line without its fields does, so the text's last newline needs no
     // care of its own.
@@ -54,7 +83,7 @@ QList<AssignmentEntry> parseAssignmentText(const QString& text)
         QStringView rest = line.mid(firstComma + 1);
         const qsizetype idEnd = rest.indexOf(u',');
         if (idEnd >= 0) {
-            e.resourceId = rest.left(idEnd).toString();
+            e.resourceId = ids.of(rest.left(idEnd));
             rest = rest.mid(idEnd + 1);
             const qsizetype unitsEnd = rest.indexOf(u',');
             if (unitsEnd >= 0) {
@@ -63,8 +92,10 @@ QList<AssignmentEntry> parseAssignmentText(const QString& text)
                 e.amount = TaggedText::toDouble(rest.left(rest.indexOf(u',')));
             }
         }
-        entries.prepend(e);
+        entries.append(std::move(e));
     }
+    // Last line first.
+    std::reverse(entries.begin(), entries.end());
     return entries;
 }
 

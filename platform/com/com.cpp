@@ -4,11 +4,13 @@
 #include "module_cache.h"
 #include "platform/registry/registry.h"
 
+#include <optional>
+#include <string>
+
 namespace com {
 
 namespace {
 
-using registry::Registry;
 using registry::Root;
 
 // Asks a class object for its factory and has it make the object.
@@ -21,9 +23,7 @@ HRESULT createFrom(IUnknown* classObject, IUnknown* outer, const IID& iid, void*
     return factory->CreateInstance(outer, iid, out);
 }
 
-} // namespace
-
-HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
+HRESULT clsidFrom(const registry::Reading& reading, std::string_view progId, CLSID* clsid)
 {
     if (!clsid)
         return E_POINTER;
@@ -32,7 +32,7 @@ HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
         return CO_E_CLASSSTRING;
     std::string key(progId);
     key += "\\CLSID";
-    std::optional<std::string> text = Registry::getString(Root::ClassesRoot, key, "");
+    std::optional<std::string> text = reading.getString(Root::ClassesRoot, key, "");
     if (!text)
         return CO_E_CLASSSTRING;
     std::optional<GUID> id = GUID::fromString(*text);
@@ -42,7 +42,9 @@ HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
     return S_OK;
 }
 
-HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** out)
+// reading, when given, is the registry as the caller read it; else it is read only when needed.
+HRESULT createInstance(
+    const registry::Reading* reading, const CLSID& clsid, IUnknown* outer, const IID& iid, void** out)
 {
     if (!out)
         return E_POINTER;
@@ -51,8 +53,11 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, vo
     if (ComPtr<IUnknown> registered = detail::ClassTable::instance().find(clsid))
         return createFrom(registered.get(), outer, iid, out);
 
+    std::optional<registry::Reading> own;
+    if (!reading)
+        reading = &own.emplace();
     std::optional<std::string> path
-        = Registry::getString(Root::ClassesRoot, "CLSID\\" + clsid.toString() + "\\InprocServer32", "");
+        = reading->getString(Root::ClassesRoot, "CLSID\\" + clsid.toString() + "\\InprocServer32", "");
     if (!path || path->empty())
         return REGDB_E_CLASSNOTREG;
 
@@ -67,15 +72,30 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, vo
     return factory->CreateInstance(outer, iid, out);
 }
 
+} // namespace
+
+HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
+{
+    return clsidFrom(registry::Reading(), progId, clsid);
+}
+
+HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** out)
+{
+    return createInstance(nullptr, clsid, outer, iid, out);
+}
+
 HRESULT CoCreateInstance(std::string_view progId, const IID& iid, void** out)
 {
     if (!out)
         return E_POINTER;
     *out = nullptr;
+    // A program creates an object for every server call: the ProgID and its class are looked up in
+    // one reading of the registry.
+    const registry::Reading reading;
     CLSID clsid;
-    if (HRESULT hr = CLSIDFromProgID(progId, &clsid); failed(hr))
+    if (HRESULT hr = clsidFrom(reading, progId, &clsid); failed(hr))
         return hr;
-    return CoCreateInstance(clsid, nullptr, iid, out);
+    return createInstance(&reading, clsid, nullptr, iid, out);
 }
 
 HRESULT CoRegisterClassObject(const CLSID& clsid, IUnknown* factory, std::uint32_t* cookie)

@@ -36,13 +36,24 @@ template <typename Read> auto withKey(Root root, std::string_view keyPath, Read 
     return read(tree ? tree->find(root, *parts) : nullptr);
 }
 
+template <typename T> std::optional<T> valueOf(const Key* k, std::string_view valueName)
+{
+    const detail::Value* v = k ? k->findValue(valueName) : nullptr;
+    const T* data = v ? std::get_if<T>(&v->data) : nullptr;
+    return data ? std::optional<T>(*data) : std::nullopt;
+}
+
 template <typename T> std::optional<T> getValue(Root root, std::string_view keyPath, std::string_view valueName)
 {
-    return withKey(root, keyPath, [&](const Key* k) -> std::optional<T> {
-        const detail::Value* v = k ? k->findValue(valueName) : nullptr;
-        const T* data = v ? std::get_if<T>(&v->data) : nullptr;
-        return data ? std::optional<T>(*data) : std::nullopt;
-    });
+    return withKey(root, keyPath, [&](const Key* k) { return valueOf<T>(k, valueName); });
+}
+
+template <typename T>
+std::optional<T> readingValue(
+    const std::shared_ptr<const Tree>& tree, Root root, std::string_view keyPath, std::string_view valueName)
+{
+    auto parts = detail::splitKeyPath(keyPath);
+    return valueOf<T>(tree && parts ? tree->find(root, *parts) : nullptr, valueName);
 }
 
 // Each change is a function on the tree so a single call and a batch share the same rules.
@@ -154,6 +165,21 @@ std::optional<std::int32_t> Registry::getInt(Root root, std::string_view keyPath
 Status Registry::deleteValue(Root root, std::string_view keyPath, std::string_view valueName)
 {
     return apply(deleteValueChange(root, std::string(keyPath), std::string(valueName)));
+}
+
+Reading::Reading()
+    : m_tree(FileStore::read(registryFile()))
+{
+}
+
+std::optional<std::string> Reading::getString(Root root, std::string_view keyPath, std::string_view valueName) const
+{
+    return readingValue<std::string>(m_tree, root, keyPath, valueName);
+}
+
+std::optional<std::int32_t> Reading::getInt(Root root, std::string_view keyPath, std::string_view valueName) const
+{
+    return readingValue<std::int32_t>(m_tree, root, keyPath, valueName);
 }
 
 struct Batch::Impl {

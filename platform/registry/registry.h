@@ -10,6 +10,10 @@
 
 namespace registry {
 
+namespace detail {
+class Tree;
+}
+
 enum class Root {
     ClassesRoot,
     LocalMachine,
@@ -60,6 +64,19 @@ public:
     static std::optional<std::string> getString(Root root, std::string_view keyPath, std::string_view valueName);
     static std::optional<std::int32_t> getInt(Root root, std::string_view keyPath, std::string_view valueName);
     static Status deleteValue(Root root, std::string_view keyPath, std::string_view valueName);
+};
+
+// The registry as the file held it at one moment, for a reader of several values: the file is looked
+// at once for all of them rather than once per value, and they all come from the same version of it.
+class Reading {
+public:
+    Reading();
+
+    std::optional<std::string> getString(Root root, std::string_view keyPath, std::string_view valueName) const;
+    std::optional<std::int32_t> getInt(Root root, std::string_view keyPath, std::string_view valueName) const;
+
+private:
+    std::shared_ptr<const detail::Tree> m_tree;
 };
 
 // A batch of changes applied in one read-modify-write, all or nothing (module registration uses it

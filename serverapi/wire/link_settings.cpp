@@ -5,9 +5,9 @@
 namespace ombrix {
 namespace {
 
-template <class T> void readPositive(std::string_view name, T& value)
+template <class T> void readPositive(const registry::Reading& reading, std::string_view name, T& value)
 {
-    const auto stored = registry::Registry::getInt(registry::Root::CurrentUser, LinkSettings::kKey, name);
+    const auto stored = reading.getInt(registry::Root::CurrentUser, LinkSettings::kKey, name);
     if (stored && *stored > 0)
         value = *stored;
 }
@@ -16,10 +16,12 @@ template <class T> void readPositive(std::string_view name, T& value)
 
 LinkSettings LinkSettings::load()
 {
+    // Every transaction reads them: the file is looked at once for the three.
+    const registry::Reading reading;
     LinkSettings settings;
-    readPositive("ConnectTimeoutMs", settings.connectTimeoutMs);
-    readPositive("IoTimeoutMs", settings.ioTimeoutMs);
-    readPositive("MaxBlockBytes", settings.maxBlockBytes);
+    readPositive(reading, "ConnectTimeoutMs", settings.connectTimeoutMs);
+    readPositive(reading, "IoTimeoutMs", settings.ioTimeoutMs);
+    readPositive(reading, "MaxBlockBytes", settings.maxBlockBytes);
     return settings;
 }
 

@@ -64,6 +64,30 @@ INSTANTIATE_TEST_SUITE_P(Results, CalendarSaveFailures,
     testing::Values(SaveFailure{ "NoConnection", -3, "Could not established connection with Quorvex Server." },
         SaveFailure{ "OtherError", -1000, "The Calender could not be saved, the server returned error -1000" }));
 
+TEST_F(CalendarStoreTest, ACalendarThePlanCannotFollowIsNeverStoredAndNothingChanges)
+{
+    // The plan's window answers as its schedule guard does for a calendar that would date a task past
+    // what a record can carry.
+    QList<bool> sundaysOff;
+    openProject().setCalendarCheck([&sundaysOff](const CWorkCalendar& calendar) {
+        sundaysOff << calendar.IsNonWorkingDay(QDate(2026, 5, 3));
+        return QStringLiteral("Task 2 \"Handover\" would fall on Mon 01 Feb 2038, after 19 Jan 2038.");
+    });
+    QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
+    const CalendarStore::SaveOutcome outcome = CalendarStore::save(QString(), QString::fromLatin1(kSundays),
+        CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session());
+    openProject().setCalendarCheck({});
+
+    EXPECT_EQ(outcome, CalendarStore::SaveOutcome::Failed);
+    EXPECT_EQ(sundaysOff, QList<bool>{ true });
+    EXPECT_TRUE(m_state.writes.empty());
+    EXPECT_EQ(m_prompt.texts(),
+        QStringList{
+            "Task 2 \"Handover\" would fall on Mon 01 Feb 2038, after 19 Jan 2038. The calendar was not saved." });
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_FALSE(g_workCalendar.IsNonWorkingDay(QDate(2026, 5, 3)));
+}
+
 TEST_F(CalendarStoreTest, LoadReadsTheStoredText)
 {
     stored() = kSundays;

@@ -68,4 +68,22 @@ TEST(LongestTextScan, ATextRepeatedDownTheColumnIsMeasuredOnce)
     EXPECT_EQ(scan.measuredTexts(), 3);
 }
 
+TEST(LongestTextScan, OnlyTextsEstimatedWiderThanTheWidestSoFarAreMeasured)
+{
+    // A cost column of a large plan: every text distinct. The estimate is one more than the width.
+    QStringList measured;
+    LongestTextScan scan;
+    const int widest = scan.widest(
+        5, 500, [&](int row) { return kTexts.at(size_t(row)); },
+        [&](const QString& t) {
+            measured << t;
+            return int(t.size());
+        },
+        [](const QString& t) { return int(t.size()) + 1; });
+    EXPECT_EQ(widest, 90);
+    // 30 and 20 are estimated at 31 and 21, within the 40 and the 90 measured before them.
+    EXPECT_EQ(measured, QStringList({ kTexts[0], kTexts[1], kTexts[3] }));
+    EXPECT_EQ(scan.measuredRows(), 5);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "plan/general_page_rules.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_date_edit.h"
+#include "plan/plan_outline.h"
 #include "plan/schedule_guard.h"
 #include "plan/schedule_upkeep.h"
 #include "plan/task_record_packer.h"
@@ -120,6 +121,7 @@ struct PathCase {
     const char* name;
     std::function<bool(UnstorableDatesTest&)> edit;
     const char* named; // the task and date the message names
+    std::function<void(UnstorableDatesTest&)> prepare = {}; // the plan the edit meets, when not the fixture's
 };
 
 void PrintTo(const PathCase& c, std::ostream* os)
@@ -131,11 +133,18 @@ class UnstorablePath : public UnstorableDatesTest, public testing::WithParamInte
 
 TEST_P(UnstorablePath, IsRefusedNamingTheTaskAndTheDateAndThePlanStaysAsItWas)
 {
+    if (GetParam().prepare)
+        GetParam().prepare(*this);
+    std::vector<int> levels;
+    for (const CTaskRecord& t : m_tasks)
+        levels.push_back(t.m_nLevel);
     const std::vector<Dates> before = dates();
     EXPECT_FALSE(GetParam().edit(*this));
     ASSERT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'|').toStdString();
     EXPECT_THAT(m_prompt.texts()[0].toStdString(), HasSubstr(GetParam().named));
     EXPECT_EQ(dates(), before);
+    for (qsizetype i = 0; i < m_tasks.count(); ++i)
+        EXPECT_EQ(m_tasks.at(i).m_nLevel, levels[size_t(i)]) << i;
     EXPECT_EQ(m_tasks.at(0).m_strName, QStringLiteral("Acceptance tests"));
     EXPECT_FALSE(openProject().isPlanModified());
 }
@@ -168,11 +177,38 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, UnstorablePath,
             "Task 2 \"Handover\" would fall on Mon 01 Feb 2038" },
         PathCase{ "CalendarChange", [](UnstorableDatesTest& t) { return t.calendarChange(kMondaysOnly); },
             "Task 2 \"Handover\" would fall on Mon " },
+        // Handover follows Release notes too, though another session left it dated before them: the
+        // indent makes Acceptance tests a summary, which no task may follow, and dates Handover again
+        // from Release notes alone, Monday 18 to Friday 22 January 2038.
+        PathCase{ "IndentDatesASuccessorAgain",
+            [](UnstorableDatesTest& t) { return CPlanOutline(t.m_tasks, t.calendar, {}, openProject()).indent(2, 2); },
+            "Task 2 \"Handover\" would fall on Fri 22 Jan 2038",
+            [](UnstorableDatesTest& t) {
+                t.m_tasks.append(task(3, "Release notes", d(2038, 1, 11), d(2038, 1, 15), 5));
+                const CTaskList::TaskEdit handover = t.m_tasks.edit(1);
+                handover->m_preds.taskNo[1] = 3;
+                handover->m_preds.setName(1, QStringLiteral("Release notes"));
+            } },
         PathCase{ "ScheduleTheCalendarCannotWorkOut",
             [](UnstorableDatesTest& t) { return t.calendarChange(kNoWorkingDay); },
             "The dates of Task 1 \"Acceptance tests\" cannot be worked out on the project's calendar within 3653 "
             "days" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnstorableDatesTest, ACalendarIsAskedAboutBeforeItIsStoredAndThePlanStaysAsItWasWhateverTheAnswer)
+{
+    const std::vector<Dates> before = dates();
+    CWorkCalendar mondaysOnly;
+    mondaysOnly.loadFromText(QString::fromLatin1(kMondaysOnly));
+    EXPECT_THAT(ScheduleGuard::calendarRefusal(m_tasks, mondaysOnly).toStdString(),
+        HasSubstr("Task 2 \"Handover\" would fall on Mon "));
+    EXPECT_EQ(dates(), before);
+    CWorkCalendar everyDay;
+    EXPECT_TRUE(ScheduleGuard::calendarRefusal(m_tasks, everyDay).isEmpty());
+    EXPECT_EQ(dates(), before);
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
+    EXPECT_FALSE(openProject().isPlanModified());
+}
 
 TEST_F(UnstorableDatesTest, AnEditThatEndsOnTheLastStorableDayStands)
 {

@@ -141,6 +141,21 @@ TEST(Registry, SeesAChangeMadeByAnotherWriter)
     EXPECT_EQ(Registry::getString(Root::CurrentUser, "K", "v"), "other");
 }
 
+TEST(Registry, AReadingHoldsEveryValueAsTheFileHeldThemWhenItWasMade)
+{
+    testsupport::TempRegistry reg;
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "Some.Class\\CLSID", "", "{X}"), Status::Ok);
+    ASSERT_EQ(Registry::setInt(Root::CurrentUser, "Software\\Dravik", "Port", 6900), Status::Ok);
+    const registry::Reading before;
+    ASSERT_EQ(Registry::setInt(Root::CurrentUser, "Software\\Dravik", "Port", 7000), Status::Ok);
+
+    EXPECT_EQ(before.getString(Root::ClassesRoot, "some.class\\clsid", ""), "{X}");
+    EXPECT_EQ(before.getInt(Root::CurrentUser, "Software\\Dravik", "Port"), 6900);
+    EXPECT_FALSE(before.getInt(Root::ClassesRoot, "Some.Class\\CLSID", ""));
+    EXPECT_FALSE(before.getString(Root::CurrentUser, "Software\\Dravik\\", "Port"));
+    EXPECT_EQ(registry::Reading().getInt(Root::CurrentUser, "Software\\Dravik", "Port"), 7000);
+}
+
 TEST(Registry, FileThatCannotBeUnderstoodIsNeverOverwritten)
 {
     testsupport::TempRegistry reg;

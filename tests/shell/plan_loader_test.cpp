@@ -221,6 +221,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, Assignments,
         AssignmentCase{ "OtherTasksLinesIgnored", QString(), "<RES>\n13,R1,2,1.0,y\n<RES_END>\n", {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PlanBuild, ATaskWithoutLinesLeavesTheNextTasksLinesToIt)
+{
+    build({ taskRecord(12, QStringLiteral("1"), '1', QStringLiteral("T")),
+        taskRecord(13, QStringLiteral("2"), '1', QStringLiteral("U")) });
+    PlanLoader(dravik::openProject())
+        .attachAssignments(
+            dravik::parseAssignmentText(QStringLiteral("<RES>\n13,R1,2,1.0,n\n11,R2,1,0.0,n\n<RES_END>\n")));
+    EXPECT_TRUE(task(0).m_assignments.empty());
+    EXPECT_EQ(task(1).m_assignments, std::vector<Node>({ Node{ QStringLiteral("R1"), 2, 1.0, false } }));
+}
+
 // The whole load against the fake module.
 class PlanLoad : public PlanBuild {
 protected:

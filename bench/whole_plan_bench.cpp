@@ -1,0 +1,350 @@
+// A whole plan saved and opened against a quorvex-standin on loopback, on the chain and the outline
+// plan (bench/plan_shape.h) at 10,000 and 100,000 tasks. File > Save after every task changed (as a
+// holiday added early moves every later task) rewrites every task record, its progress dialog shown;
+// beside it, its floor: the same calls made bare, every task packed by the program's packer and its
+// record sent through one dispatch object of the module with nothing of the program around them. The
+// plan opened into the plan window (records, links and assignments loaded into the open project, the
+// task model following it, the grid painted once) sits beside its floor: the same records
+// transferred and decoded, nothing made of them. The stand-in does its share of every call in its own
+// process, so each figure is wall-clock time, with this process's CPU time (every thread) and its peak
+// resident size beside it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QString>
+
+#include <malloc.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bench/bench_main.h"
+#include "bench/plan_seed.h"
+#include "bench/plan_sizes.h"
+#include "bench/seeded_standin.h"
+#include "core/model/assignment_record.h"
+#include "core/model/open_project.h"
+#include "core/model/task_list.h"
+#include "core/model/task_model.h"
+#include "core/prompt.h"
+#include "core/server/server_records.h"
+#include "core/session.h"
+#include "plan/plan_commit.h"
+#include "plan/proj_mgmt_view.h"
+#include "plan/task_record_packer.h"
+#include "platform/com/com.h"
+#include "serverapi/wire/dispids.h"
+#include "serverapi/wire/result_codes.h"
+#include "shell/plan_loader.h"
+#include "shell/window_context.h"
+
+namespace {
+
+using benchseed::ShapeKind;
+using benchsizes::kLargePlan;
+using benchsizes::kSmallPlan;
+namespace member = ombrix::dispid::ombrix7;
+
+const QString kProject = QStringLiteral("Bench");
+constexpr int kReservedRecords = 10;
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 800;
+
+int tasksOf(const benchmark::State& state)
+{
+    return int(state.range(0));
+}
+
+ShapeKind shapeOf(benchmark::State& state)
+{
+    const ShapeKind kind = state.range(1) ? ShapeKind::Outline : ShapeKind::Chain;
+    state.SetLabel(benchseed::shapeName(kind));
+    return kind;
+}
+
+// Both shapes at both sizes, once each: a save of 100,000 records is long enough to need no repeat.
+void bothShapesOnce(benchmark::internal::Benchmark* b)
+{
+    b->Args({ kSmallPlan, 0 })->Args({ kSmallPlan, 1 })->Args({ kLargePlan, 0 })->Args({ kLargePlan, 1 });
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(1);
+}
+
+// Both shapes at both sizes, a few times each.
+void bothShapes(benchmark::internal::Benchmark* b)
+{
+    b->Args({ kSmallPlan, 0 })->Args({ kSmallPlan, 1 })->Args({ kLargePlan, 0 })->Args({ kLargePlan, 1 });
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
+}
+
+// Every question is answered with its default, every box closed: the benchmark times the command.
+class DefaultPrompt final : public dravik::Prompt {
+public:
+    dravik::PromptAnswer message(const QString&, const QString&, dravik::PromptButtons, dravik::PromptIcon,
+        dravik::PromptAnswer defaultAnswer) override
+    {
+        ++asked;
+        return defaultAnswer;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString& initial) override { return initial; }
+    int asked = 0;
+};
+
+// A stand-in on port 0 holding one plan of the size and shape, written once for the whole run; using
+// one points the session at it.
+class StandinPlan {
+public:
+    static StandinPlan& get(int tasks, ShapeKind kind)
+    {
+        static std::map<std::tuple<int, ShapeKind>, std::unique_ptr<StandinPlan>> plans;
+        std::unique_ptr<StandinPlan>& plan = plans[{ tasks, kind }];
+        if (!plan)
+            plan.reset(new StandinPlan(tasks, kind));
+        plan->m_standin.activate();
+        return *plan;
+    }
+
+    int port() const { return m_standin.port(); }
+
+private:
+    StandinPlan(int tasks, ShapeKind kind)
+        : m_standin(
+            "whole-plan-" + std::to_string(tasks) + "-" + benchseed::shapeName(kind) + ".sqlite", kProject, tasks, kind)
+    {
+    }
+
+    benchhome::SeededStandin m_standin;
+};
+
+// The peak resident size from here on: the plan of an earlier benchmark is dropped and its memory
+// handed back first, then the kernel's high-water mark is lowered to what is resident now.
+void restartPeakMemory()
+{
+    dravik::openProject().reset();
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The kernel's high-water mark of this process since restartPeakMemory (getrusage's is never lowered).
+double peakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0; // kilobytes
+    return 0.0;
+}
+
+// One dispatch object of the module, made once, its members invoked straight: the module's own work
+// and the wire, nothing of the program's server calls around them.
+class BareModule {
+public:
+    explicit BareModule(int port)
+    {
+        if (com::failed(com::CoCreateInstance("Velmora.Ombrix", com::IID_IDispatch, m_dispatch.put())))
+            throw std::runtime_error("the module could not be created");
+        com::putProperty(m_dispatch.get(), member::kPort, com::Variant(std::int32_t(port)));
+        com::putProperty(m_dispatch.get(), member::kHost, com::Variant(com::BSTR("127.0.0.1")));
+        const dravik::Session& s = dravik::session();
+        m_project = s.project.toStdString();
+        m_user = s.userId.toStdString();
+        m_password = s.password.toStdString();
+    }
+
+    // A list member of the project: its count, the bytes into list.
+    int list(com::DISPID which, com::Variant& list)
+    {
+        std::vector<com::Variant> args{ com::Variant(m_project), com::Variant(m_user), com::Variant(m_password),
+            com::Variant::byRef(&list) };
+        return call(which, args);
+    }
+
+    int modifyRecord(int reportNo, com::ByteArray record)
+    {
+        std::vector<com::Variant> args{ com::Variant(m_project), com::Variant(m_user), com::Variant(m_password),
+            com::Variant(std::int32_t(reportNo)), com::Variant(std::move(record)) };
+        return call(member::kModifyRecord, args);
+    }
+
+    int readDetails(int reportNo)
+    {
+        com::BSTR rep;
+        com::BSTR res;
+        com::BSTR ver;
+        std::vector<com::Variant> args{ com::Variant(m_project), com::Variant(m_user), com::Variant(m_password),
+            com::Variant(std::int32_t(reportNo)), com::Variant::byRef(&rep), com::Variant::byRef(&res),
+            com::Variant::byRef(&ver) };
+        return call(member::kReadReportDetails, args);
+    }
+
+private:
+    int call(com::DISPID which, std::vector<com::Variant>& args)
+    {
+        com::Variant result;
+        if (com::failed(com::invokeMethod(m_dispatch.get(), which, args, &result)) || !result.i4())
+            return ombrix::kNoAnswerInTime;
+        return *result.i4();
+    }
+
+    com::ComPtr<com::IDispatch> m_dispatch;
+    std::string m_project;
+    std::string m_user;
+    std::string m_password;
+};
+
+// Every task renamed, as one change of the whole list, so the save rewrites every record.
+void changeEveryTask(int round)
+{
+    dravik::CTaskList& list = dravik::g_taskList;
+    const dravik::CTaskList::ResetScope reset(list);
+    for (qsizetype pos = 0; pos < list.count(); ++pos) {
+        const dravik::CTaskList::TaskEdit edit = list.edit(pos);
+        edit->m_strName = QStringLiteral("Task %1 r%2").arg(edit->m_nTaskNo).arg(round);
+    }
+}
+
+// File > Save after every task changed, as the plan window runs it: its progress dialog shown.
+void BM_SaveEveryTask(benchmark::State& state)
+{
+    const int tasks = tasksOf(state);
+    StandinPlan::get(tasks, shapeOf(state));
+    restartPeakMemory();
+    DefaultPrompt prompt;
+    const dravik::PromptScope scope(prompt);
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
+    view.onInitialUpdate();
+    static int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changeEveryTask(++round);
+        state.ResumeTiming();
+        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
+            state.SkipWithError("the save did not complete");
+    }
+    if (prompt.asked > 0)
+        state.SkipWithError("the save asked a question");
+    state.counters["records"] = tasks;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_SaveEveryTask)->Apply(bothShapesOnce);
+
+// Its floor: the calls any save makes before it writes (the record list, the links, the assignments)
+// and every task packed by the program's packer and its record written, bare through the module.
+void BM_SaveEveryTaskFloor(benchmark::State& state)
+{
+    const int tasks = tasksOf(state);
+    StandinPlan& plan = StandinPlan::get(tasks, shapeOf(state));
+    restartPeakMemory();
+    dravik::PlanLoader(dravik::openProject()).load();
+    const QString saver = dravik::session().userId;
+    BareModule module(plan.port());
+    for (auto _ : state) {
+        com::Variant records(com::ByteArray{});
+        com::Variant links(com::ByteArray{});
+        if (module.list(member::kListReports, records) != tasks + kReservedRecords
+            || module.list(member::kGetPredecessorList, links) < 0 || module.readDetails(100003) != ombrix::kServerOk) {
+            state.SkipWithError("the plan could not be read");
+            break;
+        }
+        for (const dravik::CTaskRecord& task : dravik::g_taskList) {
+            const dravik::TaskListRecord packed
+                = dravik::CTaskRecordPacker::pack(task, dravik::PackVariant::Modify, saver);
+            if (module.modifyRecord(task.m_nReportNo, dravik::encodeRecord(packed)) != ombrix::kServerOk) {
+                state.SkipWithError("a record was refused");
+                break;
+            }
+        }
+    }
+    state.counters["records"] = tasks;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_SaveEveryTaskFloor)->Apply(bothShapesOnce);
+
+// The plan opened into the plan window: links, records and assignments loaded into the open project,
+// the task model following it, the grid filled and painted once at a common window size.
+void BM_OpenPlan(benchmark::State& state)
+{
+    const int tasks = tasksOf(state);
+    StandinPlan::get(tasks, shapeOf(state));
+    restartPeakMemory();
+    double firstPeak = 0.0;
+    for (auto _ : state) {
+        dravik::PlanLoader(dravik::openProject()).load();
+        dravik::WindowContext context(dravik::openProject());
+        dravik::CProjMgmtView view(context);
+        view.resize(kWindowWidth, kWindowHeight);
+        view.onInitialUpdate();
+        const QPixmap picture = view.grab();
+        benchmark::DoNotOptimize(picture.cacheKey());
+        if (dravik::taskModel().rowCount() != tasks || picture.isNull())
+            state.SkipWithError("the plan did not open whole");
+        if (firstPeak == 0.0)
+            firstPeak = peakMegabytes();
+    }
+    state.counters["tasks"] = tasks;
+    // The first opening is what a user meets; a reopening also carries what the allocator kept of the
+    // plan before.
+    state.counters["first_peak_MB"] = firstPeak;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_OpenPlan)->Apply(bothShapes);
+
+// The plan's share of that opening alone: the plan loaded into the open project, no window.
+void BM_OpenPlanLoadOnly(benchmark::State& state)
+{
+    const int tasks = tasksOf(state);
+    StandinPlan::get(tasks, shapeOf(state));
+    restartPeakMemory();
+    for (auto _ : state) {
+        dravik::PlanLoader(dravik::openProject()).load();
+        if (dravik::g_taskList.count() != tasks)
+            state.SkipWithError("the plan did not load whole");
+    }
+    state.counters["tasks"] = tasks;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_OpenPlanLoadOnly)->Apply(bothShapes);
+
+// The floor of an opening: the same records, links and assignments transferred bare through the
+// module and decoded into the program's record values, nothing made of them.
+void BM_OpenPlanFloor(benchmark::State& state)
+{
+    const int tasks = tasksOf(state);
+    StandinPlan& plan = StandinPlan::get(tasks, shapeOf(state));
+    restartPeakMemory();
+    BareModule module(plan.port());
+    for (auto _ : state) {
+        com::Variant links(com::ByteArray{});
+        com::Variant records(com::ByteArray{});
+        const int linkCount = module.list(member::kGetPredecessorList, links);
+        const int count = module.list(member::kListReports, records);
+        if (linkCount < 0 || count != tasks + kReservedRecords || module.readDetails(100003) != ombrix::kServerOk) {
+            state.SkipWithError("the plan could not be read");
+            break;
+        }
+        const QList<dravik::PredecessorRecord> decodedLinks
+            = dravik::decodeRecords<dravik::PredecessorRecord>(*links.bytes(), std::size_t(linkCount));
+        const QList<dravik::TaskListRecord> decoded
+            = dravik::decodeRecords<dravik::TaskListRecord>(*records.bytes(), std::size_t(count));
+        benchmark::DoNotOptimize(decodedLinks.size() + decoded.size());
+    }
+    state.counters["tasks"] = tasks;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_OpenPlanFloor)->Apply(bothShapes);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The plan window is painted into a picture; no window is shown.
+    return benchhome::runBenchmarks<QApplication>(argc, argv);
+}

@@ -61,13 +61,17 @@ TEST(GridDateEdit, KeepsToItsRangeAndTellsTheUsersChange)
     widgetsApp();
     CGridDateEdit edit;
     EXPECT_EQ(edit.minimumDate(), QDate(1980, 1, 1));
-    EXPECT_EQ(edit.maximumDate(), QDate(2030, 12, 31));
+    // The last day a record can carry: 19 January 2038, or the 18th where its midnight comes after 03:14 UTC.
+    EXPECT_GE(edit.maximumDate(), QDate(2038, 1, 18));
+    EXPECT_LE(edit.maximumDate(), QDate(2038, 1, 19));
+    edit.showDate(QDate(2036, 9, 25));
+    EXPECT_EQ(edit.date(), QDate(2036, 9, 25));
     edit.showDate(QDate(2026, 3, 9));
     EXPECT_FALSE(edit.m_bChanged);
     edit.setDate(QDate(2026, 3, 10));
     EXPECT_TRUE(edit.m_bChanged);
     edit.showDate(QDate(2040, 1, 1));
-    EXPECT_EQ(edit.date(), QDate(2030, 12, 31));
+    EXPECT_EQ(edit.date(), edit.maximumDate());
 
     // A double click on the date's text, sent to the widget under the pointer as a user's lands.
     edit.resize(160, 24);

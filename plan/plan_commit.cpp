@@ -504,9 +504,7 @@ void CPlanCommit::settleChangesElsewhere()
         const SavedFieldSet there = merge.changedThere(task, *server, c.serverTask);
         if (there.any()) {
             const SavedFieldSet here = CTaskMerge::changedHere(task);
-            SavedFieldSet differing;
-            for (std::size_t i = 0; i < kSavedFieldCount; ++i)
-                differing[i] = printSavedField(task, SavedField(i)) != printSavedField(c.serverTask, SavedField(i));
+            const SavedFieldSet differing = savedValuesOf(task).differing(savedValuesOf(c.serverTask));
             // What only the other session changed is the plan's now, and so is what both changed
             // alike; neither is written back. A field both changed to two values is asked about.
             const SavedFieldSet taken = (there & ~here) | (there & here & ~differing);
@@ -703,7 +701,7 @@ void CPlanCommit::takeInOtherInserts(bool renumber)
             task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, PlanLoader::normalisedLevel(r.outlineLevel));
             if (task.m_bSummary)
                 task.m_strOwner.clear();
-            task.m_loadedFields = printSavedFields(task);
+            task.m_loadedFields = savedValuesOf(task);
             task.m_assignments = serverAssignmentsOf(task);
             task.m_loadedAssignments = task.m_assignments;
             if (const auto link = m_serverLinkIndex.constFind(r.reportNo); link != m_serverLinkIndex.constEnd())
@@ -880,7 +878,7 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
             edit->m_nReportNo = reportNo;
             // Made by this plan, in a form a rewrite does not use: the rewrite below writes it whole.
             edit->m_nServerPrint = 0;
-            edit->m_loadedFields = SavedFieldPrints{};
+            edit->m_loadedFields = SavedFieldValues{};
             edit->m_loadedPredReports = {};
             edit->m_loadedAssignments.clear();
         }
@@ -1039,7 +1037,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     if (!written && server)
         task.m_nServerPrint = CTaskListHelper::recordPrint(*server);
     // What the server holds of the task is what it holds now.
-    task.m_loadedFields = printSavedFields(task);
+    task.m_loadedFields = savedValuesOf(task);
     return true;
 }
 
@@ -1057,7 +1055,7 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     // Made by this plan, in a form a rewrite does not use: the next save rewrites it whole.
     task.m_strLastSaver = m_session.userId;
     task.m_nServerPrint = 0;
-    task.m_loadedFields = SavedFieldPrints{};
+    task.m_loadedFields = SavedFieldValues{};
     task.m_loadedPredReports = {};
     task.m_loadedAssignments.clear();
 

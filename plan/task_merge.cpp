@@ -75,6 +75,9 @@ SavedFieldSet CTaskMerge::askedFields(const CTaskRecord& task)
     SavedFieldSet asked = ~placeFields() & ~setOf({ SavedField::Flag });
     if (task.m_bSummary)
         asked &= ~rolledUpFields();
+    // A task with resources costs what they do: its cost follows the merged resources and dates.
+    else if (!task.m_assignments.empty())
+        asked.reset(indexOf(SavedField::Cost));
     return asked;
 }
 

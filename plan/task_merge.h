@@ -25,7 +25,8 @@ public:
     // A summary's span, duration and cost, which it rolls up from its children.
     static SavedFieldSet rolledUpFields();
     // The fields one would ask the user about when both sides changed the task: all but its place,
-    // and for a summary also all but what it rolls up.
+    // for a summary also all but what it rolls up, and for a task with resources all but its cost,
+    // which its resources price.
     static SavedFieldSet askedFields(const CTaskRecord& task);
 
     // What this session changed since it loaded, took or wrote the task. For a task without saved values

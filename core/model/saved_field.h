@@ -53,6 +53,8 @@ public:
     bool anyKnown() const { return m_known.any(); }
     void clear() { *this = SavedFieldValues{}; }
 
+    // A number field's value; 0 where it is unknown or a text.
+    qint64 number(SavedField field) const { return known(field) && !isText(field) ? m_numbers[indexOf(field)] : 0; }
     void setNumber(SavedField field, qint64 value)
     {
         m_numbers[indexOf(field)] = value;

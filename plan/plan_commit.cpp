@@ -17,6 +17,8 @@
 #include "plan/commit_failure_log.h"
 #include "plan/commit_progress.h"
 #include "core/model/plan_rights.h"
+#include "core/model/resource_cost.h"
+#include "core/model/work_calendar.h"
 #include "plan/schedule_upkeep.h"
 #include "plan/relation_merge.h"
 #include "plan/task_merge.h"
@@ -158,6 +160,10 @@ struct Conflict {
     CTaskRecord serverTask; // the server's record as a load gives it
     const TaskListRecord* server = nullptr; // none for a task deleted there
     QStringList resources; // the resources both sides changed
+    QString outline; // what another session did to the task's place in the outline
+    SavedFieldSet outlineFields; // with outline: all that this session changed of the task
+    bool outlineLinks = false; // with outline: this session changed the task's links
+    bool outlineResources = false; // ... or its resources
     std::vector<TaskResourceAssignment> theirs; // the server's resources of the task
     bool linksChanged = false;
     bool resourcesChanged = false;
@@ -225,6 +231,12 @@ QString conflictLines(const Conflict& c, const CTaskRecord& task)
             yours.append(RelationMerge::describe(task.m_assignments, id));
             theirs.append(RelationMerge::describe(c.theirs, id));
         }
+        if (c.outlineLinks)
+            yours.append(QStringLiteral("predecessors changed"));
+        if (c.outlineResources)
+            yours.append(QStringLiteral("resources changed"));
+        if (!c.outline.isEmpty())
+            theirs.append(c.outline);
         break;
     case Conflict::kDeletedThere:
         yours = describeFields(task, c.fields);
@@ -344,6 +356,9 @@ CPlanCommit::Outcome CPlanCommit::run()
     m_failures = log.failures();
     if (log.isEmpty() && m_reloadAfter)
         reloadPlan();
+    // The windows whose dates follow the calendar hear of the one the plan took from the server.
+    if (m_calendarTaken)
+        m_project.announceCalendarChanged();
     m_serverRecords.clear();
     m_serverIndex.clear();
     m_serverLinks.clear();
@@ -352,6 +367,7 @@ CPlanCommit::Outcome CPlanCommit::run()
     m_serverAssignmentsOf.clear();
     m_restore.clear();
     m_reloadAfter = false;
+    m_otherSaved = m_outlineTaken = m_calendarTaken = false;
     m_serverRead = false;
     if (!log.isEmpty()) {
         showMessage(log.summary(), PromptIcon::Warning);
@@ -465,12 +481,19 @@ void CPlanCommit::settleChangesElsewhere()
             datesTaken.push_back(pos);
     };
     std::vector<qsizetype> goneThere;
+    // Tasks whose cost both sides moved, by their dates, cost or resources.
+    std::vector<qsizetype> recostAt;
+    const QHash<qsizetype, OutlineChange> outline = takeOtherOutline();
     QSet<int> inPlan;
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         if (isNewTask(task))
             continue;
         inPlan.insert(task.m_nReportNo);
+        if (const auto link = m_serverLinkIndex.constFind(task.m_nReportNo); !samePredecessors(
+                link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors,
+                task.m_loadedPredReports))
+            m_otherSaved = true;
         const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
         if (!server) {
             if (!m_serverRead || !isTaskReport(task.m_nReportNo))
@@ -480,6 +503,7 @@ void CPlanCommit::settleChangesElsewhere()
             const SavedFieldSet here = CTaskMerge::changedHere(task) & CTaskMerge::askedFields(task);
             const bool linksHere = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
             const bool resourcesHere = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
+            m_otherSaved = true;
             if (here.none() && !linksHere && !resourcesHere) {
                 goneThere.push_back(pos);
                 continue;
@@ -502,11 +526,14 @@ void CPlanCommit::settleChangesElsewhere()
         c.reportNo = task.m_nReportNo;
         c.server = server;
         const SavedFieldSet there = merge.changedThere(task, *server, c.serverTask);
+        const SavedFieldSet costInputs = CTaskMerge::rolledUpFields();
+        bool costThere = (there & costInputs).any();
+        bool costHere = false;
         if (there.any()) {
+            m_otherSaved = true;
             const SavedFieldSet here = CTaskMerge::changedHere(task);
-            SavedFieldSet differing;
-            for (std::size_t i = 0; i < kSavedFieldCount; ++i)
-                differing[i] = printSavedField(task, SavedField(i)) != printSavedField(c.serverTask, SavedField(i));
+            costHere = (here & costInputs).any();
+            const SavedFieldSet differing = savedValuesOf(task).differing(savedValuesOf(c.serverTask));
             // What only the other session changed is the plan's now, and so is what both changed
             // alike; neither is written back. A field both changed to two values is asked about.
             const SavedFieldSet taken = (there & ~here) | (there & here & ~differing);
@@ -518,6 +545,24 @@ void CPlanCommit::settleChangesElsewhere()
             CTaskMerge::take(*edit, c.serverTask, taken);
             if (c.fields.none())
                 noteServerRecord(*edit, c.serverTask, *server);
+        } else {
+            costHere = (CTaskMerge::changedHere(task) & costInputs).any();
+        }
+        if (const auto moved = outline.constFind(pos); moved != outline.constEnd()) {
+            // Another session moved the task in the outline, this one changed it: asked about, with
+            // all that this session changed of it.
+            const CTaskRecord& now = m_list.at(pos);
+            if (there.none()) {
+                c.serverTask = PlanLoader::taskFromRecord(*server, m_session.userRole);
+                c.serverTask.m_bSummary = now.m_bSummary;
+                if (now.m_bSummary)
+                    c.serverTask.m_strOwner.clear();
+            }
+            c.fields |= CTaskMerge::changedHere(now) & CTaskMerge::askedFields(now);
+            c.outlineFields = CTaskMerge::changedHere(now) & ~CTaskMerge::placeFields();
+            c.outline = moved->words;
+            c.outlineLinks = moved->linksHere;
+            c.outlineResources = moved->resourcesHere;
         }
 
         // The resources, one by one; the owner's follows the owner as settled above.
@@ -525,6 +570,9 @@ void CPlanCommit::settleChangesElsewhere()
             const CTaskRecord& now = m_list.at(pos);
             c.theirs = serverAssignmentsOf(now);
             if (!RelationMerge::alike(c.theirs, now.m_loadedAssignments)) {
+                m_otherSaved = true;
+                costThere = true;
+                costHere = costHere || !RelationMerge::alike(now.m_assignments, now.m_loadedAssignments);
                 c.resources = RelationMerge::assignmentConflicts(now.m_loadedAssignments, now.m_assignments, c.theirs);
                 if (c.resources.isEmpty()) {
                     std::vector<TaskResourceAssignment> merged
@@ -537,7 +585,9 @@ void CPlanCommit::settleChangesElsewhere()
                 }
             }
         }
-        if (c.fields.any() || !c.resources.isEmpty())
+        if (costHere && costThere && !m_list.at(pos).m_bSummary && !m_list.at(pos).m_assignments.empty())
+            recostAt.push_back(pos);
+        if (c.fields.any() || !c.resources.isEmpty() || c.outlineLinks || c.outlineResources)
             conflicts.append(std::move(c));
     }
 
@@ -545,6 +595,9 @@ void CPlanCommit::settleChangesElsewhere()
     for (int reportNo : m_project.deletedReports()) {
         const TaskListRecord* server = isTaskReport(reportNo) ? FindServerRecord(reportNo) : nullptr;
         const auto had = m_project.deletedTasks().constFind(reportNo);
+        if (server && had != m_project.deletedTasks().constEnd()
+            && CTaskListHelper::recordPrint(*server) != had->m_nServerPrint)
+            m_otherSaved = true;
         if (!server || had == m_project.deletedTasks().constEnd() || had->m_nServerPrint == 0
             || CTaskListHelper::recordPrint(*server) == had->m_nServerPrint)
             continue;
@@ -563,7 +616,7 @@ void CPlanCommit::settleChangesElsewhere()
     for (const TaskListRecord& r : m_serverRecords)
         if (isTaskReport(r.reportNo) && !inPlan.contains(r.reportNo)
             && !m_project.deletedReports().contains(r.reportNo))
-            m_reloadAfter = true;
+            m_reloadAfter = m_otherSaved = true;
 
     bool writeMine = false;
     if (!conflicts.isEmpty()) {
@@ -588,12 +641,19 @@ void CPlanCommit::settleChangesElsewhere()
         switch (c.kind) {
         case Conflict::kChanged: {
             const CTaskList::TaskEdit edit = m_list.edit(c.pos);
-            if (c.fields.any()) {
+            if (c.fields.any() || c.outlineLinks || c.outlineResources) {
                 if (!writeMine) {
-                    CTaskMerge::take(*edit, c.serverTask, c.fields);
+                    CTaskMerge::take(*edit, c.serverTask, c.fields | c.outlineFields);
                     if ((c.fields & CTaskMerge::rolledUpFields()).any())
                         rollUp.push_back(c.pos);
                     takesDates(c.pos, c.fields);
+                    // The server's links and resources of a task moved in the outline, too.
+                    if (c.outlineLinks)
+                        edit->m_loadedPredReports = reportsOf(helper, edit->m_preds);
+                    if (c.outlineResources && m_assignmentsRead) {
+                        edit->m_assignments = serverAssignmentsOf(*edit);
+                        edit->m_loadedAssignments = edit->m_assignments;
+                    }
                 }
                 noteServerRecord(*edit, c.serverTask, *c.server);
             }
@@ -621,14 +681,39 @@ void CPlanCommit::settleChangesElsewhere()
             break;
         }
     }
+    takeOtherLinks();
+    recost(recostAt);
     // So that after either answer every successor starts after its predecessors, as the server's
     // schedule has it where this session moved nothing.
+    // Dates taken from another session were worked out on the calendar it held: on the one the server
+    // holds now, the whole plan is computed again when this plan's differs, else the tasks taken.
+    const bool calendarTaken = m_otherSaved && takeServerCalendar();
     if (!datesTaken.empty()) {
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        if (!calendarTaken)
+            for (qsizetype pos : datesTaken)
+                upkeep.recomputeTaskDates(pos);
         for (qsizetype pos : datesTaken)
             upkeep.RescheduleSuccessors(pos);
     }
     RollUpAncestors(rollUp);
+    // The merged plan on the calendar the server holds now, and every summary over its children as
+    // the merged outline has them.
+    if (calendarTaken) {
+        // Each task on the server's calendar, and the successors of those that it moves after them.
+        CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        std::vector<qsizetype> moved;
+        for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+            const QDateTime end = m_list.at(pos).m_tPlannedEnd;
+            upkeep.recomputeTaskDates(pos);
+            if (m_list.at(pos).m_tPlannedEnd != end)
+                moved.push_back(pos);
+        }
+        for (qsizetype pos : moved)
+            upkeep.RescheduleSuccessors(pos);
+        upkeep.rollUpSummaries();
+    } else if (m_outlineTaken || !recostAt.empty())
+        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
 
     // Last, as they move the positions above.
     std::sort(goneThere.begin(), goneThere.end(), std::greater<>());
@@ -637,6 +722,171 @@ void CPlanCommit::settleChangesElsewhere()
     if (!goneThere.empty())
         m_reloadAfter = true;
     takeInOtherInserts(!goneThere.empty());
+}
+
+QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
+{
+    const qsizetype n = m_list.count();
+    const auto count = static_cast<std::size_t>(n);
+    // The plan's order with each task's level as loaded, and with the server's where it differs.
+    std::vector<int> base(count);
+    std::vector<int> theirs(count);
+    bool moved = false;
+    for (qsizetype pos = 0; pos < n; ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        const auto i = static_cast<std::size_t>(pos);
+        base[i] = theirs[i] = task.m_nLevel;
+        if (isNewTask(task))
+            continue;
+        if (task.m_loadedFields.known(SavedField::Level))
+            base[i] = theirs[i] = static_cast<int>(task.m_loadedFields.number(SavedField::Level));
+        if (const TaskListRecord* server = FindServerRecord(task.m_nReportNo)) {
+            theirs[i] = PlanLoader::normalisedLevel(server->outlineLevel) - '1';
+            moved = moved || theirs[i] != base[i];
+        }
+    }
+    QHash<qsizetype, OutlineChange> changes;
+    if (!moved)
+        return changes;
+    m_otherSaved = m_outlineTaken = true;
+
+    const auto parentsOf = [n](const std::vector<int>& levels) {
+        std::vector<qsizetype> parent(levels.size(), -1);
+        std::vector<qsizetype> open;
+        for (qsizetype pos = 0; pos < n; ++pos) {
+            const auto i = static_cast<std::size_t>(pos);
+            while (!open.empty() && levels[static_cast<std::size_t>(open.back())] >= levels[i])
+                open.pop_back();
+            parent[i] = open.empty() ? -1 : open.back();
+            open.push_back(pos);
+        }
+        return parent;
+    };
+    const auto isSummary = [n](const std::vector<int>& levels, qsizetype pos) {
+        return pos + 1 < n && levels[static_cast<std::size_t>(pos + 1)] > levels[static_cast<std::size_t>(pos)];
+    };
+    const std::vector<qsizetype> baseParent = parentsOf(base);
+    const std::vector<qsizetype> theirParent = parentsOf(theirs);
+    CTaskListHelper helper(m_list);
+    for (qsizetype pos = 0; pos < n; ++pos) {
+        const auto i = static_cast<std::size_t>(pos);
+        const CTaskRecord& task = m_list.at(pos);
+        const bool summaryThen = isSummary(base, pos);
+        const bool summaryNow = isSummary(theirs, pos);
+        if (isNewTask(task) || (theirs[i] == base[i] && baseParent[i] == theirParent[i] && summaryThen == summaryNow))
+            continue;
+        OutlineChange change;
+        change.linksHere = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
+        change.resourcesHere = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
+        if ((CTaskMerge::changedHere(task) & CTaskMerge::askedFields(task)).none() && !change.linksHere
+            && !change.resourcesHere)
+            continue;
+        if (summaryNow && !summaryThen)
+            change.words = QStringLiteral("now a summary task, without predecessors and resources");
+        else if (summaryThen && !summaryNow)
+            change.words = QStringLiteral("no longer a summary task");
+        else if (theirParent[i] >= 0)
+            change.words = QStringLiteral("now under task %1 \"%2\"")
+                               .arg(m_list.at(theirParent[i]).m_nTaskNo)
+                               .arg(m_list.at(theirParent[i]).m_strName);
+        else
+            change.words = QStringLiteral("now at the top of the outline");
+        changes.insert(pos, change);
+    }
+
+    // The levels only the other session changed are the plan's now.
+    for (qsizetype pos = 0; pos < n; ++pos) {
+        const auto i = static_cast<std::size_t>(pos);
+        if (theirs[i] != base[i] && m_list.at(pos).m_nLevel == base[i]) {
+            const CTaskList::TaskEdit edit = m_list.edit(pos);
+            edit->m_nLevel = theirs[i];
+            edit->m_loadedFields.setNumber(SavedField::Level, theirs[i]);
+        }
+    }
+    // Which task is a summary follows the merged outline; a summary has no owner, links or resources.
+    for (qsizetype pos = 0; pos < n; ++pos) {
+        const bool summary = pos + 1 < n && m_list.at(pos + 1).m_nLevel > m_list.at(pos).m_nLevel;
+        if (summary == m_list.at(pos).m_bSummary)
+            continue;
+        const CTaskList::TaskEdit edit = m_list.edit(pos);
+        edit->m_bSummary = summary;
+        if (summary) {
+            edit->m_strOwner.clear();
+            edit->m_assignments.clear();
+            edit->m_preds = TaskPredecessors();
+        }
+    }
+    return changes;
+}
+
+void CPlanCommit::takeOtherLinks()
+{
+    CTaskListHelper helper(m_list);
+    QHash<int, qsizetype> positionOf;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
+        if (isTaskReport(m_list.at(pos).m_nReportNo) && !positionOf.contains(m_list.at(pos).m_nReportNo))
+            positionOf.insert(m_list.at(pos).m_nReportNo, pos);
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (isNewTask(task))
+            continue;
+        const auto link = m_serverLinkIndex.constFind(task.m_nReportNo);
+        const PredecessorReports theirs
+            = link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors;
+        const PredecessorReports mine = reportsOf(helper, task.m_preds);
+        if (samePredecessors(theirs, task.m_loadedPredReports) && !task.m_bSummary)
+            continue;
+        const PredecessorReports merged = task.m_bSummary
+            ? PredecessorReports{}
+            : RelationMerge::predecessors(task.m_loadedPredReports, mine, theirs);
+        // A link to a task this plan does not hold yet is left to the save, which keeps it.
+        if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })
+            || std::any_of(theirs.begin(), theirs.end(), [&](int r) { return r != 0 && !positionOf.contains(r); }))
+            continue;
+        TaskPredecessors shown;
+        int slot = 0;
+        for (int r : merged) {
+            if (r == 0 || r == task.m_nReportNo || slot >= TaskPredecessors::kSlots)
+                continue;
+            const CTaskRecord& predecessor = m_list.at(positionOf.value(r));
+            if (predecessor.m_bSummary)
+                continue;
+            shown.taskNo[static_cast<std::size_t>(slot)] = predecessor.m_nTaskNo;
+            shown.setName(slot, predecessor.m_strName);
+            ++slot;
+        }
+        if (samePredecessors(reportsOf(helper, shown), mine) && samePredecessors(task.m_loadedPredReports, theirs))
+            continue;
+        const CTaskList::TaskEdit edit = m_list.edit(pos);
+        edit->m_preds = shown;
+        // What the server holds is as loaded now: only this session's changes stay its own.
+        edit->m_loadedPredReports = theirs;
+    }
+}
+
+bool CPlanCommit::takeServerCalendar()
+{
+    const Session& s = m_session;
+    CWorkCalendar theirs;
+    if (!theirs.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password))
+        return false;
+    if (theirs == m_project.workCalendar())
+        return false;
+    m_project.workCalendar() = theirs;
+    m_calendarTaken = true;
+    return true;
+}
+
+void CPlanCommit::recost(const std::vector<qsizetype>& positions)
+{
+    if (positions.empty())
+        return;
+    const std::optional<QList<ResourceRateRecord>> rates = readResourceRates();
+    if (!rates)
+        return;
+    CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+    for (qsizetype pos : positions)
+        upkeep.recostTask(pos, ResourceCosts(*rates, m_list, m_project.workCalendar()));
 }
 
 void CPlanCommit::takeInOtherInserts(bool renumber)
@@ -703,7 +953,7 @@ void CPlanCommit::takeInOtherInserts(bool renumber)
             task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, PlanLoader::normalisedLevel(r.outlineLevel));
             if (task.m_bSummary)
                 task.m_strOwner.clear();
-            task.m_loadedFields = printSavedFields(task);
+            task.m_loadedFields = savedValuesOf(task);
             task.m_assignments = serverAssignmentsOf(task);
             task.m_loadedAssignments = task.m_assignments;
             if (const auto link = m_serverLinkIndex.constFind(r.reportNo); link != m_serverLinkIndex.constEnd())
@@ -880,7 +1130,7 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
             edit->m_nReportNo = reportNo;
             // Made by this plan, in a form a rewrite does not use: the rewrite below writes it whole.
             edit->m_nServerPrint = 0;
-            edit->m_loadedFields = SavedFieldPrints{};
+            edit->m_loadedFields = SavedFieldValues{};
             edit->m_loadedPredReports = {};
             edit->m_loadedAssignments.clear();
         }
@@ -1039,7 +1289,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     if (!written && server)
         task.m_nServerPrint = CTaskListHelper::recordPrint(*server);
     // What the server holds of the task is what it holds now.
-    task.m_loadedFields = printSavedFields(task);
+    task.m_loadedFields = savedValuesOf(task);
     return true;
 }
 
@@ -1057,7 +1307,7 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     // Made by this plan, in a form a rewrite does not use: the next save rewrites it whole.
     task.m_strLastSaver = m_session.userId;
     task.m_nServerPrint = 0;
-    task.m_loadedFields = SavedFieldPrints{};
+    task.m_loadedFields = SavedFieldValues{};
     task.m_loadedPredReports = {};
     task.m_loadedAssignments.clear();
 

@@ -94,6 +94,26 @@ private:
     // in the server's order, with its own new tasks after the task they follow here, every task
     // numbered by its place and every summary rolled up.
     void takeInOtherInserts(bool renumber);
+    // What another session did to the plan's outline, for one task this session changed.
+    struct OutlineChange {
+        QString words; // as the question tells it
+        bool linksHere = false; // this session changed the task's links
+        bool resourcesHere = false; // ... or its resources
+    };
+    // Where another session changed the plan's outline, each task takes the level the server holds
+    // where only the other session moved it, a task that is a summary now drops what a summary cannot
+    // carry (its owner, links and resources), and the tasks this session changed whose place the other
+    // session changed are returned by position, to be asked about.
+    QHash<qsizetype, OutlineChange> takeOtherOutline();
+    // Each task's links are this session's changes on the server's links, so that the merged plan is
+    // scheduled as it will be stored; a summary has none and no link names one.
+    void takeOtherLinks();
+    // Reads the calendar the server holds now; when it differs from the plan's, the plan takes it and
+    // every date is computed again on it. False when it could not be read (the reason has been told).
+    bool takeServerCalendar();
+    // The tasks whose cost both sessions moved (by their dates or resources) are priced again on the
+    // merged resources and dates, with the rates the server holds.
+    void recost(const std::vector<qsizetype>& positions);
     // The resources the server holds of a stored task, as a load would give them to it.
     std::vector<TaskResourceAssignment> serverAssignmentsOf(const CTaskRecord& task) const;
     // Whether a record stays on the server after this save: this plan holds it, or the server holds
@@ -145,6 +165,11 @@ private:
     QSet<int> m_restore;
     // The save met another session's inserts or deletes: the plan is read again after it.
     bool m_reloadAfter = false;
+    // Another session saved something of the plan since this one loaded or last wrote it.
+    bool m_otherSaved = false;
+    // The plan took another session's outline, or the server's calendar, at this save.
+    bool m_outlineTaken = false;
+    bool m_calendarTaken = false;
     bool m_baseline = false;
     CommitFailureLog* m_log = nullptr;
     PlanCommitChanges m_changes;

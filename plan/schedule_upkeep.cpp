@@ -454,26 +454,32 @@ std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>
     return moved;
 }
 
+void CScheduleUpkeep::recomputeTaskDates(qsizetype p)
+{
+    const CTaskRecord& task = m_tasks.at(p);
+    if (task.m_bSummary)
+        return;
+    QDateTime start = task.m_tPlannedStart, end;
+    int days = TaggedText::toInt(task.m_strPlannedDays);
+    if (!m_calendar.ComputeSchedule(start, end, days)) {
+        // A task without a start or a duration has nothing to work out; any other failure is a walk
+        // that ran out, and the step is refused rather than leave the task where it was.
+        if (task.m_tPlannedStart.isValid() && days > 0)
+            noteUnscheduled(p);
+        return;
+    }
+    if (start == task.m_tPlannedStart && end == task.m_tPlannedEnd && QString::number(days) == task.m_strPlannedDays)
+        return;
+    const CTaskList::TaskEdit edit = m_tasks.edit(p);
+    edit->m_tPlannedStart = start;
+    edit->m_tPlannedEnd = end;
+    edit->m_strPlannedDays = QString::number(days);
+}
+
 void CScheduleUpkeep::recomputeDatesFromCalendar()
 {
-    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
-        const CTaskRecord& task = m_tasks.at(p);
-        if (task.m_bSummary)
-            continue;
-        QDateTime start = task.m_tPlannedStart, end;
-        int days = TaggedText::toInt(task.m_strPlannedDays);
-        if (!m_calendar.ComputeSchedule(start, end, days)) {
-            // A task without a start or a duration has nothing to work out; any other failure is a walk
-            // that ran out, and the step is refused rather than leave the task where it was.
-            if (task.m_tPlannedStart.isValid() && days > 0)
-                noteUnscheduled(p);
-            continue;
-        }
-        const CTaskList::TaskEdit edit = m_tasks.edit(p);
-        edit->m_tPlannedStart = start;
-        edit->m_tPlannedEnd = end;
-        edit->m_strPlannedDays = QString::number(days);
-    }
+    for (qsizetype p = 0; p < m_tasks.count(); ++p)
+        recomputeTaskDates(p);
     // Every task after its predecessors: a task moves only once all of them have moved.
     QHash<int, qsizetype> byNumber;
     for (qsizetype p = m_tasks.count() - 1; p >= 0; --p)

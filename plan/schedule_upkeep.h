@@ -52,6 +52,8 @@ public:
     // excepted), every task with a predecessor moved after it in dependency order, and every summary
     // rolled up: what a changed calendar asks of the whole plan, in one pass.
     void recomputeDatesFromCalendar();
+    // One task's end recomputed from its start and duration on the working calendar (a summary's not).
+    void recomputeTaskDates(qsizetype pos);
     // Every resource's cost shared out again over the tasks that use it; a task without resources takes
     // its owner as its one. progress is told of each task.
     void updateCostFromResources(const ResourceCosts& costs, const std::function<void(int done, int of)>& progress);

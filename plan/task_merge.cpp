@@ -25,10 +25,9 @@ SavedFieldSet setOf(std::initializer_list<SavedField> fields)
     return set;
 }
 
-bool hasPrints(const CTaskRecord& task)
+bool hasBase(const CTaskRecord& task)
 {
-    return std::any_of(
-        task.m_loadedFields.begin(), task.m_loadedFields.end(), [](std::uint32_t print) { return print != 0; });
+    return task.m_loadedFields.anyKnown();
 }
 
 QString dateText(const QString& what, const QDateTime& date, const QString& format)
@@ -76,12 +75,15 @@ SavedFieldSet CTaskMerge::askedFields(const CTaskRecord& task)
     SavedFieldSet asked = ~placeFields() & ~setOf({ SavedField::Flag });
     if (task.m_bSummary)
         asked &= ~rolledUpFields();
+    // A task with resources costs what they do: its cost follows the merged resources and dates.
+    else if (!task.m_assignments.empty())
+        asked.reset(indexOf(SavedField::Cost));
     return asked;
 }
 
 SavedFieldSet CTaskMerge::changedHere(const CTaskRecord& task)
 {
-    if (hasPrints(task))
+    if (hasBase(task))
         return fieldsDifferingFrom(task, task.m_loadedFields);
     SavedFieldSet changed;
     changed.set();
@@ -93,7 +95,7 @@ SavedFieldSet CTaskMerge::changedHere(const CTaskRecord& task)
 SavedFieldSet CTaskMerge::changedThere(
     const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const
 {
-    if (task.m_nServerPrint == 0 || !hasPrints(task) || CTaskListHelper::recordPrint(server) == task.m_nServerPrint)
+    if (task.m_nServerPrint == 0 || !hasBase(task) || CTaskListHelper::recordPrint(server) == task.m_nServerPrint)
         return {};
     serverTask = PlanLoader::taskFromRecord(server, m_userRole);
     // Whether it is a summary is the plan's order, as a load finds it; a summary has no owner.
@@ -152,13 +154,16 @@ void CTaskMerge::take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFie
         task.m_tReminder = serverTask.m_tReminder;
 
     // What the task now holds as the server does is as loaded; a place of its own stays its change.
+    SavedFieldValues now;
+    SavedFieldValues theirs;
     for (std::size_t i = 0; i < kSavedFieldCount; ++i) {
         if (!fields.test(i))
             continue;
         const auto field = static_cast<SavedField>(i);
-        const std::uint32_t print = printSavedField(task, field);
-        if (print == printSavedField(serverTask, field))
-            task.m_loadedFields[i] = print;
+        readSavedField(task, field, now);
+        readSavedField(serverTask, field, theirs);
+        if (now.same(field, theirs))
+            task.m_loadedFields.copyField(field, now);
     }
 }
 

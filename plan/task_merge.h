@@ -10,7 +10,7 @@
 namespace dravik {
 
 // One task of the plan at a save, three ways: as the plan holds it now, as this session last loaded,
-// took or wrote it (the task's prints), and as the server's record holds it now. What this session
+// took or wrote it (the task's saved values), and as the server's record holds it now. What this session
 // changed since is its to write, what another session changed since is the server's to keep, and a
 // save writes a record that carries this session's changes over the server's record, never a copy
 // of a value this session did not change.
@@ -25,16 +25,17 @@ public:
     // A summary's span, duration and cost, which it rolls up from its children.
     static SavedFieldSet rolledUpFields();
     // The fields one would ask the user about when both sides changed the task: all but its place,
-    // and for a summary also all but what it rolls up.
+    // for a summary also all but what it rolls up, and for a task with resources all but its cost,
+    // which its resources price.
     static SavedFieldSet askedFields(const CTaskRecord& task);
 
-    // What this session changed since it loaded, took or wrote the task. For a task without prints
+    // What this session changed since it loaded, took or wrote the task. For a task without saved values
     // (one this plan has not read or written as a whole), every field but an owner or reviewer left
     // as loaded.
     static SavedFieldSet changedHere(const CTaskRecord& task);
     // What another session changed since; serverTask gets the server's record as this plan would
     // load it, in the task's place. Empty when the record holds what this session last had, or when
-    // the task has no prints to compare with.
+    // the task has no saved values to compare with.
     SavedFieldSet changedThere(const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const;
     // The task takes the server task's values of these fields, its place excepted, and holds them as
     // loaded from now on.

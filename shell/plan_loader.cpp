@@ -209,7 +209,7 @@ void PlanLoader::buildTaskList(
             task.m_strOwner.clear();
         task.m_preds = TaskPredecessors();
         // What this session loaded, to tell its own changes from another session's at the next save.
-        task.m_loadedFields = printSavedFields(task);
+        task.m_loadedFields = savedValuesOf(task);
 
         const qsizetype pos = insertionPoint(m_list, task.m_nTaskNo, ascending);
         m_list.insert(pos, std::move(task));

@@ -82,9 +82,9 @@ struct CTaskRecord {
     // task since; 0 unknown.
     std::size_t m_nServerPrint = 0;
     // Each value a save writes, as this plan last loaded, took or wrote it: what this session
-    // changed since, and, read back from the server's record, what another session changed. All
-    // zero for a task whose server record this plan never read or wrote as a whole.
-    SavedFieldPrints m_loadedFields{};
+    // changed since, and, read back from the server's record, what another session changed. None
+    // known for a task whose server record this plan never read or wrote as a whole.
+    SavedFieldValues m_loadedFields;
     // The predecessors' report numbers and the resources as this plan last loaded, took or wrote
     // them: what this session changed of the task's links and resources since, and what another did.
     std::array<int, TaskPredecessors::kSlots> m_loadedPredReports{};

@@ -5,7 +5,6 @@
 #include "serverapi/wire/task_list_record.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 
 #include <cmath>
@@ -46,17 +45,6 @@ constexpr int kPlannedDaysRoom = kDurationRoom - 1;
 constexpr int kLevelsRead = 19;
 constexpr int kPrioritiesRead = 9;
 
-std::uint32_t folded(std::size_t hash)
-{
-    const auto print = static_cast<std::uint32_t>(hash ^ (hash >> 32));
-    return print != 0 ? print : 1;
-}
-
-template <class T> std::uint32_t printOf(SavedField field, const T& value)
-{
-    return folded(qHashMulti(std::size_t(0x5a7ed), int(field), value));
-}
-
 int readBack(int index, int count)
 {
     return index >= 0 && index < count ? index : 0;
@@ -84,63 +72,76 @@ qint64 secondOf(const QDateTime& time)
 
 } // namespace
 
-std::uint32_t printSavedField(const CTaskRecord& task, SavedField field)
+void readSavedField(const CTaskRecord& task, SavedField field, SavedFieldValues& into)
 {
     switch (field) {
     case SavedField::TaskNumber:
         // Its decimal text always fits its field.
-        return printOf(field, task.m_nTaskNo);
+        into.setNumber(field, task.m_nTaskNo);
+        return;
     case SavedField::Summary:
-        return printOf(field, task.m_bSummary);
+        into.setNumber(field, task.m_bSummary ? 1 : 0);
+        return;
     case SavedField::Level:
-        return printOf(field, readBack(task.m_nLevel, kLevelsRead));
+        into.setNumber(field, readBack(task.m_nLevel, kLevelsRead));
+        return;
     case SavedField::Name:
-        return printOf(field, task.m_strName.left(kNameRoom));
+        into.setText(field, task.m_strName.left(kNameRoom));
+        return;
     case SavedField::Cost:
-        return printOf(field, std::llround(TaggedText::toDouble(task.m_strCost.left(kCostRoom)) * 1000.0));
+        into.setNumber(field, std::llround(TaggedText::toDouble(task.m_strCost.left(kCostRoom)) * 1000.0));
+        return;
     case SavedField::Milestone:
-        return printOf(field, task.m_bMilestone);
+        into.setNumber(field, task.m_bMilestone ? 1 : 0);
+        return;
     case SavedField::Priority:
-        return printOf(field, readBack(task.m_nPriority, kPrioritiesRead));
+        into.setNumber(field, readBack(task.m_nPriority, kPrioritiesRead));
+        return;
     case SavedField::Flag:
-        return printOf(field, task.m_bServerFlag);
+        into.setNumber(field, task.m_bServerFlag ? 1 : 0);
+        return;
     case SavedField::PlannedDays:
-        return printOf(field,
+        into.setText(field,
             (task.m_strPlannedDays.isEmpty() ? QStringLiteral("0") : task.m_strPlannedDays).left(kPlannedDaysRoom));
+        return;
     case SavedField::PlannedStart:
-        return printOf(field, dayOf(task.m_tPlannedStart));
+        into.setNumber(field, dayOf(task.m_tPlannedStart));
+        return;
     case SavedField::PlannedEnd:
-        return printOf(field, dayOf(task.m_tPlannedEnd));
+        into.setNumber(field, dayOf(task.m_tPlannedEnd));
+        return;
     case SavedField::Owner:
-        return printOf(field, task.m_strOwner.left(kIdRoom));
+        into.setText(field, task.m_strOwner.left(kIdRoom));
+        return;
     case SavedField::Reviewer:
-        return printOf(field, task.m_strReviewer.left(kIdRoom));
+        into.setText(field, task.m_strReviewer.left(kIdRoom));
+        return;
     case SavedField::ActualDays:
-        return printOf(field, task.m_strActualDuration.left(kDurationRoom));
+        into.setText(field, task.m_strActualDuration.left(kDurationRoom));
+        return;
     case SavedField::ActualStart:
-        return printOf(field, secondOf(task.m_tActualStart));
+        into.setNumber(field, secondOf(task.m_tActualStart));
+        return;
     case SavedField::ActualEnd:
-        return printOf(field, secondOf(task.m_tActualEnd));
+        into.setNumber(field, secondOf(task.m_tActualEnd));
+        return;
     case SavedField::Reminder:
-        return printOf(field, secondOf(task.m_tReminder));
+        into.setNumber(field, secondOf(task.m_tReminder));
+        return;
     }
-    return 1;
 }
 
-SavedFieldPrints printSavedFields(const CTaskRecord& task)
+SavedFieldValues savedValuesOf(const CTaskRecord& task)
 {
-    SavedFieldPrints prints{};
+    SavedFieldValues values;
     for (std::size_t i = 0; i < kSavedFieldCount; ++i)
-        prints[i] = printSavedField(task, static_cast<SavedField>(i));
-    return prints;
+        readSavedField(task, static_cast<SavedField>(i), values);
+    return values;
 }
 
-SavedFieldSet fieldsDifferingFrom(const CTaskRecord& task, const SavedFieldPrints& prints)
+SavedFieldSet fieldsDifferingFrom(const CTaskRecord& task, const SavedFieldValues& values)
 {
-    SavedFieldSet differing;
-    for (std::size_t i = 0; i < kSavedFieldCount; ++i)
-        differing[i] = prints[i] == 0 || printSavedField(task, static_cast<SavedField>(i)) != prints[i];
-    return differing;
+    return savedValuesOf(task).differing(values);
 }
 
 } // namespace dravik

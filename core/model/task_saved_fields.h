@@ -2,21 +2,20 @@
 
 #include "core/model/saved_field.h"
 
-#include <cstdint>
-
 namespace dravik {
 
 struct CTaskRecord;
 
-// A print of one saved value, never 0, taken in the form the server keeps it and a load reads it
-// back: a text cut to its field, a cost to its three decimals, a planned date to its day. So a task
-// and the same task loaded back from what a save wrote have the same prints, and a print that
-// differs is a value that differs.
-std::uint32_t printSavedField(const CTaskRecord& task, SavedField field);
-SavedFieldPrints printSavedFields(const CTaskRecord& task);
+// The saved values of a task, taken in the form the server keeps them and a load reads them back:
+// a text cut to its field, a cost to its three decimals, a planned date to its day. So a task and
+// the same task loaded back from what a save wrote hold the same values, and a value that differs
+// there is a value that differs.
+SavedFieldValues savedValuesOf(const CTaskRecord& task);
+// One value of the task, set into the values given.
+void readSavedField(const CTaskRecord& task, SavedField field, SavedFieldValues& into);
 
-// The fields whose value differs from the print given; a field whose print is not known counts as
+// The fields whose value differs from the values given; a field whose value is not known counts as
 // differing.
-SavedFieldSet fieldsDifferingFrom(const CTaskRecord& task, const SavedFieldPrints& prints);
+SavedFieldSet fieldsDifferingFrom(const CTaskRecord& task, const SavedFieldValues& values);
 
 } // namespace dravik

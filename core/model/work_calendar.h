@@ -86,6 +86,8 @@ public:
     // day; it is written back also when the arguments fit neither form.
     bool ComputeSchedule(QDateTime& start, QDateTime& end, int& days) const;
 
+    bool operator==(const CWorkCalendar&) const = default;
+
 private:
     static std::optional<QDate> localDay(const QDateTime& dateTime);
     // Steps day in direction (+1 / -1) until it is a working day, spending one unit of budget per

@@ -292,6 +292,12 @@ TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecide
         theirs.secondTime = 1700000600;
         theirs.name = QStringLiteral("Plan by zoe");
         theirs.plannedEnd = dravik::CTaskRecordPacker::recordTime(day(9));
+        {
+            // Nine days, as the other session's plan worked the new end out.
+            CTaskRecord longer = t1;
+            longer.m_strPlannedDays = QStringLiteral("9");
+            theirs.plannedDuration = packed(longer).plannedDuration;
+        }
         t1.m_strName = QStringLiteral("Plan it");
         t1.m_strCost = QStringLiteral("5.000");
         t2.m_strName = QStringLiteral("Build it");
@@ -307,18 +313,19 @@ TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecide
                       "    theirs: \"Plan by zoe\"\n\n"));
         EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
         // Only the name is asked about: the cost only this session changed is written either way, the
-        // end only the other session changed stays.
+        // end only the other session changed stays. The calendar the server holds is read, as the
+        // dates taken are worked out on it.
         if (writeMine) {
             EXPECT_THAT(m_server.calls,
-                ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ModifyRecord 100011",
-                    "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
+                ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
+                    "ModifyRecord 100011", "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
             EXPECT_EQ(m_server.records[100011], packed(plan(1)));
             EXPECT_EQ(plan(1).m_strName, QStringLiteral("Plan it"));
             EXPECT_EQ(plan(1).m_strCost, QStringLiteral("5.000"));
         } else {
             EXPECT_THAT(m_server.calls,
-                ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ModifyRecord 100011",
-                    "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
+                ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
+                    "ModifyRecord 100011", "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
             EXPECT_EQ(m_server.records[100011].name, QStringLiteral("Plan by zoe"));
             EXPECT_EQ(m_server.records[100011].cost, QStringLiteral("5.000"));
             EXPECT_EQ(plan(1).m_strName, QStringLiteral("Plan by zoe"));
@@ -382,7 +389,7 @@ TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
     std::vector<std::string> writes;
     for (const std::string& call : m_server.calls)
         if (call != "ListReports" && call != "GetPredecessorList" && call != "ReadReportDetails 100003"
-            && call != "WriteReportInfo 100003" && call != "SetPredecessorList")
+            && call != "ReadReportDetails 100001" && call != "WriteReportInfo 100003" && call != "SetPredecessorList")
             writes.push_back(call);
     EXPECT_EQ(writes, c.writes);
     const dravik::TaskListRecord& now = m_server.records[100012];

@@ -46,7 +46,7 @@ dravik::CTaskRecord PlanTest::asLoaded(dravik::CTaskRecord t)
     t.m_strLoadedOwner = t.m_strOwner;
     t.m_strLoadedReviewer = t.m_strReviewer;
     t.m_nServerPrint = dravik::CTaskListHelper::recordPrint(packed(t));
-    t.m_loadedFields = dravik::printSavedFields(t);
+    t.m_loadedFields = dravik::savedValuesOf(t);
     t.m_loadedAssignments = t.m_assignments;
     return t;
 }

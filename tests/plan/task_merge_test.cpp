@@ -1,22 +1,27 @@
-// What a save compares a task by: one print per value it writes, which a task and the same task
-// loaded back from the bytes a save sends share, and which each value moves on its own.
+// What a save compares a task by: the values it writes, which a task and the same task loaded back
+// from the bytes a save sends share, and which each value moves on its own.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
 
 #include <cstdlib>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/server/server_records.h"
 #include "core/session.h"
 #include "core/model/task_record.h"
 #include "core/model/task_saved_fields.h"
+#include "plan/task_merge.h"
 #include "plan/task_record_packer.h"
 #include "shell/plan_loader.h"
 
@@ -79,9 +84,9 @@ void PrintTo(const RoundTripCase& c, std::ostream* os)
 
 class SavedFieldRoundTrip : public testing::TestWithParam<RoundTripCase> { };
 
-// The task a load makes of what a save of this task sends: the same print for every value, so a
+// The task a load makes of what a save of this task sends: the same value in every field, so a
 // task this session wrote is never taken for one it, or another session, changed since.
-TEST_P(SavedFieldRoundTrip, ATaskLoadedBackFromWhatASaveSendsHasTheSamePrints)
+TEST_P(SavedFieldRoundTrip, ATaskLoadedBackFromWhatASaveSendsHasTheSameValues)
 {
     const ZoneScope zone("Europe/Berlin");
     CTaskRecord task = baseTask();
@@ -92,10 +97,10 @@ TEST_P(SavedFieldRoundTrip, ATaskLoadedBackFromWhatASaveSendsHasTheSamePrints)
     CTaskRecord back = dravik::PlanLoader::taskFromRecord(
         dravik::decodeRecord<dravik::TaskListRecord>(bytes), dravik::Session::kProjectManager);
     back.m_bSummary = task.m_bSummary; // the plan's order says which task is a summary
-    const dravik::SavedFieldPrints mine = dravik::printSavedFields(task);
-    const dravik::SavedFieldPrints loaded = dravik::printSavedFields(back);
+    const dravik::SavedFieldValues mine = dravik::savedValuesOf(task);
+    const dravik::SavedFieldValues loaded = dravik::savedValuesOf(back);
     for (std::size_t f = 0; f < dravik::kSavedFieldCount; ++f)
-        EXPECT_EQ(loaded[f], mine[f]) << "field " << f;
+        EXPECT_TRUE(loaded.same(SavedField(f), mine)) << "field " << f;
     EXPECT_TRUE(dravik::fieldsDifferingFrom(back, mine).none());
 }
 
@@ -134,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Tasks, SavedFieldRoundTrip,
         RoundTripCase{ "LevelBeyondTheRecords", [](CTaskRecord& t) { t.m_nLevel = 19; } }),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
-// Each value moves its own print and no other.
-TEST(SavedFieldPrints, EachValueMovesItsOwnPrintOnly)
+// Each value moves its own field and no other.
+TEST(SavedFieldValues, EachValueMovesItsOwnFieldOnly)
 {
     const struct {
         SavedField field;
@@ -160,7 +165,7 @@ TEST(SavedFieldPrints, EachValueMovesItsOwnPrintOnly)
         { SavedField::Reminder, [](CTaskRecord& t) { t.m_tReminder = t.m_tPlannedEnd; } },
     };
     ASSERT_EQ(std::size(changes), dravik::kSavedFieldCount);
-    const dravik::SavedFieldPrints base = dravik::printSavedFields(baseTask());
+    const dravik::SavedFieldValues base = dravik::savedValuesOf(baseTask());
     for (const auto& c : changes) {
         SCOPED_TRACE(int(c.field));
         CTaskRecord t = baseTask();
@@ -169,10 +174,45 @@ TEST(SavedFieldPrints, EachValueMovesItsOwnPrintOnly)
         expected.set(dravik::indexOf(c.field));
         EXPECT_EQ(dravik::fieldsDifferingFrom(t, base), expected);
     }
-    // A print not known counts as changed.
-    dravik::SavedFieldPrints unknown = base;
-    unknown[dravik::indexOf(SavedField::Name)] = 0;
+    // A value not known counts as changed.
+    dravik::SavedFieldValues unknown = base;
+    unknown.forget(SavedField::Name);
     EXPECT_TRUE(dravik::fieldsDifferingFrom(baseTask(), unknown).test(dravik::indexOf(SavedField::Name)));
+}
+
+// Two names that a 32-bit print of the kind a save once kept would take for one and the same: a
+// rename from one to the other is a change, and the record a save writes carries the new name.
+TEST(SavedFieldValues, ARenameBetweenTwoNamesWhosePrintsCollideIsSaved)
+{
+    const auto print = [](const QString& name) {
+        const std::size_t hash = qHashMulti(std::size_t(0x5a7ed), int(SavedField::Name), name);
+        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    };
+    std::unordered_map<std::uint32_t, QString> seen;
+    std::optional<std::pair<QString, QString>> pair;
+    for (int i = 0; i < 2'000'000 && !pair; ++i) {
+        const QString name = QStringLiteral("Task %1").arg(i);
+        const auto [it, added] = seen.emplace(print(name), name);
+        if (!added)
+            pair.emplace(it->second, name);
+    }
+    ASSERT_TRUE(pair.has_value());
+    ASSERT_EQ(print(pair->first), print(pair->second));
+
+    CTaskRecord task = baseTask();
+    task.m_strName = pair->first;
+    task.m_loadedFields = dravik::savedValuesOf(task);
+    task.m_strName = pair->second;
+    dravik::SavedFieldSet renamed;
+    renamed.set(dravik::indexOf(SavedField::Name));
+    EXPECT_EQ(dravik::CTaskMerge::changedHere(task), renamed);
+
+    dravik::TaskListRecord server
+        = dravik::CTaskRecordPacker::pack(baseTask(), dravik::PackVariant::Modify, QStringLiteral("usr"));
+    server.name = pair->first;
+    const dravik::TaskListRecord written = dravik::CTaskMerge(dravik::Session::kProjectManager, QStringLiteral("usr"))
+                                               .merged(task, dravik::CTaskMerge::changedHere(task), &server);
+    EXPECT_EQ(written.name, pair->second);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/text/code_page_gate.h"
 #include "core/model/project_info_record.h"
 #include "core/prompt.h"
+#include "core/server/record_last_saved.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
 #include "core/server/server_error.h"
@@ -26,7 +27,6 @@
 #include "serverapi/wire/result_codes.h"
 #include "shell/plan_loader.h"
 
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -214,10 +214,8 @@ QString conflictLines(const Conflict& c, const CTaskRecord& task)
     QString line = renamed ? QStringLiteral("Task %1").arg(task.m_nTaskNo)
                            : QStringLiteral("Task %1 \"%2\"").arg(task.m_nTaskNo).arg(task.m_strName);
     if (c.server) {
-        line += QStringLiteral(", saved by %1").arg(c.server->savedBy);
-        if (c.server->secondTime > 0)
-            line += QStringLiteral(" on %1").arg(
-                QLocale::c().toString(fromRecordTime(c.server->secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
+        if (const QString saved = lastSavedText(*c.server); !saved.isEmpty())
+            line += QStringLiteral(", ") + saved;
     } else {
         line += QStringLiteral(", deleted by another session");
     }

@@ -40,6 +40,7 @@
 #include "bench/bench_main.h"
 #include "bench/plan_sizes.h"
 #include "bench/seeded_standin.h"
+#include "bench/shape_args.h"
 #include "bench/plan_seed.h"
 #include "core/model/open_project.h"
 #include "core/server/ombrix7_client.h"
@@ -85,18 +86,9 @@ const QString kProject = QStringLiteral("Bench");
 const QString kVersion = QStringLiteral("Bench version");
 
 using benchseed::ShapeKind;
+using benchseed::shapeOf;
+using benchseed::tasksOf;
 
-// The plan's size and shape of a benchmark whose arguments are {tasks, shape}.
-int tasksOf(const benchmark::State& state)
-{
-    return int(state.range(0));
-}
-ShapeKind shapeOf(benchmark::State& state)
-{
-    const ShapeKind kind = state.range(1) ? ShapeKind::Outline : ShapeKind::Chain;
-    state.SetLabel(benchseed::shapeName(kind));
-    return kind;
-}
 // The sizes and shapes a print or a preview runs on: the chain plan from 1,000 tasks, the outline plan
 // at 10,000 and 100,000.
 void bothShapes(benchmark::internal::Benchmark* b)

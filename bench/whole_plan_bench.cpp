@@ -28,6 +28,7 @@
 #include "bench/plan_seed.h"
 #include "bench/plan_sizes.h"
 #include "bench/seeded_standin.h"
+#include "bench/shape_args.h"
 #include "core/model/assignment_record.h"
 #include "core/model/open_project.h"
 #include "core/model/task_list.h"
@@ -47,6 +48,8 @@
 namespace {
 
 using benchseed::ShapeKind;
+using benchseed::shapeOf;
+using benchseed::tasksOf;
 using benchsizes::kLargePlan;
 using benchsizes::kSmallPlan;
 namespace member = ombrix::dispid::ombrix7;
@@ -55,18 +58,6 @@ const QString kProject = QStringLiteral("Bench");
 constexpr int kReservedRecords = 10;
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
-
-int tasksOf(const benchmark::State& state)
-{
-    return int(state.range(0));
-}
-
-ShapeKind shapeOf(benchmark::State& state)
-{
-    const ShapeKind kind = state.range(1) ? ShapeKind::Outline : ShapeKind::Chain;
-    state.SetLabel(benchseed::shapeName(kind));
-    return kind;
-}
 
 // Both shapes at both sizes, once each: a save of 100,000 records is long enough to need no repeat.
 void bothShapesOnce(benchmark::internal::Benchmark* b)

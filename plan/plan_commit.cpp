@@ -541,6 +541,10 @@ void CPlanCommit::settleChangesElsewhere()
             takesDates(pos, taken);
             const CTaskList::TaskEdit edit = m_list.edit(pos);
             CTaskMerge::take(*edit, c.serverTask, taken);
+            // Both sides moved a field nobody is asked about (a summary's rolled-up dates and cost):
+            // what the plan works out for it is measured against the server's value, not the one
+            // loaded, so a value that comes back to the loaded one is still written over theirs.
+            CTaskMerge::rebase(*edit, c.serverTask, here & there & differing & ~c.fields & ~taken);
             if (c.fields.none())
                 noteServerRecord(*edit, c.serverTask, *server);
         } else {

@@ -167,6 +167,18 @@ void CTaskMerge::take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFie
     }
 }
 
+void CTaskMerge::rebase(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields)
+{
+    SavedFieldValues theirs;
+    for (std::size_t i = 0; i < kSavedFieldCount; ++i) {
+        if (!fields.test(i))
+            continue;
+        const auto field = static_cast<SavedField>(i);
+        readSavedField(serverTask, field, theirs);
+        task.m_loadedFields.copyField(field, theirs);
+    }
+}
+
 TaskListRecord CTaskMerge::merged(
     const CTaskRecord& task, SavedFieldSet changedHere, const TaskListRecord* server) const
 {

@@ -40,6 +40,9 @@ public:
     // The task takes the server task's values of these fields, its place excepted, and holds them as
     // loaded from now on.
     static void take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields);
+    // Makes the server's values of the fields the task's base, leaving the task's own values: what the
+    // plan then holds in them is written where it differs from the server's.
+    static void rebase(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields);
 
     // The record a save writes: the task packed where this session changed it, the server's record
     // everywhere else (the task packed whole when there is no server record).

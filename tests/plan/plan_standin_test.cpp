@@ -1133,9 +1133,6 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
 {
     const EditKind& first = kEditKinds[std::get<0>(GetParam())];
     const EditKind& second = kEditKinds[std::get<1>(GetParam())];
-    if (std::string(first.name) == "Delete" && std::string(second.name) == "Holiday")
-        GTEST_SKIP() << "not mended yet: after a delete there and a holiday here, the later save writes the summary "
-                        "above the deleted task one day short of its remaining child";
     const dravik::Session& s = session();
     ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
     m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;

@@ -63,6 +63,24 @@ protected:
     std::optional<testsupport::StandinProcess> m_standin;
 };
 
+// A stand-in that gives up on a silent client after one second, with the project "Alpha": the tests of
+// clients that stop mid-request or send what no request is.
+class ImpatientStandinTest : public StandinTest {
+protected:
+    testsupport::StandinProcess::Options standinOptions() const override
+    {
+        testsupport::StandinProcess::Options o;
+        o.timeoutSeconds = 1;
+        return o;
+    }
+
+    void SetUp() override
+    {
+        StandinTest::SetUp();
+        createProject("Alpha");
+    }
+};
+
 // A stand-in holding its demo project, and the program's session logged in to it by the administrator
 // with the given user type, as the windows' tests against a real server start. The session and the
 // open project go back to their state at program load when the test ends.

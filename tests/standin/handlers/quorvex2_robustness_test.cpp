@@ -12,21 +12,8 @@
 namespace standintest {
 namespace {
 
-class Quorvex2RobustnessTest : public StandinTest {
+class Quorvex2RobustnessTest : public ImpatientStandinTest {
 protected:
-    testsupport::StandinProcess::Options standinOptions() const override
-    {
-        testsupport::StandinProcess::Options o;
-        o.timeoutSeconds = 1;
-        return o;
-    }
-
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        createProject("Alpha");
-    }
-
     ombrix::ReportRecord report(std::int32_t command, std::int32_t at20, std::int32_t at268) const
     {
         ombrix::ReportRecord r;

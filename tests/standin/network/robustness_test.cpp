@@ -17,21 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class RobustnessTest : public StandinTest {
+class RobustnessTest : public ImpatientStandinTest {
 protected:
-    testsupport::StandinProcess::Options standinOptions() const override
-    {
-        testsupport::StandinProcess::Options o;
-        o.timeoutSeconds = 1;
-        return o;
-    }
-
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        createProject("Alpha");
-    }
-
     ombrix::ReportRecord request(std::int32_t command, std::int32_t number = 0)
     {
         ombrix::ReportRecord r;

@@ -481,6 +481,21 @@ void CPlanCommit::settleChangesElsewhere()
     std::vector<qsizetype> goneThere;
     // Tasks whose cost both sides moved, by their dates, cost or resources.
     std::vector<qsizetype> recostAt;
+    // Dates this plan's schedule gave a task after its predecessors moved are not this session's own
+    // change: they are worked out again on the merged plan, so they neither win over the other
+    // session's nor are asked about, and a task the other session deleted does not come back for them.
+    std::vector<bool> scheduledHere(static_cast<std::size_t>(m_list.count()));
+    {
+        const CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        for (qsizetype pos = 0; pos < m_list.count(); ++pos)
+            scheduledHere[static_cast<std::size_t>(pos)] = upkeep.followsPredecessors(pos);
+    }
+    const auto ownChanges = [&](const CTaskRecord& task, qsizetype pos) {
+        SavedFieldSet fields = CTaskMerge::changedHere(task);
+        if (pos < qsizetype(scheduledHere.size()) && scheduledHere[static_cast<std::size_t>(pos)])
+            fields.reset(indexOf(SavedField::PlannedStart)).reset(indexOf(SavedField::PlannedEnd));
+        return fields;
+    };
     const QHash<qsizetype, OutlineChange> outline = takeOtherOutline();
     QSet<int> inPlan;
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
@@ -498,9 +513,9 @@ void CPlanCommit::settleChangesElsewhere()
                 continue;
             // Deleted by another session since: what this session changed of it is asked about, a
             // task it left alone goes.
-            const SavedFieldSet here = CTaskMerge::changedHere(task) & CTaskMerge::askedFields(task);
+            const SavedFieldSet here = ownChanges(task, pos) & CTaskMerge::askedFields(task);
             const bool linksHere = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
-            const bool resourcesHere = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
+            const bool resourcesHere = !RelationMerge::sameChoices(task.m_assignments, task.m_loadedAssignments);
             m_otherSaved = true;
             if (here.none() && !linksHere && !resourcesHere) {
                 goneThere.push_back(pos);
@@ -529,7 +544,7 @@ void CPlanCommit::settleChangesElsewhere()
         bool costHere = false;
         if (there.any()) {
             m_otherSaved = true;
-            const SavedFieldSet here = CTaskMerge::changedHere(task);
+            const SavedFieldSet here = ownChanges(task, pos);
             costHere = (here & costInputs).any();
             const SavedFieldSet differing = savedValuesOf(task).differing(savedValuesOf(c.serverTask));
             // What only the other session changed is the plan's now, and so is what both changed
@@ -560,8 +575,8 @@ void CPlanCommit::settleChangesElsewhere()
                 if (now.m_bSummary)
                     c.serverTask.m_strOwner.clear();
             }
-            c.fields |= CTaskMerge::changedHere(now) & CTaskMerge::askedFields(now);
-            c.outlineFields = CTaskMerge::changedHere(now) & ~CTaskMerge::placeFields();
+            c.fields |= ownChanges(now, pos) & CTaskMerge::askedFields(now);
+            c.outlineFields = ownChanges(now, pos) & ~CTaskMerge::placeFields();
             c.outline = moved->words;
             c.outlineLinks = moved->linksHere;
             c.outlineResources = moved->resourcesHere;
@@ -608,7 +623,10 @@ void CPlanCommit::settleChangesElsewhere()
         c.reportNo = reportNo;
         c.server = server;
         c.task = *had;
-        c.fields = merge.changedThere(*had, *server, c.serverTask) & CTaskMerge::askedFields(*had);
+        const SavedFieldSet there = merge.changedThere(*had, *server, c.serverTask);
+        if (there.any() && onlyScheduledThere(*had, c.serverTask, there))
+            continue;
+        c.fields = there & CTaskMerge::askedFields(*had);
         if (c.fields.none())
             c.serverTask = PlanLoader::taskFromRecord(*server, m_session.userRole);
         conflicts.append(std::move(c));
@@ -644,11 +662,12 @@ void CPlanCommit::settleChangesElsewhere()
         case Conflict::kChanged: {
             const CTaskList::TaskEdit edit = m_list.edit(c.pos);
             if (c.fields.any() || c.outlineLinks || c.outlineResources) {
+                // Either way the task's successors follow the dates it keeps.
+                takesDates(c.pos, c.fields);
                 if (!writeMine) {
                     CTaskMerge::take(*edit, c.serverTask, c.fields | c.outlineFields);
                     if ((c.fields & CTaskMerge::rolledUpFields()).any())
                         rollUp.push_back(c.pos);
-                    takesDates(c.pos, c.fields);
                     // The server's links and resources of a task moved in the outline, too.
                     if (c.outlineLinks)
                         edit->m_loadedPredReports = reportsOf(helper, edit->m_preds);
@@ -724,6 +743,32 @@ void CPlanCommit::settleChangesElsewhere()
     if (!goneThere.empty())
         m_reloadAfter = true;
     takeInOtherInserts(!goneThere.empty());
+}
+
+bool CPlanCommit::onlyScheduledThere(const CTaskRecord& had, const CTaskRecord& serverTask, SavedFieldSet there) const
+{
+    const auto link = m_serverLinkIndex.constFind(had.m_nReportNo);
+    const PredecessorReports preds
+        = link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors;
+    if (!samePredecessors(preds, had.m_loadedPredReports) || !m_assignmentsRead
+        || !RelationMerge::sameChoices(serverAssignmentsOf(had), had.m_loadedAssignments))
+        return false;
+    // A priced cost follows its dates; its dates follow its predecessors where the server's schedule
+    // put it after them.
+    if (!CTaskMerge::askedFields(had).test(indexOf(SavedField::Cost)))
+        there.reset(indexOf(SavedField::Cost));
+    QDateTime latest;
+    bool found = false;
+    for (int reportNo : preds)
+        if (const TaskListRecord* pred = reportNo != 0 ? FindServerRecord(reportNo) : nullptr) {
+            const QDateTime end = PlanLoader::taskFromRecord(*pred, m_session.userRole).m_tPlannedEnd;
+            if (!found || (end.isValid() && (!latest.isValid() || end > latest)))
+                latest = end;
+            found = true;
+        }
+    if (found && CScheduleUpkeep(m_list, m_project.workCalendar()).followsFrom(serverTask, latest))
+        there.reset(indexOf(SavedField::PlannedStart)).reset(indexOf(SavedField::PlannedEnd));
+    return there.none();
 }
 
 QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()

@@ -3,6 +3,7 @@
 #include "core/text/assignment_text.h"
 #include "core/server/server_records.h"
 #include "core/model/task_list.h"
+#include "core/model/saved_field.h"
 #include "plan/plan_changes.h"
 
 #include <QDateTime>
@@ -114,6 +115,9 @@ private:
     // The tasks whose cost both sessions moved (by their dates or resources) are priced again on the
     // merged resources and dates, with the rates the server holds.
     void recost(const std::vector<qsizetype>& positions);
+    // Whether all another session changed of a task this session deleted is what its schedule moved:
+    // its dates after the server's predecessors, and its cost and amounts with them.
+    bool onlyScheduledThere(const CTaskRecord& had, const CTaskRecord& serverTask, SavedFieldSet there) const;
     // The resources the server holds of a stored task, as a load would give them to it.
     std::vector<TaskResourceAssignment> serverAssignmentsOf(const CTaskRecord& task) const;
     // Whether a record stays on the server after this save: this plan holds it, or the server holds

@@ -28,6 +28,13 @@ bool same(const TaskResourceAssignment* a, const TaskResourceAssignment* b)
     return RelationMerge::alike(*a, *b);
 }
 
+bool sameChosen(const TaskResourceAssignment* a, const TaskResourceAssignment* b)
+{
+    if (!a || !b)
+        return a == b;
+    return RelationMerge::sameChoice(*a, *b);
+}
+
 // Every resource id of the three lists once: theirs in their order, then mine's, then the base's.
 QStringList resourceIds(const std::vector<TaskResourceAssignment>& base,
     const std::vector<TaskResourceAssignment>& mine, const std::vector<TaskResourceAssignment>& theirs)
@@ -68,7 +75,7 @@ QStringList RelationMerge::assignmentConflicts(const std::vector<TaskResourceAss
         const TaskResourceAssignment* b = find(base, id);
         const TaskResourceAssignment* m = find(mine, id);
         const TaskResourceAssignment* t = find(theirs, id);
-        if (!same(m, b) && !same(t, b) && !same(m, t))
+        if (!sameChosen(m, b) && !sameChosen(t, b) && !sameChosen(m, t))
             conflicts.append(id);
     }
     return conflicts;
@@ -116,6 +123,18 @@ QString RelationMerge::describe(const std::vector<TaskResourceAssignment>& list,
         .arg(resourceId)
         .arg(a->m_nUnits)
         .arg(TaggedText::money(a->m_dCost));
+}
+
+bool RelationMerge::sameChoice(const TaskResourceAssignment& a, const TaskResourceAssignment& b)
+{
+    return a.m_strResourceId == b.m_strResourceId && a.m_nUnits == b.m_nUnits;
+}
+
+bool RelationMerge::sameChoices(
+    const std::vector<TaskResourceAssignment>& a, const std::vector<TaskResourceAssignment>& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) { return sameChoice(x, y); });
 }
 
 } // namespace dravik

@@ -23,8 +23,9 @@ public:
     static PredecessorReports predecessors(
         const PredecessorReports& base, const PredecessorReports& mine, const PredecessorReports& theirs);
 
-    // The resources, by resource id, that both sides changed since the base, each to another
-    // assignment (a removal counts as a change).
+    // The resources, by resource id, that both sides changed since the base, each to another choice
+    // (a removal counts as a change). Amounts alone are not a choice: they follow the task's dates and
+    // the rates, and a save prices them again where both sides moved them.
     static QStringList assignmentConflicts(const std::vector<TaskResourceAssignment>& base,
         const std::vector<TaskResourceAssignment>& mine, const std::vector<TaskResourceAssignment>& theirs);
     // Theirs with this session's additions, removals and changes; where both changed a resource,
@@ -37,6 +38,9 @@ public:
     // owner flag, which follows the task's owner, is not compared.
     static bool alike(const TaskResourceAssignment& a, const TaskResourceAssignment& b);
     static bool alike(const std::vector<TaskResourceAssignment>& a, const std::vector<TaskResourceAssignment>& b);
+    // The same resources at the same units, whatever their amounts.
+    static bool sameChoice(const TaskResourceAssignment& a, const TaskResourceAssignment& b);
+    static bool sameChoices(const std::vector<TaskResourceAssignment>& a, const std::vector<TaskResourceAssignment>& b);
     // How the question shows one resource of a task: "resource R 2 units 30.000", or "no resource R".
     static QString describe(const std::vector<TaskResourceAssignment>& list, const QString& resourceId);
 };

@@ -454,6 +454,30 @@ std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>
     return moved;
 }
 
+bool CScheduleUpkeep::followsPredecessors(qsizetype pos) const
+{
+    const CTaskRecord& task = m_tasks.at(pos);
+    QDateTime latest;
+    return CTaskListHelper(m_tasks).GetLatestPredecessorEnd(task.m_preds, latest) && followsFrom(task, latest);
+}
+
+bool CScheduleUpkeep::followsFrom(const CTaskRecord& task, const QDateTime& latestPredecessorEnd) const
+{
+    if (task.m_bSummary || !latestPredecessorEnd.isValid())
+        return false;
+    QDateTime start = latestPredecessorEnd.addDays(1);
+    if (!m_calendar.SkipNonWorkingDays(start, 1) || start.date() != task.m_tPlannedStart.date())
+        return false;
+    QDateTime end = start;
+    if (int days = TaggedText::toInt(task.m_strPlannedDays); days > 1) {
+        QDateTime from = start;
+        end = QDateTime();
+        if (!m_calendar.ComputeSchedule(from, end, days))
+            return false;
+    }
+    return end.date() == task.m_tPlannedEnd.date();
+}
+
 void CScheduleUpkeep::recomputeTaskDates(qsizetype p)
 {
     const CTaskRecord& task = m_tasks.at(p);

@@ -12,6 +12,7 @@
 namespace dravik {
 
 class CTaskList;
+class CTaskRecord;
 class CWorkCalendar;
 class ResourceCosts;
 
@@ -48,6 +49,12 @@ public:
     // Moves the given tasks (positions, a task's predecessors among them first) after their latest
     // predecessors; returns the positions that moved.
     std::vector<qsizetype> moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed);
+    // Whether the task sits where the schedule puts it: it has a predecessor in the plan, starts on the
+    // first working day after the latest one ends and ends where its duration from there ends. Such
+    // dates move with the plan's schedule; they are no one's own edit.
+    bool followsPredecessors(qsizetype pos) const;
+    // The same for a task whose latest predecessor ends then, wherever the task is held.
+    bool followsFrom(const CTaskRecord& task, const QDateTime& latestPredecessorEnd) const;
     // Every task's end recomputed from its start and duration on the working calendar (summaries
     // excepted), every task with a predecessor moved after it in dependency order, and every summary
     // rolled up: what a changed calendar asks of the whole plan, in one pass.

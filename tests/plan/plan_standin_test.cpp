@@ -1172,3 +1172,109 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EditAgainstEdit,
         return std::string(kEditKinds[std::get<0>(info.param)].name) + "Then"
             + kEditKinds[std::get<1>(info.param)].name;
     });
+
+// Both sessions lengthen one task by different amounts, which moves its successors in each plan by
+// the schedule: the question names that task only, and after either answer every successor follows
+// the duration kept, on the server and in the plan.
+TEST_F(TwoLogins, ADurationChangedOnBothSidesIsTheOnlyLineAndTheSuccessorsFollowTheAnswer)
+{
+    const dravik::Session& s = session();
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
+    const auto rates = dravik::readResourceRates();
+    ASSERT_TRUE(rates.has_value());
+    const struct {
+        int taskNo;
+        dravik::PromptAnswer answer;
+    } cases[] = { { 20, dravik::PromptAnswer::No }, { 24, dravik::PromptAnswer::Yes } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taskNo);
+        enter(m_admin);
+        moveDate(c.taskNo, dravik::CScheduleUpkeep::DateColumn::End, 7, *rates);
+        const QDate adminEnd = Task(c.taskNo).m_tPlannedEnd.date();
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        leave(m_admin);
+
+        enter(m_zoe);
+        moveDate(c.taskNo, dravik::CScheduleUpkeep::DateColumn::End, 3, *rates);
+        const QDate zoeEnd = Task(c.taskNo).m_tPlannedEnd.date();
+        m_prompt.answer(c.answer);
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+        ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+        const QString question = m_prompt.messages()[0].text;
+        EXPECT_EQ(question.count(QStringLiteral("\nTask ")), 1) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("\nTask %1 ").arg(c.taskNo))) << question.toStdString();
+        const std::vector<std::string> zoeShows = picture();
+        leave(m_zoe);
+
+        enter(m_admin);
+        load();
+        EXPECT_EQ(Task(c.taskNo).m_tPlannedEnd.date(), c.answer == dravik::PromptAnswer::Yes ? zoeEnd : adminEnd);
+        EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
+        const dravik::CScheduleUpkeep upkeep(g_taskList, dravik::g_workCalendar);
+        for (qsizetype pos = 0; pos < g_taskList.count(); ++pos)
+            if (const CTaskRecord& t = g_taskList.at(pos); !t.m_bSummary && !predecessorsOf(t).empty())
+                EXPECT_TRUE(upkeep.followsPredecessors(pos)) << t.m_nTaskNo;
+        EXPECT_EQ(differences(zoeShows, picture()), std::vector<std::string>{});
+        leave(m_admin);
+        enter(m_zoe);
+        load();
+        leave(m_zoe);
+    }
+}
+
+// A task one session deleted, whose dates (and with them its resource's amount) the other session's
+// schedule moved without anyone touching the task, stays deleted without a question, whichever
+// session saves first.
+TEST_F(TwoLogins, ATaskMovedOnlyByTheScheduleStaysDeletedWithoutAQuestion)
+{
+    const dravik::Session& s = session();
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
+    const auto rates = dravik::readResourceRates();
+    ASSERT_TRUE(rates.has_value());
+    // Lengthening the first task moves the second, its successor with a resource.
+    const struct {
+        bool deleteFirst;
+        int lengthened, deleted;
+    } cases[] = { { true, 20, 22 }, { false, 23, 24 } }; // the second after the first's renumbering
+    int tasks = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        const int reportNo = Task(c.deleted).m_nReportNo;
+        const auto deleteTask = [&] {
+            edit(c.deleted)->m_strOwner.clear();
+            edit(c.deleted)->m_assignments.clear();
+            ASSERT_TRUE(
+                dravik::CPlanRows(g_taskList, dravik::g_workCalendar, openProject()).deleteRows(c.deleted, c.deleted));
+        };
+        const auto lengthen = [&] {
+            const QDate start = Task(c.deleted).m_tPlannedStart.date();
+            moveDate(c.lengthened, dravik::CScheduleUpkeep::DateColumn::End, 3, *rates);
+            ASSERT_NE(Task(c.deleted).m_tPlannedStart.date(), start);
+        };
+        enter(m_admin);
+        c.deleteFirst ? deleteTask() : lengthen();
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        leave(m_admin);
+
+        enter(m_zoe);
+        c.deleteFirst ? lengthen() : deleteTask();
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+        EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+        const std::vector<std::string> zoeShows = picture();
+        leave(m_zoe);
+
+        enter(m_admin);
+        dravik::PlanLoader(openProject()).load();
+        EXPECT_EQ(g_taskList.count(), --tasks);
+        EXPECT_FALSE(std::any_of(g_taskList.begin(), g_taskList.end(),
+            [reportNo](const CTaskRecord& t) { return t.m_nReportNo == reportNo; }));
+        EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
+        EXPECT_EQ(differences(zoeShows, picture()), std::vector<std::string>{});
+        leave(m_admin);
+        enter(m_zoe);
+        dravik::PlanLoader(openProject()).load();
+        leave(m_zoe);
+    }
+}

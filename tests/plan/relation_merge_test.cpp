@@ -70,6 +70,10 @@ TEST(AssignmentMerge, EachSidesResourcesStayAndOnlyOneResourceChangedTwoWaysConf
                   base, { res("ann", 1), res("cy", 1) }, { res("ann", 1), res("bob", 5), res("cy", 1) }),
         QStringList{ QStringLiteral("bob") });
     EXPECT_TRUE(RelationMerge::assignmentConflicts(base, { res("ann", 2) }, { res("ann", 2) }).isEmpty());
+    // Two amounts alone are no conflict: they follow each side's dates and are priced again.
+    EXPECT_TRUE(
+        RelationMerge::assignmentConflicts({ res("ann", 1, 10.0) }, { res("ann", 1, 20.0) }, { res("ann", 1, 30.0) })
+            .isEmpty());
     // Amounts compare as the assignment text keeps them.
     EXPECT_TRUE(RelationMerge::alike(res("ann", 1, 10.0001), res("ann", 1, 10.0)));
     EXPECT_FALSE(RelationMerge::alike(res("ann", 1, 10.001), res("ann", 1, 10.0)));

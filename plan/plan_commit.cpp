@@ -755,7 +755,7 @@ bool CPlanCommit::onlyScheduledThere(const CTaskRecord& had, const CTaskRecord& 
         return false;
     // A priced cost follows its dates; its dates follow its predecessors where the server's schedule
     // put it after them.
-    if (!CTaskMerge::askedFields(had).test(indexOf(SavedField::Cost)))
+    if (!had.m_loadedAssignments.empty())
         there.reset(indexOf(SavedField::Cost));
     QDateTime latest;
     bool found = false;

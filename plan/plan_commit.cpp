@@ -354,6 +354,8 @@ CPlanCommit::Outcome CPlanCommit::run()
     m_failures = log.failures();
     if (log.isEmpty() && m_reloadAfter)
         reloadPlan();
+    const QStringList dropped = droppedLinkLines();
+    m_droppedLinks.clear();
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
     if (m_calendarTaken)
         m_project.announceCalendarChanged();
@@ -367,11 +369,21 @@ CPlanCommit::Outcome CPlanCommit::run()
     m_reloadAfter = false;
     m_otherSaved = m_outlineTaken = m_calendarTaken = false;
     m_serverRead = false;
+    if (!dropped.isEmpty()) {
+        // Kept what fits, told what did not: a save that dropped a link the user made is no success.
+        m_failures += dropped;
+        showMessage(QStringLiteral("The plan was saved, but not every predecessor link could be kept: a task has at "
+                                   "most %1 predecessors, and with the links another session saved these tasks would "
+                                   "have more.\n\n%2")
+                        .arg(TaskPredecessors::kSlots)
+                        .arg(dropped.join(QLatin1Char('\n'))),
+            PromptIcon::Warning);
+    }
     if (!log.isEmpty()) {
         showMessage(log.summary(), PromptIcon::Warning);
         return Outcome::Incomplete;
     }
-    return Outcome::Saved;
+    return dropped.isEmpty() ? Outcome::Saved : Outcome::Incomplete;
 }
 
 bool CPlanCommit::confirmStorableTexts()
@@ -838,9 +850,11 @@ void CPlanCommit::takeOtherLinks()
         const PredecessorReports mine = reportsOf(helper, task.m_preds);
         if (samePredecessors(theirs, task.m_loadedPredReports) && !task.m_bSummary)
             continue;
+        std::vector<int> dropped;
         const PredecessorReports merged = task.m_bSummary
             ? PredecessorReports{}
-            : RelationMerge::predecessors(task.m_loadedPredReports, mine, theirs);
+            : RelationMerge::predecessors(task.m_loadedPredReports, mine, theirs, &dropped);
+        noteDroppedLinks(task.m_nReportNo, dropped);
         // A link to a task this plan does not hold yet is left to the save, which keeps it.
         if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })
             || std::any_of(theirs.begin(), theirs.end(), [&](int r) { return r != 0 && !positionOf.contains(r); }))
@@ -1455,8 +1469,10 @@ void CPlanCommit::savePredecessorLinks()
             continue;
         PredecessorReports merged{};
         if (!task.m_bSummary) {
+            std::vector<int> dropped;
             const PredecessorReports all = RelationMerge::predecessors(
-                task.m_loadedPredReports, reportsOf(helper, task.m_preds), serverLinksOf(task.m_nReportNo));
+                task.m_loadedPredReports, reportsOf(helper, task.m_preds), serverLinksOf(task.m_nReportNo), &dropped);
+            noteDroppedLinks(task.m_nReportNo, dropped);
             std::size_t used = 0;
             for (int reportNo : all)
                 if (reportNo != task.m_nReportNo && linkable(reportNo))
@@ -1518,6 +1534,52 @@ void CPlanCommit::savePredecessorLinks()
             edit->m_preds = shown;
         edit->m_loadedPredReports = loaded;
     }
+}
+
+void CPlanCommit::noteDroppedLinks(int reportNo, const std::vector<int>& dropped)
+{
+    if (dropped.empty())
+        return;
+    std::vector<int>& noted = m_droppedLinks[reportNo];
+    for (int r : dropped)
+        if (std::find(noted.begin(), noted.end(), r) == noted.end())
+            noted.push_back(r);
+}
+
+QStringList CPlanCommit::droppedLinkLines() const
+{
+    if (m_droppedLinks.isEmpty())
+        return {};
+    QHash<int, qsizetype> positionOf;
+    for (qsizetype pos = m_list.count() - 1; pos >= 0; --pos)
+        positionOf.insert(m_list.at(pos).m_nReportNo, pos);
+    const auto name = [&](int reportNo) {
+        if (const auto it = positionOf.constFind(reportNo); it != positionOf.constEnd())
+            return describe(m_list.at(*it));
+        const TaskListRecord* server = FindServerRecord(reportNo);
+        return server ? QStringLiteral("Task %1 \"%2\"").arg(server->taskNumber.trimmed(), server->name)
+                      : QStringLiteral("Task record %1").arg(reportNo);
+    };
+    std::vector<std::pair<int, QString>> lines; // by the task's number, as the plan lists them
+    for (auto it = m_droppedLinks.constBegin(); it != m_droppedLinks.constEnd(); ++it) {
+        QStringList predecessors;
+        for (int r : it.value()) {
+            QString text = name(r);
+            text[0] = text[0].toLower();
+            predecessors.append(text);
+        }
+        const auto at = positionOf.constFind(it.key());
+        lines.emplace_back(at == positionOf.constEnd() ? 0 : m_list.at(*at).m_nTaskNo,
+            name(it.key())
+                + (predecessors.size() == 1 ? QStringLiteral(": the link from %1 was not kept")
+                                            : QStringLiteral(": the links from %1 were not kept"))
+                      .arg(predecessors.join(QStringLiteral(", "))));
+    }
+    std::sort(lines.begin(), lines.end());
+    QStringList texts;
+    for (const auto& line : lines)
+        texts.append(line.second);
+    return texts;
 }
 
 void CPlanCommit::deleteQueuedRecords()

@@ -35,7 +35,8 @@ class CPlanCommit {
 public:
     enum class Outcome {
         Saved, // every call succeeded
-        Incomplete, // ran to its end, but some calls failed (the user has been told which)
+        Incomplete, // ran to its end, but some calls failed or some links could not be kept (the user has
+                    // been told which)
         Stopped, // the server plan could not be read, a task holds a date no record can carry, or memory
                  // ran out: nothing was written
         Refused, // the user may not change the plan
@@ -136,6 +137,10 @@ private:
     void saveAssignments(const QList<AssignmentEntry>& assignments);
     void saveProjectInformation();
     void savePredecessorLinks();
+    // Notes the links a task's merged predecessors had no slot for; the lines that name them, for the
+    // user, once the save is done.
+    void noteDroppedLinks(int reportNo, const std::vector<int>& dropped);
+    QStringList droppedLinkLines() const;
     void deleteQueuedRecords();
 
     PlanChangeEntry& changeEntryFor(int taskNo, bool& created);
@@ -161,6 +166,9 @@ private:
     QHash<int, std::vector<TaskResourceAssignment>> m_serverAssignmentsOf;
     bool m_assignmentsRead = false;
     bool m_serverRead = false; // the server's records were read at this save's start
+    // The links, by report number, that merging this session's and another session's links left
+    // without a slot, for each task by its report number.
+    QHash<int, std::vector<int>> m_droppedLinks;
     // Tasks deleted on the server that this save brings back, at the user's word.
     QSet<int> m_restore;
     // The save met another session's inserts or deletes: the plan is read again after it.

@@ -857,6 +857,42 @@ TEST_F(TwoLogins, LinksAndResourcesOfBothSessionsStay)
     leave(m_admin);
 }
 
+// Merged with another session's, a task's links would be more than a record holds: the save keeps
+// what fits (the server's first), names the task and the link it could not keep, and is no success;
+// the plan shows what the server holds, and its next save has nothing left to tell.
+TEST_F(TwoLogins, MergedLinksBeyondATasksSlotsAreNamedAndTheSaveIsNoSuccess)
+{
+    const auto addLinks = [](std::initializer_list<int> numbers) {
+        dravik::TaskPredecessors preds = Task(29).m_preds;
+        int slot = static_cast<int>(predecessorsOf(Task(29)).size());
+        for (int n : numbers) {
+            preds.taskNo[static_cast<std::size_t>(slot)] = n;
+            preds.setName(slot++, Task(n).m_strName);
+        }
+        edit(29)->m_preds = preds;
+    };
+    ASSERT_EQ(predecessorsOf(Task(29)), (std::vector<int>{ 21, 22, 25, 26 }));
+    enter(m_admin);
+    addLinks({ 20, 24 });
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+
+    enter(m_zoe);
+    addLinks({ 28 });
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Incomplete);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr("\n\nTask 29 \"Integrate modules\": the link from task 28 \"Build scripts\" was not kept"));
+    const std::vector<int> kept{ 20, 21, 22, 24, 25, 26 };
+    EXPECT_EQ(predecessorsOf(Task(29)), kept);
+    m_prompt.clear();
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_zoe);
+    EXPECT_EQ(predecessorsOf(storedTask(29)), kept);
+}
+
 // A task one session inserted, with its link and resource, survives another session's save, and that
 // session's plan shows it afterwards, as a fresh load does.
 TEST_F(TwoLogins, AnotherSessionsNewTaskKeepsItsLinkAndResourceAndAppearsInTheStalePlan)

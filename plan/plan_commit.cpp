@@ -144,6 +144,15 @@ SavedFieldSet scheduleFields()
     return fields;
 }
 
+// The fields a task drops on becoming a summary: its span and cost roll up from its children, and it
+// has no owner.
+SavedFieldSet droppedBySummary()
+{
+    SavedFieldSet fields = CTaskMerge::rolledUpFields();
+    fields.set(indexOf(SavedField::Owner));
+    return fields;
+}
+
 // One true conflict of a save: a task both sides changed (fields, resources), a task this session
 // changed that another deleted, or one it deleted that another changed.
 struct Conflict {
@@ -164,6 +173,15 @@ struct Conflict {
     SavedFieldSet outlineFields; // with outline: all that this session changed of the task
     bool outlineLinks = false; // with outline: this session changed the task's links
     bool outlineResources = false; // ... or its resources
+    QString outlineHere; // what this session did to the task's place, against what the other session did
+    int theirLevel = -1; // both sessions moved the task: the level the server holds
+    bool summaryHere = false; // this session made the task a summary, which the other session changed
+    bool linksThere = false; // with summaryHere: the other session changed the task's links
+    bool resourcesThere = false; // ... or its resources
+    // Another session made the task a summary: this session's version of it, and the levels here of the
+    // tasks moved under it.
+    std::optional<CTaskRecord> keptHere;
+    std::vector<std::pair<qsizetype, int>> levelsHere;
     std::vector<TaskResourceAssignment> theirs; // the server's resources of the task
     bool linksChanged = false;
     bool resourcesChanged = false;
@@ -233,6 +251,12 @@ QString conflictLines(const Conflict& c, const CTaskRecord& task)
             yours.append(QStringLiteral("predecessors changed"));
         if (c.outlineResources)
             yours.append(QStringLiteral("resources changed"));
+        if (!c.outlineHere.isEmpty())
+            yours.append(c.outlineHere);
+        if (c.linksThere)
+            theirs.append(QStringLiteral("predecessors changed"));
+        if (c.resourcesThere)
+            theirs.append(QStringLiteral("resources changed"));
         if (!c.outline.isEmpty())
             theirs.append(c.outline);
         break;
@@ -254,6 +278,25 @@ QString conflictLines(const Conflict& c, const CTaskRecord& task)
     return line
         + QStringLiteral("\n    yours: %1\n    theirs: %2\n")
               .arg(yours.join(QStringLiteral(", ")), theirs.join(QStringLiteral(", ")));
+}
+
+// Which task is a summary follows the outline; a task that becomes one drops what a summary cannot
+// carry: its owner, links and resources.
+void markSummaries(CTaskList& list)
+{
+    const qsizetype n = list.count();
+    for (qsizetype pos = 0; pos < n; ++pos) {
+        const bool summary = pos + 1 < n && list.at(pos + 1).m_nLevel > list.at(pos).m_nLevel;
+        if (summary == list.at(pos).m_bSummary)
+            continue;
+        const CTaskList::TaskEdit edit = list.edit(pos);
+        edit->m_bSummary = summary;
+        if (summary) {
+            edit->m_strOwner.clear();
+            edit->m_assignments.clear();
+            edit->m_preds = TaskPredecessors();
+        }
+    }
 }
 
 } // namespace
@@ -354,6 +397,8 @@ CPlanCommit::Outcome CPlanCommit::run()
     m_failures = log.failures();
     if (log.isEmpty() && m_reloadAfter)
         reloadPlan();
+    const QStringList dropped = droppedLinkLines();
+    m_droppedLinks.clear();
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
     if (m_calendarTaken)
         m_project.announceCalendarChanged();
@@ -367,11 +412,21 @@ CPlanCommit::Outcome CPlanCommit::run()
     m_reloadAfter = false;
     m_otherSaved = m_outlineTaken = m_calendarTaken = false;
     m_serverRead = false;
+    if (!dropped.isEmpty()) {
+        // Kept what fits, told what did not: a save that dropped a link the user made is no success.
+        m_failures += dropped;
+        showMessage(QStringLiteral("The plan was saved, but not every predecessor link could be kept: a task has at "
+                                   "most %1 predecessors, and with the links another session saved these tasks would "
+                                   "have more.\n\n%2")
+                        .arg(TaskPredecessors::kSlots)
+                        .arg(dropped.join(QLatin1Char('\n'))),
+            PromptIcon::Warning);
+    }
     if (!log.isEmpty()) {
         showMessage(log.summary(), PromptIcon::Warning);
         return Outcome::Incomplete;
     }
-    return Outcome::Saved;
+    return dropped.isEmpty() ? Outcome::Saved : Outcome::Incomplete;
 }
 
 bool CPlanCommit::confirmStorableTexts()
@@ -503,6 +558,8 @@ void CPlanCommit::settleChangesElsewhere()
         if (isNewTask(task))
             continue;
         inPlan.insert(task.m_nReportNo);
+        // Before any value is taken: an owner taken from the server brings its resource line along.
+        const bool resourcesHere = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
         if (const auto link = m_serverLinkIndex.constFind(task.m_nReportNo); !samePredecessors(
                 link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors,
                 task.m_loadedPredReports))
@@ -565,7 +622,23 @@ void CPlanCommit::settleChangesElsewhere()
         } else {
             costHere = (CTaskMerge::changedHere(task) & costInputs).any();
         }
-        if (const auto moved = outline.constFind(pos); moved != outline.constEnd()) {
+        if (const auto moved = outline.constFind(pos); moved != outline.constEnd() && !moved->wordsHere.isEmpty()) {
+            // Both sessions moved the task, to different places; or this session made it a summary,
+            // which cannot keep what the other session changed of it.
+            c.outlineHere = moved->wordsHere;
+            c.theirLevel = moved->theirLevel;
+            if (moved->theirLevel < 0) {
+                c.summaryHere = true;
+                c.serverTask = PlanLoader::taskFromRecord(*server, m_session.userRole);
+                c.fields |= moved->fieldsThere;
+                c.outlineFields
+                    = (CTaskMerge::changedHere(m_list.at(pos)) | droppedBySummary()) & ~CTaskMerge::placeFields();
+                c.linksThere = moved->linksThere;
+                c.resourcesThere = moved->resourcesThere;
+            } else {
+                c.outline = moved->words;
+            }
+        } else if (moved != outline.constEnd()) {
             // Another session moved the task in the outline, this one changed it: asked about, with
             // all that this session changed of it.
             const CTaskRecord& now = m_list.at(pos);
@@ -580,6 +653,8 @@ void CPlanCommit::settleChangesElsewhere()
             c.outline = moved->words;
             c.outlineLinks = moved->linksHere;
             c.outlineResources = moved->resourcesHere;
+            c.keptHere = moved->keptHere;
+            c.levelsHere = moved->levelsHere;
         }
 
         // The resources, one by one; the owner's follows the owner as settled above.
@@ -589,11 +664,13 @@ void CPlanCommit::settleChangesElsewhere()
             if (!RelationMerge::alike(c.theirs, now.m_loadedAssignments)) {
                 m_otherSaved = true;
                 costThere = true;
-                costHere = costHere || !RelationMerge::alike(now.m_assignments, now.m_loadedAssignments);
-                c.resources = RelationMerge::assignmentConflicts(now.m_loadedAssignments, now.m_assignments, c.theirs);
+                costHere = costHere || resourcesHere;
+                const std::vector<TaskResourceAssignment>& mine
+                    = resourcesHere ? now.m_assignments : now.m_loadedAssignments;
+                c.resources = RelationMerge::assignmentConflicts(now.m_loadedAssignments, mine, c.theirs);
                 if (c.resources.isEmpty()) {
                     std::vector<TaskResourceAssignment> merged
-                        = RelationMerge::assignments(now.m_loadedAssignments, now.m_assignments, c.theirs, false);
+                        = RelationMerge::assignments(now.m_loadedAssignments, mine, c.theirs, false);
                     ownedBy(merged, now.m_strOwner);
                     const CTaskList::TaskEdit edit = m_list.edit(pos);
                     edit->m_assignments = std::move(merged);
@@ -604,7 +681,8 @@ void CPlanCommit::settleChangesElsewhere()
         }
         if (costHere && costThere && !m_list.at(pos).m_bSummary && !m_list.at(pos).m_assignments.empty())
             recostAt.push_back(pos);
-        if (c.fields.any() || !c.resources.isEmpty() || c.outlineLinks || c.outlineResources)
+        if (c.fields.any() || !c.resources.isEmpty() || c.outlineLinks || c.outlineResources
+            || !c.outlineHere.isEmpty())
             conflicts.append(std::move(c));
     }
 
@@ -657,13 +735,26 @@ void CPlanCommit::settleChangesElsewhere()
             == PromptAnswer::Yes;
     }
 
+    // Tasks this session made summaries that take the server's version: plain tasks again.
+    std::vector<qsizetype> undoSummary;
+    std::vector<const Conflict*> undoThere;
+    bool relevel = false;
     for (const Conflict& c : conflicts) {
         switch (c.kind) {
         case Conflict::kChanged: {
             const CTaskList::TaskEdit edit = m_list.edit(c.pos);
-            if (c.fields.any() || c.outlineLinks || c.outlineResources) {
+            if (c.fields.any() || c.outlineLinks || c.outlineResources || !c.outlineHere.isEmpty()) {
                 // Either way the task's successors follow the dates it keeps.
                 takesDates(c.pos, c.fields);
+                if (!writeMine && c.theirLevel >= 0) {
+                    edit->m_nLevel = c.theirLevel;
+                    edit->m_loadedFields.setNumber(SavedField::Level, c.theirLevel);
+                    relevel = true;
+                }
+                if (!writeMine && c.summaryHere)
+                    undoSummary.push_back(c.pos);
+                if (writeMine && c.keptHere)
+                    undoThere.push_back(&c);
                 if (!writeMine) {
                     CTaskMerge::take(*edit, c.serverTask, c.fields | c.outlineFields);
                     if ((c.fields & CTaskMerge::rolledUpFields()).any())
@@ -685,6 +776,9 @@ void CPlanCommit::settleChangesElsewhere()
                 edit->m_assignments = std::move(merged);
                 edit->m_loadedAssignments = c.theirs;
             }
+            // A summary this session made keeps no resources, whatever the other session gave it.
+            if (writeMine && c.summaryHere)
+                edit->m_assignments.clear();
             break;
         }
         case Conflict::kDeletedThere:
@@ -702,8 +796,21 @@ void CPlanCommit::settleChangesElsewhere()
             break;
         }
     }
+    for (qsizetype pos : undoSummary) {
+        undoSummaryHere(pos);
+        takesDates(pos, scheduleFields());
+    }
+    for (const Conflict* c : undoThere) {
+        undoSummaryThere(c->pos, *c->keptHere, c->levelsHere);
+        takesDates(c->pos, scheduleFields());
+    }
+    if (relevel && undoSummary.empty())
+        markSummaries(m_list);
+    if (relevel || !undoSummary.empty())
+        m_outlineTaken = true;
     takeOtherLinks();
     recost(recostAt);
+
     // So that after either answer every successor starts after its predecessors, as the server's
     // schedule has it where this session moved nothing.
     // Dates taken from another session were worked out on the calendar it held: on the one the server
@@ -778,24 +885,28 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
     // The plan's order with each task's level as loaded, and with the server's where it differs.
     std::vector<int> base(count);
     std::vector<int> theirs(count);
+    std::vector<int> mine(count);
     bool moved = false;
+    bool movedHere = false;
     for (qsizetype pos = 0; pos < n; ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         const auto i = static_cast<std::size_t>(pos);
-        base[i] = theirs[i] = task.m_nLevel;
+        base[i] = theirs[i] = mine[i] = task.m_nLevel;
         if (isNewTask(task))
             continue;
         if (task.m_loadedFields.known(SavedField::Level))
             base[i] = theirs[i] = static_cast<int>(task.m_loadedFields.number(SavedField::Level));
+        movedHere = movedHere || mine[i] != base[i];
         if (const TaskListRecord* server = FindServerRecord(task.m_nReportNo)) {
             theirs[i] = PlanLoader::normalisedLevel(server->outlineLevel) - '1';
             moved = moved || theirs[i] != base[i];
         }
     }
     QHash<qsizetype, OutlineChange> changes;
-    if (!moved)
+    if (!moved && !movedHere)
         return changes;
-    m_otherSaved = m_outlineTaken = true;
+    if (moved)
+        m_otherSaved = m_outlineTaken = true;
 
     const auto parentsOf = [n](const std::vector<int>& levels) {
         std::vector<qsizetype> parent(levels.size(), -1);
@@ -814,30 +925,76 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
     };
     const std::vector<qsizetype> baseParent = parentsOf(base);
     const std::vector<qsizetype> theirParent = parentsOf(theirs);
+    const std::vector<qsizetype> mineParent = parentsOf(mine);
+    const auto placeWords
+        = [this](const std::vector<qsizetype>& parent, std::size_t i, bool summaryThen, bool summaryNow) {
+              if (summaryNow && !summaryThen)
+                  return QStringLiteral("now a summary task, without predecessors and resources");
+              if (summaryThen && !summaryNow)
+                  return QStringLiteral("no longer a summary task");
+              if (parent[i] >= 0)
+                  return QStringLiteral("now under task %1 \"%2\"")
+                      .arg(m_list.at(parent[i]).m_nTaskNo)
+                      .arg(m_list.at(parent[i]).m_strName);
+              return QStringLiteral("now at the top of the outline");
+          };
+    const CTaskMerge merge(m_session.userRole, m_session.userId);
     CTaskListHelper helper(m_list);
     for (qsizetype pos = 0; pos < n; ++pos) {
         const auto i = static_cast<std::size_t>(pos);
         const CTaskRecord& task = m_list.at(pos);
         const bool summaryThen = isSummary(base, pos);
         const bool summaryNow = isSummary(theirs, pos);
-        if (isNewTask(task) || (theirs[i] == base[i] && baseParent[i] == theirParent[i] && summaryThen == summaryNow))
+        const bool summaryMine = isSummary(mine, pos);
+        const bool there = theirs[i] != base[i] || baseParent[i] != theirParent[i] || summaryThen != summaryNow;
+        const bool here = mine[i] != base[i] || baseParent[i] != mineParent[i] || summaryThen != summaryMine;
+        if (isNewTask(task) || !there) {
+            // This session made the task a summary: what the other session changed of it since that a
+            // summary cannot keep (its span, cost and owner, links, resources) is a conflict.
+            const TaskListRecord* server = isNewTask(task) ? nullptr : FindServerRecord(task.m_nReportNo);
+            if (!server || !here || !summaryMine || summaryThen)
+                continue;
+            CTaskRecord asLoaded = task;
+            asLoaded.m_bSummary = false;
+            CTaskRecord serverTask;
+            OutlineChange change;
+            change.fieldsThere = merge.changedThere(asLoaded, *server, serverTask) & droppedBySummary();
+            const auto link = m_serverLinkIndex.constFind(task.m_nReportNo);
+            change.linksThere = !samePredecessors(
+                link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors,
+                task.m_loadedPredReports);
+            change.resourcesThere
+                = m_assignmentsRead && !RelationMerge::alike(serverAssignmentsOf(asLoaded), task.m_loadedAssignments);
+            if (change.fieldsThere.none() && !change.linksThere && !change.resourcesThere)
+                continue;
+            change.wordsHere = placeWords(mineParent, i, summaryThen, summaryMine);
+            changes.insert(pos, change);
             continue;
+        }
+        if (here) {
+            // Both sessions moved the task: asked about unless they put it in the same place.
+            if (theirs[i] == mine[i] && theirParent[i] == mineParent[i] && summaryNow == summaryMine)
+                continue;
+            OutlineChange change;
+            change.words = placeWords(theirParent, i, summaryThen, summaryNow);
+            change.wordsHere = placeWords(mineParent, i, summaryThen, summaryMine);
+            change.theirLevel = theirs[i];
+            changes.insert(pos, change);
+            continue;
+        }
         OutlineChange change;
         change.linksHere = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
         change.resourcesHere = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
         if ((CTaskMerge::changedHere(task) & CTaskMerge::askedFields(task)).none() && !change.linksHere
             && !change.resourcesHere)
             continue;
-        if (summaryNow && !summaryThen)
-            change.words = QStringLiteral("now a summary task, without predecessors and resources");
-        else if (summaryThen && !summaryNow)
-            change.words = QStringLiteral("no longer a summary task");
-        else if (theirParent[i] >= 0)
-            change.words = QStringLiteral("now under task %1 \"%2\"")
-                               .arg(m_list.at(theirParent[i]).m_nTaskNo)
-                               .arg(m_list.at(theirParent[i]).m_strName);
-        else
-            change.words = QStringLiteral("now at the top of the outline");
+        change.words = placeWords(theirParent, i, summaryThen, summaryNow);
+        if (summaryNow && !summaryThen) {
+            change.keptHere = task;
+            for (qsizetype q = pos + 1; q < n && theirs[static_cast<std::size_t>(q)] > theirs[i]; ++q)
+                if (theirs[static_cast<std::size_t>(q)] != base[static_cast<std::size_t>(q)])
+                    change.levelsHere.emplace_back(q, mine[static_cast<std::size_t>(q)]);
+        }
         changes.insert(pos, change);
     }
 
@@ -851,19 +1008,82 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
         }
     }
     // Which task is a summary follows the merged outline; a summary has no owner, links or resources.
-    for (qsizetype pos = 0; pos < n; ++pos) {
-        const bool summary = pos + 1 < n && m_list.at(pos + 1).m_nLevel > m_list.at(pos).m_nLevel;
-        if (summary == m_list.at(pos).m_bSummary)
-            continue;
-        const CTaskList::TaskEdit edit = m_list.edit(pos);
-        edit->m_bSummary = summary;
-        if (summary) {
-            edit->m_strOwner.clear();
-            edit->m_assignments.clear();
-            edit->m_preds = TaskPredecessors();
-        }
-    }
+    markSummaries(m_list);
     return changes;
+}
+
+void CPlanCommit::undoSummaryHere(qsizetype pos)
+{
+    const int level = m_list.at(pos).m_nLevel;
+    for (qsizetype q = pos + 1; q < m_list.count() && m_list.at(q).m_nLevel > level; ++q) {
+        const CTaskRecord& task = m_list.at(q);
+        if (!isNewTask(task) && task.m_loadedFields.known(SavedField::Level)
+            && task.m_nLevel != static_cast<int>(task.m_loadedFields.number(SavedField::Level)))
+            m_list.edit(q)->m_nLevel = static_cast<int>(task.m_loadedFields.number(SavedField::Level));
+    }
+    markSummaries(m_list);
+    if (m_list.at(pos).m_bSummary)
+        return; // the task was a summary before this session's change: nothing of it was dropped
+    // The links to the task that this session dropped when it became a summary come back.
+    const int reportNo = m_list.at(pos).m_nReportNo;
+    const int taskNo = m_list.at(pos).m_nTaskNo;
+    for (qsizetype q = 0; q < m_list.count(); ++q) {
+        const CTaskRecord& task = m_list.at(q);
+        const auto& loaded = task.m_loadedPredReports;
+        const auto& numbers = task.m_preds.taskNo;
+        const auto free = std::find(numbers.begin(), numbers.end(), 0);
+        if (std::find(loaded.begin(), loaded.end(), reportNo) == loaded.end()
+            || std::find(numbers.begin(), numbers.end(), taskNo) != numbers.end() || free == numbers.end())
+            continue;
+        const int slot = static_cast<int>(free - numbers.begin());
+        const CTaskList::TaskEdit edit = m_list.edit(q);
+        edit->m_preds.taskNo[static_cast<std::size_t>(slot)] = taskNo;
+        edit->m_preds.setName(slot, m_list.at(pos).m_strName);
+    }
+    // The server's links and resources of the task: this session's are none, as a summary's.
+    const CTaskList::TaskEdit edit = m_list.edit(pos);
+    edit->m_preds = TaskPredecessors();
+    edit->m_loadedPredReports = {};
+    if (m_assignmentsRead) {
+        edit->m_assignments = serverAssignmentsOf(*edit);
+        edit->m_loadedAssignments = edit->m_assignments;
+    }
+}
+
+void CPlanCommit::undoSummaryThere(
+    qsizetype pos, const CTaskRecord& kept, const std::vector<std::pair<qsizetype, int>>& levels)
+{
+    for (const auto& [q, level] : levels)
+        m_list.edit(q)->m_nLevel = level;
+    markSummaries(m_list);
+    const int reportNo = m_list.at(pos).m_nReportNo;
+    const int taskNo = m_list.at(pos).m_nTaskNo;
+    const auto serverLinksOf = [this](int r) {
+        const auto it = m_serverLinkIndex.constFind(r);
+        return it == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*it).predecessors;
+    };
+    // The links to the task that the other session dropped when it made it a summary: this session's
+    // to write again.
+    for (qsizetype q = 0; q < m_list.count(); ++q) {
+        const CTaskRecord& task = m_list.at(q);
+        const auto& numbers = task.m_preds.taskNo;
+        const auto& loaded = task.m_loadedPredReports;
+        const PredecessorReports theirs = serverLinksOf(task.m_nReportNo);
+        if (q == pos || std::find(numbers.begin(), numbers.end(), taskNo) == numbers.end()
+            || std::find(theirs.begin(), theirs.end(), reportNo) != theirs.end()
+            || std::find(loaded.begin(), loaded.end(), reportNo) == loaded.end())
+            continue;
+        const CTaskList::TaskEdit edit = m_list.edit(q);
+        std::replace(edit->m_loadedPredReports.begin(), edit->m_loadedPredReports.end(), reportNo, 0);
+    }
+    // Its own owner, links and resources as this session holds them, over the server's none.
+    const CTaskList::TaskEdit edit = m_list.edit(pos);
+    edit->m_strOwner = kept.m_strOwner;
+    edit->m_preds = kept.m_preds;
+    edit->m_loadedPredReports = serverLinksOf(reportNo);
+    edit->m_assignments = kept.m_assignments;
+    if (m_assignmentsRead)
+        edit->m_loadedAssignments = m_serverAssignmentsOf.value(reportNo);
 }
 
 void CPlanCommit::takeOtherLinks()
@@ -883,9 +1103,11 @@ void CPlanCommit::takeOtherLinks()
         const PredecessorReports mine = reportsOf(helper, task.m_preds);
         if (samePredecessors(theirs, task.m_loadedPredReports) && !task.m_bSummary)
             continue;
+        std::vector<int> dropped;
         const PredecessorReports merged = task.m_bSummary
             ? PredecessorReports{}
-            : RelationMerge::predecessors(task.m_loadedPredReports, mine, theirs);
+            : RelationMerge::predecessors(task.m_loadedPredReports, mine, theirs, &dropped);
+        noteDroppedLinks(task.m_nReportNo, dropped);
         // A link to a task this plan does not hold yet is left to the save, which keeps it.
         if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })
             || std::any_of(theirs.begin(), theirs.end(), [&](int r) { return r != 0 && !positionOf.contains(r); }))
@@ -1500,8 +1722,10 @@ void CPlanCommit::savePredecessorLinks()
             continue;
         PredecessorReports merged{};
         if (!task.m_bSummary) {
+            std::vector<int> dropped;
             const PredecessorReports all = RelationMerge::predecessors(
-                task.m_loadedPredReports, reportsOf(helper, task.m_preds), serverLinksOf(task.m_nReportNo));
+                task.m_loadedPredReports, reportsOf(helper, task.m_preds), serverLinksOf(task.m_nReportNo), &dropped);
+            noteDroppedLinks(task.m_nReportNo, dropped);
             std::size_t used = 0;
             for (int reportNo : all)
                 if (reportNo != task.m_nReportNo && linkable(reportNo))
@@ -1563,6 +1787,52 @@ void CPlanCommit::savePredecessorLinks()
             edit->m_preds = shown;
         edit->m_loadedPredReports = loaded;
     }
+}
+
+void CPlanCommit::noteDroppedLinks(int reportNo, const std::vector<int>& dropped)
+{
+    if (dropped.empty())
+        return;
+    std::vector<int>& noted = m_droppedLinks[reportNo];
+    for (int r : dropped)
+        if (std::find(noted.begin(), noted.end(), r) == noted.end())
+            noted.push_back(r);
+}
+
+QStringList CPlanCommit::droppedLinkLines() const
+{
+    if (m_droppedLinks.isEmpty())
+        return {};
+    QHash<int, qsizetype> positionOf;
+    for (qsizetype pos = m_list.count() - 1; pos >= 0; --pos)
+        positionOf.insert(m_list.at(pos).m_nReportNo, pos);
+    const auto name = [&](int reportNo) {
+        if (const auto it = positionOf.constFind(reportNo); it != positionOf.constEnd())
+            return describe(m_list.at(*it));
+        const TaskListRecord* server = FindServerRecord(reportNo);
+        return server ? QStringLiteral("Task %1 \"%2\"").arg(server->taskNumber.trimmed(), server->name)
+                      : QStringLiteral("Task record %1").arg(reportNo);
+    };
+    std::vector<std::pair<int, QString>> lines; // by the task's number, as the plan lists them
+    for (auto it = m_droppedLinks.constBegin(); it != m_droppedLinks.constEnd(); ++it) {
+        QStringList predecessors;
+        for (int r : it.value()) {
+            QString text = name(r);
+            text[0] = text[0].toLower();
+            predecessors.append(text);
+        }
+        const auto at = positionOf.constFind(it.key());
+        lines.emplace_back(at == positionOf.constEnd() ? 0 : m_list.at(*at).m_nTaskNo,
+            name(it.key())
+                + (predecessors.size() == 1 ? QStringLiteral(": the link from %1 was not kept")
+                                            : QStringLiteral(": the links from %1 were not kept"))
+                      .arg(predecessors.join(QStringLiteral(", "))));
+    }
+    std::sort(lines.begin(), lines.end());
+    QStringList texts;
+    for (const auto& line : lines)
+        texts.append(line.second);
+    return texts;
 }
 
 void CPlanCommit::deleteQueuedRecords()

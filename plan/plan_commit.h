@@ -13,6 +13,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -36,7 +38,8 @@ class CPlanCommit {
 public:
     enum class Outcome {
         Saved, // every call succeeded
-        Incomplete, // ran to its end, but some calls failed (the user has been told which)
+        Incomplete, // ran to its end, but some calls failed or some links could not be kept (the user has
+                    // been told which)
         Stopped, // the server plan could not be read, a task holds a date no record can carry, or memory
                  // ran out: nothing was written
         Refused, // the user may not change the plan
@@ -95,17 +98,38 @@ private:
     // in the server's order, with its own new tasks after the task they follow here, every task
     // numbered by its place and every summary rolled up.
     void takeInOtherInserts(bool renumber);
-    // What another session did to the plan's outline, for one task this session changed.
+    // What another session did to the plan's outline, for one task this session changed; or what this
+    // session did to it, against what the other session did to it.
     struct OutlineChange {
-        QString words; // as the question tells it
+        QString words; // as the question tells it (theirs)
         bool linksHere = false; // this session changed the task's links
         bool resourcesHere = false; // ... or its resources
+        QString wordsHere; // this session moved the task too, or made it a summary, as the question tells it
+        int theirLevel = -1; // both sessions moved the task: the level the server holds
+        // This session made the task a summary, which the other session changed since: what it changed.
+        SavedFieldSet fieldsThere;
+        bool linksThere = false;
+        bool resourcesThere = false;
+        // The other session made the task a summary: what this session holds of it, and the levels of
+        // the tasks the other session moved under it (by position), should the user keep this version.
+        std::optional<CTaskRecord> keptHere;
+        std::vector<std::pair<qsizetype, int>> levelsHere;
     };
     // Where another session changed the plan's outline, each task takes the level the server holds
     // where only the other session moved it, a task that is a summary now drops what a summary cannot
     // carry (its owner, links and resources), and the tasks this session changed whose place the other
-    // session changed are returned by position, to be asked about.
+    // session changed are returned by position, to be asked about; so are the tasks both sessions
+    // moved to different places, and the tasks this session made summaries that the other session
+    // changed in what a summary cannot keep.
     QHash<qsizetype, OutlineChange> takeOtherOutline();
+    // At the user's word for the server's version: a task this session made a summary is a plain task
+    // again (the tasks this session moved under it go back to their levels, the links to it come
+    // back), with the server's links and resources.
+    void undoSummaryHere(qsizetype pos);
+    // At the user's word for this session's version: a task another session made a summary is a plain
+    // task again, with this session's owner, links and resources, and the tasks moved under it go back
+    // to their levels here.
+    void undoSummaryThere(qsizetype pos, const CTaskRecord& kept, const std::vector<std::pair<qsizetype, int>>& levels);
     // Each task's links are this session's changes on the server's links, so that the merged plan is
     // scheduled as it will be stored; a summary has none and no link names one.
     void takeOtherLinks();
@@ -140,6 +164,10 @@ private:
     void saveAssignments(const QList<AssignmentEntry>& assignments);
     void saveProjectInformation();
     void savePredecessorLinks();
+    // Notes the links a task's merged predecessors had no slot for; the lines that name them, for the
+    // user, once the save is done.
+    void noteDroppedLinks(int reportNo, const std::vector<int>& dropped);
+    QStringList droppedLinkLines() const;
     void deleteQueuedRecords();
 
     PlanChangeEntry& changeEntryFor(int taskNo, bool& created);
@@ -165,6 +193,9 @@ private:
     QHash<int, std::vector<TaskResourceAssignment>> m_serverAssignmentsOf;
     bool m_assignmentsRead = false;
     bool m_serverRead = false; // the server's records were read at this save's start
+    // The links, by report number, that merging this session's and another session's links left
+    // without a slot, for each task by its report number.
+    QHash<int, std::vector<int>> m_droppedLinks;
     // Tasks deleted on the server that this save brings back, at the user's word.
     QSet<int> m_restore;
     // The save met another session's inserts or deletes: the plan is read again after it.

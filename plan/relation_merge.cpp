@@ -49,14 +49,18 @@ QStringList resourceIds(const std::vector<TaskResourceAssignment>& base,
 
 } // namespace
 
-PredecessorReports RelationMerge::predecessors(
-    const PredecessorReports& base, const PredecessorReports& mine, const PredecessorReports& theirs)
+PredecessorReports RelationMerge::predecessors(const PredecessorReports& base, const PredecessorReports& mine,
+    const PredecessorReports& theirs, std::vector<int>* dropped)
 {
     PredecessorReports merged{};
     std::size_t used = 0;
     const auto add = [&](int reportNo) {
-        if (reportNo != 0 && used < merged.size() && !holds(merged, reportNo))
+        if (reportNo == 0 || holds(merged, reportNo))
+            return;
+        if (used < merged.size())
             merged[used++] = reportNo;
+        else if (dropped && std::find(dropped->begin(), dropped->end(), reportNo) == dropped->end())
+            dropped->push_back(reportNo);
     };
     for (int reportNo : theirs)
         if (!(holds(base, reportNo) && !holds(mine, reportNo)))

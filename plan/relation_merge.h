@@ -19,9 +19,10 @@ using PredecessorReports = std::array<int, TaskPredecessors::kSlots>;
 class RelationMerge {
 public:
     // Theirs without the predecessors this session removed, then the ones it added, as many as the
-    // slots hold. Both sides adding or removing one link is no conflict.
-    static PredecessorReports predecessors(
-        const PredecessorReports& base, const PredecessorReports& mine, const PredecessorReports& theirs);
+    // slots hold; dropped, when given, gets the ones that did not fit. Both sides adding or removing
+    // one link is no conflict.
+    static PredecessorReports predecessors(const PredecessorReports& base, const PredecessorReports& mine,
+        const PredecessorReports& theirs, std::vector<int>* dropped = nullptr);
 
     // The resources, by resource id, that both sides changed since the base, each to another choice
     // (a removal counts as a change). Amounts alone are not a choice: they follow the task's dates and

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
@@ -857,6 +858,42 @@ TEST_F(TwoLogins, LinksAndResourcesOfBothSessionsStay)
     leave(m_admin);
 }
 
+// Merged with another session's, a task's links would be more than a record holds: the save keeps
+// what fits (the server's first), names the task and the link it could not keep, and is no success;
+// the plan shows what the server holds, and its next save has nothing left to tell.
+TEST_F(TwoLogins, MergedLinksBeyondATasksSlotsAreNamedAndTheSaveIsNoSuccess)
+{
+    const auto addLinks = [](std::initializer_list<int> numbers) {
+        dravik::TaskPredecessors preds = Task(29).m_preds;
+        int slot = static_cast<int>(predecessorsOf(Task(29)).size());
+        for (int n : numbers) {
+            preds.taskNo[static_cast<std::size_t>(slot)] = n;
+            preds.setName(slot++, Task(n).m_strName);
+        }
+        edit(29)->m_preds = preds;
+    };
+    ASSERT_EQ(predecessorsOf(Task(29)), (std::vector<int>{ 21, 22, 25, 26 }));
+    enter(m_admin);
+    addLinks({ 20, 24 });
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+
+    enter(m_zoe);
+    addLinks({ 28 });
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Incomplete);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr("\n\nTask 29 \"Integrate modules\": the link from task 28 \"Build scripts\" was not kept"));
+    const std::vector<int> kept{ 20, 21, 22, 24, 25, 26 };
+    EXPECT_EQ(predecessorsOf(Task(29)), kept);
+    m_prompt.clear();
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_zoe);
+    EXPECT_EQ(predecessorsOf(storedTask(29)), kept);
+}
+
 // A task one session inserted, with its link and resource, survives another session's save, and that
 // session's plan shows it afterwards, as a fresh load does.
 TEST_F(TwoLogins, AnotherSessionsNewTaskKeepsItsLinkAndResourceAndAppearsInTheStalePlan)
@@ -954,11 +991,34 @@ TEST_F(TwoLogins, ADeleteAgainstAChangeIsAskedAndTheServersVersionStaysByDefault
     EXPECT_EQ(g_taskList.count(), 39);
 }
 
-// One kind of edit, made by one session to task 37 ("Acceptance tests") or around it.
+// The records the edits below touch, by report number, so that a check finds them wherever they stand.
+struct EditedRecords {
+    int r33 = 0, r36 = 0, r37 = 0, r40 = 0;
+};
+
+const CTaskRecord* byReport(int reportNo)
+{
+    const auto it = std::find_if(
+        g_taskList.begin(), g_taskList.end(), [reportNo](const CTaskRecord& t) { return t.m_nReportNo == reportNo; });
+    return it == g_taskList.end() ? nullptr : &*it;
+}
+
+// One kind of edit, made by one session to task 37 ("Acceptance tests") or around it: what it does,
+// the task a question about it names (none for an edit nobody is asked about), and what a plan shows
+// of it, to tell whether the edit is in a plan.
 struct EditKind {
     const char* name;
     std::function<void(const QString& who, const QList<dravik::ResourceRateRecord>& rates)> apply;
+    int named;
+    std::function<std::string(const QString& who, const EditedRecords& records)> held;
 };
+
+// What a plan shows of one part of a record, in a few words.
+std::string ofTask(int reportNo, const std::function<std::string(const CTaskRecord&)>& part)
+{
+    const CTaskRecord* task = byReport(reportNo);
+    return task ? part(*task) : "no such task";
+}
 
 void moveDate(
     int taskNo, dravik::CScheduleUpkeep::DateColumn column, int days, const QList<dravik::ResourceRateRecord>& rates)
@@ -977,16 +1037,46 @@ const EditKind kEditKinds[] = {
     { "Rename",
         [](const QString& who, const auto&) {
             g_taskList.edit(g_taskList.indexOfTaskNo(37))->m_strName = QStringLiteral("Acceptance by ") + who;
+        },
+        37,
+        [](const QString&, const EditedRecords& r) {
+            return ofTask(r.r37, [](const CTaskRecord& t) { return t.m_strName.toStdString(); });
         } },
     { "LongerDuration",
-        [](const QString&, const auto& rates) { moveDate(37, dravik::CScheduleUpkeep::DateColumn::End, 3, rates); } },
+        [](const QString&, const auto& rates) { moveDate(37, dravik::CScheduleUpkeep::DateColumn::End, 3, rates); }, 37,
+        [](const QString&, const EditedRecords& r) {
+            return ofTask(r.r37, [](const CTaskRecord& t) { return t.m_strPlannedDays.toStdString(); });
+        } },
     { "LaterStart",
-        [](const QString&, const auto& rates) { moveDate(37, dravik::CScheduleUpkeep::DateColumn::Start, 2, rates); } },
+        [](const QString&, const auto& rates) { moveDate(37, dravik::CScheduleUpkeep::DateColumn::Start, 2, rates); },
+        37,
+        // The start as typed, on the first working day of the calendar the server holds: a start on a
+        // day another session made a holiday moves to the next working day, as any start would.
+        [](const QString&, const EditedRecords& r) {
+            return ofTask(r.r37, [](const CTaskRecord& t) {
+                const dravik::Session& s = session();
+                dravik::CWorkCalendar calendar;
+                if (!calendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password))
+                    return std::string("calendar not read");
+                QDate day = t.m_tPlannedStart.date();
+                while (calendar.IsNonWorkingDay(day))
+                    day = day.addDays(1);
+                return day.toString(Qt::ISODate).toStdString();
+            });
+        } },
     { "Link",
         [](const QString&, const auto&) {
             const CTaskList::TaskEdit task = g_taskList.edit(g_taskList.indexOfTaskNo(37));
             task->m_preds.taskNo[1] = 33;
             task->m_preds.setName(1, QStringLiteral("Test data"));
+        },
+        37,
+        [](const QString&, const EditedRecords& r) {
+            return ofTask(r.r37, [&r](const CTaskRecord& t) {
+                const auto reports = dravik::CTaskListHelper(g_taskList).GetPredecessorReportNumbers(t.m_preds);
+                return std::string(
+                    std::find(reports.begin(), reports.end(), r.r33) != reports.end() ? "after 33" : "not after 33");
+            });
         } },
     { "Insert",
         [](const QString& who, const auto&) {
@@ -1005,13 +1095,22 @@ const EditKind kEditKinds[] = {
             added.m_loadedPredReports = {};
             added.m_loadedAssignments.clear();
             g_taskList.append(added);
+        },
+        0,
+        [](const QString& who, const EditedRecords&) {
+            return std::string(
+                std::any_of(g_taskList.begin(), g_taskList.end(),
+                    [&who](const CTaskRecord& t) { return t.m_strName == QStringLiteral("Added by ") + who; })
+                    ? "added"
+                    : "not added");
         } },
     { "Delete",
         [](const QString&, const auto&) {
             g_taskList.edit(g_taskList.indexOfTaskNo(40))->m_strOwner.clear();
             g_taskList.edit(g_taskList.indexOfTaskNo(40))->m_assignments.clear();
             ASSERT_TRUE(dravik::CPlanRows(g_taskList, dravik::g_workCalendar, openProject()).deleteRows(40, 40));
-        } },
+        },
+        40, [](const QString&, const EditedRecords& r) { return std::string(byReport(r.r40) ? "kept" : "deleted"); } },
     { "Assignment",
         [](const QString& who, const auto& rates) {
             const qsizetype pos = g_taskList.indexOfTaskNo(37);
@@ -1022,6 +1121,16 @@ const EditKind kEditKinds[] = {
                     .recostTask(pos, dravik::ResourceCosts(rates, g_taskList, dravik::g_workCalendar));
                 return true;
             }));
+        },
+        37,
+        [](const QString& who, const EditedRecords& r) {
+            return ofTask(r.r37, [&who](const CTaskRecord& t) {
+                const QString id = who == QLatin1String("admin") ? QStringLiteral("erin") : QStringLiteral("dave");
+                return std::string(std::any_of(t.m_assignments.begin(), t.m_assignments.end(),
+                                       [&id](const auto& a) { return a.m_strResourceId == id; })
+                        ? "assigned"
+                        : "not assigned");
+            });
         } },
     // Task 37 goes under task 36, which becomes a summary: its links and resources go.
     { "Indent",
@@ -1031,6 +1140,17 @@ const EditKind kEditKinds[] = {
             const dravik::PromptScope scope(yes);
             ASSERT_TRUE(dravik::CPlanOutline(g_taskList, dravik::g_workCalendar, rates, openProject()).indent(37, 37));
             ASSERT_TRUE(g_taskList.at(g_taskList.indexOfTaskNo(36)).m_bSummary);
+        },
+        37,
+        [](const QString&, const EditedRecords& r) {
+            qsizetype pos = g_taskList.count() - 1;
+            while (pos >= 0 && g_taskList.at(pos).m_nReportNo != r.r37)
+                --pos;
+            qsizetype parent = pos - 1;
+            while (pos >= 0 && parent >= 0 && g_taskList.at(parent).m_nLevel >= g_taskList.at(pos).m_nLevel)
+                --parent;
+            return std::string(
+                pos >= 0 && parent >= 0 && g_taskList.at(parent).m_nReportNo == r.r36 ? "under 36" : "not under 36");
         } },
     // Task 37 leaves its summary.
     { "Outdent",
@@ -1041,6 +1161,10 @@ const EditKind kEditKinds[] = {
             const int level = g_taskList.at(g_taskList.indexOfTaskNo(37)).m_nLevel;
             ASSERT_TRUE(dravik::CPlanOutline(g_taskList, dravik::g_workCalendar, rates, openProject()).outdent(37, 37));
             ASSERT_EQ(g_taskList.at(g_taskList.indexOfTaskNo(37)).m_nLevel, level - 1);
+        },
+        37,
+        [](const QString&, const EditedRecords& r) {
+            return ofTask(r.r37, [](const CTaskRecord& t) { return "level " + std::to_string(t.m_nLevel); });
         } },
     // A holiday on a working day within task 37, stored in the calendar as the calendar window stores
     // it (merged with what the server holds), and the plan's dates recomputed as the plan window does
@@ -1068,6 +1192,17 @@ const EditKind kEditKinds[] = {
                 dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar).recomputeDatesFromCalendar();
                 return true;
             }));
+        },
+        0,
+        [](const QString& who, const EditedRecords&) {
+            const std::optional<dravik::ReservedTexts> stored = dravik::ReservedRecordIo::read(100001);
+            if (!stored)
+                return std::string("calendar not read");
+            const dravik::HolidayLists lists = dravik::HolidayCalendarText::read(stored->rep).lists;
+            return std::string(std::any_of(lists.dated.begin(), lists.dated.end(),
+                                   [&who](const auto& h) { return h.comment == QStringLiteral("Holiday of ") + who; })
+                    ? "holiday"
+                    : "no holiday");
         } },
 };
 
@@ -1125,10 +1260,16 @@ std::vector<std::string> differences(const std::vector<std::string>& plan, const
 
 class EditAgainstEdit : public TwoLogins, public testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> { };
 
+// Whether the question names a task in one of its lines.
+bool namesTask(const QString& question, int taskNo)
+{
+    return taskNo > 0 && question.contains(QRegularExpression(QStringLiteral("(^|\\n)Task %1[ ,\\n]").arg(taskNo)));
+}
+
 // The administrator saves one kind of edit, then zoe, who loaded before, saves another (or the same)
 // and keeps the server's version where asked; then the administrator saves again. Every question
-// names only true conflicts, the server's schedule agrees with itself, and both plans show what a
-// fresh load of the server shows.
+// names only true conflicts, each side's edit is on the server or named in the question, the
+// server's schedule agrees with itself, and both plans show what a fresh load of the server shows.
 TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
 {
     const EditKind& first = kEditKinds[std::get<0>(GetParam())];
@@ -1138,19 +1279,26 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
     m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
     const auto rates = dravik::readResourceRates();
     ASSERT_TRUE(rates.has_value());
+    const EditedRecords records{ Task(33).m_nReportNo, Task(36).m_nReportNo, Task(37).m_nReportNo,
+        Task(40).m_nReportNo };
+    const QString admin = QStringLiteral("admin");
+    const QString zoe = QStringLiteral("zoe");
 
     enter(m_admin);
-    first.apply(QStringLiteral("admin"), *rates);
+    first.apply(admin, *rates);
+    const std::string adminMade = first.held(admin, records);
     m_prompt.clear();
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_admin);
 
     enter(m_zoe);
-    second.apply(QStringLiteral("zoe"), *rates);
+    second.apply(zoe, *rates);
+    const std::string zoeMade = second.held(zoe, records);
     m_prompt.clear();
     m_prompt.answer(dravik::PromptAnswer::No);
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    const QString question = m_prompt.texts().join('|');
     const std::vector<std::string> zoeShows = picture();
     leave(m_zoe);
 
@@ -1163,6 +1311,15 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
     EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
     EXPECT_EQ(differences(adminShows, server), std::vector<std::string>{});
     EXPECT_EQ(differences(zoeShows, server), std::vector<std::string>{});
+    // Nothing is lost without a line in the question.
+    const std::string adminHeld = first.held(admin, records);
+    const std::string zoeHeld = second.held(zoe, records);
+    EXPECT_TRUE(adminHeld == adminMade || namesTask(question, first.named))
+        << "the administrator's edit: " << adminMade << ", the server: " << adminHeld << "\n"
+        << question.toStdString();
+    EXPECT_TRUE(zoeHeld == zoeMade || namesTask(question, second.named))
+        << "zoe's edit: " << zoeMade << ", the server: " << zoeHeld << "\n"
+        << question.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditAgainstEdit,
@@ -1278,3 +1435,191 @@ TEST_F(TwoLogins, ATaskMovedOnlyByTheScheduleStaysDeletedWithoutAQuestion)
         leave(m_zoe);
     }
 }
+// A third login beside the two, loaded at the same time as they were.
+class ThreeLogins : public TwoLogins {
+protected:
+    void SetUp() override
+    {
+        TwoLogins::SetUp();
+        addUser(
+            QStringLiteral("Demo"), QStringLiteral("yan"), dravik::Session::kProjectManager, QStringLiteral("yan-pw"));
+        m_yan = { QStringLiteral("yan"), QStringLiteral("yan-pw"), dravik::Session::kProjectManager, {} };
+        enter(m_yan);
+        load();
+        leave(m_yan);
+        m_yan.calendar.reset();
+    }
+
+    Instance m_yan;
+};
+
+// Three sessions, loaded together, each change something of their own (names, a duration, a new
+// task, resources and links of one task) and two of them the same task's name; they save in turn. The last is asked
+// once, about that name only; the server keeps every other change and agrees with itself, and each plan, saved once
+// more, shows what it holds.
+TEST_F(ThreeLogins, SavingInTurnKeepsEveryChangeAndAsksOnceAboutTheOneConflict)
+{
+    const dravik::Session& s = session();
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    const auto rates = dravik::readResourceRates();
+    ASSERT_TRUE(rates.has_value());
+    const QString days13 = QString::number(Task(13).m_strPlannedDays.toInt() + 3);
+    const auto assign = [&](int taskNo, const QString& resource) {
+        const qsizetype pos = g_taskList.indexOfTaskNo(taskNo);
+        g_taskList.edit(pos)->m_assignments.push_back({ resource, 1, 0.0, false });
+        ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+            dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
+                .recostTask(pos, dravik::ResourceCosts(*rates, g_taskList, dravik::g_workCalendar));
+            return true;
+        }));
+    };
+    const auto link = [](int taskNo, int predecessor) {
+        dravik::TaskPredecessors preds = Task(taskNo).m_preds;
+        const int slot = static_cast<int>(predecessorsOf(Task(taskNo)).size());
+        preds.taskNo[static_cast<std::size_t>(slot)] = predecessor;
+        preds.setName(slot, Task(predecessor).m_strName);
+        edit(taskNo)->m_preds = preds;
+    };
+
+    enter(m_admin);
+    edit(3)->m_strName = QStringLiteral("Admin's requirements");
+    moveDate(13, dravik::CScheduleUpkeep::DateColumn::End, 3, *rates);
+    ASSERT_EQ(Task(13).m_strPlannedDays.trimmed(), days13);
+    kEditKinds[4].apply(QStringLiteral("admin"), *rates); // a new task at the end
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+
+    enter(m_zoe);
+    edit(40)->m_strName = QStringLiteral("Zoe's handover");
+    assign(16, QStringLiteral("erin"));
+    link(26, 21);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_zoe);
+
+    enter(m_yan);
+    edit(3)->m_strName = QStringLiteral("Yan's requirements");
+    assign(16, QStringLiteral("dave"));
+    link(26, 20);
+    m_prompt.answer(dravik::PromptAnswer::No);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    const QString question = m_prompt.messages()[0].text;
+    EXPECT_TRUE(question.contains(QStringLiteral("\n    yours: \"Yan's requirements\"\n    theirs: \"Admin's "
+                                                 "requirements\"\n")))
+        << question.toStdString();
+    for (int other : { 13, 16, 26, 40, 41 })
+        EXPECT_FALSE(namesTask(question, other)) << other << "\n" << question.toStdString();
+    const std::vector<std::string> yanShows = picture();
+    leave(m_yan);
+
+    std::vector<std::vector<std::string>> shows{ yanShows };
+    for (Instance* i : { &m_admin, &m_zoe }) {
+        enter(*i);
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+        shows.push_back(picture());
+        leave(*i);
+    }
+
+    enter(m_admin);
+    dravik::PlanLoader(openProject()).load();
+    EXPECT_EQ(Task(3).m_strName, QStringLiteral("Admin's requirements"));
+    EXPECT_EQ(Task(13).m_strPlannedDays.trimmed(), days13);
+    EXPECT_EQ(Task(40).m_strName, QStringLiteral("Zoe's handover"));
+    EXPECT_THAT(resourcesOf(Task(16)), testing::IsSupersetOf({ "erin 1", "dave 1" }));
+    EXPECT_EQ(predecessorsOf(Task(26)), (std::vector<int>{ 20, 21, 24 }));
+    ASSERT_EQ(g_taskList.count(), 41);
+    EXPECT_EQ(Task(41).m_strName, QStringLiteral("Added by admin"));
+    EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
+    const std::vector<std::string> server = picture();
+    for (const std::vector<std::string>& plan : shows)
+        EXPECT_EQ(differences(plan, server), std::vector<std::string>{});
+}
+
+// One session puts task 37 under task 36, which makes 36 a summary; the other changes task 36's
+// duration, links and resources. Whichever saves second is asked about task 36 (the indent named on
+// its side), and the answer keeps one side's version whole: the server's by default, the saving
+// session's at Yes; the server's schedule agrees with itself and both plans show it.
+class OutlineAgainstChange : public TwoLogins, public testing::WithParamInterface<std::tuple<bool, bool>> { };
+
+TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion)
+{
+    const auto [indentFirst, yes] = GetParam();
+    const dravik::Session& s = session();
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
+    const auto rates = dravik::readResourceRates();
+    ASSERT_TRUE(rates.has_value());
+    const int level37 = Task(37).m_nLevel;
+    QString days36;
+    const auto indent = [&] { kEditKinds[7].apply(QStringLiteral("admin"), *rates); };
+    const auto change = [&] {
+        moveDate(36, dravik::CScheduleUpkeep::DateColumn::End, 3, *rates);
+        dravik::TaskPredecessors preds = Task(36).m_preds;
+        preds.taskNo[1] = 33;
+        preds.setName(1, Task(33).m_strName);
+        edit(36)->m_preds = preds;
+        const qsizetype pos = g_taskList.indexOfTaskNo(36);
+        g_taskList.edit(pos)->m_assignments.push_back({ QStringLiteral("erin"), 1, 0.0, false });
+        ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+            dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
+                .recostTask(pos, dravik::ResourceCosts(*rates, g_taskList, dravik::g_workCalendar));
+            return true;
+        }));
+        days36 = Task(36).m_strPlannedDays;
+    };
+
+    // The administrator saves first, zoe (loaded before) second.
+    enter(m_admin);
+    indentFirst ? indent() : change();
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+
+    enter(m_zoe);
+    indentFirst ? change() : indent();
+    m_prompt.answer(yes ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    const std::string question = m_prompt.messages()[0].text.toStdString();
+    const std::string summaryWords = "now a summary task, without predecessors and resources";
+    EXPECT_THAT(question, testing::HasSubstr("\n\nTask 36 \"Fix defects\", saved by "));
+    EXPECT_THAT(question,
+        testing::ContainsRegex(indentFirst ? "\n    yours: [^\n]*predecessors changed, resources changed\n    "
+                                             "theirs: [^\n]*"
+                    + summaryWords + "\n"
+                                           : "\n    yours: [^\n]*" + summaryWords
+                    + "\n    theirs: [^\n]*predecessors changed, resources changed\n"));
+    const std::vector<std::string> zoeShows = picture();
+    leave(m_zoe);
+
+    enter(m_admin);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    const std::vector<std::string> adminShows = picture();
+    load();
+    EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
+    EXPECT_EQ(differences(adminShows, picture()), std::vector<std::string>{});
+    EXPECT_EQ(differences(zoeShows, picture()), std::vector<std::string>{});
+    // The changed task as the one side has it, or the indent as the other.
+    if (indentFirst == yes) {
+        EXPECT_FALSE(Task(36).m_bSummary);
+        EXPECT_EQ(Task(37).m_nLevel, level37);
+        EXPECT_EQ(Task(36).m_strPlannedDays, days36);
+        EXPECT_EQ(predecessorsOf(Task(36)), (std::vector<int>{ 33, 35 }));
+        EXPECT_THAT(resourcesOf(Task(36)), testing::Contains("erin 1"));
+    } else {
+        EXPECT_TRUE(Task(36).m_bSummary);
+        EXPECT_EQ(Task(37).m_nLevel, level37 + 1);
+        EXPECT_EQ(predecessorsOf(Task(36)), std::vector<int>{});
+        EXPECT_EQ(resourcesOf(Task(36)), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OutlineAgainstChange, testing::Combine(testing::Bool(), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+        return std::string(std::get<0>(info.param) ? "IndentSavedFirst" : "ChangeSavedFirst")
+            + (std::get<1>(info.param) ? "AnsweredYes" : "AnsweredNo");
+    });

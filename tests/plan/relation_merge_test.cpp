@@ -15,6 +15,7 @@ using dravik::TaskResourceAssignment;
 struct LinkCase {
     const char* name;
     PredecessorReports base, mine, theirs, merged;
+    std::vector<int> dropped; // what had no slot left
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os)
@@ -27,7 +28,9 @@ class PredecessorMerge : public testing::TestWithParam<LinkCase> { };
 TEST_P(PredecessorMerge, EachSidesAdditionsAndRemovalsStay)
 {
     const LinkCase& c = GetParam();
-    EXPECT_EQ(RelationMerge::predecessors(c.base, c.mine, c.theirs), c.merged);
+    std::vector<int> dropped;
+    EXPECT_EQ(RelationMerge::predecessors(c.base, c.mine, c.theirs, &dropped), c.merged);
+    EXPECT_EQ(dropped, c.dropped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PredecessorMerge,
@@ -38,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PredecessorMerge,
         LinkCase{ "RemovedHereAddedThere", { 1, 2 }, { 2 }, { 1, 2, 4 }, { 2, 4 } },
         LinkCase{ "RemovedThereAddedHere", { 1, 2 }, { 1, 2, 3 }, { 2 }, { 2, 3 } },
         LinkCase{ "AddedAlike", {}, { 5 }, { 5 }, { 5 } }, LinkCase{ "RemovedAlike", { 5 }, {}, {}, {} },
-        LinkCase{ "NoMoreThanTheSlotsHold", { 1 }, { 1, 2, 3, 4 }, { 1, 5, 6, 7 }, { 1, 5, 6, 7, 2, 3 } }),
+        LinkCase{ "NoMoreThanTheSlotsHold", { 1 }, { 1, 2, 3, 4 }, { 1, 5, 6, 7 }, { 1, 5, 6, 7, 2, 3 }, { 4 } }),
     [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 TaskResourceAssignment res(const char* id, int units, double cost = 0.0)

@@ -695,8 +695,7 @@ void CPlanCommit::settleChangesElsewhere()
         if (!calendarTaken)
             for (qsizetype pos : datesTaken)
                 upkeep.recomputeTaskDates(pos);
-        for (qsizetype pos : datesTaken)
-            upkeep.RescheduleSuccessors(pos);
+        upkeep.rescheduleSuccessorsOf(datesTaken);
     }
     RollUpAncestors(rollUp);
     // The merged plan on the calendar the server holds now, and every summary over its children as
@@ -711,8 +710,7 @@ void CPlanCommit::settleChangesElsewhere()
             if (m_list.at(pos).m_tPlannedEnd != end)
                 moved.push_back(pos);
         }
-        for (qsizetype pos : moved)
-            upkeep.RescheduleSuccessors(pos);
+        upkeep.rescheduleSuccessorsOf(moved);
         upkeep.rollUpSummaries();
     } else if (m_outlineTaken || !recostAt.empty())
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
@@ -887,8 +885,7 @@ void CPlanCommit::recost(const std::vector<qsizetype>& positions)
     if (!rates)
         return;
     CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
-    for (qsizetype pos : positions)
-        upkeep.recostTask(pos, ResourceCosts(*rates, m_list, m_project.workCalendar()));
+    upkeep.recostTasks(positions, ResourceCosts(*rates, m_list, m_project.workCalendar()));
 }
 
 void CPlanCommit::takeInOtherInserts(bool renumber)

@@ -1042,9 +1042,7 @@ void CPlanCommit::RollUpAncestors(const std::vector<qsizetype>& positions)
 {
     if (positions.empty())
         return;
-    CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
-    for (qsizetype pos : positions)
-        upkeep.RollUpAncestors(pos);
+    CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpAncestorsOf(positions);
 }
 
 void CPlanCommit::computeTotals(int& newTaskCount)

@@ -296,7 +296,7 @@ bool CScheduleUpkeep::RollUpAncestors(qsizetype pos)
     return true;
 }
 
-void CScheduleUpkeep::rollUpAll(const std::vector<qsizetype>& moved)
+std::vector<qsizetype> CScheduleUpkeep::summaryOfEach() const
 {
     // Each task's summary, found in one pass: the last task before it one level up with a lower row
     // (the walk of FindSummaryAbove when rows rise with the list, as they do).
@@ -314,6 +314,24 @@ void CScheduleUpkeep::rollUpAll(const std::vector<qsizetype>& moved)
         }
         lastAtLevel.insert(t.m_nLevel, p);
     }
+    return parent;
+}
+
+void CScheduleUpkeep::rollUpAncestorsOf(const std::vector<qsizetype>& positions)
+{
+    if (positions.empty())
+        return;
+    const std::vector<qsizetype> parent = summaryOfEach();
+    for (qsizetype pos : positions) {
+        if (pos < 0 || pos >= m_tasks.count())
+            continue;
+        for (qsizetype up = parent[size_t(pos)]; up >= 0 && RollUpSummary(up); up = parent[size_t(up)]) { }
+    }
+}
+
+void CScheduleUpkeep::rollUpAll(const std::vector<qsizetype>& moved)
+{
+    const std::vector<qsizetype> parent = summaryOfEach();
     // Every summary above a moved task, each rolled up once, the deepest first so that a parent sees
     // its children's new spans.
     QSet<qsizetype> summaries;

@@ -38,6 +38,8 @@ public:
     // Summaries above the task take the span, duration and cost of their children, up to the top;
     // false when some summary's children end before they start (the roll-up stops there).
     bool RollUpAncestors(qsizetype pos);
+    // The same for each of the tasks in turn, every task's summary found once for all of them.
+    void rollUpAncestorsOf(const std::vector<qsizetype>& positions);
     // Every summary of the plan takes the span, duration and cost of its children, the deepest first;
     // a summary whose children end before they start is left as it is, and so are the summaries above
     // it. Only a summary that differs is rewritten.
@@ -96,6 +98,8 @@ private:
         QSet<qsizetype> fixed; // tasks started from that no other reached task precedes
     };
     SuccessorOrder successorOrder(const std::vector<qsizetype>& starts);
+    // Each task's summary by position, -1 for a task at the top.
+    std::vector<qsizetype> summaryOfEach() const;
     // The summary's span, duration and cost from its direct children; false when they end before they start.
     bool RollUpSummary(qsizetype summary);
     // Rolls up every summary above the given tasks once, the deepest first.

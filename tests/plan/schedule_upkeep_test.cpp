@@ -271,6 +271,40 @@ TEST_F(ScheduleTest, SeveralMovedTasksMoveTheirSuccessorsAsMovingEachInTurnDoes)
     EXPECT_EQ(t(1).m_tPlannedEnd, t(8).m_tPlannedEnd);
 }
 
+// Tasks deep in two phases whose dates a merge took: their summaries up to the phases end as rolling
+// up each task's ancestors in turn leaves them, a task at the top among them.
+TEST_F(ScheduleTest, TheAncestorsOfSeveralTasksRollUpAsEachTasksInTurnDo)
+{
+    const int levels[] = { 0, 1, 2, 2, 1, 2, 0, 1, 2, 2, 0 };
+    for (int no = 1; no <= int(std::size(levels)); ++no)
+        m_tasks.append(Task(no, levels[no - 1], day(3, 2), day(3, 3), 2));
+    for (qsizetype p = 0; p + 1 < m_tasks.count(); ++p)
+        m_tasks.edit(p)->m_bSummary = m_tasks.at(p + 1).m_nLevel > m_tasks.at(p).m_nLevel;
+    const std::vector<qsizetype> taken{ 3, 5, 8, 10 };
+    for (qsizetype pos : taken) {
+        const CTaskList::TaskEdit edit = m_tasks.edit(pos);
+        edit->m_tPlannedEnd = day(3, 10 + int(pos));
+        edit->m_strCost = QStringLiteral("%1.000").arg(pos * 10);
+    }
+    const std::vector<CTaskRecord> edited(m_tasks.begin(), m_tasks.end());
+    for (qsizetype pos : taken)
+        m_upkeep.RollUpAncestors(pos);
+    const std::vector<CTaskRecord> inTurn(m_tasks.begin(), m_tasks.end());
+
+    m_tasks.Clear();
+    for (const CTaskRecord& task : edited)
+        m_tasks.append(task);
+    m_upkeep.rollUpAncestorsOf(taken);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_EQ(m_tasks.at(p).m_tPlannedStart, inTurn[size_t(p)].m_tPlannedStart);
+        EXPECT_EQ(m_tasks.at(p).m_tPlannedEnd, inTurn[size_t(p)].m_tPlannedEnd);
+        EXPECT_EQ(m_tasks.at(p).m_strCost, inTurn[size_t(p)].m_strCost);
+    }
+    EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 15)); // the first phase spans task 6, moved to 15 March
+    EXPECT_EQ(t(7).m_strCost, QStringLiteral("80.000")); // the second phase adds up task 9's cost
+}
+
 TEST_F(ScheduleTest, ATaskNamingItselfLosesThatLink)
 {
     m_tasks.append(Task(1, 0, day(3, 2), day(3, 2), 1));

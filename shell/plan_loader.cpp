@@ -72,6 +72,19 @@ private:
     QHash<qint32, QDateTime> m_days;
 };
 
+// A cost in the form every save writes ("%.3f", digits only, no sign) reads back and writes again as
+// the same text while it has at most fifteen digits, so it is taken as the record holds it.
+bool isWrittenMoney(QStringView text)
+{
+    const qsizetype point = text.size() - 4;
+    if (point < 1 || point > 12 || text[point] != u'.' || (text[0] == u'0' && point > 1))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (i != point && (text[i] < u'0' || text[i] > u'9'))
+            return false;
+    return true;
+}
+
 QDateTime reminderFor(const TaskListRecord& record, int userRole)
 {
     // Slots of the record's reminder array (offset 228 + 4 x slot).
@@ -103,7 +116,7 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& tim
     task.m_strLoadedReviewer = record.reviewer;
     task.m_tServerDate3 = times.timeOf(record.thirdTime);
     // Read and written in the C form: a decimal-comma locale would turn "12.5" into 12.
-    task.m_strCost = TaggedText::money(TaggedText::toDouble(record.cost));
+    task.m_strCost = isWrittenMoney(record.cost) ? record.cost : TaggedText::money(TaggedText::toDouble(record.cost));
     task.m_bMilestone = record.milestone == '1';
     task.m_nPriority = codedIndex(record.priority, 9);
     task.m_nStatus = codedIndex(record.status, 20);

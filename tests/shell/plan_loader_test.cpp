@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 
 #include <QTime>
@@ -148,6 +149,27 @@ TEST_F(PlanBuild, CostKeepsItsDecimalsUnderADecimalCommaLocale)
     r.cost = QStringLiteral("12.5");
     build({ r });
     EXPECT_EQ(task(0).m_strCost, QStringLiteral("12.500"));
+}
+
+// A cost shows in the form a save writes, whatever form the record holds it in; one already in that
+// form is kept to the last digit.
+TEST_F(PlanBuild, ACostShowsInTheFormASaveWritesIt)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = { { "12.500", "12.500" }, { "0.125", "0.125" }, { "999999999999.999", "999999999999.999" },
+        { "12.5", "12.500" }, { "012.500", "12.500" }, { "-3.000", "-3.000" }, { "7", "7.000" }, { "", "0.000" },
+        { "1.2345", "1.234" }, { " 4.000", "4.000" }, { "4.000 /d", "4.000" } };
+    QList<TaskListRecord> records;
+    for (const auto& c : cases) {
+        records.append(taskRecord(100011 + int(records.size()), QString::number(records.size() + 1)));
+        records.back().cost = QString::fromLatin1(c.stored);
+    }
+    build(records);
+    ASSERT_EQ(dravik::g_taskList.count(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i)
+        EXPECT_EQ(task(i).m_strCost.toStdString(), cases[i].shown) << cases[i].stored;
 }
 
 struct ReminderCase {

@@ -102,6 +102,23 @@ TEST_F(PlanBuild, LinksToSummaryOrUnknownTasksAreDropped)
     EXPECT_TRUE(t.m_preds.name[1].isEmpty());
 }
 
+// A report number held by two tasks names the first of them, a link given twice counts once, and
+// report numbers far apart from the rest find their tasks and links as near ones do.
+TEST_F(PlanBuild, EachReportNumberNamesItsFirstTaskAndItsFirstLink)
+{
+    const int far = 2000000000;
+    build({ taskRecord(100011, QStringLiteral("1"), '1', QStringLiteral("One")),
+              taskRecord(100011, QStringLiteral("2"), '1', QStringLiteral("Two")),
+              taskRecord(far, QStringLiteral("3"), '1', QStringLiteral("Far")),
+              taskRecord(100012, QStringLiteral("4"), '1'), taskRecord(100013, QStringLiteral("5"), '1') },
+        { link(100012, { 100011, far }), link(100012, { 100013 }), link(far, { 100011 }), link(100013, { far }) });
+    EXPECT_EQ(task(3).m_preds.taskNo, (std::array<int, 6>{ 1, 3, 0, 0, 0, 0 }));
+    EXPECT_EQ(task(3).m_preds.name[0], QStringLiteral("One"));
+    EXPECT_EQ(task(2).m_preds.taskNo, (std::array<int, 6>{ 1, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(task(4).m_preds.taskNo, (std::array<int, 6>{ 3, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(task(1).m_preds, dravik::TaskPredecessors());
+}
+
 TEST_F(PlanBuild, FieldsAreConvertedFromTheRecord)
 {
     TaskListRecord r = taskRecord(100011, QStringLiteral("  3xyz"), '1', QStringLiteral("Build"), QStringLiteral("R1"));

@@ -14,9 +14,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <malloc.h>
-
-#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -25,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/peak_memory.h"
 #include "bench/plan_seed.h"
 #include "bench/plan_sizes.h"
 #include "bench/seeded_standin.h"
@@ -112,25 +110,14 @@ private:
     benchhome::SeededStandin m_standin;
 };
 
-// The peak resident size from here on: the plan of an earlier benchmark is dropped and its memory
-// handed back first, then the kernel's high-water mark is lowered to what is resident now.
+// The peak resident size from here on, the plan of an earlier benchmark dropped first.
 void restartPeakMemory()
 {
     dravik::openProject().reset();
-    ::malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
+    benchhome::restartPeakMemory();
 }
 
-// The kernel's high-water mark of this process since restartPeakMemory (getrusage's is never lowered).
-double peakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0; // kilobytes
-    return 0.0;
-}
+using benchhome::peakMegabytes;
 
 // One dispatch object of the module, made once, its members invoked straight: the module's own work
 // and the wire, nothing of the program's server calls around them.

@@ -821,8 +821,7 @@ void CPlanCommit::settleChangesElsewhere()
         if (!calendarTaken)
             for (qsizetype pos : datesTaken)
                 upkeep.recomputeTaskDates(pos);
-        for (qsizetype pos : datesTaken)
-            upkeep.RescheduleSuccessors(pos);
+        upkeep.rescheduleSuccessorsOf(datesTaken);
     }
     RollUpAncestors(rollUp);
     // The merged plan on the calendar the server holds now, and every summary over its children as
@@ -837,8 +836,7 @@ void CPlanCommit::settleChangesElsewhere()
             if (m_list.at(pos).m_tPlannedEnd != end)
                 moved.push_back(pos);
         }
-        for (qsizetype pos : moved)
-            upkeep.RescheduleSuccessors(pos);
+        upkeep.rescheduleSuccessorsOf(moved);
         upkeep.rollUpSummaries();
     } else if (m_outlineTaken || !recostAt.empty())
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
@@ -1154,8 +1152,7 @@ void CPlanCommit::recost(const std::vector<qsizetype>& positions)
     if (!rates)
         return;
     CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
-    for (qsizetype pos : positions)
-        upkeep.recostTask(pos, ResourceCosts(*rates, m_list, m_project.workCalendar()));
+    upkeep.recostTasks(positions, ResourceCosts(*rates, m_list, m_project.workCalendar()));
 }
 
 void CPlanCommit::takeInOtherInserts(bool renumber)
@@ -1312,9 +1309,7 @@ void CPlanCommit::RollUpAncestors(const std::vector<qsizetype>& positions)
 {
     if (positions.empty())
         return;
-    CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
-    for (qsizetype pos : positions)
-        upkeep.RollUpAncestors(pos);
+    CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpAncestorsOf(positions);
 }
 
 void CPlanCommit::computeTotals(int& newTaskCount)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -295,7 +296,7 @@ bool CScheduleUpkeep::RollUpAncestors(qsizetype pos)
     return true;
 }
 
-void CScheduleUpkeep::rollUpAll(const std::vector<qsizetype>& moved)
+std::vector<qsizetype> CScheduleUpkeep::summaryOfEach() const
 {
     // Each task's summary, found in one pass: the last task before it one level up with a lower row
     // (the walk of FindSummaryAbove when rows rise with the list, as they do).
@@ -313,6 +314,24 @@ void CScheduleUpkeep::rollUpAll(const std::vector<qsizetype>& moved)
         }
         lastAtLevel.insert(t.m_nLevel, p);
     }
+    return parent;
+}
+
+void CScheduleUpkeep::rollUpAncestorsOf(const std::vector<qsizetype>& positions)
+{
+    if (positions.empty())
+        return;
+    const std::vector<qsizetype> parent = summaryOfEach();
+    for (qsizetype pos : positions) {
+        if (pos < 0 || pos >= m_tasks.count())
+            continue;
+        for (qsizetype up = parent[size_t(pos)]; up >= 0 && RollUpSummary(up); up = parent[size_t(up)]) { }
+    }
+}
+
+void CScheduleUpkeep::rollUpAll(const std::vector<qsizetype>& moved)
+{
+    const std::vector<qsizetype> parent = summaryOfEach();
     // Every summary above a moved task, each rolled up once, the deepest first so that a parent sees
     // its children's new spans.
     QSet<qsizetype> summaries;
@@ -343,8 +362,42 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
 {
     if (pos < 0 || pos >= m_tasks.count())
         return false;
+    const std::vector<qsizetype> order = successorOrder({ pos }).order;
+    if (order.size() == 1)
+        return false;
+    std::vector<qsizetype> moved = moveInOrder(order, pos);
+    moved.push_back(pos);
+    rollUpAll(moved);
+    return true;
+}
+
+bool CScheduleUpkeep::rescheduleSuccessorsOf(const std::vector<qsizetype>& starts)
+{
+    std::vector<qsizetype> valid;
+    for (qsizetype pos : starts)
+        if (pos >= 0 && pos < m_tasks.count())
+            valid.push_back(pos);
+    if (valid.size() <= 1)
+        return !valid.empty() && RescheduleSuccessors(valid.front());
+    SuccessorOrder found = successorOrder(valid);
+    // The tasks started from stay where they are, unless one follows another.
+    std::vector<qsizetype> order;
+    order.reserve(found.order.size());
+    std::copy_if(found.order.begin(), found.order.end(), std::back_inserter(order),
+        [&](qsizetype p) { return !found.fixed.contains(p); });
+    if (order.empty())
+        return false;
+    std::vector<qsizetype> moved = moveInOrder(order, -1);
+    moved.insert(moved.end(), valid.begin(), valid.end());
+    rollUpAll(moved);
+    return true;
+}
+
+CScheduleUpkeep::SuccessorOrder CScheduleUpkeep::successorOrder(const std::vector<qsizetype>& starts)
+{
     // Successors by task number, found in one pass; a task never is its own predecessor.
     QHash<int, std::vector<qsizetype>> successors;
+    successors.reserve(m_tasks.count());
     for (qsizetype p = 0; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
         if (std::find(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(), t.m_nTaskNo) != t.m_preds.taskNo.end()) {
@@ -360,17 +413,30 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
                 successors[pred].push_back(p);
     }
 
-    // The task and all its direct and indirect successors.
-    QSet<qsizetype> reached{ pos };
-    std::vector<qsizetype> found{ pos };
+    // The tasks and all their direct and indirect successors; a task started from that none of them
+    // reaches stays fixed.
+    QSet<qsizetype> reached(starts.begin(), starts.end());
+    QSet<qsizetype> followers;
+    std::vector<qsizetype> found;
+    for (qsizetype pos : starts)
+        if (std::find(found.begin(), found.end(), pos) == found.end())
+            found.push_back(pos);
     for (size_t i = 0; i < found.size(); ++i)
-        for (qsizetype s : successors.value(m_tasks.at(found[i]).m_nTaskNo))
+        for (qsizetype s : successors.value(m_tasks.at(found[i]).m_nTaskNo)) {
+            followers.insert(s);
             if (!reached.contains(s)) {
                 reached.insert(s);
                 found.push_back(s);
             }
-    if (found.size() == 1)
-        return false;
+        }
+    SuccessorOrder result;
+    for (qsizetype pos : starts)
+        if (!followers.contains(pos))
+            result.fixed.insert(pos);
+    if (found.size() == 1) {
+        result.order = found;
+        return result;
+    }
 
     // In dependency order: a task moves only once every reached predecessor of it has moved, so a
     // task depending on two moved tasks starts after the later one's final end.
@@ -378,17 +444,19 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
     for (qsizetype p : found)
         reachedByNumber.insert(m_tasks.at(p).m_nTaskNo, p);
     QHash<qsizetype, int> waiting;
+    std::deque<qsizetype> ready;
     for (qsizetype p : found) {
-        if (p == pos)
+        if (result.fixed.contains(p) || (starts.size() == 1 && p == starts.front())) {
+            ready.push_back(p);
             continue;
+        }
         int count = 0;
         for (int pred : m_tasks.at(p).m_preds.taskNo)
             if (pred > 0 && reachedByNumber.value(pred, p) != p)
                 ++count;
         waiting.insert(p, count);
     }
-    std::deque<qsizetype> ready{ pos };
-    std::vector<qsizetype> order;
+    std::vector<qsizetype>& order = result.order;
     QSet<qsizetype> done;
     const auto visit = [&](qsizetype p) {
         done.insert(p);
@@ -415,11 +483,7 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
                     visit(q);
             }
         }
-
-    std::vector<qsizetype> moved = moveInOrder(order, pos);
-    moved.push_back(pos);
-    rollUpAll(moved);
-    return true;
+    return result;
 }
 
 std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed)
@@ -767,6 +831,68 @@ bool CScheduleUpkeep::deleteResources(const QStringList& ids, const std::functio
             progress(int(p) + 1, count);
     }
     return changed;
+}
+
+void CScheduleUpkeep::recostTasks(const std::vector<qsizetype>& positions, const ResourceCosts& costs)
+{
+    // Pricing a task spreads each of its people's cost over the tasks using the person near its span,
+    // and the task's own amount is the share that spread gives it. A share depends only on the dates
+    // and the users, which pricing never changes, so a person's spreads are kept and settled once
+    // (as a cost update does) instead of walking the plan at every task. A task a kept spread can't
+    // stand for (a person twice, dates out of order, a resource shared by the day) is priced alone in
+    // its turn, its people's kept spreads settled before it.
+    std::unordered_map<QString, PersonCostSpreads> people;
+    const auto personOf = [&](const QString& id) -> PersonCostSpreads& {
+        const auto [it, added] = people.try_emplace(id);
+        if (added)
+            for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+                const CTaskRecord& t = m_tasks.at(p);
+                if (!t.m_bSummary && usesResource(t, id))
+                    it->second.AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date());
+            }
+        return it->second;
+    };
+    const auto settle = [&](const QString& id) {
+        const auto person = people.find(id);
+        if (person == people.end())
+            return;
+        person->second.settle(
+            [&](const QDate& d) -> std::optional<double> {
+                if (m_calendar.IsNonWorkingDay(d))
+                    return std::nullopt;
+                return costs.rateOn(id, d);
+            },
+            [&](qsizetype p, double amount) { setAmount(p, id, amount); });
+    };
+    std::vector<qsizetype> kept;
+    for (qsizetype pos : positions) {
+        if (pos < 0 || pos >= m_tasks.count())
+            continue;
+        const CTaskRecord& task = m_tasks.at(pos);
+        const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
+        QStringList persons;
+        bool alone = task.m_bSummary || !isOrderedSpan(start, end);
+        for (const TaskResourceAssignment& a : task.m_assignments) {
+            const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
+            if (!resource || (resource->kind != 'h' && !resource->sharable))
+                continue;
+            alone = alone || resource->kind != 'h' || persons.contains(a.m_strResourceId);
+            persons.append(a.m_strResourceId);
+        }
+        if (alone) {
+            for (const QString& id : persons)
+                settle(id);
+            recostTask(pos, costs);
+            continue;
+        }
+        for (const QString& id : persons)
+            personOf(id).spread(start, end);
+        kept.push_back(pos);
+    }
+    for (const auto& person : people)
+        settle(person.first);
+    for (qsizetype pos : kept)
+        setCostFromAssignments(pos);
 }
 
 void CScheduleUpkeep::recostTask(qsizetype pos, const ResourceCosts& costs)

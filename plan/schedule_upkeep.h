@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,8 @@ public:
     // Summaries above the task take the span, duration and cost of their children, up to the top;
     // false when some summary's children end before they start (the roll-up stops there).
     bool RollUpAncestors(qsizetype pos);
+    // The same for each of the tasks in turn, every task's summary found once for all of them.
+    void rollUpAncestorsOf(const std::vector<qsizetype>& positions);
     // Every summary of the plan takes the span, duration and cost of its children, the deepest first;
     // a summary whose children end before they start is left as it is, and so are the summaries above
     // it. Only a summary that differs is rewritten.
@@ -46,6 +49,10 @@ public:
     // its latest predecessor ends, in dependency order, and rolls up the ancestors of every task moved.
     // True when at least one successor was given new dates.
     bool RescheduleSuccessors(qsizetype pos);
+    // The same for several tasks at once, each successor moved once after all its moved predecessors:
+    // the tasks given stay where they are unless one of them follows another. True when a task was
+    // reached beyond them.
+    bool rescheduleSuccessorsOf(const std::vector<qsizetype>& starts);
     // Moves the given tasks (positions, a task's predecessors among them first) after their latest
     // predecessors; returns the positions that moved.
     std::vector<qsizetype> moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed);
@@ -72,6 +79,8 @@ public:
     // The task's assignment amounts priced again and its cost text rewritten; a person's or a sharable
     // resource's cost is spread again over the other tasks using it.
     void recostTask(qsizetype pos, const ResourceCosts& costs);
+    // The same for several tasks, in their order, each person's spreads made once for all of them.
+    void recostTasks(const std::vector<qsizetype>& positions, const ResourceCosts& costs);
     void SpreadHumanResourceCost(
         const ResourceCosts& costs, const QString& id, const QDate& start, const QDate& end, int taskNo);
     void SpreadSharedResourceCost(
@@ -91,6 +100,13 @@ public:
     std::optional<qsizetype> unscheduled() const { return m_unscheduled; }
 
 private:
+    struct SuccessorOrder {
+        std::vector<qsizetype> order; // the tasks started from and their successors, in dependency order
+        QSet<qsizetype> fixed; // tasks started from that no other reached task precedes
+    };
+    SuccessorOrder successorOrder(const std::vector<qsizetype>& starts);
+    // Each task's summary by position, -1 for a task at the top.
+    std::vector<qsizetype> summaryOfEach() const;
     // The summary's span, duration and cost from its direct children; false when they end before they start.
     bool RollUpSummary(qsizetype summary);
     // Rolls up every summary above the given tasks once, the deepest first.

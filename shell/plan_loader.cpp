@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,19 @@ private:
     QHash<qint32, QDateTime> m_days;
 };
 
+// A cost in the form every save writes ("%.3f", digits only, no sign) reads back and writes again as
+// the same text while it has at most fifteen digits, so it is taken as the record holds it.
+bool isWrittenMoney(QStringView text)
+{
+    const qsizetype point = text.size() - 4;
+    if (point < 1 || point > 12 || text[point] != u'.' || (text[0] == u'0' && point > 1))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (i != point && (text[i] < u'0' || text[i] > u'9'))
+            return false;
+    return true;
+}
+
 QDateTime reminderFor(const TaskListRecord& record, int userRole)
 {
     // Slots of the record's reminder array (offset 228 + 4 x slot).
@@ -103,7 +118,7 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& tim
     task.m_strLoadedReviewer = record.reviewer;
     task.m_tServerDate3 = times.timeOf(record.thirdTime);
     // Read and written in the C form: a decimal-comma locale would turn "12.5" into 12.
-    task.m_strCost = TaggedText::money(TaggedText::toDouble(record.cost));
+    task.m_strCost = isWrittenMoney(record.cost) ? record.cost : TaggedText::money(TaggedText::toDouble(record.cost));
     task.m_bMilestone = record.milestone == '1';
     task.m_nPriority = codedIndex(record.priority, 9);
     task.m_nStatus = codedIndex(record.status, 20);
@@ -125,6 +140,60 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& tim
     task.m_nServerPrint = CTaskListHelper::recordPrint(record);
     return task;
 }
+
+// The first value given for each report number. A plan's report numbers run close together, so they
+// index a flat table; numbers far apart from the rest go to a hash.
+template <class T> class FirstByReport {
+public:
+    template <class Range, class NumberOf> FirstByReport(const Range& items, NumberOf numberOf)
+    {
+        int low = std::numeric_limits<int>::max();
+        int high = std::numeric_limits<int>::min();
+        qsizetype count = 0;
+        for (const auto& item : items) {
+            low = std::min(low, numberOf(item));
+            high = std::max(high, numberOf(item));
+            ++count;
+        }
+        if (count > 0 && qint64(high) - low < 4 * qint64(count) + 1024) {
+            m_low = low;
+            m_flat.resize(size_t(qint64(high) - low + 1));
+        }
+        for (const auto& item : items)
+            insertFirst(numberOf(item), item);
+    }
+
+    // The value of the report number, or fallback when none was given.
+    T value(int reportNo, T fallback) const
+    {
+        if (const std::optional<T>* slot = flatSlot(reportNo))
+            return slot->value_or(fallback);
+        return m_hash.value(reportNo, fallback);
+    }
+
+private:
+    template <class Item> void insertFirst(int reportNo, const Item& item)
+    {
+        if (const std::optional<T>* slot = flatSlot(reportNo)) {
+            if (!*slot)
+                m_flat[size_t(qint64(reportNo) - m_low)] = valueOf(item);
+        } else if (!m_hash.contains(reportNo)) {
+            m_hash.insert(reportNo, valueOf(item));
+        }
+    }
+    static T valueOf(const CTaskRecord& task) { return task.m_nTaskNo; }
+    static T valueOf(const PredecessorRecord& link) { return &link; }
+
+    const std::optional<T>* flatSlot(int reportNo) const
+    {
+        const qint64 at = qint64(reportNo) - m_low;
+        return at >= 0 && at < qint64(m_flat.size()) ? &m_flat[size_t(at)] : nullptr;
+    }
+
+    int m_low = 0;
+    std::vector<std::optional<T>> m_flat;
+    QHash<int, T> m_hash;
+};
 
 // Whether the list runs in ascending row order, so that insertion points can be searched for.
 bool rowsAscending(const CTaskList& list)
@@ -216,16 +285,9 @@ void PlanLoader::buildTaskList(
     }
 
     // The first link of a report number counts, and a report number names the first task holding it.
-    QHash<int, const PredecessorRecord*> linkOf;
-    linkOf.reserve(links.size());
-    for (const PredecessorRecord& l : links)
-        if (!linkOf.contains(l.reportNo))
-            linkOf.insert(l.reportNo, &l);
-    QHash<int, int> taskNoOf;
-    taskNoOf.reserve(m_list.count());
-    for (const CTaskRecord& task : m_list)
-        if (!taskNoOf.contains(task.m_nReportNo))
-            taskNoOf.insert(task.m_nReportNo, task.m_nTaskNo);
+    const FirstByReport<const PredecessorRecord*> linkOf(
+        links, [](const PredecessorRecord& l) { return int(l.reportNo); });
+    const FirstByReport<int> taskNoOf(m_list, [](const CTaskRecord& task) { return task.m_nReportNo; });
 
     for (qsizetype p = 0; p < m_list.count(); ++p) {
         if (m_list.at(p).m_bSummary)

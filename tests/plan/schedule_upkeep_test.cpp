@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -220,6 +222,87 @@ TEST_F(ScheduleTest, DatesFollowTheCalendarAcrossThePlan)
     EXPECT_EQ(t(1).m_tPlannedStart, day(3, 9));
     EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 11));
     EXPECT_EQ(t(1).m_strPlannedDays, QStringLiteral("3"));
+}
+
+// Tasks whose dates a merge took, their successors moved at once: one of them follows another, a task
+// follows two of the chains, and a third chain stands apart. Every task and the summary end where
+// moving each one's successors in turn puts them.
+TEST_F(ScheduleTest, SeveralMovedTasksMoveTheirSuccessorsAsMovingEachInTurnDoes)
+{
+    const auto linked = [](int no, QDateTime start, QDateTime end, int days, std::array<int, 6> preds) {
+        CTaskRecord t = Task(no, 1, start, end, days);
+        t.m_preds.taskNo = preds;
+        return t;
+    };
+    m_tasks.append(Task(1, 0, day(3, 2), day(3, 27), 20)); // summary
+    m_tasks.append(Task(2, 1, day(3, 2), day(3, 3), 2)); // moved
+    m_tasks.append(linked(3, day(3, 4), day(3, 5), 2, { 2 }));
+    m_tasks.append(linked(4, day(3, 6), day(3, 6), 1, { 3 }));
+    m_tasks.append(linked(5, day(3, 6), day(3, 9), 2, { 3 })); // moved, and follows task 2's chain
+    m_tasks.append(linked(6, day(3, 10), day(3, 10), 1, { 4, 5 }));
+    m_tasks.append(Task(7, 1, day(3, 2), day(3, 2), 1)); // moved, a chain apart
+    m_tasks.append(linked(8, day(3, 11), day(3, 12), 2, { 7, 0, 0, 0, 0, 6 }));
+    m_tasks.edit(0)->m_bSummary = true;
+    std::vector<qsizetype> moved;
+    for (const auto& [row, end] :
+        { std::pair{ 2, day(3, 10) }, std::pair{ 5, day(3, 12) }, std::pair{ 7, day(3, 4) } }) {
+        qsizetype pos = -1;
+        ASSERT_EQ(m_upkeep.ApplyDateEdit(row, Col::End, end, pos), CScheduleUpkeep::kChanged);
+        moved.push_back(pos);
+    }
+    const std::vector<CTaskRecord> edited(m_tasks.begin(), m_tasks.end());
+    for (qsizetype pos : moved)
+        m_upkeep.RescheduleSuccessors(pos);
+    const std::vector<CTaskRecord> inTurn(m_tasks.begin(), m_tasks.end());
+
+    m_tasks.Clear();
+    for (const CTaskRecord& task : edited)
+        m_tasks.append(task);
+    ASSERT_TRUE(m_upkeep.rescheduleSuccessorsOf(moved));
+    ASSERT_EQ(m_tasks.count(), qsizetype(inTurn.size()));
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_EQ(m_tasks.at(p).m_tPlannedStart, inTurn[size_t(p)].m_tPlannedStart);
+        EXPECT_EQ(m_tasks.at(p).m_tPlannedEnd, inTurn[size_t(p)].m_tPlannedEnd);
+        EXPECT_EQ(m_tasks.at(p).m_strPlannedDays, inTurn[size_t(p)].m_strPlannedDays);
+    }
+    EXPECT_EQ(t(5).m_tPlannedStart, day(3, 13)); // after task 3, which follows the moved task 2
+    EXPECT_EQ(t(8).m_tPlannedStart, day(3, 23)); // after task 6, the later of its predecessors
+    EXPECT_EQ(t(1).m_tPlannedEnd, t(8).m_tPlannedEnd);
+}
+
+// Tasks deep in two phases whose dates a merge took: their summaries up to the phases end as rolling
+// up each task's ancestors in turn leaves them, a task at the top among them.
+TEST_F(ScheduleTest, TheAncestorsOfSeveralTasksRollUpAsEachTasksInTurnDo)
+{
+    const int levels[] = { 0, 1, 2, 2, 1, 2, 0, 1, 2, 2, 0 };
+    for (int no = 1; no <= int(std::size(levels)); ++no)
+        m_tasks.append(Task(no, levels[no - 1], day(3, 2), day(3, 3), 2));
+    for (qsizetype p = 0; p + 1 < m_tasks.count(); ++p)
+        m_tasks.edit(p)->m_bSummary = m_tasks.at(p + 1).m_nLevel > m_tasks.at(p).m_nLevel;
+    const std::vector<qsizetype> taken{ 3, 5, 8, 10 };
+    for (qsizetype pos : taken) {
+        const CTaskList::TaskEdit edit = m_tasks.edit(pos);
+        edit->m_tPlannedEnd = day(3, 10 + int(pos));
+        edit->m_strCost = QStringLiteral("%1.000").arg(pos * 10);
+    }
+    const std::vector<CTaskRecord> edited(m_tasks.begin(), m_tasks.end());
+    for (qsizetype pos : taken)
+        m_upkeep.RollUpAncestors(pos);
+    const std::vector<CTaskRecord> inTurn(m_tasks.begin(), m_tasks.end());
+
+    m_tasks.Clear();
+    for (const CTaskRecord& task : edited)
+        m_tasks.append(task);
+    m_upkeep.rollUpAncestorsOf(taken);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_EQ(m_tasks.at(p).m_tPlannedStart, inTurn[size_t(p)].m_tPlannedStart);
+        EXPECT_EQ(m_tasks.at(p).m_tPlannedEnd, inTurn[size_t(p)].m_tPlannedEnd);
+        EXPECT_EQ(m_tasks.at(p).m_strCost, inTurn[size_t(p)].m_strCost);
+    }
+    EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 15)); // the first phase spans task 6, moved to 15 March
+    EXPECT_EQ(t(7).m_strCost, QStringLiteral("80.000")); // the second phase adds up task 9's cost
 }
 
 TEST_F(ScheduleTest, ATaskNamingItselfLosesThatLink)
@@ -439,6 +522,29 @@ TEST_F(CostPlan, UpdatingCostsFromResourcesSharesEachDayAmongTheTasksOnIt)
     const ResourceCosts costs(m_rates, m_tasks, calendar);
     m_upkeep.updateCostFromResources(costs, {});
     EXPECT_EQ(costsText().toStdString(), std::string(kCostsAfterUpdate));
+}
+
+// Tasks priced at once, as a merge prices those whose cost both sessions moved, give every task what
+// pricing each in turn gives: people at fixed and dated rates, the sharable van, a summary, a task
+// without an end and one ending before it starts among them.
+TEST_F(CostPlan, PricingSeveralTasksAtOnceGivesWhatPricingEachInTurnGives)
+{
+    const std::vector<CTaskRecord> plan(m_tasks.begin(), m_tasks.end());
+    std::vector<qsizetype> positions;
+    for (qsizetype p = 0; p < m_tasks.count(); p += 2)
+        positions.push_back(p);
+    positions.push_back(16); // task 17, without an end
+    positions.push_back(22); // task 23, ending before it starts
+    const ResourceCosts costs(m_rates, m_tasks, calendar);
+    for (qsizetype pos : positions)
+        m_upkeep.recostTask(pos, costs);
+    const QString inTurn = costsText();
+
+    m_tasks.Clear();
+    for (const CTaskRecord& task : plan)
+        m_tasks.append(task);
+    m_upkeep.recostTasks(positions, costs);
+    EXPECT_EQ(costsText().toStdString(), inTurn.toStdString());
 }
 
 // A plan of each crowded shape gives what one spread after another over the whole plan gives:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 
 #include <QTime>
@@ -101,6 +102,23 @@ TEST_F(PlanBuild, LinksToSummaryOrUnknownTasksAreDropped)
     EXPECT_TRUE(t.m_preds.name[1].isEmpty());
 }
 
+// A report number held by two tasks names the first of them, a link given twice counts once, and
+// report numbers far apart from the rest find their tasks and links as near ones do.
+TEST_F(PlanBuild, EachReportNumberNamesItsFirstTaskAndItsFirstLink)
+{
+    const int far = 2000000000;
+    build({ taskRecord(100011, QStringLiteral("1"), '1', QStringLiteral("One")),
+              taskRecord(100011, QStringLiteral("2"), '1', QStringLiteral("Two")),
+              taskRecord(far, QStringLiteral("3"), '1', QStringLiteral("Far")),
+              taskRecord(100012, QStringLiteral("4"), '1'), taskRecord(100013, QStringLiteral("5"), '1') },
+        { link(100012, { 100011, far }), link(100012, { 100013 }), link(far, { 100011 }), link(100013, { far }) });
+    EXPECT_EQ(task(3).m_preds.taskNo, (std::array<int, 6>{ 1, 3, 0, 0, 0, 0 }));
+    EXPECT_EQ(task(3).m_preds.name[0], QStringLiteral("One"));
+    EXPECT_EQ(task(2).m_preds.taskNo, (std::array<int, 6>{ 1, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(task(4).m_preds.taskNo, (std::array<int, 6>{ 3, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(task(1).m_preds, dravik::TaskPredecessors());
+}
+
 TEST_F(PlanBuild, FieldsAreConvertedFromTheRecord)
 {
     TaskListRecord r = taskRecord(100011, QStringLiteral("  3xyz"), '1', QStringLiteral("Build"), QStringLiteral("R1"));
@@ -148,6 +166,27 @@ TEST_F(PlanBuild, CostKeepsItsDecimalsUnderADecimalCommaLocale)
     r.cost = QStringLiteral("12.5");
     build({ r });
     EXPECT_EQ(task(0).m_strCost, QStringLiteral("12.500"));
+}
+
+// A cost shows in the form a save writes, whatever form the record holds it in; one already in that
+// form is kept to the last digit.
+TEST_F(PlanBuild, ACostShowsInTheFormASaveWritesIt)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = { { "12.500", "12.500" }, { "0.125", "0.125" }, { "999999999999.999", "999999999999.999" },
+        { "12.5", "12.500" }, { "012.500", "12.500" }, { "-3.000", "-3.000" }, { "7", "7.000" }, { "", "0.000" },
+        { "1.2345", "1.234" }, { " 4.000", "4.000" }, { "4.000 /d", "4.000" } };
+    QList<TaskListRecord> records;
+    for (const auto& c : cases) {
+        records.append(taskRecord(100011 + int(records.size()), QString::number(records.size() + 1)));
+        records.back().cost = QString::fromLatin1(c.stored);
+    }
+    build(records);
+    ASSERT_EQ(dravik::g_taskList.count(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i)
+        EXPECT_EQ(task(i).m_strCost.toStdString(), cases[i].shown) << cases[i].stored;
 }
 
 struct ReminderCase {

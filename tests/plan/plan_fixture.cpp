@@ -6,8 +6,8 @@
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
-#include "core/model/task_saved_fields.h"
-#include "plan/task_record_packer.h"
+#include "planstore/task_saved_fields.h"
+#include "planstore/task_record_packer.h"
 
 namespace plantest {
 

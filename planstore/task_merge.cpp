@@ -1,10 +1,10 @@
-#include "plan/task_merge.h"
+#include "planstore/task_merge.h"
 
 #include "core/session.h"
 #include "core/model/status_tables.h"
 #include "core/model/task_list_helper.h"
-#include "plan/task_record_packer.h"
-#include "shell/plan_loader.h"
+#include "planstore/task_record_packer.h"
+#include "planstore/plan_loader.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 
 #include <QHash>
 #include <QTime>
@@ -18,7 +18,7 @@
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/task_list_queries.h"
-#include "core/model/task_saved_fields.h"
+#include "planstore/task_saved_fields.h"
 
 namespace dravik {
 

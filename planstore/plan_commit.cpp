@@ -1,4 +1,4 @@
-#include "plan/plan_commit.h"
+#include "planstore/plan_commit.h"
 
 #include "core/model/assignment_record.h"
 #include "core/text/code_page_check.h"
@@ -14,18 +14,18 @@
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/task_list_queries.h"
-#include "core/model/task_saved_fields.h"
-#include "plan/commit_failure_log.h"
-#include "plan/commit_progress.h"
+#include "planstore/task_saved_fields.h"
+#include "planstore/commit_failure_log.h"
+#include "planstore/commit_progress.h"
 #include "core/model/plan_rights.h"
 #include "core/model/resource_cost.h"
 #include "core/model/work_calendar.h"
-#include "plan/schedule_upkeep.h"
-#include "plan/relation_merge.h"
-#include "plan/task_merge.h"
-#include "plan/task_record_packer.h"
+#include "core/model/schedule_upkeep.h"
+#include "planstore/relation_merge.h"
+#include "planstore/task_merge.h"
+#include "planstore/task_record_packer.h"
 #include "serverapi/wire/result_codes.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 
 #include <QSet>
 

@@ -3,7 +3,7 @@
 #include "core/text/assignment_text.h"
 #include "core/server/server_records.h"
 #include "core/model/task_list.h"
-#include "plan/plan_changes.h"
+#include "core/model/plan_changes.h"
 
 #include <QDateTime>
 #include <QHash>

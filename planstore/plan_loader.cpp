@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/model/assignment_record.h"
 #include "core/prompt.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
@@ -18,6 +17,8 @@
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/task_list_queries.h"
+#include "planstore/plan_server.h"
+#include "planstore/server_call_plan_server.h"
 #include "planstore/task_saved_fields.h"
 
 namespace dravik {
@@ -169,8 +170,20 @@ PlanLoader::PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole
     : m_list(list)
     , m_deletedReports(deletedReports)
     , m_userRole(userRole)
+    , m_ownServer(std::make_unique<ServerCallPlanServer>())
+    , m_server(*m_ownServer)
 {
 }
+
+PlanLoader::PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole, PlanServer& server)
+    : m_list(list)
+    , m_deletedReports(deletedReports)
+    , m_userRole(userRole)
+    , m_server(server)
+{
+}
+
+PlanLoader::~PlanLoader() = default;
 
 char PlanLoader::normalisedLevel(char level)
 {
@@ -311,18 +324,15 @@ void PlanLoader::load()
 
     QList<PredecessorRecord> links;
     {
-        CServerCall call;
-        call.m_bQuiet = true;
         int count = 0;
-        if (!call.GetPredecessorList(links, count))
+        if (!m_server.GetPredecessorList(links, count, true))
             links.clear();
     }
 
     QList<TaskListRecord> records;
     int count = INT_MIN;
     {
-        CServerCall call;
-        if (!call.ListReports(records, count)) {
+        if (!m_server.ListReports(records, count)) {
             // A locked project was told by the call; a dispatch failure was reported by it too.
             if (count != kProjectLocked && count != INT_MIN) {
                 QString text;
@@ -353,7 +363,7 @@ void PlanLoader::load()
     QList<AssignmentEntry> assignments;
     if (!records.isEmpty()) {
         int result = kServerOk;
-        assignments = GetResourceAssignments(&result);
+        assignments = m_server.GetResourceAssignments(&result);
         if (CServerError::isNoConnection(result)) {
             QString text;
             CServerError().ReportServerError(result, 0, text);

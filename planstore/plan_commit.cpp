@@ -12,7 +12,6 @@
 #include "core/session.h"
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_helper.h"
-#include "core/model/task_list_queries.h"
 #include "planstore/task_saved_fields.h"
 #include "planstore/commit_failure_log.h"
 #include "planstore/commit_progress.h"
@@ -23,6 +22,7 @@
 #include "planstore/relation_merge.h"
 #include "planstore/task_merge.h"
 #include "planstore/task_record_packer.h"
+#include "planstore/task_records.h"
 #include "serverapi/wire/result_codes.h"
 #include "planstore/plan_loader.h"
 #include "planstore/plan_server.h"
@@ -89,7 +89,7 @@ std::size_t storedPrint(TaskListRecord r)
 {
     for (QString* text : { &r.taskNumber, &r.name, &r.summary, &r.cost, &r.plannedDuration, &r.owner, &r.reviewer })
         *text = storedForm(*text);
-    return CTaskListHelper::recordPrint(r);
+    return recordPrint(r);
 }
 
 // The change bits of a packed record P against its server record S. P takes the server's status
@@ -608,11 +608,10 @@ void CPlanCommit::settleChangesElsewhere()
     for (int reportNo : m_project.deletedReports()) {
         const TaskListRecord* server = isTaskReport(reportNo) ? FindServerRecord(reportNo) : nullptr;
         const auto had = m_project.deletedTasks().constFind(reportNo);
-        if (server && had != m_project.deletedTasks().constEnd()
-            && CTaskListHelper::recordPrint(*server) != had->m_nServerPrint)
+        if (server && had != m_project.deletedTasks().constEnd() && recordPrint(*server) != had->m_nServerPrint)
             m_otherSaved = true;
         if (!server || had == m_project.deletedTasks().constEnd() || had->m_nServerPrint == 0
-            || CTaskListHelper::recordPrint(*server) == had->m_nServerPrint)
+            || recordPrint(*server) == had->m_nServerPrint)
             continue;
         Conflict c;
         c.kind = Conflict::kDeletedHere;
@@ -1046,7 +1045,7 @@ void CPlanCommit::reloadPlan()
 void CPlanCommit::noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server)
 {
     // The record as this plan has seen it: only a later save tells of another change.
-    task.m_nServerPrint = CTaskListHelper::recordPrint(server);
+    task.m_nServerPrint = recordPrint(server);
     task.m_strLastSaver = serverTask.m_strLastSaver;
     task.m_tServerDate2 = serverTask.m_tServerDate2;
 }
@@ -1299,7 +1298,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
         wrote();
     }
     if (!written && server)
-        task.m_nServerPrint = CTaskListHelper::recordPrint(*server);
+        task.m_nServerPrint = recordPrint(*server);
     // What the server holds of the task is what it holds now.
     task.m_loadedFields = savedValuesOf(task);
     return true;

@@ -15,10 +15,10 @@
 #include "core/model/open_project.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
-#include "core/model/task_list_helper.h"
 #include "core/model/task_list_queries.h"
 #include "planstore/plan_server.h"
 #include "planstore/server_call_plan_server.h"
+#include "planstore/task_records.h"
 #include "planstore/task_saved_fields.h"
 
 namespace dravik {
@@ -123,7 +123,7 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& tim
     task.m_tPlannedEnd = times.plannedDay(record.plannedEnd);
     task.m_tLoadedEnd = times.timeOf(record.plannedEnd);
     task.m_bHasAttachments = record.attachments == 'y';
-    task.m_nServerPrint = CTaskListHelper::recordPrint(record);
+    task.m_nServerPrint = recordPrint(record);
     return task;
 }
 
@@ -373,7 +373,7 @@ void PlanLoader::load()
     }
 
     // In place: a copy of a large plan's records would add to the opening's peak memory.
-    CTaskListHelper::RemoveDuplicateTaskRecords(records, m_deletedReports);
+    RemoveDuplicateTaskRecords(records, m_deletedReports);
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user
     // anything or waits, so no window paints while the list is half built.
     const CTaskList::ResetScope reload(m_list);

@@ -43,7 +43,7 @@
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/main_frame.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "tests/support/scripted_prompt.h"

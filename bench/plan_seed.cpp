@@ -17,7 +17,7 @@
 #include "core/text/holiday_calendar_text.h"
 #include "core/text/resource_text.h"
 #include "core/text/tagged_text.h"
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 #include "standin/store/database.h"
 #include "standin/store/link_store.h"
 #include "standin/store/project_store.h"

@@ -12,7 +12,7 @@
 #include "core/model/work_calendar.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_rows.h"
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 #include <QDate>
 #include <QString>

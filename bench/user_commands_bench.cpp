@@ -67,7 +67,7 @@
 #include "platform/workbook/workbook_writer.h"
 #include "shell/window_context.h"
 #include "shell/grid_printout.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "shell/print_job.h"
 #include "shell/preview_page_view.h"
 #include "shell/print_loop.h"

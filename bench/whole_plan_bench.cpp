@@ -34,13 +34,13 @@
 #include "core/prompt.h"
 #include "core/server/server_records.h"
 #include "core/session.h"
-#include "plan/plan_commit.h"
+#include "planstore/plan_commit.h"
 #include "plan/proj_mgmt_view.h"
-#include "plan/task_record_packer.h"
+#include "planstore/task_record_packer.h"
 #include "platform/com/com.h"
 #include "serverapi/wire/dispids.h"
 #include "serverapi/wire/result_codes.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "shell/window_context.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plan/commit_progress.h"
+#include "planstore/commit_progress.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/resource_text.h"
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "plan/plan_edit_scope.h"
 
 #include "core/model/task_list.h"
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 namespace dravik {
 

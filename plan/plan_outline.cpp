@@ -8,7 +8,7 @@
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
 #include "plan/schedule_guard.h"
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include "core/prompt.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
-#include "plan/commit_progress.h"
+#include "planstore/commit_progress.h"
 #include "plan/plan_outline.h"
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 namespace dravik {
 

@@ -4,7 +4,7 @@
 #include "plan/longest_text_scan.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_clipboard.h"
-#include "plan/plan_commit.h"
+#include "planstore/plan_commit.h"
 #include "plan/plan_links.h"
 #include "shell/plan_version_dialogs.h"
 #include "shell/document_template.h"

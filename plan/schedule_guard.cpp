@@ -3,7 +3,7 @@
 #include "core/model/task_list.h"
 #include "core/model/task_storable_times.h"
 #include "core/prompt.h"
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 namespace dravik {
 

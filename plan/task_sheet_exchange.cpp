@@ -11,7 +11,7 @@
 #include "plan/general_page_rules.h"
 #include "plan/predecessor_links.h"
 #include "plan/schedule_guard.h"
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 #include <QSettings>
 

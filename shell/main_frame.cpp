@@ -36,7 +36,7 @@
 #include "shell/frame_commands.h"
 #include "shell/help_commands.h"
 #include "shell/frame_host.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "shell/side_bar.h"
 #include "shell/view_hints.h"
 #include "shell/view_kind.h"

@@ -6,7 +6,7 @@
 #include "core/model/task_model.h"
 #include "core/files/text_store.h"
 #include "shell/command_ids.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "shell/save_file_dialog.h"
 #include "shell/task_tracking.h"
 #include "shell/wait_cursor.h"

@@ -1,9 +1,6 @@
 #include "core/model/task_list_helper.h"
 
-#include "core/text/tagged_text.h"
-
 #include <QHash>
-#include <QHashFunctions>
 #include <QSet>
 
 #include <algorithm>
@@ -11,30 +8,6 @@
 #include <vector>
 
 namespace dravik {
-
-namespace {
-
-// The record's task-number text read as a number, the same way the loader sorts by it.
-int taskNumberOf(const TaskListRecord& record)
-{
-    return TaggedText::toInt(record.taskNumber);
-}
-
-// Every load of a plan meets its duplicates again; a record queued by an earlier load stays queued
-// once, so the save deletes it once.
-void queueOnce(QList<int>& queue, const QList<int>& reportNumbers)
-{
-    if (reportNumbers.isEmpty())
-        return;
-    QSet<int> queued(queue.cbegin(), queue.cend());
-    for (int reportNo : reportNumbers)
-        if (!queued.contains(reportNo)) {
-            queued.insert(reportNo);
-            queue.append(reportNo);
-        }
-}
-
-} // namespace
 
 void CTaskListHelper::InitTaskRecord(CTaskRecord& task, int number)
 {
@@ -159,113 +132,6 @@ bool CTaskListHelper::HasPredecessor(const TaskPredecessors& preds, int taskNo)
             return true;
     }
     return false;
-}
-
-bool CTaskListHelper::GetPredecessorsFromRecords(std::span<const TaskListRecord> records, int reportNo,
-    TaskPredecessors& out, std::span<const PredecessorRecord> links)
-{
-    if (reportNo < 100001 || reportNo > 999999 || records.empty() || links.empty())
-        return false;
-    const auto link = std::find_if(
-        links.begin(), links.end(), [reportNo](const PredecessorRecord& l) { return l.reportNo == reportNo; });
-    if (link == links.end())
-        return false;
-    for (const TaskListRecord& record : records) {
-        for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot) {
-            if (link->predecessors[slot] == 0 || link->predecessors[slot] != record.reportNo)
-                continue;
-            out.taskNo[slot] = taskNumberOf(record);
-            out.setName(slot, record.name);
-        }
-    }
-    return true;
-}
-
-qint64 CTaskListHelper::GetRecordsSpan(
-    std::span<const TaskListRecord> records, qint64& earliestStart, qint64& latestEnd)
-{
-    qint64 earliest = 2147483647;
-    qint64 latest = 0;
-    for (const TaskListRecord& record : records) {
-        if (record.name.trimmed().isEmpty())
-            continue;
-        if (record.plannedStart > 0 && record.plannedStart < earliest)
-            earliest = record.plannedStart;
-        if (record.plannedEnd > 0 && record.plannedEnd > latest)
-            latest = record.plannedEnd;
-    }
-    earliestStart = earliest;
-    latestEnd = latest;
-    return latest;
-}
-
-bool CTaskListHelper::IsNextRecordDeeper(std::span<const TaskListRecord> records, qsizetype index, char level)
-{
-    const qsizetype next = index + 1;
-    if (next < 0 || next >= qsizetype(records.size()))
-        return false;
-    const char nextLevel = records[size_t(next)].outlineLevel;
-    return nextLevel <= 'B' && nextLevel > level;
-}
-
-bool CTaskListHelper::RemoveDuplicateTaskRecords(
-    std::span<const TaskListRecord> records, QList<TaskListRecord>& unique, QList<int>& deletedReports)
-{
-    unique.clear();
-    QSet<int> seen;
-    std::vector<bool> survives(records.size(), false);
-    QList<TaskListRecord> survivors;
-    survivors.reserve(qsizetype(records.size()));
-    seen.reserve(qsizetype(records.size()));
-    for (size_t i = 0; i < records.size(); ++i) {
-        const int number = taskNumberOf(records[i]);
-        if (number <= 0 || seen.contains(number))
-            continue;
-        seen.insert(number);
-        survives[i] = true;
-        survivors.append(records[i]);
-    }
-    if (survivors.isEmpty())
-        return false;
-    QList<int> dropped;
-    for (size_t i = 0; i < records.size(); ++i)
-        if (!survives[i])
-            dropped.append(records[i].reportNo);
-    queueOnce(deletedReports, dropped);
-    unique = std::move(survivors);
-    return true;
-}
-
-bool CTaskListHelper::RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& deletedReports)
-{
-    QSet<int> seen;
-    seen.reserve(records.size());
-    QList<int> dropped;
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const int number = taskNumberOf(records.at(i));
-        if (number <= 0 || seen.contains(number)) {
-            dropped.append(records.at(i).reportNo);
-            continue;
-        }
-        seen.insert(number);
-        if (kept != i)
-            records[kept] = std::move(records[i]);
-        ++kept;
-    }
-    records.resize(kept);
-    if (kept == 0)
-        return false;
-    queueOnce(deletedReports, dropped);
-    return true;
-}
-
-std::size_t CTaskListHelper::recordPrint(const TaskListRecord& r)
-{
-    const std::size_t print = qHashMulti(std::size_t(0x51a7), r.taskNumber, r.name, r.summary.toLower(), r.cost,
-        r.plannedDuration, r.owner, r.reviewer, r.milestone, r.priority, r.outlineLevel, r.plannedStart, r.plannedEnd,
-        r.actualDuration, r.actualStart, r.actualEnd);
-    return print != 0 ? print : 1;
 }
 
 bool CTaskListHelper::HasChildTaskByRow(int row) const

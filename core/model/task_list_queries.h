@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/server/server_records.h"
 #include "core/model/task_list.h"
 
 #include <QDateTime>
@@ -8,8 +7,7 @@
 
 namespace dravik {
 
-// Look-ups over the plan's task list and clean-ups of the server's record arrays that the plan
-// loader, the editor and the graphs share.
+// Look-ups over the plan's task list that the plan loader, the editor and the graphs share.
 
 // The position of the first task whose grid row is row; false, with pos -1, when none has it.
 bool FindTaskById(int row, qsizetype& pos, const CTaskList& list = g_taskList);
@@ -36,13 +34,5 @@ bool GetProjectSpan(QDateTime& start, QDateTime& end, const PlannedSpan& span);
 // The same span, but false, with start and end untouched, when no task carries a date: the
 // project's own dates are then the only ones there are.
 bool getPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_taskList);
-
-// Keeps only the task records (report numbers above 100010), in their order; false, with the
-// array untouched, when it is empty or holds no task record.
-bool FilterTaskRecords(QList<TaskListRecord>& records);
-// Ascending by task number (the number text read as an integer) with an exchange sort, which is not
-// stable: records with equal numbers must end in the order every installation's loader gives
-// them, or two users of one plan would see its rows in different orders.
-void SortTaskRecordsById(QList<TaskListRecord>& records);
 
 } // namespace dravik

@@ -10,7 +10,7 @@
 #include "exchange/plan_import.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_writer.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
 

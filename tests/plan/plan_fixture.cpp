@@ -5,9 +5,9 @@
 #include "core/session.h"
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
-#include "core/model/task_list_helper.h"
-#include "core/model/task_saved_fields.h"
-#include "plan/task_record_packer.h"
+#include "planstore/task_saved_fields.h"
+#include "planstore/task_record_packer.h"
+#include "planstore/task_records.h"
 
 namespace plantest {
 
@@ -45,7 +45,7 @@ dravik::CTaskRecord PlanTest::asLoaded(dravik::CTaskRecord t)
 {
     t.m_strLoadedOwner = t.m_strOwner;
     t.m_strLoadedReviewer = t.m_strReviewer;
-    t.m_nServerPrint = dravik::CTaskListHelper::recordPrint(packed(t));
+    t.m_nServerPrint = dravik::recordPrint(packed(t));
     t.m_loadedFields = dravik::savedValuesOf(t);
     t.m_loadedAssignments = t.m_assignments;
     return t;

@@ -2,7 +2,7 @@
 #include "plan/plan_command_runner.h"
 #include "plan/plan_outline.h"
 #include "plan/plan_rows.h"
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 #include "core/model/open_project.h"
 #include "core/prompt.h"

@@ -38,7 +38,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/print_preview.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/window_command.h"

@@ -26,7 +26,7 @@
 #include "plan/plan_grid_model.h"
 #include "plan/proj_mgmt_view.h"
 #include "plan/task_prop_sheet.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "shell/window_context.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"

@@ -4,7 +4,7 @@
 # - no window folder calls openProject(), taskModel() or planChangeAllowed(), or names g_taskList or
 #   g_projectInfo, and none reads the program's session();
 # - no folder includes a header of, or links a target of, a folder above it
-#   (platform <- serverapi <- core, richtext <- shell, widgets <- window folders <- app);
+#   (platform <- serverapi <- core, richtext <- planstore, shell, widgets <- window folders <- app);
 # - folders of one level form no circle, and no window folder uses another: what one window family
 #   reaches in another goes through an interface of a lower folder that app/ hands it;
 # - no two sources include each other (a file pair and its private _internal header are one);
@@ -16,7 +16,7 @@ set -uo pipefail
 cd "${1:?the source tree}"
 
 windows=(plan gantt tasklist tracking resources risks calendar graphs wizard mail exchange versions projectinfo settings)
-declare -A level=([platform]=0 [serverapi]=1 [core]=2 [richtext]=2 [shell]=3 [widgets]=3 [app]=5)
+declare -A level=([platform]=0 [serverapi]=1 [core]=2 [richtext]=2 [planstore]=3 [shell]=3 [widgets]=3 [app]=5)
 for w in "${windows[@]}"; do level[$w]=4; done
 
 failures=0

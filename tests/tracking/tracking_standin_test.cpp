@@ -12,7 +12,7 @@
 #include "core/session.h"
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"

@@ -29,7 +29,7 @@
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/login_dlg.h"

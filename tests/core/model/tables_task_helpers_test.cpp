@@ -21,23 +21,6 @@ QDateTime day(int d, int m)
     return QDateTime(QDate(2003, m, d), QTime(0, 0));
 }
 
-TaskListRecord record(int reportNo, const char* taskNumber, const char* name = "")
-{
-    TaskListRecord r;
-    r.reportNo = reportNo;
-    r.taskNumber = QString::fromLatin1(taskNumber);
-    r.name = QString::fromLatin1(name);
-    return r;
-}
-
-QList<int> reportNumbers(const QList<TaskListRecord>& records)
-{
-    QList<int> numbers;
-    for (const auto& r : records)
-        numbers.append(r.reportNo);
-    return numbers;
-}
-
 TEST(TaskHelpers, LookUpsByRowAndReportNumber)
 {
     CTaskList list;
@@ -73,38 +56,6 @@ TEST(TaskHelpers, AnEmptyPlanSpansTenDaysFromNow)
     EXPECT_GE(start, before);
     EXPECT_LE(start, QDateTime::currentDateTime());
     EXPECT_EQ(end, start.addDays(10));
-}
-
-TEST(TaskHelpers, FilterKeepsOnlyTaskRecords)
-{
-    QList<TaskListRecord> records{ record(100003, "0"), record(100011, "1"), record(100012, "2") };
-    ASSERT_TRUE(FilterTaskRecords(records));
-    EXPECT_EQ(reportNumbers(records), (QList<int>{ 100011, 100012 }));
-
-    QList<TaskListRecord> reserved;
-    for (int n = 100001; n <= 100010; ++n)
-        reserved.append(record(n, "0"));
-    const auto before = reserved;
-    EXPECT_FALSE(FilterTaskRecords(reserved));
-    EXPECT_EQ(reserved, before);
-    QList<TaskListRecord> none;
-    EXPECT_FALSE(FilterTaskRecords(none));
-}
-
-TEST(TaskHelpers, SortByTaskNumberAsTheLoaderAlwaysHas)
-{
-    QList<TaskListRecord> records{ record(1, "3"), record(2, "1"), record(3, "2") };
-    SortTaskRecordsById(records);
-    EXPECT_EQ(reportNumbers(records), (QList<int>{ 2, 3, 1 }));
-
-    // Equal numbers are never swapped with each other, but the exchange with a smaller one moves them.
-    records = { record(1, "2"), record(2, "2"), record(3, "1") };
-    SortTaskRecordsById(records);
-    EXPECT_EQ(reportNumbers(records), (QList<int>{ 3, 2, 1 }));
-
-    records = { record(1, " 10x"), record(2, "9"), record(3, "") };
-    SortTaskRecordsById(records);
-    EXPECT_EQ(reportNumbers(records), (QList<int>{ 3, 2, 1 }));
 }
 
 } // namespace

@@ -71,87 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, TaskListHelperCycle,
         CycleCase{ "SelfNamingTaskDoesNotStopTheWalk", { Task(3), Task(4, { 3, 4 }), Task(7, { 4 }) }, 7, 3, true }),
     [](const testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
 
-TaskListRecord Record(int reportNo, const char* taskNumber, const char* name = "", char level = '1',
-    int plannedStart = 0, int plannedEnd = 0)
-{
-    TaskListRecord record;
-    record.reportNo = reportNo;
-    record.taskNumber = QString::fromLatin1(taskNumber);
-    record.name = QString::fromLatin1(name);
-    record.outlineLevel = level;
-    record.plannedStart = plannedStart;
-    record.plannedEnd = plannedEnd;
-    return record;
-}
-
-struct DuplicateCase {
-    const char* name;
-    std::vector<const char*> taskNumbers; // the records' task-number texts
-    bool ok;
-    QList<int> kept; // positions of the surviving records
-    QList<int> deleted; // report numbers, 100 + position
-
-    friend void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class TaskListHelperDuplicates : public testing::TestWithParam<DuplicateCase> { };
-
-TEST_P(TaskListHelperDuplicates, KeepsTheFirstOfEachNumber)
-{
-    const DuplicateCase& c = GetParam();
-    std::vector<TaskListRecord> records;
-    for (size_t i = 0; i < c.taskNumbers.size(); ++i)
-        records.push_back(Record(int(100 + i), c.taskNumbers[i], "name"));
-    QList<TaskListRecord> unique{ Record(1, "1") };
-    QList<int> deleted{ 7 }; // numbers queued earlier stay queued
-    EXPECT_EQ(CTaskListHelper::RemoveDuplicateTaskRecords(records, unique, deleted), c.ok);
-    QList<TaskListRecord> kept;
-    for (int pos : c.kept)
-        kept.append(records[size_t(pos)]);
-    EXPECT_EQ(unique, kept); // whole copies, in their order
-    EXPECT_EQ(deleted, QList<int>{ 7 } + c.deleted);
-}
-
-TEST_P(TaskListHelperDuplicates, KeepsTheSameInPlace)
-{
-    const DuplicateCase& c = GetParam();
-    QList<TaskListRecord> records;
-    for (size_t i = 0; i < c.taskNumbers.size(); ++i)
-        records.append(Record(int(100 + i), c.taskNumbers[i], "name"));
-    QList<TaskListRecord> kept;
-    for (int pos : c.kept)
-        kept.append(records.at(pos));
-    QList<int> deleted{ 7 };
-    EXPECT_EQ(CTaskListHelper::RemoveDuplicateTaskRecords(records, deleted), c.ok);
-    EXPECT_EQ(records, kept);
-    EXPECT_EQ(deleted, QList<int>{ 7 } + c.deleted);
-}
-
-TEST_P(TaskListHelperDuplicates, ALoadRepeatedQueuesNothingTwice)
-{
-    const DuplicateCase& c = GetParam();
-    std::vector<TaskListRecord> records;
-    for (size_t i = 0; i < c.taskNumbers.size(); ++i)
-        records.push_back(Record(int(100 + i), c.taskNumbers[i], "name"));
-    QList<int> deleted{ 7 };
-    // Loaded twice by each form, as an administrator's login loads the plan twice.
-    for (int load = 0; load < 2; ++load) {
-        QList<TaskListRecord> unique;
-        CTaskListHelper::RemoveDuplicateTaskRecords(records, unique, deleted);
-        QList<TaskListRecord> inPlace(records.begin(), records.end());
-        CTaskListHelper::RemoveDuplicateTaskRecords(inPlace, deleted);
-    }
-    EXPECT_EQ(deleted, QList<int>{ 7 } + c.deleted);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, TaskListHelperDuplicates,
-    testing::Values(
-        DuplicateCase{ "LaterDuplicateAndZeroQueued", { "3", "3", "0", "4" }, true, { 0, 3 }, { 101, 102 } },
-        DuplicateCase{ "NegativeAndTextQueued", { "-2", "5", "x", " 6" }, true, { 1, 3 }, { 100, 102 } },
-        DuplicateCase{ "SameNumberWrittenTwoWays", { "12", "012" }, true, { 0 }, { 101 } },
-        DuplicateCase{ "AllZero", { "0", "0" }, false, {}, {} }, DuplicateCase{ "NoRecords", {}, false, {}, {} }),
-    [](const testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
-
 TEST_F(TaskListHelperTest, FillsPredecessorNames)
 {
     add(Task(1));
@@ -217,44 +136,6 @@ TEST(TaskListHelper, HasPredecessorStopsAtTheFirstEmptySlot)
     EXPECT_TRUE(CTaskListHelper::HasPredecessor(preds, 9));
     EXPECT_FALSE(CTaskListHelper::HasPredecessor(preds, 6));
     EXPECT_FALSE(CTaskListHelper::HasPredecessor(preds, 0));
-}
-
-TEST(TaskListHelper, QueriesOverServerRecords)
-{
-    const std::vector<TaskListRecord> records = {
-        Record(100011, "1", "Plan", '1', 1000, 5000),
-        Record(100012, "2", "   ", '2', 10, 90000), // a blank name is left out of the span
-        Record(100013, "3", "Build", '2', 2000, 0),
-        Record(100014, "4", "Ship", '3', 0, 7000),
-    };
-    std::vector<PredecessorRecord> links(2);
-    links[0].reportNo = 100012;
-    links[0].predecessors = { 100011 };
-    links[1].reportNo = 100014;
-    links[1].predecessors = { 100013, 0, 100011, 0, 0, 0 };
-
-    TaskPredecessors out;
-    ASSERT_TRUE(CTaskListHelper::GetPredecessorsFromRecords(records, 100014, out, links));
-    EXPECT_EQ(out.taskNo, (std::array<int, 6>{ 3, 0, 1, 0, 0, 0 }));
-    EXPECT_EQ(out.name[0], QStringLiteral("Build"));
-    EXPECT_EQ(out.name[2], QStringLiteral("Plan"));
-    EXPECT_FALSE(CTaskListHelper::GetPredecessorsFromRecords(records, 100013, out, links)); // no link
-    EXPECT_FALSE(CTaskListHelper::GetPredecessorsFromRecords(records, 100005, out, links)); // reserved
-    EXPECT_FALSE(CTaskListHelper::GetPredecessorsFromRecords(records, 100014, out, {}));
-
-    qint64 earliest = 0;
-    qint64 latest = 0;
-    EXPECT_EQ(CTaskListHelper::GetRecordsSpan(records, earliest, latest), 7000);
-    EXPECT_EQ(earliest, 1000);
-    EXPECT_EQ(latest, 7000);
-    EXPECT_EQ(CTaskListHelper::GetRecordsSpan({}, earliest, latest), 0);
-    EXPECT_EQ(earliest, 2147483647);
-
-    EXPECT_TRUE(CTaskListHelper::IsNextRecordDeeper(records, 0, '1'));
-    EXPECT_FALSE(CTaskListHelper::IsNextRecordDeeper(records, 1, '2'));
-    EXPECT_TRUE(CTaskListHelper::IsNextRecordDeeper(records, 2, '2'));
-    EXPECT_FALSE(CTaskListHelper::IsNextRecordDeeper(records, 3, '1')); // last record
-    EXPECT_FALSE(CTaskListHelper::IsNextRecordDeeper(records, -5, '0'));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "core/server/server_records.h"
 #include "core/model/task_record.h"
 #include "core/model/saved_field.h"
-#include "core/model/task_saved_fields.h"
+#include "planstore/task_saved_fields.h"
 
 #include <QString>
 

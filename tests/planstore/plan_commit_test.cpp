@@ -12,9 +12,9 @@
 #include "core/model/project_info_record.h"
 #include "core/session.h"
 #include "core/model/task_list.h"
-#include "plan/plan_commit.h"
-#include "plan/task_record_packer.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_commit.h"
+#include "planstore/task_record_packer.h"
+#include "planstore/plan_loader.h"
 #include "tests/plan/plan_fixture.h"
 
 namespace {

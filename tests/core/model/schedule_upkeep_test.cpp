@@ -1,4 +1,4 @@
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 #include "core/model/resource_cost.h"
 #include "core/model/task_list.h"

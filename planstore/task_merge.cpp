@@ -1,10 +1,10 @@
-#include "plan/task_merge.h"
+#include "planstore/task_merge.h"
 
 #include "core/session.h"
 #include "core/model/status_tables.h"
-#include "core/model/task_list_helper.h"
-#include "plan/task_record_packer.h"
-#include "shell/plan_loader.h"
+#include "planstore/task_record_packer.h"
+#include "planstore/plan_loader.h"
+#include "planstore/task_records.h"
 
 #include <QLocale>
 
@@ -95,7 +95,7 @@ SavedFieldSet CTaskMerge::changedHere(const CTaskRecord& task)
 SavedFieldSet CTaskMerge::changedThere(
     const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const
 {
-    if (task.m_nServerPrint == 0 || !hasBase(task) || CTaskListHelper::recordPrint(server) == task.m_nServerPrint)
+    if (task.m_nServerPrint == 0 || !hasBase(task) || recordPrint(server) == task.m_nServerPrint)
         return {};
     serverTask = PlanLoader::taskFromRecord(server, m_userRole);
     // Whether it is a summary is the plan's order, as a load finds it; a summary has no owner.

@@ -11,7 +11,7 @@
 #include "core/server/server_error.h"
 #include "core/session.h"
 #include "core/model/task_list.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/scoped_locale.h"
 

@@ -1,4 +1,4 @@
-#include "plan/task_record_packer.h"
+#include "planstore/task_record_packer.h"
 
 #include "core/model/task_list.h"
 #include "core/model/task_storable_times.h"

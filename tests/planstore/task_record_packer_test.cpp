@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "plan/task_record_packer.h"
+#include "planstore/task_record_packer.h"
 #include "serverapi/wire/bytes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "plan/shared_cost_spreads.h"
+#include "core/model/shared_cost_spreads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plan/commit_failure_log.h"
+#include "planstore/commit_failure_log.h"
 
 #include "core/server/server_error.h"
 

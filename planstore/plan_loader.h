@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 #include "core/text/assignment_text.h"
 #include "core/server/server_records.h"
 #include "core/model/task_list.h"
@@ -10,6 +12,7 @@
 namespace dravik {
 
 class COpenProject;
+class PlanServer;
 
 // Replaces the task list by the session project's plan as stored on the server: the predecessor
 // links, every record of the project, the tasks among them in task-number order without duplicates,
@@ -32,6 +35,11 @@ public:
     // Fills list; the report numbers of duplicate task records are added to deletedReports (they go
     // to the server as deletions at the next save); userRole picks the reminder each task shows.
     PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole);
+    // The same, read through the server given instead of the session's server calls.
+    PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole, PlanServer& server);
+    ~PlanLoader();
+    PlanLoader(const PlanLoader&) = delete;
+    PlanLoader& operator=(const PlanLoader&) = delete;
 
     // The whole load, with the server calls and the user's messages.
     void load();
@@ -58,6 +66,8 @@ private:
     CTaskList& m_list;
     QList<int>& m_deletedReports;
     int m_userRole;
+    std::unique_ptr<PlanServer> m_ownServer;
+    PlanServer& m_server;
 };
 
 } // namespace dravik

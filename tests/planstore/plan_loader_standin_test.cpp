@@ -4,7 +4,7 @@
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "core/model/task_list.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/standin_process.h"

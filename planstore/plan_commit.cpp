@@ -1,6 +1,5 @@
-#include "plan/plan_commit.h"
+#include "planstore/plan_commit.h"
 
-#include "core/model/assignment_record.h"
 #include "core/text/code_page_check.h"
 #include "core/text/code_page_gate.h"
 #include "core/model/project_info_record.h"
@@ -13,19 +12,21 @@
 #include "core/session.h"
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_helper.h"
-#include "core/model/task_list_queries.h"
-#include "core/model/task_saved_fields.h"
-#include "plan/commit_failure_log.h"
-#include "plan/commit_progress.h"
+#include "planstore/task_saved_fields.h"
+#include "planstore/commit_failure_log.h"
+#include "planstore/commit_progress.h"
 #include "core/model/plan_rights.h"
 #include "core/model/resource_cost.h"
 #include "core/model/work_calendar.h"
-#include "plan/schedule_upkeep.h"
-#include "plan/relation_merge.h"
-#include "plan/task_merge.h"
-#include "plan/task_record_packer.h"
+#include "core/model/schedule_upkeep.h"
+#include "planstore/relation_merge.h"
+#include "planstore/task_merge.h"
+#include "planstore/task_record_packer.h"
+#include "planstore/task_records.h"
 #include "serverapi/wire/result_codes.h"
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
+#include "planstore/plan_server.h"
+#include "planstore/server_call_plan_server.h"
 
 #include <QSet>
 
@@ -88,7 +89,7 @@ std::size_t storedPrint(TaskListRecord r)
 {
     for (QString* text : { &r.taskNumber, &r.name, &r.summary, &r.cost, &r.plannedDuration, &r.owner, &r.reviewer })
         *text = storedForm(*text);
-    return CTaskListHelper::recordPrint(r);
+    return recordPrint(r);
 }
 
 // The change bits of a packed record P against its server record S. P takes the server's status
@@ -304,6 +305,17 @@ void markSummaries(CTaskList& list)
 CPlanCommit::CPlanCommit(COpenProject& project, const Session& session)
     : m_project(project)
     , m_session(session)
+    , m_ownServer(std::make_unique<ServerCallPlanServer>())
+    , m_server(*m_ownServer)
+    , m_list(project.taskList())
+    , m_now([] { return QDateTime::currentDateTime(); })
+{
+}
+
+CPlanCommit::CPlanCommit(COpenProject& project, const Session& session, PlanServer& server)
+    : m_project(project)
+    , m_session(session)
+    , m_server(server)
     , m_list(project.taskList())
     , m_now([] { return QDateTime::currentDateTime(); })
 {
@@ -465,8 +477,7 @@ bool CPlanCommit::readServerPlan()
 {
     QList<TaskListRecord> records;
     int count = 0;
-    CServerCall call;
-    if (!call.ListReports(records, count)) {
+    if (!m_server.ListReports(records, count)) {
         // The call has told the user who holds a locked project; anything else is said here.
         if (count != kProjectLocked)
             showMessage(QStringLiteral("The plan could not be saved.\nCould not get data from the server '%1', error "
@@ -485,7 +496,7 @@ bool CPlanCommit::readServerPlan()
     // to them stays.
     QList<PredecessorRecord> links;
     int linkCount = 0;
-    if (!CServerCall().GetPredecessorList(links, linkCount)) {
+    if (!m_server.GetPredecessorList(links, linkCount, false)) {
         if (linkCount != kProjectLocked)
             showMessage(QStringLiteral("The plan could not be saved.\nCould not get the predecessor links from the "
                                        "server '%1', error returned is '%2'")
@@ -500,7 +511,7 @@ bool CPlanCommit::readServerPlan()
         m_serverLinkIndex.insert(m_serverLinks.at(i).reportNo, i);
 
     int result = kServerOk;
-    m_serverAssignments = GetResourceAssignments(&result);
+    m_serverAssignments = m_server.GetResourceAssignments(&result);
     if (CServerError::isNoConnection(result)) {
         showMessage(QStringLiteral("The plan could not be saved.\nCould not get the resource assignments from the "
                                    "server '%1', error returned is '%2'")
@@ -690,11 +701,10 @@ void CPlanCommit::settleChangesElsewhere()
     for (int reportNo : m_project.deletedReports()) {
         const TaskListRecord* server = isTaskReport(reportNo) ? FindServerRecord(reportNo) : nullptr;
         const auto had = m_project.deletedTasks().constFind(reportNo);
-        if (server && had != m_project.deletedTasks().constEnd()
-            && CTaskListHelper::recordPrint(*server) != had->m_nServerPrint)
+        if (server && had != m_project.deletedTasks().constEnd() && recordPrint(*server) != had->m_nServerPrint)
             m_otherSaved = true;
         if (!server || had == m_project.deletedTasks().constEnd() || had->m_nServerPrint == 0
-            || CTaskListHelper::recordPrint(*server) == had->m_nServerPrint)
+            || recordPrint(*server) == had->m_nServerPrint)
             continue;
         Conflict c;
         c.kind = Conflict::kDeletedHere;
@@ -1133,9 +1143,8 @@ void CPlanCommit::takeOtherLinks()
 
 bool CPlanCommit::takeServerCalendar()
 {
-    const Session& s = m_session;
     CWorkCalendar theirs;
-    if (!theirs.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password))
+    if (!m_server.readCalendar(theirs, m_session))
         return false;
     if (theirs == m_project.workCalendar())
         return false;
@@ -1148,7 +1157,7 @@ void CPlanCommit::recost(const std::vector<qsizetype>& positions)
 {
     if (positions.empty())
         return;
-    const std::optional<QList<ResourceRateRecord>> rates = readResourceRates();
+    const std::optional<QList<ResourceRateRecord>> rates = m_server.readResourceRates();
     if (!rates)
         return;
     CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
@@ -1291,7 +1300,7 @@ void CPlanCommit::reloadPlan()
     for (const CTaskRecord& task : m_list)
         if (task.m_bCollapsed)
             collapsed.insert(task.m_nReportNo);
-    PlanLoader(m_list, m_project.deletedReports(), m_session.userRole).load();
+    PlanLoader(m_list, m_project.deletedReports(), m_session.userRole, m_server).load();
     for (qsizetype pos = 0; pos < m_list.count(); ++pos)
         if (collapsed.contains(m_list.at(pos).m_nReportNo))
             m_list.edit(pos)->m_bCollapsed = true;
@@ -1300,7 +1309,7 @@ void CPlanCommit::reloadPlan()
 void CPlanCommit::noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server)
 {
     // The record as this plan has seen it: only a later save tells of another change.
-    task.m_nServerPrint = CTaskListHelper::recordPrint(server);
+    task.m_nServerPrint = recordPrint(server);
     task.m_strLastSaver = serverTask.m_strLastSaver;
     task.m_tServerDate2 = serverTask.m_tServerDate2;
 }
@@ -1382,9 +1391,9 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
     step(kStageSteps);
 
     status(QStringLiteral("Saving new tasks to server"));
-    CServerCall call;
     int result = 0;
-    const bool imported = call.ImportXL(records, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), result);
+    const bool imported
+        = m_server.ImportXL(records, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), result);
     // Whatever the outcome, the tasks the server numbered exist now: they keep their numbers, so the
     // one-by-one creation below only makes the rest and never a second copy.
     for (qsizetype i = 0; i < positions.size() && i < records.size(); ++i) {
@@ -1410,7 +1419,8 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
 
 void CPlanCommit::collectResourceChanges()
 {
-    const QList<AssignmentEntry> stored = m_assignmentsRead ? m_serverAssignments : GetResourceAssignments();
+    const QList<AssignmentEntry> stored
+        = m_assignmentsRead ? m_serverAssignments : m_server.GetResourceAssignments(nullptr);
     // The entries of a task lie together; the first group of each report number is its stored list.
     QHash<int, QStringList> before;
     QSet<int> closed;
@@ -1511,21 +1521,20 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     };
 
     if (bits & kRecordChanged) {
-        CServerCall call;
         int result = 0;
-        if (!call.ModifyRecord(packed, result)) {
+        if (!m_server.ModifyRecord(packed, result)) {
             // A task deleted on the server comes back only when the user said so.
             if (result != ombrix::kDeletedRecord || !restore) {
                 m_log->note(QStringLiteral("%1: the task could not be saved").arg(describe(task)), result);
                 return false;
             }
             int undeleted = 0;
-            if (!CServerCall().UndeleteReport(task.m_nReportNo, undeleted)) {
+            if (!m_server.UndeleteReport(task.m_nReportNo, undeleted)) {
                 m_log->note(
                     QStringLiteral("%1: the deleted task could not be restored").arg(describe(task)), undeleted);
                 return false;
             }
-            if (!CServerCall().ModifyRecord(packed, result)) {
+            if (!m_server.ModifyRecord(packed, result)) {
                 m_log->note(QStringLiteral("%1: the task could not be saved").arg(describe(task)), result);
                 return false;
             }
@@ -1544,14 +1553,14 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     }
     if (bits & kReminderChanged) {
         int result = 0;
-        if (!CServerCall().SetReminder(task.m_nReportNo, CTaskRecordPacker::recordTime(task.m_tReminder), result)) {
+        if (!m_server.SetReminder(task.m_nReportNo, CTaskRecordPacker::recordTime(task.m_tReminder), result)) {
             m_log->note(QStringLiteral("%1: the reminder could not be set").arg(describe(task)), result);
             return false;
         }
         wrote();
     }
     if (!written && server)
-        task.m_nServerPrint = CTaskListHelper::recordPrint(*server);
+        task.m_nServerPrint = recordPrint(*server);
     // What the server holds of the task is what it holds now.
     task.m_loadedFields = savedValuesOf(task);
     return true;
@@ -1561,7 +1570,7 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
 {
     const TaskListRecord record = CTaskRecordPacker::pack(task, PackVariant::Submit, m_session.userId);
     int reportNo = 0;
-    if (!CServerCall().SubmitReport(record, QStringLiteral(" "), reportNo) || !isTaskReport(reportNo)) {
+    if (!m_server.SubmitReport(record, QStringLiteral(" "), reportNo) || !isTaskReport(reportNo)) {
         // The task stays new (-1) and is tried again at the next save.
         m_log->note(
             QStringLiteral("%1: the new task could not be created").arg(describe(task)), reportNo < 0 ? reportNo : 0);
@@ -1576,12 +1585,12 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     task.m_loadedAssignments.clear();
 
     int result = 0;
-    if (!CServerCall().SetActivityPlan(
+    if (!m_server.SetActivityPlan(
             reportNo, record.plannedStart, record.plannedEnd, task.m_strPlannedDays, 100, result)) {
         m_log->note(QStringLiteral("%1: the dates of the new task could not be set").arg(describe(task)), result);
         return false;
     }
-    if (!CServerCall().ModifyCost(reportNo, task.m_strCost)) {
+    if (!m_server.ModifyCost(reportNo, task.m_strCost)) {
         m_log->note(QStringLiteral("%1: the cost of the new task could not be set").arg(describe(task)), 0);
         return false;
     }
@@ -1589,12 +1598,12 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     const bool reviewer = !task.m_strReviewer.isEmpty();
     if ((owner || reviewer) && !AssignOwnerAndReviewer(task, owner && reviewer ? 3 : owner ? 1 : 2))
         return false;
-    if (!CServerCall().ModifyReportStatus(
+    if (!m_server.ModifyReportStatus(
             reportNo, QStringLiteral(" "), static_cast<short>(task.m_nStatus + 1), QString(), result)) {
         m_log->note(QStringLiteral("%1: the status of the new task could not be set").arg(describe(task)), result);
         return false;
     }
-    if (!CServerCall().ModifyVerifyStatus(
+    if (!m_server.ModifyVerifyStatus(
             reportNo, QStringLiteral(" "), static_cast<short>(task.m_nReviewStatus + 1), result)) {
         m_log->note(
             QStringLiteral("%1: the review status of the new task could not be set").arg(describe(task)), result);
@@ -1611,15 +1620,14 @@ bool CPlanCommit::AssignOwnerAndReviewer(const CTaskRecord& task, int kind)
         record.reportNo = task.m_nReportNo;
         record.owner = CTaskRecordPacker::fitField(task.m_strOwner, 15);
         record.priority = static_cast<char>(task.m_nPriority);
-        if (!CServerCall().AssignSolver(record, task.m_nPriority + 1, result)) {
+        if (!m_server.AssignSolver(record, task.m_nPriority + 1, result)) {
             m_log->note(
                 QStringLiteral("%1: the owner %2 could not be assigned").arg(describe(task), task.m_strOwner), result);
             return false;
         }
     }
     if (kind & 2) {
-        if (!CServerCall().AssignVerifier(
-                CTaskRecordPacker::fitField(task.m_strReviewer, 15), task.m_nReportNo, result)) {
+        if (!m_server.AssignVerifier(CTaskRecordPacker::fitField(task.m_strReviewer, 15), task.m_nReportNo, result)) {
             m_log->note(
                 QStringLiteral("%1: the reviewer %2 could not be assigned").arg(describe(task), task.m_strReviewer),
                 result);
@@ -1656,7 +1664,7 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
 void CPlanCommit::saveAssignments(const QList<AssignmentEntry>& assignments)
 {
     m_log->forget();
-    if (!SaveResourceAssignments(assignments)) {
+    if (!m_server.SaveResourceAssignments(assignments)) {
         m_log->note(QStringLiteral("The resource assignments could not be saved"), 0);
         return;
     }
@@ -1675,7 +1683,7 @@ void CPlanCommit::saveProjectInformation()
         return;
     m_log->forget();
     int result = 0;
-    if (!SaveProjectInfo(&result)) {
+    if (!m_server.SaveProjectInfo(&result)) {
         // Still modified, so the next save writes it again.
         m_log->note(QStringLiteral("The project information could not be saved"), result);
         return;
@@ -1754,7 +1762,7 @@ void CPlanCommit::savePredecessorLinks()
         links.append(PredecessorRecord{});
     m_log->forget();
     int result = 0;
-    if (!CServerCall().SetPredecessorList(links, result)) {
+    if (!m_server.SetPredecessorList(links, result)) {
         m_log->note(QStringLiteral("The predecessor links could not be saved"), result);
         return;
     }
@@ -1843,10 +1851,10 @@ void CPlanCommit::deleteQueuedRecords()
         m_log->forget();
         TaskListRecord record;
         int result = 0;
-        const bool read = CServerCall().RecordDetails(reportNo, record, result);
+        const bool read = m_server.RecordDetails(reportNo, record, result);
         // A record deleted already (by another session, or by a save that queued it twice) is what
         // the deletion wants, not a failure.
-        if (!CServerCall().DeleteReport(reportNo, result) && result != ombrix::kDeletedRecord) {
+        if (!m_server.DeleteReport(reportNo, result) && result != ombrix::kDeletedRecord) {
             m_log->note(QStringLiteral("The task record %1 could not be deleted").arg(reportNo), result);
             continue;
         }

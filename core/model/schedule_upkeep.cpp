@@ -1,12 +1,12 @@
-#include "plan/schedule_upkeep.h"
+#include "core/model/schedule_upkeep.h"
 
 #include "core/model/resource_cost.h"
 #include "core/text/tagged_text.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
-#include "plan/person_cost_spreads.h"
-#include "plan/shared_cost_spreads.h"
+#include "core/model/person_cost_spreads.h"
+#include "core/model/shared_cost_spreads.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "plan/person_cost_spreads.h"
+#include "core/model/person_cost_spreads.h"
 
 #include <gtest/gtest.h>
 

@@ -20,10 +20,10 @@
 #include "core/server/server_records.h"
 #include "core/session.h"
 #include "core/model/task_record.h"
-#include "core/model/task_saved_fields.h"
-#include "plan/task_merge.h"
-#include "plan/task_record_packer.h"
-#include "shell/plan_loader.h"
+#include "planstore/task_saved_fields.h"
+#include "planstore/task_merge.h"
+#include "planstore/task_record_packer.h"
+#include "planstore/plan_loader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plan/relation_merge.h"
+#include "planstore/relation_merge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plan/relation_merge.h"
+#include "planstore/relation_merge.h"
 
 #include "core/text/tagged_text.h"
 

@@ -4,7 +4,7 @@
 #include "core/server/server_records.h"
 #include "core/model/task_list.h"
 #include "core/model/saved_field.h"
-#include "plan/plan_changes.h"
+#include "core/model/plan_changes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ class COpenProject;
 class Session;
 class CommitFailureLog;
 class CommitProgress;
+class PlanServer;
 
 // Writes the plan held in a task list back to the server, one synchronous server call after the
 // other: the new tasks in one import (one by one when the import fails), of each stored task only
@@ -55,8 +57,10 @@ public:
         kNoServerRecord = 15,
     };
 
-    // The plan of that project: its task list, its queued deletions, its project information.
+    // The plan of that project: its task list, its queued deletions, its project information; saved
+    // through the session's server calls, or through the server given.
     CPlanCommit(COpenProject& project, const Session& session);
+    CPlanCommit(COpenProject& project, const Session& session, PlanServer& server);
     ~CPlanCommit();
     CPlanCommit(const CPlanCommit&) = delete;
     CPlanCommit& operator=(const CPlanCommit&) = delete;
@@ -177,6 +181,8 @@ private:
 
     COpenProject& m_project;
     const Session& m_session;
+    std::unique_ptr<PlanServer> m_ownServer;
+    PlanServer& m_server;
     CTaskList& m_list;
     CommitProgress* m_progress = nullptr;
     RiskLogStep* m_riskStep = nullptr;

@@ -1,4 +1,4 @@
-#include "core/model/task_saved_fields.h"
+#include "planstore/task_saved_fields.h"
 
 #include "core/text/tagged_text.h"
 #include "core/model/task_record.h"

@@ -1,4 +1,4 @@
-#include "plan/shared_cost_spreads.h"
+#include "core/model/shared_cost_spreads.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "plan/latest_spread_index.h"
+#include "core/model/latest_spread_index.h"
 
 namespace dravik {
 

@@ -1,8 +1,8 @@
-#include "plan/person_cost_spreads.h"
+#include "core/model/person_cost_spreads.h"
 
 #include <algorithm>
 
-#include "plan/latest_spread_index.h"
+#include "core/model/latest_spread_index.h"
 
 namespace dravik {
 

@@ -1,4 +1,4 @@
-#include "shell/plan_loader.h"
+#include "planstore/plan_loader.h"
 
 #include <QHash>
 #include <QTime>
@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/model/assignment_record.h"
 #include "core/prompt.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
@@ -18,9 +17,11 @@
 #include "core/model/open_project.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
-#include "core/model/task_list_helper.h"
 #include "core/model/task_list_queries.h"
-#include "core/model/task_saved_fields.h"
+#include "planstore/plan_server.h"
+#include "planstore/server_call_plan_server.h"
+#include "planstore/task_records.h"
+#include "planstore/task_saved_fields.h"
 
 namespace dravik {
 
@@ -137,7 +138,7 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& tim
     task.m_tPlannedEnd = times.plannedDay(record.plannedEnd);
     task.m_tLoadedEnd = times.timeOf(record.plannedEnd);
     task.m_bHasAttachments = record.attachments == 'y';
-    task.m_nServerPrint = CTaskListHelper::recordPrint(record);
+    task.m_nServerPrint = recordPrint(record);
     return task;
 }
 
@@ -238,8 +239,20 @@ PlanLoader::PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole
     : m_list(list)
     , m_deletedReports(deletedReports)
     , m_userRole(userRole)
+    , m_ownServer(std::make_unique<ServerCallPlanServer>())
+    , m_server(*m_ownServer)
 {
 }
+
+PlanLoader::PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole, PlanServer& server)
+    : m_list(list)
+    , m_deletedReports(deletedReports)
+    , m_userRole(userRole)
+    , m_server(server)
+{
+}
+
+PlanLoader::~PlanLoader() = default;
 
 char PlanLoader::normalisedLevel(char level)
 {
@@ -373,18 +386,15 @@ void PlanLoader::load()
 
     QList<PredecessorRecord> links;
     {
-        CServerCall call;
-        call.m_bQuiet = true;
         int count = 0;
-        if (!call.GetPredecessorList(links, count))
+        if (!m_server.GetPredecessorList(links, count, true))
             links.clear();
     }
 
     QList<TaskListRecord> records;
     int count = INT_MIN;
     {
-        CServerCall call;
-        if (!call.ListReports(records, count)) {
+        if (!m_server.ListReports(records, count)) {
             // A locked project was told by the call; a dispatch failure was reported by it too.
             if (count != kProjectLocked && count != INT_MIN) {
                 QString text;
@@ -415,7 +425,7 @@ void PlanLoader::load()
     QList<AssignmentEntry> assignments;
     if (!records.isEmpty()) {
         int result = kServerOk;
-        assignments = GetResourceAssignments(&result);
+        assignments = m_server.GetResourceAssignments(&result);
         if (CServerError::isNoConnection(result)) {
             QString text;
             CServerError().ReportServerError(result, 0, text);
@@ -425,7 +435,7 @@ void PlanLoader::load()
     }
 
     // In place: a copy of a large plan's records would add to the opening's peak memory.
-    CTaskListHelper::RemoveDuplicateTaskRecords(records, m_deletedReports);
+    RemoveDuplicateTaskRecords(records, m_deletedReports);
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user
     // anything or waits, so no window paints while the list is half built.
     const CTaskList::ResetScope reload(m_list);

@@ -192,6 +192,9 @@ private:
     // The links, by report number, that merging this session's and another session's links left
     // without a slot, for each task by its report number.
     QHash<int, std::vector<int>> m_droppedLinks;
+    // Tasks another session made summaries that the merged outline leaves plain tasks, by position,
+    // as this session held them.
+    std::vector<std::pair<qsizetype, CTaskRecord>> m_summariesUndone;
     // Tasks deleted on the server that this save brings back, at the user's word.
     QSet<int> m_restore;
     // The save met another session's inserts or deletes: the plan is read again after it.

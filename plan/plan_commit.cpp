@@ -827,8 +827,10 @@ void CPlanCommit::settleChangesElsewhere()
         for (qsizetype pos : moved)
             upkeep.RescheduleSuccessors(pos);
         upkeep.rollUpSummaries();
-    } else if (m_outlineTaken || !recostAt.empty())
+    } else if (m_outlineTaken || !recostAt.empty() || !m_restore.isEmpty()) {
+        // A task brought back counts in its summaries again, which took the server's roll-up without it.
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    }
 
     // Last, as they move the positions above.
     std::sort(goneThere.begin(), goneThere.end(), std::greater<>());

@@ -1261,7 +1261,8 @@ std::vector<std::string> differences(const std::vector<std::string>& plan, const
     return lines;
 }
 
-class EditAgainstEdit : public TwoLogins, public testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> { };
+class EditAgainstEdit : public TwoLogins,
+                        public testing::WithParamInterface<std::tuple<std::size_t, std::size_t, bool>> { };
 
 // Whether the question names a task in one of its lines.
 bool namesTask(const QString& question, int taskNo)
@@ -1270,13 +1271,14 @@ bool namesTask(const QString& question, int taskNo)
 }
 
 // The administrator saves one kind of edit, then zoe, who loaded before, saves another (or the same)
-// and keeps the server's version where asked; then the administrator saves again. Every question
+// and keeps the server's version where asked, or her own; then the administrator saves again. Every question
 // names only true conflicts, each side's edit is on the server or named in the question, the
 // server's schedule agrees with itself, and both plans show what a fresh load of the server shows.
 TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
 {
     const EditKind& first = kEditKinds[std::get<0>(GetParam())];
     const EditKind& second = kEditKinds[std::get<1>(GetParam())];
+    const bool writeMine = std::get<2>(GetParam());
     const dravik::Session& s = session();
     ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
     m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
@@ -1299,7 +1301,7 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
     second.apply(zoe, *rates);
     const std::string zoeMade = second.held(zoe, records);
     m_prompt.clear();
-    m_prompt.answer(dravik::PromptAnswer::No);
+    m_prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     const QString question = m_prompt.texts().join('|');
     const std::vector<std::string> zoeShows = picture();
@@ -1326,11 +1328,11 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditAgainstEdit,
-    testing::Combine(
-        testing::Range<std::size_t>(0, std::size(kEditKinds)), testing::Range<std::size_t>(0, std::size(kEditKinds))),
-    [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
-        return std::string(kEditKinds[std::get<0>(info.param)].name) + "Then"
-            + kEditKinds[std::get<1>(info.param)].name;
+    testing::Combine(testing::Range<std::size_t>(0, std::size(kEditKinds)),
+        testing::Range<std::size_t>(0, std::size(kEditKinds)), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t, bool>>& info) {
+        return std::string(kEditKinds[std::get<0>(info.param)].name) + "Then" + kEditKinds[std::get<1>(info.param)].name
+            + (std::get<2>(info.param) ? "AnsweredYes" : "");
     });
 
 // A third login beside the two, loaded at the same time as they were.

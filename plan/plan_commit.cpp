@@ -974,7 +974,6 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
     // session moved the tasks under it elsewhere) is this session's version of it, should it stay so.
     m_summariesUndone.clear();
     for (qsizetype pos = 0; pos < n; ++pos) {
-        const auto i = static_cast<std::size_t>(pos);
         const bool merged = pos + 1 < n && m_list.at(pos + 1).m_nLevel > m_list.at(pos).m_nLevel;
         if (!isNewTask(m_list.at(pos)) && isSummary(theirs, pos) && !isSummary(base, pos) && !merged
             && !changes.contains(pos))

@@ -816,6 +816,12 @@ void CPlanCommit::settleChangesElsewhere()
     }
     if (relevel && undoSummary.empty())
         markSummaries(m_list);
+    for (const auto& [pos, kept] : m_summariesUndone)
+        if (!m_list.at(pos).m_bSummary) {
+            undoSummaryThere(pos, kept, {});
+            takesDates(pos, scheduleFields());
+        }
+    m_summariesUndone.clear();
     if (relevel || !undoSummary.empty())
         m_outlineTaken = true;
     takeOtherLinks();
@@ -848,8 +854,10 @@ void CPlanCommit::settleChangesElsewhere()
         }
         upkeep.rescheduleSuccessorsOf(moved);
         upkeep.rollUpSummaries();
-    } else if (m_outlineTaken || !recostAt.empty())
+    } else if (m_outlineTaken || !recostAt.empty() || !m_restore.isEmpty()) {
+        // A task brought back counts in its summaries again, which took the server's roll-up without it.
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    }
 
     // Last, as they move the positions above.
     std::sort(goneThere.begin(), goneThere.end(), std::greater<>());
@@ -1015,6 +1023,15 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
             edit->m_loadedFields.setNumber(SavedField::Level, theirs[i]);
         }
     }
+    // A task the other session made a summary that the merged outline leaves a plain task (this
+    // session moved the tasks under it elsewhere) is this session's version of it, should it stay so.
+    m_summariesUndone.clear();
+    for (qsizetype pos = 0; pos < n; ++pos) {
+        const bool merged = pos + 1 < n && m_list.at(pos + 1).m_nLevel > m_list.at(pos).m_nLevel;
+        if (!isNewTask(m_list.at(pos)) && isSummary(theirs, pos) && !isSummary(base, pos) && !merged
+            && !changes.contains(pos))
+            m_summariesUndone.emplace_back(pos, m_list.at(pos));
+    }
     // Which task is a summary follows the merged outline; a summary has no owner, links or resources.
     markSummaries(m_list);
     return changes;
@@ -1064,6 +1081,8 @@ void CPlanCommit::undoSummaryThere(
     for (const auto& [q, level] : levels)
         m_list.edit(q)->m_nLevel = level;
     markSummaries(m_list);
+    if (m_list.at(pos).m_bSummary)
+        return; // still a summary in the merged outline: it keeps nothing of a plain task
     const int reportNo = m_list.at(pos).m_nReportNo;
     const int taskNo = m_list.at(pos).m_nTaskNo;
     const auto serverLinksOf = [this](int r) {
@@ -1084,8 +1103,13 @@ void CPlanCommit::undoSummaryThere(
         const CTaskList::TaskEdit edit = m_list.edit(q);
         std::replace(edit->m_loadedPredReports.begin(), edit->m_loadedPredReports.end(), reportNo, 0);
     }
-    // Its own owner, links and resources as this session holds them, over the server's none.
+    // Its own span, cost, owner, links and resources as this session holds them, over the server's
+    // summary's.
     const CTaskList::TaskEdit edit = m_list.edit(pos);
+    edit->m_strPlannedDays = kept.m_strPlannedDays;
+    edit->m_tPlannedStart = kept.m_tPlannedStart;
+    edit->m_tPlannedEnd = kept.m_tPlannedEnd;
+    edit->m_strCost = kept.m_strCost;
     edit->m_strOwner = kept.m_strOwner;
     edit->m_preds = kept.m_preds;
     edit->m_loadedPredReports = serverLinksOf(reportNo);

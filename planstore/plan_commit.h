@@ -94,8 +94,9 @@ private:
     // Takes into the plan what another session saved since this plan loaded, took or wrote each
     // task, field by field, and its resources, resource by resource; a task deleted there that this
     // plan left alone leaves the plan. The true conflicts (one field or resource changed to two
-    // values, a change here to a task deleted there, a delete here of a task changed there) are named
-    // in one question with both sides, whose default keeps the server's version. Summaries above a
+    // values, a change here to a task deleted there, a delete here of a task changed there, a task
+    // moved in the outline on one side and changed, or moved elsewhere, on the other) are named in
+    // one question with both sides, whose default keeps the server's version. Summaries above a
     // task whose span or cost was taken roll up again.
     void settleChangesElsewhere();
     // Where another session inserted tasks (or, with renumber, deleted some), the plan takes them in,
@@ -202,6 +203,9 @@ private:
     // The links, by report number, that merging this session's and another session's links left
     // without a slot, for each task by its report number.
     QHash<int, std::vector<int>> m_droppedLinks;
+    // Tasks another session made summaries that the merged outline leaves plain tasks, by position,
+    // as this session held them.
+    std::vector<std::pair<qsizetype, CTaskRecord>> m_summariesUndone;
     // Tasks deleted on the server that this save brings back, at the user's word.
     QSet<int> m_restore;
     // The save met another session's inserts or deletes: the plan is read again after it.

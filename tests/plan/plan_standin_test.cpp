@@ -1223,7 +1223,8 @@ std::vector<std::string> picture()
 }
 
 // What the server's schedule must never show after any save: a task starting before a predecessor
-// ends, a summary not covering its children, a task whose cost is not its resources' amounts.
+// ends, a summary not covering its children or holding what only a plain task holds, a task whose
+// cost is not its resources' amounts.
 std::vector<std::string> scheduleFaults()
 {
     std::vector<std::string> faults = summaryFaults();
@@ -1234,6 +1235,8 @@ std::vector<std::string> scheduleFaults()
             if (p >= 0 && g_taskList.at(p).m_tPlannedEnd.date() >= t.m_tPlannedStart.date())
                 faults.push_back(name + " starts before task " + std::to_string(n) + " ends");
         }
+        if (t.m_bSummary && (!t.m_assignments.empty() || !predecessorsOf(t).empty() || !t.m_strOwner.isEmpty()))
+            faults.push_back(name + ": a summary with an owner, links or resources");
         if (t.m_bSummary || t.m_assignments.empty())
             continue;
         double amounts = 0.0;
@@ -1258,7 +1261,8 @@ std::vector<std::string> differences(const std::vector<std::string>& plan, const
     return lines;
 }
 
-class EditAgainstEdit : public TwoLogins, public testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> { };
+class EditAgainstEdit : public TwoLogins,
+                        public testing::WithParamInterface<std::tuple<std::size_t, std::size_t, bool>> { };
 
 // Whether the question names a task in one of its lines.
 bool namesTask(const QString& question, int taskNo)
@@ -1267,13 +1271,14 @@ bool namesTask(const QString& question, int taskNo)
 }
 
 // The administrator saves one kind of edit, then zoe, who loaded before, saves another (or the same)
-// and keeps the server's version where asked; then the administrator saves again. Every question
+// and keeps the server's version where asked, or her own; then the administrator saves again. Every question
 // names only true conflicts, each side's edit is on the server or named in the question, the
 // server's schedule agrees with itself, and both plans show what a fresh load of the server shows.
 TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
 {
     const EditKind& first = kEditKinds[std::get<0>(GetParam())];
     const EditKind& second = kEditKinds[std::get<1>(GetParam())];
+    const bool writeMine = std::get<2>(GetParam());
     const dravik::Session& s = session();
     ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
     m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
@@ -1296,7 +1301,7 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
     second.apply(zoe, *rates);
     const std::string zoeMade = second.held(zoe, records);
     m_prompt.clear();
-    m_prompt.answer(dravik::PromptAnswer::No);
+    m_prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     const QString question = m_prompt.texts().join('|');
     const std::vector<std::string> zoeShows = picture();
@@ -1323,11 +1328,11 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditAgainstEdit,
-    testing::Combine(
-        testing::Range<std::size_t>(0, std::size(kEditKinds)), testing::Range<std::size_t>(0, std::size(kEditKinds))),
-    [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
-        return std::string(kEditKinds[std::get<0>(info.param)].name) + "Then"
-            + kEditKinds[std::get<1>(info.param)].name;
+    testing::Combine(testing::Range<std::size_t>(0, std::size(kEditKinds)),
+        testing::Range<std::size_t>(0, std::size(kEditKinds)), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t, bool>>& info) {
+        return std::string(kEditKinds[std::get<0>(info.param)].name) + "Then" + kEditKinds[std::get<1>(info.param)].name
+            + (std::get<2>(info.param) ? "AnsweredYes" : "");
     });
 
 // Both sessions lengthen one task by different amounts, which moves its successors in each plan by
@@ -1623,3 +1628,59 @@ INSTANTIATE_TEST_SUITE_P(Orders, OutlineAgainstChange, testing::Combine(testing:
         return std::string(std::get<0>(info.param) ? "IndentSavedFirst" : "ChangeSavedFirst")
             + (std::get<1>(info.param) ? "AnsweredYes" : "AnsweredNo");
     });
+
+// One session puts task 37 under task 36 (which becomes a summary), the other, loaded before, moves
+// task 37 out of its summary. The later save asks once, with both places; No keeps the server's
+// outline, Yes this session's, with task 36 a plain task again as this session holds it.
+class BothMoveOneTask : public TwoLogins, public testing::WithParamInterface<bool> { };
+
+TEST_P(BothMoveOneTask, TheLaterSaveAsksWithBothPlacesAndEitherAnswerKeepsOneOutline)
+{
+    const bool yes = GetParam();
+    const dravik::Session& s = session();
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
+    const auto rates = dravik::readResourceRates();
+    ASSERT_TRUE(rates.has_value());
+    const int level37 = Task(37).m_nLevel;
+    const CTaskRecord task36 = Task(36);
+
+    enter(m_admin);
+    kEditKinds[7].apply(QStringLiteral("admin"), *rates); // indent
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+
+    enter(m_zoe);
+    kEditKinds[8].apply(QStringLiteral("zoe"), *rates); // outdent
+    m_prompt.answer(yes ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    const std::string question = m_prompt.messages()[0].text.toStdString();
+    EXPECT_THAT(question, testing::HasSubstr("\n\nTask 37 \"Acceptance tests\", saved by "));
+    EXPECT_THAT(question,
+        testing::HasSubstr(
+            "\n    yours: now under task 30 \"Testing\"\n    theirs: now under task 36 \"Fix defects\"\n"));
+    const std::vector<std::string> zoeShows = picture();
+    leave(m_zoe);
+
+    enter(m_admin);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    const std::vector<std::string> adminShows = picture();
+    load();
+    EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
+    EXPECT_EQ(differences(adminShows, picture()), std::vector<std::string>{});
+    EXPECT_EQ(differences(zoeShows, picture()), std::vector<std::string>{});
+    EXPECT_EQ(Task(37).m_nLevel, yes ? level37 - 1 : level37 + 1);
+    EXPECT_EQ(Task(36).m_bSummary, !yes);
+    if (yes) {
+        EXPECT_EQ(Task(36).m_strOwner, task36.m_strOwner);
+        EXPECT_EQ(predecessorsOf(Task(36)), predecessorsOf(task36));
+        EXPECT_EQ(resourcesOf(Task(36)), resourcesOf(task36));
+        EXPECT_EQ(Task(36).m_strPlannedDays, task36.m_strPlannedDays);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BothMoveOneTask, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Yes" : "No"); });

@@ -825,7 +825,6 @@ void CPlanCommit::settleChangesElsewhere()
     if (relevel || !undoSummary.empty())
         m_outlineTaken = true;
     takeOtherLinks();
-    recost(recostAt);
 
     // So that after either answer every successor starts after its predecessors, as the server's
     // schedule has it where this session moved nothing.
@@ -854,8 +853,14 @@ void CPlanCommit::settleChangesElsewhere()
         }
         upkeep.rescheduleSuccessorsOf(moved);
         upkeep.rollUpSummaries();
-    } else if (m_outlineTaken || !recostAt.empty() || !m_restore.isEmpty()) {
+    } else if (m_outlineTaken || !m_restore.isEmpty()) {
         // A task brought back counts in its summaries again, which took the server's roll-up without it.
+        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    }
+    // Priced once every merged date is worked out: a task's cost follows its days, and a task whose
+    // dates came from the other session and duration from this one has its end only now.
+    if (!recostAt.empty()) {
+        recost(recostAt);
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
     }
 

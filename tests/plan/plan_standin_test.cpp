@@ -1372,6 +1372,13 @@ TEST_F(TwoLogins, ADurationChangedOnBothSidesIsTheOnlyLineAndTheSuccessorsFollow
         enter(m_admin);
         load();
         EXPECT_EQ(Task(c.taskNo).m_tPlannedEnd.date(), c.answer == dravik::PromptAnswer::Yes ? zoeEnd : adminEnd);
+        // The cost stored is the task's price on the dates stored.
+        const QString storedCost = Task(c.taskNo).m_strCost;
+        dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
+            .recostTask(
+                g_taskList.indexOfTaskNo(c.taskNo), dravik::ResourceCosts(*rates, g_taskList, dravik::g_workCalendar));
+        EXPECT_EQ(Task(c.taskNo).m_strCost, storedCost);
+        load();
         EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
         const dravik::CScheduleUpkeep upkeep(g_taskList, dravik::g_workCalendar);
         for (qsizetype pos = 0; pos < g_taskList.count(); ++pos)

@@ -80,6 +80,17 @@ protected:
         dravik::PlanLoader(dravik::openProject()).load();
         ASSERT_EQ(g_taskList.count(), 40) << m_prompt.texts().join('|').toStdString();
     }
+    // The project's calendar read into the program's and its resource rates, as a login reads them;
+    // none when either could not be read.
+    std::optional<QList<dravik::ResourceRateRecord>> calendarAndRates()
+    {
+        const dravik::Session& s = session();
+        if (!dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password)) {
+            ADD_FAILURE() << "the calendar could not be read";
+            return std::nullopt;
+        }
+        return dravik::readResourceRates();
+    }
     static const CTaskRecord& Task(int no) { return g_taskList.at(g_taskList.indexOfTaskNo(no)); }
     static CTaskList::TaskEdit edit(int no) { return g_taskList.edit(g_taskList.indexOfTaskNo(no)); }
 
@@ -352,9 +363,7 @@ std::string costsOf(const CTaskRecord& t)
 // the demo's stored costs are what the plan's own cost rules give from its rates and calendar.
 TEST_F(PlanOnStandin, ConfirmingEachDemoTasksSheetUnchangedKeepsEveryCost)
 {
-    const dravik::Session& s = session();
-    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    const auto rates = dravik::readResourceRates();
+    const auto rates = calendarAndRates();
     ASSERT_TRUE(rates.has_value());
     std::map<int, std::string> stored;
     for (const CTaskRecord& t : g_taskList)
@@ -407,9 +416,7 @@ std::vector<std::string> summaryFaults()
 // and save so.
 TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
 {
-    const dravik::Session& s = session();
-    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    const auto rates = dravik::readResourceRates();
+    const auto rates = calendarAndRates();
     ASSERT_TRUE(rates.has_value());
     ASSERT_EQ(summaryFaults(), std::vector<std::string>{});
     const QString planningCost = Task(1).m_strCost;
@@ -588,9 +595,7 @@ std::vector<std::string> shown()
 // and summaries follow): neither save asks anything, and both plans, and a fresh load, end up alike.
 TEST_F(TwoLogins, ChangesToDifferentTasksAreSavedWithoutAQuestionAndEveryPlanShowsBoth)
 {
-    const dravik::Session& s = session();
-    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    const auto rates = dravik::readResourceRates();
+    const auto rates = calendarAndRates();
     ASSERT_TRUE(rates.has_value());
 
     enter(m_admin);
@@ -1279,11 +1284,9 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
     const EditKind& first = kEditKinds[std::get<0>(GetParam())];
     const EditKind& second = kEditKinds[std::get<1>(GetParam())];
     const bool writeMine = std::get<2>(GetParam());
-    const dravik::Session& s = session();
-    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
-    const auto rates = dravik::readResourceRates();
+    const auto rates = calendarAndRates();
     ASSERT_TRUE(rates.has_value());
+    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
     const EditedRecords records{ Task(33).m_nReportNo, Task(36).m_nReportNo, Task(37).m_nReportNo,
         Task(40).m_nReportNo };
     const QString admin = QStringLiteral("admin");
@@ -1340,11 +1343,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EditAgainstEdit,
 // the duration kept, on the server and in the plan.
 TEST_F(TwoLogins, ADurationChangedOnBothSidesIsTheOnlyLineAndTheSuccessorsFollowTheAnswer)
 {
-    const dravik::Session& s = session();
-    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
-    const auto rates = dravik::readResourceRates();
+    const auto rates = calendarAndRates();
     ASSERT_TRUE(rates.has_value());
+    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
     const struct {
         int taskNo;
         dravik::PromptAnswer answer;
@@ -1397,11 +1398,9 @@ TEST_F(TwoLogins, ADurationChangedOnBothSidesIsTheOnlyLineAndTheSuccessorsFollow
 // session saves first.
 TEST_F(TwoLogins, ATaskMovedOnlyByTheScheduleStaysDeletedWithoutAQuestion)
 {
-    const dravik::Session& s = session();
-    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
-    const auto rates = dravik::readResourceRates();
+    const auto rates = calendarAndRates();
     ASSERT_TRUE(rates.has_value());
+    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
     // Lengthening the first task moves the second, its successor with a resource.
     const struct {
         bool deleteFirst;
@@ -1471,9 +1470,7 @@ protected:
 // more, shows what it holds.
 TEST_F(ThreeLogins, SavingInTurnKeepsEveryChangeAndAsksOnceAboutTheOneConflict)
 {
-    const dravik::Session& s = session();
-    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    const auto rates = dravik::readResourceRates();
+    const auto rates = calendarAndRates();
     ASSERT_TRUE(rates.has_value());
     const QString days13 = QString::number(Task(13).m_strPlannedDays.toInt() + 3);
     const auto assign = [&](int taskNo, const QString& resource) {
@@ -1559,11 +1556,9 @@ class OutlineAgainstChange : public TwoLogins, public testing::WithParamInterfac
 TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion)
 {
     const auto [indentFirst, yes] = GetParam();
-    const dravik::Session& s = session();
-    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
-    const auto rates = dravik::readResourceRates();
+    const auto rates = calendarAndRates();
     ASSERT_TRUE(rates.has_value());
+    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
     const int level37 = Task(37).m_nLevel;
     QString days36;
     const auto indent = [&] { kEditKinds[7].apply(QStringLiteral("admin"), *rates); };
@@ -1644,11 +1639,9 @@ class BothMoveOneTask : public TwoLogins, public testing::WithParamInterface<boo
 TEST_P(BothMoveOneTask, TheLaterSaveAsksWithBothPlacesAndEitherAnswerKeepsOneOutline)
 {
     const bool yes = GetParam();
-    const dravik::Session& s = session();
-    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
-    const auto rates = dravik::readResourceRates();
+    const auto rates = calendarAndRates();
     ASSERT_TRUE(rates.has_value());
+    m_admin.calendar = m_zoe.calendar = dravik::g_workCalendar;
     const int level37 = Task(37).m_nLevel;
     const CTaskRecord task36 = Task(36);
 

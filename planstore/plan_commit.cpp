@@ -26,8 +26,11 @@
 #include "serverapi/wire/result_codes.h"
 #include "planstore/plan_loader.h"
 #include "planstore/plan_server.h"
+#include "planstore/plan_update_lock.h"
 #include "planstore/server_call_plan_server.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -121,6 +124,9 @@ int bitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
         bits |= CPlanCommit::kReviewerChanged;
     return bits;
 }
+
+// A save that has asked this many times, each time to find the tasks changed again on the server, stops.
+constexpr int kMostMerges = 20;
 
 // At most this many tasks are named in the question; the rest are counted.
 constexpr int kNamedTasks = 15;
@@ -352,10 +358,41 @@ CPlanCommit::Outcome CPlanCommit::run()
     }
     if (!confirmStorableTexts())
         return Outcome::Declined;
-    if (!readServerPlan())
-        return Outcome::Stopped;
     m_baseline = m_project.baselineSaved();
-    settleChangesElsewhere();
+
+    // The writes below carry what the merge decided on the read before them, and no other user's
+    // write comes between the two: the project's update lock is held from that read to the last
+    // write. A merge that asked the user decided on a read older than the answer, and let the lock go
+    // while the question was open: the plan is read and merged again, and only what changed on the
+    // server since is asked about.
+    PlanUpdateLock lock(m_server);
+    m_lock = &lock;
+    const auto forgetLock = qScopeGuard([this] { m_lock = nullptr; });
+    for (int round = 0;; ++round) {
+        if (round == kMostMerges) {
+            showMessage(QStringLiteral("The plan was not saved: other sessions kept saving the tasks you changed "
+                                       "while you were asked about them.\nYour changes are kept; save again."),
+                PromptIcon::Warning);
+            return Outcome::Stopped;
+        }
+        int result = 0;
+        if (!lock.take(result)) {
+            if (result == kProjectLocked)
+                return refusedByLock();
+            showMessage(QStringLiteral("The plan could not be saved.\nThe server '%1' did not let this session "
+                                       "update the project, error returned is '%2'")
+                            .arg(m_session.serverHost)
+                            .arg(result),
+                PromptIcon::Warning);
+            return Outcome::Stopped;
+        }
+        if (!readServerPlan())
+            return Outcome::Stopped;
+        m_asked = false;
+        settleChangesElsewhere();
+        if (!m_asked)
+            break;
+    }
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
         return Outcome::Stopped;
@@ -385,30 +422,33 @@ CPlanCommit::Outcome CPlanCommit::run()
     if (m_baseline)
         collectResourceChanges();
 
-    QList<AssignmentEntry> assignments;
-    uploadTasks(assignments);
-    saveAssignments(assignments);
+    uploadTasks();
+    saveAssignments();
 
     status(QStringLiteral("Saving Predecessor information"));
     step(kStageSteps);
-    saveProjectInformation();
     savePredecessorLinks();
 
     status(QStringLiteral("Saving deleted tasks"));
     step(kStageSteps);
     deleteQueuedRecords();
+    // Last: the project information is a record of its own, which its writer merges and locks itself.
+    saveProjectInformation();
 
     if (m_progress)
         m_progress->finish();
     m_log = nullptr;
     log.uninstall();
 
-    if (m_baseline && m_riskStep && !m_changes.isEmpty())
-        m_riskStep->run(m_changes);
-
     m_failures = log.failures();
+    // Read while the lock still keeps other users' writes out: a plan read half way would show less
+    // than the server holds.
     if (log.isEmpty() && m_reloadAfter)
         reloadPlan();
+    lock.release();
+
+    if (m_baseline && m_riskStep && !m_changes.isEmpty())
+        m_riskStep->run(m_changes);
     const QStringList dropped = droppedLinkLines();
     m_droppedLinks.clear();
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
@@ -532,6 +572,26 @@ bool CPlanCommit::readServerPlan()
     return true;
 }
 
+CPlanCommit::Outcome CPlanCommit::refusedByLock()
+{
+    QString holder;
+    QString machine;
+    int since = 0;
+    int result = 0;
+    QString who = QStringLiteral("Another user is updating the project");
+    if (m_server.GetLockStatus(holder, machine, since, result) && !holder.trimmed().isEmpty()) {
+        const QString when = QLocale::c().toString(
+            QDateTime::fromSecsSinceEpoch(since, Qt::LocalTime), QStringLiteral("HH:mm - ddd dd, yyyy"));
+        who = QStringLiteral("The project is being updated by user '%1' from the PC - '%2', since %3")
+                  .arg(holder.trimmed(), machine.trimmed(), when);
+    }
+    showMessage(QStringLiteral("The plan was not saved.\n%1.\n\nYour changes are kept: save the plan again once "
+                               "the update is done.")
+                    .arg(who),
+        PromptIcon::Information);
+    return Outcome::Locked;
+}
+
 void CPlanCommit::settleChangesElsewhere()
 {
     const CTaskMerge merge(m_session.userRole, m_session.userId);
@@ -585,6 +645,9 @@ void CPlanCommit::settleChangesElsewhere()
             const bool linksHere = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
             const bool resourcesHere = !RelationMerge::sameChoices(task.m_assignments, task.m_loadedAssignments);
             m_otherSaved = true;
+            // Brought back at the user's word already, at an earlier read of this save.
+            if (m_restore.contains(task.m_nReportNo))
+                continue;
             if (here.none() && !linksHere && !resourcesHere) {
                 goneThere.push_back(pos);
                 continue;
@@ -740,6 +803,10 @@ void CPlanCommit::settleChangesElsewhere()
                              "Yes writes your changes to these tasks. No keeps the server's version of these tasks "
                              "and loads it into your plan.")
                   .arg(names);
+        // Never held while the user thinks: the answer is followed by another read and merge.
+        if (m_lock)
+            m_lock->release();
+        m_asked = true;
         // Overwriting someone else's work is the answer that loses data, so it is never the default.
         writeMine = prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
             == PromptAnswer::Yes;
@@ -765,7 +832,13 @@ void CPlanCommit::settleChangesElsewhere()
                     undoSummary.push_back(c.pos);
                 if (writeMine && c.keptHere)
                     undoThere.push_back(&c);
-                if (!writeMine) {
+                if (writeMine) {
+                    // What was answered is measured from the server's values it was asked against: the
+                    // merge after the answer asks only about what the server changed since.
+                    CTaskMerge::rebase(*edit, c.serverTask, c.fields);
+                    if (c.theirLevel >= 0)
+                        edit->m_loadedFields.setNumber(SavedField::Level, c.theirLevel);
+                } else {
                     CTaskMerge::take(*edit, c.serverTask, c.fields | c.outlineFields);
                     if ((c.fields & CTaskMerge::rolledUpFields()).any())
                         rollUp.push_back(c.pos);
@@ -802,6 +875,10 @@ void CPlanCommit::settleChangesElsewhere()
                 m_project.deletedReports().removeAll(c.reportNo);
                 m_project.deletedTasks().remove(c.reportNo);
                 m_reloadAfter = true;
+            } else if (const auto had = m_project.deletedTasks().find(c.reportNo);
+                had != m_project.deletedTasks().end()) {
+                // Deleted over the version asked about: only a later change there is asked about again.
+                had->m_nServerPrint = recordPrint(*c.server);
             }
             break;
         }
@@ -1493,7 +1570,7 @@ void CPlanCommit::collectResourceChanges()
     }
 }
 
-void CPlanCommit::uploadTasks(QList<AssignmentEntry>& assignments)
+void CPlanCommit::uploadTasks()
 {
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         step(1);
@@ -1507,24 +1584,7 @@ void CPlanCommit::uploadTasks(QList<AssignmentEntry>& assignments)
             if (isNewTask(task) ? SubmitNewTask(task) : uploadChangedTask(task))
                 refreshLoadedValues(task);
         }
-        const CTaskRecord& task = m_list.at(pos);
-        if (isNewTask(task))
-            continue;
-        // Put at the front: the list runs from the last task's last assignment to the first task's first.
-        for (const TaskResourceAssignment& a : task.m_assignments)
-            assignments.prepend(
-                AssignmentEntry{ task.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
     }
-    if (!m_assignmentsRead)
-        return;
-    // The resources of tasks this plan does not hold (another session's new ones) stay as the server
-    // has them.
-    QSet<int> inPlan;
-    for (const CTaskRecord& task : m_list)
-        inPlan.insert(task.m_nReportNo);
-    for (const AssignmentEntry& e : m_serverAssignments)
-        if (!inPlan.contains(e.reportNo) && isTaskReport(e.reportNo) && staysOnServer(e.reportNo, inPlan))
-            assignments.append(e);
 }
 
 bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
@@ -1690,10 +1750,63 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
     return bits;
 }
 
-void CPlanCommit::saveAssignments(const QList<AssignmentEntry>& assignments)
+void CPlanCommit::saveAssignments()
 {
+    // What each stored task is to hold: this plan's tasks their merged resources, the tasks another
+    // session added (which this plan does not hold) what the server holds of them.
+    QHash<int, QList<AssignmentEntry>> wanted;
+    QList<int> planOrder;
+    QSet<int> inPlan;
+    for (const CTaskRecord& task : m_list) {
+        if (isNewTask(task) || inPlan.contains(task.m_nReportNo))
+            continue;
+        inPlan.insert(task.m_nReportNo);
+        planOrder.append(task.m_nReportNo);
+        QList<AssignmentEntry>& entries = wanted[task.m_nReportNo];
+        for (const TaskResourceAssignment& a : task.m_assignments)
+            entries.append(AssignmentEntry{ task.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
+    }
+    // The server's lines as they stand in its record (the read gives them last line first).
+    QList<AssignmentEntry> stored;
+    if (m_assignmentsRead) {
+        stored.reserve(m_serverAssignments.size());
+        for (qsizetype e = m_serverAssignments.size() - 1; e >= 0; --e)
+            stored.append(m_serverAssignments.at(e));
+        for (const AssignmentEntry& e : stored) {
+            if (inPlan.contains(e.reportNo) || !isTaskReport(e.reportNo) || !staysOnServer(e.reportNo, inPlan))
+                continue;
+            const TaskListRecord* server = FindServerRecord(e.reportNo);
+            AssignmentEntry kept = e;
+            kept.owner = server && !server->owner.trimmed().isEmpty() && e.resourceId == server->owner.trimmed();
+            wanted[e.reportNo].append(kept);
+        }
+    }
+    // In the server's order, each task's lines where its first line stands; a task that had none
+    // after them, in the plan's order. A save that changed nothing moves nothing.
+    QList<AssignmentEntry> lines;
+    lines.reserve(stored.size());
+    QSet<int> placed;
+    const auto place = [&](int reportNo) {
+        if (placed.contains(reportNo))
+            return;
+        placed.insert(reportNo);
+        if (const auto it = wanted.constFind(reportNo); it != wanted.constEnd())
+            lines += *it;
+    };
+    for (const AssignmentEntry& e : stored)
+        place(e.reportNo);
+    for (int reportNo : planOrder)
+        place(reportNo);
+
+    // The owner's letter is never read back: a line is the same when all else it carries is.
+    const auto sameLine = [](const AssignmentEntry& a, const AssignmentEntry& b) {
+        return a.reportNo == b.reportNo && a.resourceId == b.resourceId && a.units == b.units
+            && TaggedText::money(a.amount) == TaggedText::money(b.amount);
+    };
+    const bool unchanged = m_assignmentsRead && lines.size() == stored.size()
+        && std::equal(lines.begin(), lines.end(), stored.begin(), sameLine);
     m_log->forget();
-    if (!m_server.SaveResourceAssignments(assignments)) {
+    if (!unchanged && !m_server.SaveResourceAssignments(lines)) {
         m_log->note(QStringLiteral("The resource assignments could not be saved"), 0);
         return;
     }
@@ -1787,11 +1900,40 @@ void CPlanCommit::savePredecessorLinks()
         if (used > 0)
             links.append(link);
     }
+    // In the server's order of records, a task newly linked after them: a save that changed no link
+    // moves none, and writes none.
+    {
+        QHash<int, qsizetype> wanted;
+        for (qsizetype i = 0; i < links.size(); ++i)
+            wanted.insert(links.at(i).reportNo, i);
+        QList<PredecessorRecord> ordered;
+        ordered.reserve(links.size());
+        QSet<int> placed;
+        for (const PredecessorRecord& theirs : m_serverLinks)
+            if (const auto it = wanted.constFind(theirs.reportNo);
+                it != wanted.constEnd() && !placed.contains(theirs.reportNo)) {
+                placed.insert(theirs.reportNo);
+                ordered.append(links.at(*it));
+            }
+        for (const PredecessorRecord& link : links)
+            if (!placed.contains(link.reportNo))
+                ordered.append(link);
+        links = std::move(ordered);
+    }
+    // The records that link anything, as the server compares them: who, and after whom.
+    const auto linking = [](const QList<PredecessorRecord>& list) {
+        std::vector<std::pair<int, PredecessorReports>> kept;
+        for (const PredecessorRecord& r : list)
+            if (r.reportNo != 0 && std::any_of(r.predecessors.begin(), r.predecessors.end(), [](int p) { return p != 0; }))
+                kept.emplace_back(r.reportNo, r.predecessors);
+        return kept;
+    };
+    const bool unchanged = linking(links) == linking(m_serverLinks);
     if (links.isEmpty())
         links.append(PredecessorRecord{});
     m_log->forget();
     int result = 0;
-    if (!m_server.SetPredecessorList(links, result)) {
+    if (!unchanged && !m_server.SetPredecessorList(links, result)) {
         m_log->note(QStringLiteral("The predecessor links could not be saved"), result);
         return;
     }

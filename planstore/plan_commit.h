@@ -25,6 +25,7 @@ class Session;
 class CommitFailureLog;
 class CommitProgress;
 class PlanServer;
+class PlanUpdateLock;
 
 // Writes the plan held in a task list back to the server, one synchronous server call after the
 // other: the new tasks in one import (one by one when the import fails), of each stored task only
@@ -46,6 +47,8 @@ public:
                  // ran out: nothing was written
         Refused, // the user may not change the plan
         Declined, // the user went back to edit texts the server can't store: nothing was written
+        Locked, // another user holds the project's update lock: nothing was written, the user has been
+                // told who holds it and that the plan can be saved again
     };
 
     // Change bits of a task against its server record.
@@ -91,6 +94,8 @@ private:
     // can't store; false when the user goes back. After a yes they hold what the server keeps.
     bool confirmStorableTexts();
     bool readServerPlan();
+    // Another user's lock kept the save out: says who holds it and that the plan can be saved again.
+    Outcome refusedByLock();
     // Takes into the plan what another session saved since this plan loaded, took or wrote each
     // task, field by field, and its resources, resource by resource; a task deleted there that this
     // plan left alone leaves the plan. The true conflicts (one field or resource changed to two
@@ -161,13 +166,17 @@ private:
     void computeTotals(int& newTaskCount);
     bool createNewTasks(int newTaskCount);
     void collectResourceChanges();
-    void uploadTasks(QList<AssignmentEntry>& assignments);
+    void uploadTasks();
     bool uploadChangedTask(CTaskRecord& task);
     bool SubmitNewTask(CTaskRecord& task);
     // kind 1 owner, 2 reviewer, 3 both.
     bool AssignOwnerAndReviewer(const CTaskRecord& task, int kind);
-    void saveAssignments(const QList<AssignmentEntry>& assignments);
+    // Record 100003 with each task's resources as the merged plan holds them, written only when it
+    // differs from what the server holds, in the server's order of lines (a task new there after them).
+    void saveAssignments();
     void saveProjectInformation();
+    // The link list as the merged plan holds it, written only when it differs from the server's, in
+    // the server's order of records (a task newly linked after them).
     void savePredecessorLinks();
     // Notes the links a task's merged predecessors had no slot for; the lines that name them, for the
     // user, once the save is done.
@@ -217,6 +226,10 @@ private:
     bool m_calendarTaken = false;
     bool m_baseline = false;
     CommitFailureLog* m_log = nullptr;
+    // The project's update lock while the save holds it; the merge lets it go before it asks.
+    PlanUpdateLock* m_lock = nullptr;
+    // The last merge asked the user: what it decided on is older than the answer, so it is read again.
+    bool m_asked = false;
     PlanCommitChanges m_changes;
     QStringList m_failures;
 };

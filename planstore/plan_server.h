@@ -35,6 +35,14 @@ public:
     // The resources' rates as the server holds them; none when they could not be read.
     virtual std::optional<QList<ResourceRateRecord>> readResourceRates() = 0;
 
+    // The project's update lock. While one user holds it the server refuses every other user's call
+    // on the project (kProjectLocked), so a save that holds it from its last read to its last write
+    // writes what it merged from that read. A session of the same user is not kept out.
+    virtual bool LockUserUpdate(int& result) = 0;
+    virtual bool UnlockUserUpdate(int& result) = 0;
+    // Who holds the lock, from which machine, since when (seconds since 1970).
+    virtual bool GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result) = 0;
+
     // The writes of a save.
     virtual bool ImportXL(QList<TaskListRecord>& records, const QString& repTemplate, const QString& resTemplate,
         const QString& verTemplate, int& result)

@@ -4,6 +4,7 @@
 #include "core/model/project_info_record.h"
 #include "core/model/resource_cost.h"
 #include "core/model/work_calendar.h"
+#include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 
@@ -40,6 +41,28 @@ bool ServerCallPlanServer::readCalendar(CWorkCalendar& calendar, const Session& 
 std::optional<QList<ResourceRateRecord>> ServerCallPlanServer::readResourceRates()
 {
     return dravik::readResourceRates();
+}
+
+bool ServerCallPlanServer::LockUserUpdate(int& result)
+{
+    // Without the server call's own box for a locked project: the save tells who holds it, and that
+    // the plan can be saved again, in one message of its own.
+    result = 0;
+    return CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
+        const Session& s = session();
+        result = client.LockUserUpdate(s.project, s.userId, s.password);
+        return result == kServerOk;
+    });
+}
+
+bool ServerCallPlanServer::UnlockUserUpdate(int& result)
+{
+    return CServerCall().UnlockUserUpdate(result);
+}
+
+bool ServerCallPlanServer::GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result)
+{
+    return CServerCall().GetLockStatus(userName, machineName, lockTime, result);
 }
 
 bool ServerCallPlanServer::ImportXL(QList<TaskListRecord>& records, const QString& repTemplate,

@@ -15,6 +15,10 @@ public:
     bool readCalendar(CWorkCalendar& calendar, const Session& session) override;
     std::optional<QList<ResourceRateRecord>> readResourceRates() override;
 
+    bool LockUserUpdate(int& result) override;
+    bool UnlockUserUpdate(int& result) override;
+    bool GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result) override;
+
     bool ImportXL(QList<TaskListRecord>& records, const QString& repTemplate, const QString& resTemplate,
         const QString& verTemplate, int& result) override;
     bool SubmitReport(const TaskListRecord& record, const QString& details, int& newReportNo) override;

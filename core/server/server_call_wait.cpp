@@ -38,9 +38,14 @@ int loopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
+// Clean-up calls held now: they start whatever batch was stopped.
+int g_cleanUps = 0;
+
 // Whether a batch of this level was stopped: its calls do not start.
 bool batchStopped(int level)
 {
+    if (g_cleanUps > 0)
+        return false;
     for (const BatchScope& scope : batches())
         if (scope.level == level && scope.stopped)
             return true;
@@ -156,6 +161,16 @@ ServerCallBatch::ServerCallBatch()
 ServerCallBatch::~ServerCallBatch()
 {
     batches().pop_back();
+}
+
+ServerCallCleanUp::ServerCallCleanUp()
+{
+    ++g_cleanUps;
+}
+
+ServerCallCleanUp::~ServerCallCleanUp()
+{
+    --g_cleanUps;
 }
 
 } // namespace dravik

@@ -46,4 +46,15 @@ public:
     ServerCallBatch& operator=(const ServerCallBatch&) = delete;
 };
 
+// While one is held, calls start even in a batch the user stopped: what a stopped command must still
+// undo on the server (the project's update lock it took) is not left behind by the Cancel that
+// stopped it.
+class ServerCallCleanUp {
+public:
+    ServerCallCleanUp();
+    ~ServerCallCleanUp();
+    ServerCallCleanUp(const ServerCallCleanUp&) = delete;
+    ServerCallCleanUp& operator=(const ServerCallCleanUp&) = delete;
+};
+
 } // namespace dravik

@@ -277,6 +277,11 @@ struct Member {
     std::int32_t (*run)(FakePlanServer&, int reportNo, Args&);
 };
 
+std::int32_t accepted(FakePlanServer&, int, Args&)
+{
+    return ombrix::kServerOk;
+}
+
 const Member kOmbrix7Members[] = {
     { IOmbrix7::kListReports, "ListReports", false, ListReports },
     { IOmbrix7::kListProjects, "ListProjects", false, ListProjects },
@@ -300,17 +305,14 @@ const Member kOmbrix7Members[] = {
 
 const Member kQuorvex2Members[] = {
     { IQuorvex2::kSetPredecessorList, "SetPredecessorList", false, SetPredecessorList },
+    { IQuorvex2::kLockUserUpdate, "LockUserUpdate", false, accepted },
+    { IQuorvex2::kUnlockUserUpdate, "UnlockUserUpdate", false, accepted },
 };
 
 // A member the fake does not know is logged by its number; on the main class it finds no record.
 std::int32_t unknown(FakePlanServer&, int, Args&)
 {
     return kNoRecord;
-}
-
-std::int32_t accepted(FakePlanServer&, int, Args&)
-{
-    return ombrix::kServerOk;
 }
 
 } // namespace

@@ -114,9 +114,39 @@ std::optional<QList<dravik::ResourceRateRecord>> MemoryPlanServer::readResourceR
     return rates;
 }
 
+bool MemoryPlanServer::LockUserUpdate(int& result)
+{
+    calls.append(QStringLiteral("LockUserUpdate"));
+    if (!lockHolder.isEmpty() && lockHolder != m_userId) {
+        result = ombrix::kProjectLocked;
+        return false;
+    }
+    lockHolder = m_userId;
+    result = ombrix::kServerOk;
+    return true;
+}
+
+bool MemoryPlanServer::UnlockUserUpdate(int& result)
+{
+    calls.append(QStringLiteral("UnlockUserUpdate"));
+    result = lockHolder.isEmpty() ? ombrix::kProjectNotLocked : ombrix::kServerOk;
+    lockHolder.clear();
+    return result == ombrix::kServerOk;
+}
+
+bool MemoryPlanServer::GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result)
+{
+    userName = lockHolder;
+    machineName = lockHolder.isEmpty() ? QString() : QStringLiteral("00-00-00-00-00-01");
+    lockTime = static_cast<int>(m_clock);
+    result = lockHolder.isEmpty() ? ombrix::kProjectNotLocked : ombrix::kServerOk;
+    return result == ombrix::kServerOk;
+}
+
 bool MemoryPlanServer::ImportXL(
     QList<dravik::TaskListRecord>& list, const QString&, const QString&, const QString&, int& result)
 {
+    calls.append(QStringLiteral("ImportXL"));
     for (dravik::TaskListRecord& record : list)
         record.reportNo = added(record).reportNo;
     result = ombrix::kServerOk;
@@ -125,12 +155,14 @@ bool MemoryPlanServer::ImportXL(
 
 bool MemoryPlanServer::SubmitReport(const dravik::TaskListRecord& record, const QString&, int& newReportNo)
 {
+    calls.append(QStringLiteral("SubmitReport"));
     newReportNo = added(record).reportNo;
     return true;
 }
 
 bool MemoryPlanServer::ModifyRecord(const dravik::TaskListRecord& record, int& result)
 {
+    calls.append(QStringLiteral("ModifyRecord"));
     dravik::TaskListRecord* stored = writable(record.reportNo, result);
     if (!stored)
         return false;
@@ -152,6 +184,7 @@ bool MemoryPlanServer::ModifyRecord(const dravik::TaskListRecord& record, int& r
 
 bool MemoryPlanServer::UndeleteReport(int reportNo, int& result)
 {
+    calls.append(QStringLiteral("UndeleteReport"));
     result = deleted.erase(reportNo) > 0 ? ombrix::kServerOk : ombrix::kLocalFailure;
     return result == ombrix::kServerOk;
 }
@@ -159,6 +192,7 @@ bool MemoryPlanServer::UndeleteReport(int reportNo, int& result)
 bool MemoryPlanServer::SetActivityPlan(
     int reportNo, int plannedStart, int plannedEnd, const QString& duration, short, int& result)
 {
+    calls.append(QStringLiteral("SetActivityPlan"));
     dravik::TaskListRecord* stored = writable(reportNo, result);
     if (!stored)
         return false;
@@ -171,6 +205,7 @@ bool MemoryPlanServer::SetActivityPlan(
 
 bool MemoryPlanServer::ModifyCost(int reportNo, const QString& cost)
 {
+    calls.append(QStringLiteral("ModifyCost"));
     int result = 0;
     dravik::TaskListRecord* stored = writable(reportNo, result);
     if (!stored)
@@ -182,6 +217,7 @@ bool MemoryPlanServer::ModifyCost(int reportNo, const QString& cost)
 
 bool MemoryPlanServer::ModifyReportStatus(int reportNo, const QString&, short status, const QString&, int& result)
 {
+    calls.append(QStringLiteral("ModifyReportStatus"));
     dravik::TaskListRecord* stored = writable(reportNo, result);
     if (!stored)
         return false;
@@ -192,6 +228,7 @@ bool MemoryPlanServer::ModifyReportStatus(int reportNo, const QString&, short st
 
 bool MemoryPlanServer::ModifyVerifyStatus(int reportNo, const QString&, short reviewStatus, int& result)
 {
+    calls.append(QStringLiteral("ModifyVerifyStatus"));
     dravik::TaskListRecord* stored = writable(reportNo, result);
     if (!stored)
         return false;
@@ -203,6 +240,7 @@ bool MemoryPlanServer::ModifyVerifyStatus(int reportNo, const QString&, short re
 
 bool MemoryPlanServer::AssignSolver(const dravik::TaskListRecord& record, int, int& result)
 {
+    calls.append(QStringLiteral("AssignSolver"));
     dravik::TaskListRecord* stored = writable(record.reportNo, result);
     if (!stored)
         return false;
@@ -215,6 +253,7 @@ bool MemoryPlanServer::AssignSolver(const dravik::TaskListRecord& record, int, i
 
 bool MemoryPlanServer::AssignVerifier(const QString& reviewer, int reportNo, int& result)
 {
+    calls.append(QStringLiteral("AssignVerifier"));
     dravik::TaskListRecord* stored = writable(reportNo, result);
     if (!stored)
         return false;
@@ -225,6 +264,7 @@ bool MemoryPlanServer::AssignVerifier(const QString& reviewer, int reportNo, int
 
 bool MemoryPlanServer::SetReminder(int reportNo, int reminderTime, int& result)
 {
+    calls.append(QStringLiteral("SetReminder"));
     dravik::TaskListRecord* stored = writable(reportNo, result);
     if (!stored)
         return false;
@@ -236,6 +276,7 @@ bool MemoryPlanServer::SetReminder(int reportNo, int reminderTime, int& result)
 
 bool MemoryPlanServer::DeleteReport(int reportNo, int& result)
 {
+    calls.append(QStringLiteral("DeleteReport"));
     if (!writable(reportNo, result))
         return false;
     deleted.insert(reportNo);
@@ -244,6 +285,7 @@ bool MemoryPlanServer::DeleteReport(int reportNo, int& result)
 
 bool MemoryPlanServer::SetPredecessorList(const QList<dravik::PredecessorRecord>& list, int& result)
 {
+    calls.append(QStringLiteral("SetPredecessorList"));
     links = list;
     result = ombrix::kServerOk;
     return true;
@@ -251,12 +293,14 @@ bool MemoryPlanServer::SetPredecessorList(const QList<dravik::PredecessorRecord>
 
 bool MemoryPlanServer::SaveResourceAssignments(const QList<dravik::AssignmentEntry>& entries)
 {
+    calls.append(QStringLiteral("SaveResourceAssignments"));
     assignmentText = dravik::formatAssignmentText(entries);
     return true;
 }
 
 bool MemoryPlanServer::SaveProjectInfo(int* result)
 {
+    calls.append(QStringLiteral("SaveProjectInfo"));
     if (result)
         *result = ombrix::kServerOk;
     return true;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -36,6 +37,10 @@ public:
     QString assignmentText;
     dravik::CWorkCalendar calendar;
     QList<dravik::ResourceRateRecord> rates;
+    // Who holds the project's update lock; nobody when empty. Another user's lock refuses the lock.
+    QString lockHolder;
+    // The calls that write or lock, by name, in order.
+    QStringList calls;
 
     bool ListReports(QList<dravik::TaskListRecord>& list, int& count) override;
     bool GetPredecessorList(QList<dravik::PredecessorRecord>& list, int& count, bool quiet) override;
@@ -43,6 +48,10 @@ public:
     QList<dravik::AssignmentEntry> GetResourceAssignments(int* result) override;
     bool readCalendar(dravik::CWorkCalendar& into, const dravik::Session& session) override;
     std::optional<QList<dravik::ResourceRateRecord>> readResourceRates() override;
+
+    bool LockUserUpdate(int& result) override;
+    bool UnlockUserUpdate(int& result) override;
+    bool GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result) override;
 
     bool ImportXL(QList<dravik::TaskListRecord>& list, const QString& repTemplate, const QString& resTemplate,
         const QString& verTemplate, int& result) override;

@@ -46,20 +46,26 @@ protected:
     }
 };
 
-TEST_F(PlanCommitTest, UnchangedPlanRewritesOnlyAssignmentsAndLinks)
+TEST_F(PlanCommitTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndThenNothing)
 {
     for (const CTaskRecord& t : { Task(1, "Plan", 100011, "ann"), Task(2, "Build", 100012) }) {
         seed(t);
         g_taskList.append(t);
     }
     EXPECT_EQ(commitPlan(), Outcome::Saved);
+    // The owner's line the server lacks; no link, as the server holds none.
     EXPECT_THAT(m_server.calls,
-        ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "WriteReportInfo 100003",
-            "SetPredecessorList"));
+        ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
+            "WriteReportInfo 100003", "UnlockUserUpdate"));
     EXPECT_EQ(m_server.texts[100003][0], QStringLiteral("<RES>\n100011,ann,1,0.000,y\n<RES_END>\n"));
-    // No link at all still sends one empty link.
-    expectNoLink();
+    EXPECT_TRUE(m_server.links.isEmpty());
     EXPECT_TRUE(m_prompt.messages().empty());
+
+    m_server.calls.clear();
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_THAT(m_server.calls,
+        ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
+            "UnlockUserUpdate"));
 }
 
 TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
@@ -89,10 +95,11 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
 
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
-        ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "ModifyRecord 100011",
-            "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020", "SetReminder 100020",
-            "WriteReportInfo 100003", "ReadReportDetails 100004", "WriteReportInfo 100004", "ListProjects",
-            "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014"));
+        ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL",
+            "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020",
+            "SetReminder 100020", "WriteReportInfo 100003", "SetPredecessorList", "RecordDetails 100014",
+            "DeleteReport 100014", "ReadReportDetails 100004", "WriteReportInfo 100004", "ListProjects",
+            "UnlockUserUpdate"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     EXPECT_EQ(plan(3).m_nReportNo, 100020);
@@ -106,8 +113,8 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     EXPECT_FALSE(dravik::g_projectInfo.modified);
 
     EXPECT_EQ(m_server.texts[100003][0],
-        QStringLiteral("<RES>\n100020,R2,1,10.000,n\n100020,bob,1,0.000,y\n100012,R1,2,30.500,n\n"
-                       "100011,ann,1,0.000,y\n<RES_END>\n"));
+        QStringLiteral("<RES>\n100011,ann,1,0.000,y\n100012,R1,2,30.500,n\n100020,bob,1,0.000,y\n"
+                       "100020,R2,1,10.000,n\n<RES_END>\n"));
     // Predecessors by report number, in plan order.
     ASSERT_EQ(m_server.links.size(), 2);
     EXPECT_EQ(m_server.links[0].reportNo, 100012);
@@ -160,7 +167,7 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
         ASSERT_EQ(m_prompt.messages().size(), 1u);
         EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
             HasSubstr("Task 2 \"Extra\": the new task could not be created"));
-        expectNoLink();
+        EXPECT_TRUE(m_server.links.isEmpty());
     } else {
         EXPECT_EQ(plan(2).m_nReportNo, 100011 + 1);
         EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
@@ -178,12 +185,14 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
 INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
     testing::Values(
         FallbackCase{ "Created", false, Outcome::Saved,
-            { "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "SubmitReport",
-                "SetActivityPlan 100012", "ModifyCost 100012", "AssignSolver 100012", "ModifyReportStatus 100012",
-                "ModifyVerifyStatus 100012", "WriteReportInfo 100003", "SetPredecessorList" } },
+            { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL",
+                "SubmitReport", "SetActivityPlan 100012", "ModifyCost 100012", "AssignSolver 100012",
+                "ModifyReportStatus 100012", "ModifyVerifyStatus 100012", "WriteReportInfo 100003",
+                "SetPredecessorList", "UnlockUserUpdate" } },
+        // Nothing of the task that was not created is written: not its owner's line, not its link.
         FallbackCase{ "CreationFails", true, Outcome::Incomplete,
-            { "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "SubmitReport",
-                "WriteReportInfo 100003", "SetPredecessorList" } }),
+            { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL",
+                "SubmitReport", "UnlockUserUpdate" } }),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 // Tasks another session deleted: one left alone here leaves the plan without a word; one changed
@@ -314,18 +323,19 @@ TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecide
         EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
         // Only the name is asked about: the cost only this session changed is written either way, the
         // end only the other session changed stays. The calendar the server holds is read, as the
-        // dates taken are worked out on it.
+        // dates taken are worked out on it. The lock is let go while the user is asked, and the plan
+        // read again after the answer; the assignments and links nobody changed are not written.
+        const auto calls = ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList",
+            "ReadReportDetails 100003", "UnlockUserUpdate", "ReadReportDetails 100001", "LockUserUpdate",
+            "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
+            "ModifyRecord 100011", "ModifyRecord 100012", "UnlockUserUpdate");
         if (writeMine) {
-            EXPECT_THAT(m_server.calls,
-                ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
-                    "ModifyRecord 100011", "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
+            EXPECT_THAT(m_server.calls, calls);
             EXPECT_EQ(m_server.records[100011], packed(plan(1)));
             EXPECT_EQ(plan(1).m_strName, QStringLiteral("Plan it"));
             EXPECT_EQ(plan(1).m_strCost, QStringLiteral("5.000"));
         } else {
-            EXPECT_THAT(m_server.calls,
-                ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
-                    "ModifyRecord 100011", "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
+            EXPECT_THAT(m_server.calls, calls);
             EXPECT_EQ(m_server.records[100011].name, QStringLiteral("Plan by zoe"));
             EXPECT_EQ(m_server.records[100011].cost, QStringLiteral("5.000"));
             EXPECT_EQ(plan(1).m_strName, QStringLiteral("Plan by zoe"));
@@ -389,7 +399,8 @@ TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
     std::vector<std::string> writes;
     for (const std::string& call : m_server.calls)
         if (call != "ListReports" && call != "GetPredecessorList" && call != "ReadReportDetails 100003"
-            && call != "ReadReportDetails 100001" && call != "WriteReportInfo 100003" && call != "SetPredecessorList")
+            && call != "ReadReportDetails 100001" && call != "WriteReportInfo 100003" && call != "SetPredecessorList"
+            && call != "LockUserUpdate" && call != "UnlockUserUpdate")
             writes.push_back(call);
     EXPECT_EQ(writes, c.writes);
     const dravik::TaskListRecord& now = m_server.records[100012];
@@ -582,8 +593,8 @@ TEST_F(PlanCommitTest, ProjectInformationThatIsNotStoredStaysModified)
 
     EXPECT_EQ(commitPlan(), Outcome::Incomplete);
     EXPECT_TRUE(dravik::g_projectInfo.modified);
-    // The other steps still ran; the user hears of the failure once.
-    EXPECT_THAT(m_server.callsOf("SetPredecessorList"), ElementsAre("SetPredecessorList"));
+    // The lock is let go all the same; the user hears of the failure once.
+    EXPECT_EQ(m_server.calls.back(), "UnlockUserUpdate");
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), HasSubstr("The project information could not be saved"));
     EXPECT_EQ(m_prompt.messages()[0].icon, dravik::PromptIcon::Warning);
@@ -603,7 +614,7 @@ TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWrite)
         return member == "ListReports" ? std::optional<int>(-13) : std::nullopt;
     };
     EXPECT_EQ(commitPlan(), Outcome::Stopped);
-    EXPECT_THAT(m_server.calls, ElementsAre("ListReports"));
+    EXPECT_THAT(m_server.calls, ElementsAre("LockUserUpdate", "ListReports", "UnlockUserUpdate"));
     EXPECT_EQ(m_prompt.texts(),
         QStringList{ QStringLiteral(
             "The plan could not be saved.\nCould not get data from the server '127.0.0.1', error returned is '-13'") });

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/open_project.h"
@@ -23,6 +25,7 @@
 #include "core/session.h"
 #include "planstore/plan_commit.h"
 #include "planstore/plan_loader.h"
+#include "planstore/task_merge.h"
 #include "planstore/task_record_packer.h"
 #include "tests/planstore/memory_plan_server.h"
 #include "tests/support/known_session.h"
@@ -318,5 +321,202 @@ INSTANTIATE_TEST_SUITE_P(
     EditAgainstEdit, TwoSessions, testing::ValuesIn(cases()), [](const testing::TestParamInfo<Case>& info) {
         return std::string(info.param.first.name) + "Then" + info.param.second.name;
     });
+
+} // namespace
+
+namespace {
+
+// A Prompt that lets another session act while the first question is open, then gives its answers in
+// turn through the script, which records every question.
+class ActWhileAsked final : public dravik::Prompt {
+public:
+    ActWhileAsked(testsupport::ScriptedPrompt& script, std::function<void()> act,
+        std::vector<dravik::PromptAnswer> answers)
+        : m_script(script)
+        , m_act(std::move(act))
+        , m_answers(std::move(answers))
+    {
+    }
+    using dravik::Prompt::message;
+    dravik::PromptAnswer message(const QString& caption, const QString& text, dravik::PromptButtons buttons,
+        dravik::PromptIcon icon, dravik::PromptAnswer defaultAnswer) override
+    {
+        if (m_act)
+            std::exchange(m_act, nullptr)();
+        if (m_next < m_answers.size())
+            m_script.answer(m_answers[m_next++]);
+        return m_script.message(caption, text, buttons, icon, defaultAnswer);
+    }
+    std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override
+    {
+        return m_script.askText(caption, label, initial);
+    }
+
+private:
+    testsupport::ScriptedPrompt& m_script;
+    std::function<void()> m_act;
+    std::vector<dravik::PromptAnswer> m_answers;
+    std::size_t m_next = 0;
+};
+
+// Saves that overlap: a question left open while another session saves, another user's lock, and
+// the whole records a save writes only where they differ.
+class OverlappingSaves : public TwoSessions {
+protected:
+    // Ann's edit saved through her own plan while Bob's save waits for his answer; Bob's program
+    // state is put back exactly as it was, as his save goes on with it.
+    std::function<void()> annSaves(const Edit& edit)
+    {
+        return [this, edit] {
+            EXPECT_TRUE(m_server.lockHolder.isEmpty()) << "the lock is held while the user is asked";
+            Instance bob = m_bob;
+            leave(bob);
+            enter(m_ann);
+            edit.apply(m_ann.userId);
+            m_annSaved = save();
+            leave(m_ann);
+            enter(bob);
+        };
+    }
+    std::vector<std::string> calls() const
+    {
+        std::vector<std::string> names;
+        for (const QString& c : m_server.calls)
+            names.push_back(c.toStdString());
+        return names;
+    }
+
+    void answerWhileAnnSaves(dravik::PromptAnswer answer);
+
+    CPlanCommit::Outcome m_annSaved = CPlanCommit::Outcome::Stopped;
+};
+
+// Both rename Ship, Ann has saved hers; while Bob is asked about it, Ann links Ship after Design and
+// saves. Bob's save reads again after his answer: Ann's link stays, and he is not asked again.
+void OverlappingSaves::answerWhileAnnSaves(dravik::PromptAnswer answer)
+{
+    enter(m_ann);
+    kRenameShip.apply(m_ann.userId);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    load();
+    leave(m_ann);
+
+    enter(m_bob);
+    kRenameShip.apply(m_bob.userId);
+    ActWhileAsked asked(m_prompt, annSaves(kLinkDesign), { answer });
+    dravik::PromptScope scope(asked);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(m_annSaved, CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    const std::vector<std::string> bobs = picture();
+    load();
+    EXPECT_EQ(picture(), bobs);
+    EXPECT_EQ(task(4)->m_strName,
+        answer == dravik::PromptAnswer::No ? QStringLiteral("Ship by ann") : QStringLiteral("Ship by bob"));
+    EXPECT_EQ(task(4)->m_preds.taskNo[0], 1) << "Ann's link, saved while Bob was asked, is gone";
+}
+
+TEST_F(OverlappingSaves, AChangeSavedWhileTheQuestionIsOpenIsKeptWhenTheAnswerIsTheirs)
+{
+    answerWhileAnnSaves(dravik::PromptAnswer::No);
+}
+
+TEST_F(OverlappingSaves, AChangeSavedWhileTheQuestionIsOpenIsKeptWhenTheAnswerIsMine)
+{
+    answerWhileAnnSaves(dravik::PromptAnswer::Yes);
+}
+
+TEST_F(OverlappingSaves, OnlyAConflictThatIsNewAfterTheAnswerIsAskedAgain)
+{
+    enter(m_bob);
+    kRenameShip.apply(m_bob.userId);
+    tasks().edit(at(2))->m_strName = QStringLiteral("Build by bob");
+    leave(m_bob);
+    enter(m_ann);
+    kRenameShip.apply(m_ann.userId);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    leave(m_ann);
+
+    // While Bob is asked about Ship, Ann renames Build too: a conflict that is new, asked about alone.
+    enter(m_bob);
+    ActWhileAsked asked(m_prompt, annSaves(kRename), { dravik::PromptAnswer::Yes, dravik::PromptAnswer::No });
+    dravik::PromptScope scope(asked);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 2u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("Ship by ann")));
+    EXPECT_TRUE(m_prompt.messages()[1].text.contains(QStringLiteral("Build by ann")));
+    EXPECT_FALSE(m_prompt.messages()[1].text.contains(QStringLiteral("Ship")));
+    load();
+    EXPECT_EQ(task(4)->m_strName, QStringLiteral("Ship by bob"));
+    EXPECT_EQ(task(2)->m_strName, QStringLiteral("Build by ann"));
+}
+
+TEST_F(OverlappingSaves, AnotherUsersLockKeepsTheSaveOutAndTheNextSaveStoresEverything)
+{
+    enter(m_bob);
+    kRenameShip.apply(m_bob.userId);
+    kLinkTest.apply(m_bob.userId);
+    m_server.lockHolder = QStringLiteral("carl");
+    m_server.calls.clear();
+
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Locked);
+    EXPECT_EQ(calls(), (std::vector<std::string>{ "LockUserUpdate" }));
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    const QString told = m_prompt.messages()[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("'carl'"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("save the plan again"))) << told.toStdString();
+    EXPECT_EQ(task(4)->m_strName, QStringLiteral("Ship by bob"));
+    EXPECT_TRUE(dravik::CTaskMerge::changedHere(*task(4)).any()) << "the plan no longer counts as modified";
+
+    m_server.lockHolder.clear();
+    m_prompt.clear();
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_server.lockHolder.isEmpty());
+    load();
+    EXPECT_EQ(task(4)->m_strName, QStringLiteral("Ship by bob"));
+    EXPECT_EQ(task(4)->m_preds.taskNo[0], 3);
+}
+
+TEST_F(OverlappingSaves, ARenameOnlySaveWritesNeitherTheLinksNorTheAssignments)
+{
+    enter(m_bob);
+    kAssignErin.apply(m_bob.userId);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    m_server.calls.clear();
+
+    kRenameShip.apply(m_bob.userId);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(calls(), (std::vector<std::string>{ "LockUserUpdate", "ModifyRecord", "UnlockUserUpdate" }));
+}
+
+TEST_F(OverlappingSaves, TheLinesAndLinksTheServerHoldsKeepTheirOrder)
+{
+    // Lines and links in an order no plan writes: Test's lines before Build's, Test's link first.
+    m_server.assignmentText = QStringLiteral("<RES>\n100013,dave,1,0.000,n\n100012,erin,1,0.000,n\n"
+                                             "100012,dave,2,0.000,n\n<RES_END>\n");
+    std::reverse(m_server.links.begin(), m_server.links.end());
+    const QList<dravik::PredecessorRecord> links = m_server.links;
+    enter(m_bob);
+    load();
+    m_server.calls.clear();
+
+    // A save that changes neither moves neither.
+    tasks().edit(at(1))->m_strName = QStringLiteral("Design it");
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(calls(), (std::vector<std::string>{ "LockUserUpdate", "ModifyRecord", "UnlockUserUpdate" }));
+
+    // A resource and a link more: only they are added, after what the server holds.
+    assign(1, QStringLiteral("erin"));
+    link(4, 2);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_server.assignmentText.startsWith(
+        QStringLiteral("<RES>\n100013,dave,1,0.000,n\n100012,erin,1,0.000,n\n100012,dave,2,0.000,n\n100011,erin,1,")))
+        << m_server.assignmentText.toStdString();
+    EXPECT_EQ(m_server.assignmentText.count(QLatin1Char('\n')), 6);
+    ASSERT_EQ(m_server.links.size(), 3);
+    EXPECT_EQ(m_server.links.mid(0, 2), links);
+    EXPECT_EQ(m_server.links[2].reportNo, 100014);
+}
 
 } // namespace

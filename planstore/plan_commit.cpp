@@ -1752,6 +1752,37 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
 
 void CPlanCommit::saveAssignments()
 {
+    // Read again right before the write: a session of this user, which the lock does not keep out,
+    // may have written the record since the save's read. What it changed there stays; where it
+    // changed what this session changed too, its version stays (nobody is asked while the lock is
+    // held).
+    if (m_assignmentsRead) {
+        int result = kServerOk;
+        QList<AssignmentEntry> fresh = m_server.GetResourceAssignments(&result);
+        if (result == kServerOk) {
+            m_serverAssignments = std::move(fresh);
+            m_serverAssignmentsOf.clear();
+            for (qsizetype e = m_serverAssignments.size() - 1; e >= 0; --e) {
+                const AssignmentEntry& entry = m_serverAssignments.at(e);
+                m_serverAssignmentsOf[entry.reportNo].push_back(
+                    TaskResourceAssignment{ entry.resourceId, entry.units, entry.amount, false });
+            }
+            for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+                const CTaskRecord& task = m_list.at(pos);
+                if (isNewTask(task))
+                    continue;
+                const std::vector<TaskResourceAssignment> theirs = serverAssignmentsOf(task);
+                if (RelationMerge::alike(theirs, task.m_loadedAssignments))
+                    continue;
+                const CTaskList::TaskEdit edit = m_list.edit(pos);
+                std::vector<TaskResourceAssignment> merged
+                    = RelationMerge::assignments(edit->m_loadedAssignments, edit->m_assignments, theirs, false);
+                ownedBy(merged, edit->m_strOwner);
+                edit->m_assignments = std::move(merged);
+                edit->m_loadedAssignments = theirs;
+            }
+        }
+    }
     // What each stored task is to hold: this plan's tasks their merged resources, the tasks another
     // session added (which this plan does not hold) what the server holds of them.
     QHash<int, QList<AssignmentEntry>> wanted;
@@ -1835,6 +1866,18 @@ void CPlanCommit::saveProjectInformation()
 
 void CPlanCommit::savePredecessorLinks()
 {
+    // Read again right before the write, for the same reason as the assignments: each task's links
+    // are then this session's changes on what the server holds at the write.
+    {
+        QList<PredecessorRecord> fresh;
+        int count = 0;
+        if (m_server.GetPredecessorList(fresh, count, true)) {
+            m_serverLinks = std::move(fresh);
+            m_serverLinkIndex.clear();
+            for (qsizetype i = m_serverLinks.size() - 1; i >= 0; --i)
+                m_serverLinkIndex.insert(m_serverLinks.at(i).reportNo, i);
+        }
+    }
     CTaskListHelper helper(m_list);
     QSet<int> inPlan;
     QHash<int, qsizetype> positionOf;

@@ -56,7 +56,7 @@ TEST_F(PlanCommitTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndT
     // The owner's line the server lacks; no link, as the server holds none.
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-            "WriteReportInfo 100003", "UnlockUserUpdate"));
+            "ReadReportDetails 100003", "WriteReportInfo 100003", "GetPredecessorList", "UnlockUserUpdate"));
     EXPECT_EQ(m_server.texts[100003][0], QStringLiteral("<RES>\n100011,ann,1,0.000,y\n<RES_END>\n"));
     EXPECT_TRUE(m_server.links.isEmpty());
     EXPECT_TRUE(m_prompt.messages().empty());
@@ -65,7 +65,7 @@ TEST_F(PlanCommitTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndT
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-            "UnlockUserUpdate"));
+            "ReadReportDetails 100003", "GetPredecessorList", "UnlockUserUpdate"));
 }
 
 TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
@@ -97,7 +97,8 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL",
             "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020",
-            "SetReminder 100020", "WriteReportInfo 100003", "SetPredecessorList", "RecordDetails 100014",
+            "SetReminder 100020", "ReadReportDetails 100003", "WriteReportInfo 100003", "GetPredecessorList",
+            "SetPredecessorList", "RecordDetails 100014",
             "DeleteReport 100014", "ReadReportDetails 100004", "WriteReportInfo 100004", "ListProjects",
             "UnlockUserUpdate"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
@@ -187,12 +188,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
         FallbackCase{ "Created", false, Outcome::Saved,
             { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL",
                 "SubmitReport", "SetActivityPlan 100012", "ModifyCost 100012", "AssignSolver 100012",
-                "ModifyReportStatus 100012", "ModifyVerifyStatus 100012", "WriteReportInfo 100003",
-                "SetPredecessorList", "UnlockUserUpdate" } },
+                "ModifyReportStatus 100012", "ModifyVerifyStatus 100012", "ReadReportDetails 100003",
+                "WriteReportInfo 100003", "GetPredecessorList", "SetPredecessorList", "UnlockUserUpdate" } },
         // Nothing of the task that was not created is written: not its owner's line, not its link.
         FallbackCase{ "CreationFails", true, Outcome::Incomplete,
             { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL",
-                "SubmitReport", "UnlockUserUpdate" } }),
+                "SubmitReport", "ReadReportDetails 100003", "GetPredecessorList", "UnlockUserUpdate" } }),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 // Tasks another session deleted: one left alone here leaves the plan without a word; one changed
@@ -328,7 +329,8 @@ TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecide
         const auto calls = ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList",
             "ReadReportDetails 100003", "UnlockUserUpdate", "ReadReportDetails 100001", "LockUserUpdate",
             "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
-            "ModifyRecord 100011", "ModifyRecord 100012", "UnlockUserUpdate");
+            "ModifyRecord 100011", "ModifyRecord 100012", "ReadReportDetails 100003", "GetPredecessorList",
+            "UnlockUserUpdate");
         if (writeMine) {
             EXPECT_THAT(m_server.calls, calls);
             EXPECT_EQ(m_server.records[100011], packed(plan(1)));
@@ -400,7 +402,7 @@ TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
     for (const std::string& call : m_server.calls)
         if (call != "ListReports" && call != "GetPredecessorList" && call != "ReadReportDetails 100003"
             && call != "ReadReportDetails 100001" && call != "WriteReportInfo 100003" && call != "SetPredecessorList"
-            && call != "LockUserUpdate" && call != "UnlockUserUpdate")
+            && call != "LockUserUpdate" && call != "UnlockUserUpdate" && call != "GetPredecessorList")
             writes.push_back(call);
     EXPECT_EQ(writes, c.writes);
     const dravik::TaskListRecord& now = m_server.records[100012];

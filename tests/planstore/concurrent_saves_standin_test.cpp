@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/open_project.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/session.h"
+#include "planstore/plan_loader.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/delaying_proxy.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace {
+
+using dravik::CTaskRecord;
+
+// One session of the program in a process of its own (plan_save_session), driven a line at a time.
+class SessionProcess {
+public:
+    SessionProcess(std::uint16_t port, const QString& userId, const QString& password)
+    {
+        m_process.setProgram(QStringLiteral(PLAN_SAVE_SESSION));
+        m_process.setArguments({ QStringLiteral("--port"), QString::number(port), QStringLiteral("--project"),
+            QStringLiteral("Demo"), QStringLiteral("--user"), userId, QStringLiteral("--password"), password });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        m_started = m_process.waitForStarted(10'000);
+        m_greeting = m_started ? answer() : QStringLiteral("not started");
+    }
+    ~SessionProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.write("quit\n");
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(10'000))
+                m_process.kill();
+            m_process.waitForFinished(10'000);
+        }
+    }
+    SessionProcess(const SessionProcess&) = delete;
+    SessionProcess& operator=(const SessionProcess&) = delete;
+
+    bool ready() const { return m_started && m_greeting.startsWith(QLatin1String("ready")); }
+    const QString& greeting() const { return m_greeting; }
+
+    // Sends a line without waiting for its answer: it is in the pipe on return, not in a buffer that
+    // only a wait for this process would empty.
+    void send(const QString& line)
+    {
+        m_process.write((line + QLatin1Char('\n')).toUtf8());
+        m_process.waitForBytesWritten(10'000);
+    }
+    // The next line the session answers; empty when none came in time.
+    QString answer()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!m_process.canReadLine()) {
+            if (std::chrono::steady_clock::now() > deadline || m_process.state() == QProcess::NotRunning)
+                return QString();
+            m_process.waitForReadyRead(1000);
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    QString command(const QString& line)
+    {
+        send(line);
+        return answer();
+    }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+    QString m_greeting;
+};
+
+// What one round expects of the server: the links and the resource each session toggled, and the
+// name one of them gave.
+struct Expected {
+    bool firstLink = false;
+    bool secondLink = false;
+    bool assigned = false;
+    QString name;
+};
+
+// Two sessions save at the same instant, round after round, each its own changes to different
+// tasks: links (one whole record), a resource (another) and a name. After each round the server is
+// read: whatever lost a change counts. A save kept out by the other user's lock says who holds it,
+// and is saved again.
+class ConcurrentSaves : public standintest::DemoProjectTest {
+protected:
+    void SetUp() override
+    {
+        shelltest::app();
+        DemoProjectTest::SetUp();
+        addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager,
+            QStringLiteral("zoe-pw"));
+        logInToDemo(dravik::Session::kAdministrator);
+        dravik::PlanLoader(dravik::openProject()).load();
+        // Tasks no summary, each a task of its own in the rounds: the later one of each pair is
+        // linked after the earlier one, as no link of the demo runs back.
+        std::vector<int> leaves;
+        for (const CTaskRecord& t : dravik::g_taskList)
+            if (!t.m_bSummary)
+                leaves.push_back(t.m_nTaskNo);
+        ASSERT_GE(leaves.size(), 10u);
+        m_firstPred = leaves[0];
+        m_secondPred = leaves[1];
+        m_firstLinked = leaves[leaves.size() - 1];
+        m_secondLinked = leaves[leaves.size() - 2];
+        m_renamed = leaves[leaves.size() - 3];
+        m_assignedTask = leaves[leaves.size() - 4];
+        for (const CTaskRecord& t : dravik::g_taskList)
+            if (m_resource.isEmpty() && !t.m_assignments.empty())
+                m_resource = t.m_assignments.front().m_strResourceId;
+        ASSERT_FALSE(m_resource.isEmpty());
+        const Expected now = onServer();
+        ASSERT_FALSE(now.firstLink || now.secondLink || now.assigned) << "the demo links or assigns them already";
+    }
+    void TearDown() override { dravik::statusTables().clear(); }
+
+    // What the server holds of the round's tasks, as the administrator loads it.
+    Expected onServer()
+    {
+        dravik::PlanLoader(dravik::openProject()).load();
+        const dravik::CTaskList& tasks = dravik::g_taskList;
+        const auto has = [&](int taskNo, int pred) {
+            const auto& preds = tasks.at(tasks.indexOfTaskNo(taskNo)).m_preds.taskNo;
+            return std::find(preds.begin(), preds.end(), pred) != preds.end();
+        };
+        Expected e;
+        e.firstLink = has(m_firstLinked, m_firstPred);
+        e.secondLink = has(m_secondLinked, m_secondPred);
+        for (const auto& a : tasks.at(tasks.indexOfTaskNo(m_assignedTask)).m_assignments)
+            e.assigned = e.assigned || a.m_strResourceId == m_resource;
+        e.name = tasks.at(tasks.indexOfTaskNo(m_renamed)).m_strName;
+        return e;
+    }
+
+    struct Figures {
+        int rounds = 0;
+        int lost = 0; // changes not on the server after their round
+        int roundsLosing = 0; // rounds that lost at least one
+        int lockedOut = 0; // saves kept out by the other user's lock
+    };
+
+    // Rounds of two sessions saving at once; port is where the sessions reach the server.
+    Figures run(int rounds, std::uint16_t port, const QString& secondUser, const QString& secondPassword)
+    {
+        Figures f;
+        SessionProcess one(port, QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
+        SessionProcess two(port, secondUser, secondPassword);
+        if (!one.ready() || !two.ready()) {
+            ADD_FAILURE() << one.greeting().toStdString() << " / " << two.greeting().toStdString();
+            return f;
+        }
+        const QString holderOfTwo = secondUser;
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(round);
+            const bool on = round % 2 == 0;
+            const QString name = QStringLiteral("Round %1").arg(round);
+            EXPECT_TRUE(one.command(QStringLiteral("load")).startsWith(QLatin1String("loaded")));
+            EXPECT_TRUE(two.command(QStringLiteral("load")).startsWith(QLatin1String("loaded")));
+            const QString verb = on ? QStringLiteral("link") : QStringLiteral("unlink");
+            EXPECT_EQ(one.command(QStringLiteral("%1 %2 %3").arg(verb).arg(m_firstLinked).arg(m_firstPred)), "ok");
+            EXPECT_EQ(one.command(QStringLiteral("%1 %2 %3")
+                                      .arg(on ? QStringLiteral("assign") : QStringLiteral("unassign"))
+                                      .arg(m_assignedTask)
+                                      .arg(m_resource)),
+                "ok");
+            EXPECT_EQ(two.command(QStringLiteral("%1 %2 %3").arg(verb).arg(m_secondLinked).arg(m_secondPred)), "ok");
+            EXPECT_EQ(two.command(QStringLiteral("rename %1 %2").arg(m_renamed).arg(name)), "ok");
+
+            // Released together.
+            one.send(QStringLiteral("save"));
+            two.send(QStringLiteral("save"));
+            SessionProcess* sessions[] = { &one, &two };
+            const QString holders[] = { holderOfTwo, QStringLiteral("zoe") };
+            const QString outcomes[] = { one.answer(), two.answer() };
+            for (int i = 0; i < 2; ++i) {
+                QString outcome = outcomes[i];
+                if (outcome.startsWith(QLatin1String("saved Locked"))) {
+                    ++f.lockedOut;
+                    // Told who holds the project (unless the holder let go before it was asked), and
+                    // that the plan can be saved again: it is, once the other save is done.
+                    EXPECT_TRUE(outcome.contains(QStringLiteral("'%1'").arg(holders[i]))
+                        || outcome.contains(QLatin1String("Another user is updating the project")))
+                        << outcome.toStdString();
+                    EXPECT_TRUE(outcome.contains(QLatin1String("save the plan again"))) << outcome.toStdString();
+                    outcome = sessions[i]->command(QStringLiteral("save"));
+                }
+                EXPECT_TRUE(outcome.startsWith(QLatin1String("saved Saved|"))) << outcome.toStdString();
+            }
+
+            const Expected e = onServer();
+            const int lost = (e.firstLink != on) + (e.secondLink != on) + (e.assigned != on) + (e.name != name);
+            f.lost += lost;
+            f.roundsLosing += lost > 0;
+            ++f.rounds;
+            // A lost change is put right, so the next round starts from what it expects.
+            if (lost > 0) {
+                one.command(QStringLiteral("load"));
+                if (e.firstLink != on)
+                    one.command(QStringLiteral("%1 %2 %3").arg(verb).arg(m_firstLinked).arg(m_firstPred));
+                if (e.assigned != on)
+                    one.command(QStringLiteral("%1 %2 %3")
+                                    .arg(on ? QStringLiteral("assign") : QStringLiteral("unassign"))
+                                    .arg(m_assignedTask)
+                                    .arg(m_resource));
+                if (e.secondLink != on)
+                    one.command(QStringLiteral("%1 %2 %3").arg(verb).arg(m_secondLinked).arg(m_secondPred));
+                if (e.name != name)
+                    one.command(QStringLiteral("rename %1 %2").arg(m_renamed).arg(name));
+                one.command(QStringLiteral("save"));
+            }
+        }
+        return f;
+    }
+
+    static void report(const char* what, const Figures& f)
+    {
+        std::cout << what << ": " << f.rounds << " rounds, " << f.lost << " changes lost in " << f.roundsLosing
+                  << " rounds, " << f.lockedOut << " saves kept out by the other's lock and saved again" << std::endl;
+    }
+
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_promptScope{ m_prompt };
+    int m_firstPred = 0, m_secondPred = 0, m_firstLinked = 0, m_secondLinked = 0, m_renamed = 0, m_assignedTask = 0;
+    QString m_resource;
+};
+
+TEST_F(ConcurrentSaves, TwoUsersSavingAtTheSameInstantLoseNothing)
+{
+    const Figures f = run(50, m_standin->port(), adminId(), adminPassword());
+    report("two users", f);
+    EXPECT_EQ(f.rounds, 50);
+    EXPECT_EQ(f.lost, 0);
+}
+
+TEST_F(ConcurrentSaves, TwoUsersSavingAtTheSameInstantThroughASlowLinkLoseNothing)
+{
+    testsupport::DelayingProxy proxy(m_standin->port(), std::chrono::milliseconds(5), std::chrono::milliseconds(30));
+    const Figures f = run(50, proxy.port(), adminId(), adminPassword());
+    report("two users, 5-30 ms a call", f);
+    EXPECT_EQ(f.rounds, 50);
+    EXPECT_EQ(f.lost, 0);
+}
+
+TEST_F(ConcurrentSaves, TwoUsersSavingAtTheSameInstantThroughAVerySlowLinkLoseNothing)
+{
+    testsupport::DelayingProxy proxy(m_standin->port(), std::chrono::milliseconds(200), std::chrono::milliseconds(500));
+    const Figures f = run(4, proxy.port(), adminId(), adminPassword());
+    report("two users, 200-500 ms a call", f);
+    EXPECT_EQ(f.rounds, 4);
+    EXPECT_EQ(f.lost, 0);
+}
+
+// The server's lock does not keep one user's two sessions apart: the save keeps its last read and
+// its writes back to back, and this measures how often the race is still lost.
+TEST_F(ConcurrentSaves, TwoSessionsOfOneUserSavingAtTheSameInstantAreMeasured)
+{
+    const Figures direct = run(50, m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
+    report("one user, two sessions", direct);
+    EXPECT_EQ(direct.rounds, 50);
+    EXPECT_EQ(direct.lockedOut, 0);
+    testsupport::DelayingProxy proxy(m_standin->port(), std::chrono::milliseconds(5), std::chrono::milliseconds(30));
+    const Figures slow = run(20, proxy.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
+    report("one user, two sessions, 5-30 ms a call", slow);
+    EXPECT_EQ(slow.rounds, 20);
+    RecordProperty("LostRoundsDirect", direct.roundsLosing);
+    RecordProperty("LostRoundsSlow", slow.roundsLosing);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// One session of the program on a project, in a process of its own, for the tests of saves that
+// overlap: the session is program-wide, so a second one at the same time needs a second process.
+//
+//   plan_save_session --port N --project P --user U --password W
+//
+// Logs in, then takes one command a line from standard input and answers each with one line:
+//   load                      the plan read as the plan window reads it: "loaded <tasks>"
+//   rename <task> <name...>   the task's name
+//   link <task> <pred>        the predecessor added in the task's first free slot
+//   unlink <task> <pred>      the predecessor taken off
+//   assign <task> <resource>  the resource added to the task
+//   unassign <task> <resource>
+//   save                      the program's save of the plan: "saved <outcome>|<what the user was told>"
+//   quit
+// An edit answers "ok", or "error <why>". Every question is answered with its default.
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "core/model/open_project.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
+#include "core/prompt.h"
+#include "core/server/server_call.h"
+#include "core/session.h"
+#include "planstore/plan_commit.h"
+#include "planstore/plan_loader.h"
+
+namespace {
+
+using dravik::CPlanCommit;
+
+// Answers every box with its default and keeps what the user was told.
+class DefaultAnswers final : public dravik::Prompt {
+public:
+    using dravik::Prompt::message;
+    dravik::PromptAnswer message(const QString&, const QString& text, dravik::PromptButtons,
+        dravik::PromptIcon, dravik::PromptAnswer defaultAnswer) override
+    {
+        told.append(text);
+        return defaultAnswer;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+
+    QStringList told;
+};
+
+const char* outcomeName(CPlanCommit::Outcome outcome)
+{
+    switch (outcome) {
+    case CPlanCommit::Outcome::Saved:
+        return "Saved";
+    case CPlanCommit::Outcome::Incomplete:
+        return "Incomplete";
+    case CPlanCommit::Outcome::Stopped:
+        return "Stopped";
+    case CPlanCommit::Outcome::Refused:
+        return "Refused";
+    case CPlanCommit::Outcome::Declined:
+        return "Declined";
+    case CPlanCommit::Outcome::Locked:
+        return "Locked";
+    }
+    return "?";
+}
+
+QString argument(const QStringList& args, const QString& name)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+void reply(const QString& line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+// One line of text: what the user was told, one box after the other.
+QString oneLine(const QStringList& told)
+{
+    QString text = told.join(QStringLiteral(" || "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QString edit(const QStringList& words)
+{
+    dravik::CTaskList& tasks = dravik::openProject().taskList();
+    const qsizetype pos = words.size() > 1 ? tasks.indexOfTaskNo(words.at(1).toInt()) : -1;
+    if (pos < 0 || words.size() < 3)
+        return QStringLiteral("error no such task");
+    const QString& verb = words.at(0);
+    const dravik::CTaskList::TaskEdit task = tasks.edit(pos);
+    if (verb == QLatin1String("rename")) {
+        task->m_strName = words.mid(2).join(QLatin1Char(' '));
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("link") || verb == QLatin1String("unlink")) {
+        const int pred = words.at(2).toInt();
+        const qsizetype predPos = tasks.indexOfTaskNo(pred);
+        if (predPos < 0)
+            return QStringLiteral("error no such predecessor");
+        auto& numbers = task->m_preds.taskNo;
+        const auto at = std::find(numbers.begin(), numbers.end(), verb == QLatin1String("link") ? 0 : pred);
+        if (at == numbers.end())
+            return QStringLiteral("error no slot");
+        const int slot = static_cast<int>(at - numbers.begin());
+        if (verb == QLatin1String("link")) {
+            *at = pred;
+            task->m_preds.setName(slot, tasks.at(predPos).m_strName);
+        } else {
+            // The slots after it move up, as the grid's predecessor cell leaves them.
+            dravik::TaskPredecessors kept;
+            int to = 0;
+            for (int from = 0; from < dravik::TaskPredecessors::kSlots; ++from)
+                if (const int n = numbers[static_cast<std::size_t>(from)]; n != 0 && from != slot) {
+                    kept.taskNo[static_cast<std::size_t>(to)] = n;
+                    kept.setName(to++, tasks.at(tasks.indexOfTaskNo(n)).m_strName);
+                }
+            task->m_preds = kept;
+        }
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("assign")) {
+        task->m_assignments.push_back(dravik::TaskResourceAssignment{ words.at(2), 1, 0.0, false });
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("unassign")) {
+        auto& list = task->m_assignments;
+        const auto before = list.size();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                       [&](const dravik::TaskResourceAssignment& a) { return a.m_strResourceId == words.at(2); }),
+            list.end());
+        return list.size() < before ? QStringLiteral("ok") : QStringLiteral("error not assigned");
+    }
+    return QStringLiteral("error unknown command");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    DefaultAnswers prompt;
+    const dravik::PromptScope scope(prompt);
+
+    dravik::Session& s = dravik::session();
+    s.serverHost = QStringLiteral("127.0.0.1");
+    s.serverPort = static_cast<std::uint16_t>(argument(args, QStringLiteral("--port")).toInt());
+    s.project = argument(args, QStringLiteral("--project"));
+    s.userId = argument(args, QStringLiteral("--user"));
+    s.password = argument(args, QStringLiteral("--password"));
+    int role = 0;
+    if (!dravik::CServerCall().Login(s.project, s.userId, s.password, role)) {
+        reply(QStringLiteral("error login %1 %2").arg(role).arg(oneLine(prompt.told)));
+        return 1;
+    }
+    s.userRole = role;
+    dravik::statusTables().fillDefaults();
+    if (!dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password)) {
+        reply(QStringLiteral("error calendar %1").arg(oneLine(prompt.told)));
+        return 1;
+    }
+    reply(QStringLiteral("ready %1").arg(role));
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        prompt.told.clear();
+        if (words.at(0) == QLatin1String("quit"))
+            break;
+        if (words.at(0) == QLatin1String("load")) {
+            dravik::PlanLoader(dravik::openProject()).load();
+            reply(QStringLiteral("loaded %1%2")
+                      .arg(dravik::openProject().taskList().count())
+                      .arg(prompt.told.isEmpty() ? QString() : QStringLiteral("|") + oneLine(prompt.told)));
+        } else if (words.at(0) == QLatin1String("save")) {
+            const CPlanCommit::Outcome outcome = CPlanCommit(dravik::openProject(), s).run();
+            reply(QStringLiteral("saved %1|%2").arg(QLatin1String(outcomeName(outcome)), oneLine(prompt.told)));
+        } else {
+            reply(edit(words));
+        }
+    }
+    return 0;
+}

@@ -876,7 +876,7 @@ void CPlanCommit::settleChangesElsewhere()
                 m_project.deletedTasks().remove(c.reportNo);
                 m_reloadAfter = true;
             } else if (const auto had = m_project.deletedTasks().find(c.reportNo);
-                had != m_project.deletedTasks().end()) {
+                       had != m_project.deletedTasks().end()) {
                 // Deleted over the version asked about: only a later change there is asked about again.
                 had->m_nServerPrint = recordPrint(*c.server);
             }
@@ -1967,7 +1967,8 @@ void CPlanCommit::savePredecessorLinks()
     const auto linking = [](const QList<PredecessorRecord>& list) {
         std::vector<std::pair<int, PredecessorReports>> kept;
         for (const PredecessorRecord& r : list)
-            if (r.reportNo != 0 && std::any_of(r.predecessors.begin(), r.predecessors.end(), [](int p) { return p != 0; }))
+            if (r.reportNo != 0
+                && std::any_of(r.predecessors.begin(), r.predecessors.end(), [](int p) { return p != 0; }))
                 kept.emplace_back(r.reportNo, r.predecessors);
         return kept;
     };

@@ -6,16 +6,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/open_project.h"
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
 #include "core/session.h"
+#include "planstore/plan_commit.h"
 #include "planstore/plan_loader.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/standin/standin_fixture.h"
@@ -104,8 +107,8 @@ protected:
     {
         shelltest::app();
         DemoProjectTest::SetUp();
-        addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager,
-            QStringLiteral("zoe-pw"));
+        addUser(
+            QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
         logInToDemo(dravik::Session::kAdministrator);
         dravik::PlanLoader(dravik::openProject()).load();
         // Tasks no summary, each a task of its own in the rounds: the later one of each pair is
@@ -280,6 +283,91 @@ TEST_F(ConcurrentSaves, TwoSessionsOfOneUserSavingAtTheSameInstantAreMeasured)
     EXPECT_EQ(slow.rounds, 20);
     RecordProperty("LostRoundsDirect", direct.roundsLosing);
     RecordProperty("LostRoundsSlow", slow.roundsLosing);
+}
+
+// Answers the save's question only after another session, in its own process, saved a change of its
+// own: the question is open, and the save holds no lock meanwhile.
+class AnswerAfter final : public dravik::Prompt {
+public:
+    AnswerAfter(std::function<void()> meanwhile, dravik::PromptAnswer answer)
+        : m_meanwhile(std::move(meanwhile))
+        , m_answer(answer)
+    {
+    }
+    using dravik::Prompt::message;
+    dravik::PromptAnswer message(const QString&, const QString& text, dravik::PromptButtons buttons, dravik::PromptIcon,
+        dravik::PromptAnswer) override
+    {
+        told.append(text);
+        if (buttons == dravik::PromptButtons::Ok)
+            return dravik::PromptAnswer::Ok;
+        if (m_meanwhile)
+            std::exchange(m_meanwhile, nullptr)();
+        return m_answer;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+
+    QStringList told;
+
+private:
+    std::function<void()> m_meanwhile;
+    dravik::PromptAnswer m_answer;
+};
+
+// Both sessions rename one task; the other session saved first. While this session is asked about the
+// name, the other renames a task this one changed otherwise and links another, and saves: whichever
+// the answer, both stay on the server.
+TEST_F(ConcurrentSaves, ChangesSavedWhileTheQuestionIsOpenAreKeptWhicheverTheAnswer)
+{
+    SessionProcess zoe(m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
+    ASSERT_TRUE(zoe.ready()) << zoe.greeting().toStdString();
+    int round = 0;
+    for (const dravik::PromptAnswer answer : { dravik::PromptAnswer::No, dravik::PromptAnswer::Yes }) {
+        SCOPED_TRACE(answer == dravik::PromptAnswer::No ? "No" : "Yes");
+        const bool linked = round++ % 2 == 0;
+        onServer(); // this session's plan as the server holds it
+        dravik::g_taskList.edit(dravik::g_taskList.indexOfTaskNo(m_renamed))->m_strName
+            = QStringLiteral("Admin %1").arg(round);
+        // A field of a task the other session renames while the question is open.
+        {
+            const dravik::CTaskList::TaskEdit task
+                = dravik::g_taskList.edit(dravik::g_taskList.indexOfTaskNo(m_assignedTask));
+            task->m_nPriority = (task->m_nPriority + 1) % 3;
+        }
+        ASSERT_TRUE(zoe.command(QStringLiteral("load")).startsWith(QLatin1String("loaded")));
+        ASSERT_EQ(zoe.command(QStringLiteral("rename %1 Zoe %2").arg(m_renamed).arg(round)), "ok");
+        ASSERT_EQ(zoe.command(QStringLiteral("save")), "saved Saved|");
+
+        QString zoeSaved;
+        AnswerAfter prompt(
+            [&] {
+                zoe.command(QStringLiteral("load"));
+                zoe.command(QStringLiteral("rename %1 Zoe side %2").arg(m_assignedTask).arg(round));
+                zoe.command(QStringLiteral("%1 %2 %3")
+                                .arg(linked ? QStringLiteral("link") : QStringLiteral("unlink"))
+                                .arg(m_firstLinked)
+                                .arg(m_firstPred));
+                zoeSaved = zoe.command(QStringLiteral("save"));
+            },
+            answer);
+        {
+            const dravik::PromptScope scope(prompt);
+            EXPECT_EQ(dravik::CPlanCommit(dravik::openProject(), dravik::session()).run(),
+                dravik::CPlanCommit::Outcome::Saved);
+        }
+        EXPECT_EQ(zoeSaved, "saved Saved|") << "the other session could not save while the question was open";
+        ASSERT_EQ(prompt.told.size(), 1) << prompt.told.join('|').toStdString();
+        EXPECT_TRUE(prompt.told[0].contains(QStringLiteral("Zoe %1").arg(round)));
+
+        const Expected e = onServer();
+        EXPECT_EQ(e.firstLink, linked) << "the link saved while the question was open is lost";
+        EXPECT_EQ(dravik::g_taskList.at(dravik::g_taskList.indexOfTaskNo(m_assignedTask)).m_strName,
+            QStringLiteral("Zoe side %1").arg(round))
+            << "the name saved while the question was open is lost";
+        EXPECT_EQ(e.name,
+            answer == dravik::PromptAnswer::No ? QStringLiteral("Zoe %1").arg(round)
+                                               : QStringLiteral("Admin %1").arg(round));
+    }
 }
 
 } // namespace

@@ -98,9 +98,8 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL",
             "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020",
             "SetReminder 100020", "ReadReportDetails 100003", "WriteReportInfo 100003", "GetPredecessorList",
-            "SetPredecessorList", "RecordDetails 100014",
-            "DeleteReport 100014", "ReadReportDetails 100004", "WriteReportInfo 100004", "ListProjects",
-            "UnlockUserUpdate"));
+            "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014", "ReadReportDetails 100004",
+            "WriteReportInfo 100004", "ListProjects", "UnlockUserUpdate"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     EXPECT_EQ(plan(3).m_nReportNo, 100020);
@@ -327,10 +326,9 @@ TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecide
         // dates taken are worked out on it. The lock is let go while the user is asked, and the plan
         // read again after the answer; the assignments and links nobody changed are not written.
         const auto calls = ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList",
-            "ReadReportDetails 100003", "UnlockUserUpdate", "ReadReportDetails 100001", "LockUserUpdate",
-            "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
-            "ModifyRecord 100011", "ModifyRecord 100012", "ReadReportDetails 100003", "GetPredecessorList",
-            "UnlockUserUpdate");
+            "ReadReportDetails 100003", "UnlockUserUpdate", "ReadReportDetails 100001", "LockUserUpdate", "ListReports",
+            "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001", "ModifyRecord 100011",
+            "ModifyRecord 100012", "ReadReportDetails 100003", "GetPredecessorList", "UnlockUserUpdate");
         if (writeMine) {
             EXPECT_THAT(m_server.calls, calls);
             EXPECT_EQ(m_server.records[100011], packed(plan(1)));

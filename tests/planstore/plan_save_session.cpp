@@ -43,8 +43,8 @@ using dravik::CPlanCommit;
 class DefaultAnswers final : public dravik::Prompt {
 public:
     using dravik::Prompt::message;
-    dravik::PromptAnswer message(const QString&, const QString& text, dravik::PromptButtons,
-        dravik::PromptIcon, dravik::PromptAnswer defaultAnswer) override
+    dravik::PromptAnswer message(const QString&, const QString& text, dravik::PromptButtons, dravik::PromptIcon,
+        dravik::PromptAnswer defaultAnswer) override
     {
         told.append(text);
         return defaultAnswer;

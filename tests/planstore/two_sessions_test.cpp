@@ -330,8 +330,8 @@ namespace {
 // turn through the script, which records every question.
 class ActWhileAsked final : public dravik::Prompt {
 public:
-    ActWhileAsked(testsupport::ScriptedPrompt& script, std::function<void()> act,
-        std::vector<dravik::PromptAnswer> answers)
+    ActWhileAsked(
+        testsupport::ScriptedPrompt& script, std::function<void()> act, std::vector<dravik::PromptAnswer> answers)
         : m_script(script)
         , m_act(std::move(act))
         , m_answers(std::move(answers))

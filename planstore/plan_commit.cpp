@@ -636,7 +636,8 @@ void CPlanCommit::settleChangesElsewhere()
             const SavedFieldSet differing = savedValuesOf(task).differing(savedValuesOf(c.serverTask));
             // What only the other session changed is the plan's now, and so is what both changed
             // alike; neither is written back. A field both changed to two values is asked about.
-            const SavedFieldSet taken = (there & ~here) | (there & here & ~differing);
+            const SavedFieldSet taken
+                = (there & ~here) | (there & here & ~differing) | (there & taskFieldsOf(TaskFieldKind::Tracked));
             c.fields = here & there & differing & CTaskMerge::askedFields(task);
             if ((taken & CTaskMerge::rolledUpFields()).any())
                 rollUp.push_back(pos);
@@ -720,7 +721,8 @@ void CPlanCommit::settleChangesElsewhere()
     for (int reportNo : m_project.deletedReports()) {
         const TaskListRecord* server = isTaskReport(reportNo) ? FindServerRecord(reportNo) : nullptr;
         const auto had = m_project.deletedTasks().constFind(reportNo);
-        if (server && had != m_project.deletedTasks().constEnd() && recordPrint(*server, m_session.userRole) != had->m_nServerPrint)
+        if (server && had != m_project.deletedTasks().constEnd()
+            && recordPrint(*server, m_session.userRole) != had->m_nServerPrint)
             m_otherSaved = true;
         if (!server || had == m_project.deletedTasks().constEnd() || had->m_nServerPrint == 0
             || recordPrint(*server, m_session.userRole) == had->m_nServerPrint)

@@ -47,8 +47,8 @@ constexpr int kCostWidth = widthOf(&ombrix::TaskListRecord::cost);
 constexpr int kNameWidth = widthOf(&ombrix::TaskListRecord::name);
 constexpr int kSummaryWidth = widthOf(&ombrix::TaskListRecord::summary);
 constexpr int kDurationWidth = widthOf(&ombrix::TaskListRecord::actualDuration);
-static_assert(kNumberWidth > 1 && kIdWidth > 1 && kCostWidth > 1 && kNameWidth > 1 && kSummaryWidth > 1
-    && kDurationWidth > 2);
+static_assert(
+    kNumberWidth > 1 && kIdWidth > 1 && kCostWidth > 1 && kNameWidth > 1 && kSummaryWidth > 1 && kDurationWidth > 2);
 
 // The outline levels the level byte can carry; any other level is written and read as the top one.
 constexpr int kLevelCodes = 19;
@@ -204,7 +204,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField&, const CTaskRecord& t) {
             return t.m_bSummary ? QStringLiteral("a summary") : QStringLiteral("not a summary");
         } },
-    { SavedField::Level, "level", 107, 1, K::Place, false, C::Record, codeIn<&R::outlineLevel>, codeInto<&R::outlineLevel>,
+    { SavedField::Level, "level", 107, 1, K::Place, false, C::Record, codeIn<&R::outlineLevel>,
+        codeInto<&R::outlineLevel>,
         // A byte outside the ten levels '1'..'C' is the top level, so no task gets a negative level.
         [](CTaskRecord& t, const R& r, RecordReading&) {
             t.m_nLevel = r.outlineLevel >= '1' && r.outlineLevel <= 'C' ? r.outlineLevel - '1' : 0;
@@ -218,7 +219,9 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
     { SavedField::Name, "name", 110, kNameWidth, K::Value, false, C::Record, textIn<&R::name>, textInto<&R::name>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strName = r.name; },
         [](R& r, const CTaskRecord& t) { r.name = RecordFit::text(t.m_strName, kNameWidth); },
-        [](const CTaskRecord& t, SavedFieldValues& v) { v.setText(SavedField::Name, t.m_strName.left(kNameWidth - 1)); },
+        [](const CTaskRecord& t, SavedFieldValues& v) {
+            v.setText(SavedField::Name, t.m_strName.left(kNameWidth - 1));
+        },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strName = from.m_strName; },
         [](const TaskField&, const CTaskRecord& t) { return QStringLiteral("\"%1\"").arg(t.m_strName); } },
     { SavedField::Cost, "cost", 84, kCostWidth, K::Value, true, C::Record, textIn<&R::cost>, textInto<&R::cost>,
@@ -233,7 +236,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strCost = from.m_strCost; },
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strCost); } },
-    { SavedField::Milestone, "milestone", 104, 1, K::Value, false, C::Record, codeIn<&R::milestone>, codeInto<&R::milestone>,
+    { SavedField::Milestone, "milestone", 104, 1, K::Value, false, C::Record, codeIn<&R::milestone>,
+        codeInto<&R::milestone>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_bMilestone = r.milestone == '1'; },
         [](R& r, const CTaskRecord& t) { r.milestone = t.m_bMilestone ? '1' : '2'; },
         [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::Milestone, t.m_bMilestone ? 1 : 0); },
@@ -241,7 +245,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField&, const CTaskRecord& t) {
             return t.m_bMilestone ? QStringLiteral("a milestone") : QStringLiteral("not a milestone");
         } },
-    { SavedField::Priority, "priority", 105, 1, K::Value, false, C::Record, codeIn<&R::priority>, codeInto<&R::priority>,
+    { SavedField::Priority, "priority", 105, 1, K::Value, false, C::Record, codeIn<&R::priority>,
+        codeInto<&R::priority>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_nPriority = codedIndex(r.priority, kPriorities); },
         [](R& r, const CTaskRecord& t) { r.priority = static_cast<char>('1' + t.m_nPriority); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
@@ -272,19 +277,23 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strPlannedDays = t.m_strLoadedDays = from.m_strPlannedDays; },
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strPlannedDays); } },
-    { SavedField::PlannedStart, "start", 296, 4, K::Value, true, C::Record, timeIn<&R::plannedStart>, timeInto<&R::plannedStart>,
+    { SavedField::PlannedStart, "start", 296, 4, K::Value, true, C::Record, timeIn<&R::plannedStart>,
+        timeInto<&R::plannedStart>,
         [](CTaskRecord& t, const R& r, RecordReading& in) {
             t.m_tPlannedStart = in.times.plannedDay(r.plannedStart);
             t.m_tLoadedStart = in.times.timeOf(r.plannedStart);
         },
         [](R& r, const CTaskRecord& t) { r.plannedStart = RecordFit::time(t.m_tPlannedStart); },
-        [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::PlannedStart, dayOf(t.m_tPlannedStart)); },
+        [](const CTaskRecord& t, SavedFieldValues& v) {
+            v.setNumber(SavedField::PlannedStart, dayOf(t.m_tPlannedStart));
+        },
         [](CTaskRecord& t, const CTaskRecord& from) {
             t.m_tPlannedStart = from.m_tPlannedStart;
             t.m_tLoadedStart = from.m_tLoadedStart;
         },
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tPlannedStart); } },
-    { SavedField::PlannedEnd, "end", 300, 4, K::Value, true, C::Record, timeIn<&R::plannedEnd>, timeInto<&R::plannedEnd>,
+    { SavedField::PlannedEnd, "end", 300, 4, K::Value, true, C::Record, timeIn<&R::plannedEnd>,
+        timeInto<&R::plannedEnd>,
         [](CTaskRecord& t, const R& r, RecordReading& in) {
             t.m_tPlannedEnd = in.times.plannedDay(r.plannedEnd);
             t.m_tLoadedEnd = in.times.timeOf(r.plannedEnd);
@@ -299,7 +308,9 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
     { SavedField::Owner, "owner", 44, kIdWidth, K::Value, false, C::Owner, textIn<&R::owner>, textInto<&R::owner>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strOwner = t.m_strLoadedOwner = r.owner; },
         [](R& r, const CTaskRecord& t) { r.owner = RecordFit::text(t.m_strOwner, kIdWidth); },
-        [](const CTaskRecord& t, SavedFieldValues& v) { v.setText(SavedField::Owner, t.m_strOwner.left(kIdWidth - 1)); },
+        [](const CTaskRecord& t, SavedFieldValues& v) {
+            v.setText(SavedField::Owner, t.m_strOwner.left(kIdWidth - 1));
+        },
         [](CTaskRecord& t, const CTaskRecord& from) {
             t.m_strOwner = from.m_strOwner;
             t.m_strLoadedOwner = from.m_strLoadedOwner;
@@ -313,7 +324,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
                 t.m_assignments.insert(t.m_assignments.begin(), TaskResourceAssignment{ t.m_strOwner, 1, 0.0, true });
         },
         [](const TaskField& f, const CTaskRecord& t) { return whoText(f, t.m_strOwner); } },
-    { SavedField::Reviewer, "reviewer", 64, kIdWidth, K::Value, false, C::Reviewer, textIn<&R::reviewer>, textInto<&R::reviewer>,
+    { SavedField::Reviewer, "reviewer", 64, kIdWidth, K::Value, false, C::Reviewer, textIn<&R::reviewer>,
+        textInto<&R::reviewer>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strReviewer = t.m_strLoadedReviewer = r.reviewer; },
         [](R& r, const CTaskRecord& t) { r.reviewer = RecordFit::text(t.m_strReviewer, kIdWidth); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
@@ -321,8 +333,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strReviewer = t.m_strLoadedReviewer = from.m_strReviewer; },
         [](const TaskField& f, const CTaskRecord& t) { return whoText(f, t.m_strReviewer); } },
-    { SavedField::ActualDays, "actual duration", 248, kDurationWidth, K::Value, false, C::None, textIn<&R::actualDuration>,
-        textInto<&R::actualDuration>,
+    { SavedField::ActualDays, "actual duration", 248, kDurationWidth, K::Tracked, false, C::None,
+        textIn<&R::actualDuration>, textInto<&R::actualDuration>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strActualDuration = r.actualDuration; },
         [](R& r, const CTaskRecord& t) { r.actualDuration = RecordFit::text(t.m_strActualDuration, kDurationWidth); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
@@ -330,14 +342,17 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strActualDuration = from.m_strActualDuration; },
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strActualDuration); } },
-    { SavedField::ActualStart, "actual start", 288, 4, K::Value, false, C::None, timeIn<&R::actualStart>,
+    { SavedField::ActualStart, "actual start", 288, 4, K::Tracked, false, C::None, timeIn<&R::actualStart>,
         timeInto<&R::actualStart>,
         [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualStart = in.times.timeOf(r.actualStart); },
         [](R& r, const CTaskRecord& t) { r.actualStart = RecordFit::time(t.m_tActualStart); },
-        [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::ActualStart, secondOf(t.m_tActualStart)); },
+        [](const CTaskRecord& t, SavedFieldValues& v) {
+            v.setNumber(SavedField::ActualStart, secondOf(t.m_tActualStart));
+        },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_tActualStart = from.m_tActualStart; },
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tActualStart); } },
-    { SavedField::ActualEnd, "actual end", 292, 4, K::Value, false, C::None, timeIn<&R::actualEnd>, timeInto<&R::actualEnd>,
+    { SavedField::ActualEnd, "actual end", 292, 4, K::Tracked, false, C::None, timeIn<&R::actualEnd>,
+        timeInto<&R::actualEnd>,
         [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualEnd = in.times.timeOf(r.actualEnd); },
         [](R& r, const CTaskRecord& t) { r.actualEnd = RecordFit::time(t.m_tActualEnd); },
         [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::ActualEnd, secondOf(t.m_tActualEnd)); },

@@ -19,6 +19,8 @@ enum class TaskFieldKind {
     Place, // where the task stands in the outline: merged with the outline, never asked about alone
     Value, // a value the user sets: merged field by field, asked about when both sides set it apart
     PlanOwn, // a byte the plan writes and never reads back: kept as the server holds it unless changed
+    Tracked, // set on the server by the task's status forms: the plan shows the server's value and
+             // never writes one of its own over it
 };
 
 // Which change a save's comparison of a packed record with the server's tells when the field

@@ -114,7 +114,7 @@ TaskListRecord CTaskMerge::merged(
     m.firstTime = s.firstTime;
     const int slot = reminderSlotOf(m_userRole);
     for (const TaskField& field : taskFields()) {
-        if (changedHere.test(indexOf(field.field)))
+        if (changedHere.test(indexOf(field.field)) && field.kind != TaskFieldKind::Tracked)
             continue;
         field.intoRecord(m, field.inRecord(s, slot), kPackedReminderSlot);
     }

@@ -147,8 +147,8 @@ std::size_t recordPrint(const TaskListRecord& r, int userRole)
         if (field.kind == TaskFieldKind::PlanOwn)
             continue;
         const RecordValue value = field.inRecord(r, slot);
-        const std::size_t h = std::holds_alternative<QString>(value) ? qHash(std::get<QString>(value))
-                                                                     : qHash(std::get<qint64>(value));
+        const std::size_t h
+            = std::holds_alternative<QString>(value) ? qHash(std::get<QString>(value)) : qHash(std::get<qint64>(value));
         print ^= h + 0x9e3779b9 + (print << 6) + (print >> 2);
     }
     return print != 0 ? print : 1;

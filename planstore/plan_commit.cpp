@@ -20,6 +20,7 @@
 #include "core/model/work_calendar.h"
 #include "core/model/schedule_upkeep.h"
 #include "planstore/relation_merge.h"
+#include "planstore/task_fields.h"
 #include "planstore/task_merge.h"
 #include "planstore/task_record_packer.h"
 #include "planstore/task_records.h"
@@ -38,6 +39,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <variant>
 
 namespace dravik {
 
@@ -87,13 +89,34 @@ QString resourceIds(const std::vector<TaskResourceAssignment>& assignments)
     return ids;
 }
 
-// The print of a packed record once the server has it: texts as the wire carries them.
-std::size_t storedPrint(TaskListRecord r)
+// Whether two values of a field are one once the server has them: a text the server can't keep arrives
+// with '?' in place of what it could not carry.
+bool sameStored(const RecordValue& a, const RecordValue& b)
 {
-    for (QString* text : { &r.taskNumber, &r.name, &r.summary, &r.cost, &r.plannedDuration, &r.owner, &r.reviewer })
-        *text = storedForm(*text);
-    return recordPrint(r);
+    if (std::holds_alternative<QString>(a) && std::holds_alternative<QString>(b))
+        return sameText(std::get<QString>(a), std::get<QString>(b));
+    return a == b;
 }
+
+// The print of a packed record once the server has it: texts as the wire carries them, the reminder
+// in the user's slot.
+std::size_t storedPrint(const TaskListRecord& packed, int userRole)
+{
+    const int slot = reminderSlotOf(userRole);
+    TaskListRecord r = packed;
+    for (const TaskField& field : taskFields()) {
+        RecordValue value = field.inRecord(packed, kPackedReminderSlot);
+        if (std::holds_alternative<QString>(value))
+            value = storedForm(std::get<QString>(value));
+        field.intoRecord(r, value, slot);
+    }
+    return recordPrint(r, userRole);
+}
+
+static_assert(int(TaskFieldChange::Record) == CPlanCommit::kRecordChanged
+    && int(TaskFieldChange::Reminder) == CPlanCommit::kReminderChanged
+    && int(TaskFieldChange::Owner) == CPlanCommit::kOwnerChanged
+    && int(TaskFieldChange::Reviewer) == CPlanCommit::kReviewerChanged);
 
 // The change bits of a packed record P against its server record S. P takes the server's status
 // and review status first: the plan never changes them.
@@ -102,26 +125,22 @@ int bitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
     p.status = s.status;
     p.reviewStatus = s.reviewStatus;
 
+    const int slot = reminderSlotOf(userRole);
     int bits = 0;
-    if (!sameText(p.name, s.name) || !sameText(p.taskNumber, s.taskNumber) || !sameText(p.summary, s.summary)
-        || !sameText(p.cost, s.cost) || p.milestone != s.milestone || p.priority != s.priority
-        || p.outlineLevel != s.outlineLevel || p.flags != s.flags || !sameText(p.plannedDuration, s.plannedDuration)
-        || p.plannedStart != s.plannedStart || p.plannedEnd != s.plannedEnd)
-        bits |= CPlanCommit::kRecordChanged;
-
-    const int slot = CTaskMerge::reminderSlotOf(userRole);
-    if (slot >= 0 && s.reminderTimes[slot] != p.reminderTimes[4])
-        bits |= CPlanCommit::kReminderChanged;
-
-    if (!sameText(p.owner, s.owner)) {
-        bits |= CPlanCommit::kOwnerChanged;
+    for (const TaskField& field : taskFields()) {
+        // A user type that keeps no reminder never sets one.
+        if (field.change == TaskFieldChange::None || (field.change == TaskFieldChange::Reminder && slot < 0))
+            continue;
+        if (!sameStored(field.inRecord(p, kPackedReminderSlot), field.inRecord(s, slot)))
+            bits |= int(field.change);
+    }
+    // An owner cleared is a rewrite; an owner kept is rewritten when the server's date is older.
+    if (bits & CPlanCommit::kOwnerChanged) {
         if (p.owner.isEmpty())
             bits |= CPlanCommit::kRecordChanged;
     } else if (s.firstTime < p.firstTime) {
         bits |= CPlanCommit::kRecordChanged;
     }
-    if (!sameText(p.reviewer, s.reviewer))
-        bits |= CPlanCommit::kReviewerChanged;
     return bits;
 }
 
@@ -229,9 +248,9 @@ QString conflictLines(const Conflict& c, const CTaskRecord& task)
 {
     const auto describeFields = [](const CTaskRecord& t, SavedFieldSet fields) {
         QStringList values;
-        for (std::size_t f = 0; f < kSavedFieldCount; ++f)
-            if (fields.test(f))
-                values.append(CTaskMerge::describe(t, SavedField(f)));
+        for (const TaskField& field : taskFields())
+            if (fields.test(indexOf(field.field)))
+                values.append(field.show(field, t));
         return values;
     };
     // The task's name heads its lines unless a side changed it: then both names are told below.
@@ -680,7 +699,8 @@ void CPlanCommit::settleChangesElsewhere()
             const SavedFieldSet differing = savedValuesOf(task).differing(savedValuesOf(c.serverTask));
             // What only the other session changed is the plan's now, and so is what both changed
             // alike; neither is written back. A field both changed to two values is asked about.
-            const SavedFieldSet taken = (there & ~here) | (there & here & ~differing);
+            const SavedFieldSet taken
+                = (there & ~here) | (there & here & ~differing) | (there & taskFieldsOf(TaskFieldKind::Tracked));
             c.fields = here & there & differing & CTaskMerge::askedFields(task);
             if ((taken & CTaskMerge::rolledUpFields()).any())
                 rollUp.push_back(pos);
@@ -764,10 +784,11 @@ void CPlanCommit::settleChangesElsewhere()
     for (int reportNo : m_project.deletedReports()) {
         const TaskListRecord* server = isTaskReport(reportNo) ? FindServerRecord(reportNo) : nullptr;
         const auto had = m_project.deletedTasks().constFind(reportNo);
-        if (server && had != m_project.deletedTasks().constEnd() && recordPrint(*server) != had->m_nServerPrint)
+        if (server && had != m_project.deletedTasks().constEnd()
+            && recordPrint(*server, m_session.userRole) != had->m_nServerPrint)
             m_otherSaved = true;
         if (!server || had == m_project.deletedTasks().constEnd() || had->m_nServerPrint == 0
-            || recordPrint(*server) == had->m_nServerPrint)
+            || recordPrint(*server, m_session.userRole) == had->m_nServerPrint)
             continue;
         Conflict c;
         c.kind = Conflict::kDeletedHere;
@@ -1412,10 +1433,10 @@ void CPlanCommit::reloadPlan()
             m_list.edit(pos)->m_bCollapsed = true;
 }
 
-void CPlanCommit::noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server)
+void CPlanCommit::noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server) const
 {
     // The record as this plan has seen it: only a later save tells of another change.
-    task.m_nServerPrint = recordPrint(server);
+    task.m_nServerPrint = recordPrint(server, m_session.userRole);
     task.m_strLastSaver = serverTask.m_strLastSaver;
     task.m_tServerDate2 = serverTask.m_tServerDate2;
 }
@@ -1605,7 +1626,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     bool written = false;
     const auto wrote = [&] {
         task.m_strLastSaver = m_session.userId;
-        task.m_nServerPrint = storedPrint(packed);
+        task.m_nServerPrint = storedPrint(packed, m_session.userRole);
         written = true;
     };
 
@@ -1649,7 +1670,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
         wrote();
     }
     if (!written && server)
-        task.m_nServerPrint = recordPrint(*server);
+        task.m_nServerPrint = recordPrint(*server, m_session.userRole);
     // What the server holds of the task is what it holds now.
     task.m_loadedFields = savedValuesOf(task);
     return true;

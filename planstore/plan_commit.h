@@ -161,7 +161,7 @@ private:
     // plan is read again, so that it shows what the server holds.
     void reloadPlan();
     // The server's record as the task has seen it now.
-    static void noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server);
+    void noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server) const;
     void RollUpAncestors(const std::vector<qsizetype>& positions);
     void computeTotals(int& newTaskCount);
     bool createNewTasks(int newTaskCount);

@@ -1,7 +1,6 @@
 #include "planstore/plan_loader.h"
 
 #include <QHash>
-#include <QTime>
 
 #include <algorithm>
 #include <array>
@@ -19,7 +18,9 @@
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_queries.h"
 #include "planstore/plan_server.h"
+#include "planstore/record_times.h"
 #include "planstore/server_call_plan_server.h"
+#include "planstore/task_fields.h"
 #include "planstore/task_records.h"
 #include "planstore/task_saved_fields.h"
 
@@ -34,9 +35,6 @@ const QString PlanLoader::kCouldNotGetTaskList = QStringLiteral("Could not get t
 
 namespace {
 
-// The user types whose reminder the record keeps, and where.
-constexpr int kTeamMember = 3;
-
 // An index coded as '1' + i, with i below count; any other byte gives 0.
 int codedIndex(char code, int count)
 {
@@ -44,101 +42,22 @@ int codedIndex(char code, int count)
     return (i >= 0 && i < count) ? i : 0;
 }
 
-// The local times of one load. A plan's tasks share most of their dates, and each conversion to local
-// time consults the time-zone rules, so every distinct stored value is converted once; a value always
-// converts to the same result, so the copies are exactly what a fresh conversion would give.
-class LocalTimes {
-public:
-    QDateTime timeOf(qint32 seconds)
-    {
-        if (seconds == 0)
-            return QDateTime();
-        auto it = m_times.constFind(seconds);
-        if (it == m_times.constEnd())
-            it = m_times.insert(seconds, QDateTime::fromSecsSinceEpoch(seconds));
-        return *it;
-    }
-
-    // A planned date is kept at local midnight of its local day.
-    QDateTime plannedDay(qint32 seconds)
-    {
-        if (seconds <= 0)
-            return timeOf(seconds);
-        auto it = m_days.constFind(seconds);
-        if (it == m_days.constEnd())
-            it = m_days.insert(seconds, QDateTime(timeOf(seconds).date(), QTime(0, 0)));
-        return *it;
-    }
-
-private:
-    QHash<qint32, QDateTime> m_times;
-    QHash<qint32, QDateTime> m_days;
-};
-
-// A cost in the form every save writes ("%.3f", digits only, no sign) reads back and writes again as
-// the same text while it has at most fifteen digits, so it is taken as the record holds it.
-bool isWrittenMoney(QStringView text)
-{
-    const qsizetype point = text.size() - 4;
-    if (point < 1 || point > 12 || text[point] != u'.' || (text[0] == u'0' && point > 1))
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (i != point && (text[i] < u'0' || text[i] > u'9'))
-            return false;
-    return true;
-}
-
-QDateTime reminderFor(const TaskListRecord& record, int userRole)
-{
-    // Slots of the record's reminder array (offset 228 + 4 x slot).
-    int slot = -1;
-    if (userRole == Session::kProjectManager)
-        slot = 4;
-    else if (userRole == Session::kProjectLeader)
-        slot = 3;
-    else if (userRole == kTeamMember)
-        slot = 1;
-    if (slot < 0)
-        return QDateTime();
-    const qint32 value = record.reminderTimes[static_cast<std::size_t>(slot)];
-    return value > 0 ? QDateTime::fromSecsSinceEpoch(value) : QDateTime();
-}
-
-CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& times)
+CTaskRecord taskFrom(const TaskListRecord& record, int userRole, RecordTimes& times)
 {
     CTaskRecord task;
+    RecordReading reading{ reminderSlotOf(userRole), times };
+    for (const TaskField& field : taskFields())
+        field.load(task, record, reading);
+    // The server's own bytes, which the plan shows and never merges.
     task.m_nReportNo = record.reportNo;
-    task.m_nTaskNo = TaggedText::toInt(record.taskNumber);
-    task.m_nRow = task.m_nTaskNo;
     task.m_strLastSaver = record.savedBy;
     task.m_tServerDate1 = times.timeOf(record.firstTime);
-    task.m_strOwner = record.owner;
-    task.m_strLoadedOwner = record.owner;
     task.m_tServerDate2 = times.timeOf(record.secondTime);
-    task.m_strReviewer = record.reviewer;
-    task.m_strLoadedReviewer = record.reviewer;
     task.m_tServerDate3 = times.timeOf(record.thirdTime);
-    // Read and written in the C form: a decimal-comma locale would turn "12.5" into 12.
-    task.m_strCost = isWrittenMoney(record.cost) ? record.cost : TaggedText::money(TaggedText::toDouble(record.cost));
-    task.m_bMilestone = record.milestone == '1';
-    task.m_nPriority = codedIndex(record.priority, 9);
     task.m_nStatus = codedIndex(record.status, 20);
-    task.m_nLevel = PlanLoader::normalisedLevel(record.outlineLevel) - '1';
     task.m_nReviewStatus = codedIndex(record.reviewStatus, 3);
-    task.m_strName = record.name;
-    task.m_tReminder = reminderFor(record, userRole);
-    task.m_strActualDuration = record.actualDuration;
-    // The duration field starts with its unit letter "D".
-    task.m_strPlannedDays = record.plannedDuration.mid(1);
-    task.m_strLoadedDays = task.m_strPlannedDays;
-    task.m_tActualStart = times.timeOf(record.actualStart);
-    task.m_tActualEnd = times.timeOf(record.actualEnd);
-    task.m_tPlannedStart = times.plannedDay(record.plannedStart);
-    task.m_tLoadedStart = times.timeOf(record.plannedStart);
-    task.m_tPlannedEnd = times.plannedDay(record.plannedEnd);
-    task.m_tLoadedEnd = times.timeOf(record.plannedEnd);
     task.m_bHasAttachments = record.attachments == 'y';
-    task.m_nServerPrint = recordPrint(record);
+    task.m_nServerPrint = recordPrint(record, userRole);
     return task;
 }
 
@@ -271,14 +190,14 @@ bool PlanLoader::nextRecordIsChild(const QList<TaskListRecord>& records, qsizety
 
 CTaskRecord PlanLoader::taskFromRecord(const TaskListRecord& record, int userRole)
 {
-    LocalTimes times;
+    RecordTimes times;
     return taskFrom(record, userRole, times);
 }
 
 void PlanLoader::buildTaskList(
     const QList<TaskListRecord>& records, const QList<PredecessorRecord>& links, int userRole)
 {
-    LocalTimes times;
+    RecordTimes times;
     // Inserting after the last equal row keeps an ascending list ascending; a list that is not
     // (only ever handed in from outside a load) is searched from the front as it always was.
     const bool ascending = rowsAscending(m_list);

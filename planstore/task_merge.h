@@ -50,9 +50,6 @@ public:
 
     // The value of one field as the question shows it.
     static QString describe(const CTaskRecord& task, SavedField field);
-    // The slot of the server record's reminder times that belongs to the user type; -1 for types
-    // that have none.
-    static int reminderSlotOf(int userRole);
 
 private:
     int m_userRole;

@@ -1,6 +1,7 @@
 #include "planstore/task_records.h"
 
 #include "core/text/tagged_text.h"
+#include "planstore/task_fields.h"
 
 #include <QHash>
 #include <QHashFunctions>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <numeric>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace dravik {
@@ -137,11 +139,18 @@ bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& dele
     return true;
 }
 
-std::size_t recordPrint(const TaskListRecord& r)
+std::size_t recordPrint(const TaskListRecord& r, int userRole)
 {
-    const std::size_t print = qHashMulti(std::size_t(0x51a7), r.taskNumber, r.name, r.summary.toLower(), r.cost,
-        r.plannedDuration, r.owner, r.reviewer, r.milestone, r.priority, r.outlineLevel, r.plannedStart, r.plannedEnd,
-        r.actualDuration, r.actualStart, r.actualEnd);
+    const int slot = reminderSlotOf(userRole);
+    std::size_t print = 0x51a7;
+    for (const TaskField& field : taskFields()) {
+        if (field.kind == TaskFieldKind::PlanOwn)
+            continue;
+        const RecordValue value = field.inRecord(r, slot);
+        const std::size_t h
+            = std::holds_alternative<QString>(value) ? qHash(std::get<QString>(value)) : qHash(std::get<qint64>(value));
+        print ^= h + 0x9e3779b9 + (print << 6) + (print >> 2);
+    }
     return print != 0 ? print : 1;
 }
 

@@ -31,10 +31,10 @@ bool RemoveDuplicateTaskRecords(
 // The same in place: the survivors stay in records, in their order, and the others leave it (all
 // of them when none survives).
 bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& deletedReports);
-// A fingerprint of the fields a plan save writes into a record, as the server keeps them: equal
-// prints mean that no save changed them in between. Never 0. The flag byte is left out: the
-// plan never reads it and always writes it the same.
-std::size_t recordPrint(const TaskListRecord& record);
+// A fingerprint of the fields a plan save writes into a record, as the server keeps them, with the
+// reminder of the user type given: equal prints mean that no save changed them in between. Never 0.
+// The flag byte is left out: the plan never reads it and always writes it the same.
+std::size_t recordPrint(const TaskListRecord& record, int userRole);
 
 // Keeps only the task records (report numbers above 100010), in their order; false, with the
 // array untouched, when it is empty or holds no task record.

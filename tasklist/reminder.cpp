@@ -3,7 +3,10 @@
 #include "core/prompt.h"
 #include "core/server/server_call.h"
 #include "core/text/wire_time.h"
+#include "planstore/task_fields.h"
+#include "planstore/task_saved_fields.h"
 
+#include <QLocale>
 #include <QTime>
 
 #include <cstdint>
@@ -56,7 +59,60 @@ QString ReminderChoice::pastLastDateMessage()
         .arg(WireTime::lastDateText());
 }
 
-bool applyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list)
+namespace {
+
+// A reminder as a record carries it, to the second; 0 for none.
+qint64 secondsOf(const QDateTime& time)
+{
+    return time.isValid() ? time.toSecsSinceEpoch() : 0;
+}
+
+// Whether the server's reminder is another than the one this window read: the one the plan loaded,
+// or last wrote or took, where it knows it (the row may show a change of the plan's own since); else
+// the row's.
+bool setSinceRead(const QDateTime& onServer, const CTaskListItem& row, const CTaskList& list)
+{
+    for (const CTaskRecord& task : list)
+        if (task.m_nReportNo == row.m_nReportNo && task.m_loadedFields.known(SavedField::Reminder)) {
+            CTaskRecord server;
+            server.m_tReminder = onServer;
+            SavedFieldValues values;
+            readSavedField(server, SavedField::Reminder, values);
+            return !values.same(SavedField::Reminder, task.m_loadedFields);
+        }
+    return secondsOf(onServer) != secondsOf(row.m_tReminder);
+}
+
+QString reminderText(const QDateTime& time)
+{
+    return time.isValid() ? QLocale::c().toString(time, QStringLiteral("dd MMM yyyy hh:mm")) : QStringLiteral("none");
+}
+
+// Every task of the record takes the reminder; where the plan knows what it read, the server holds
+// this one now.
+bool putIntoTasks(int reportNo, const QDateTime& reminder, CTaskList& list)
+{
+    bool changed = false;
+    // Each change of the list may rebuild the rows the caller's row lives in: only the report
+    // number is read from here on.
+    for (qsizetype i = 0; i < list.count(); ++i) {
+        if (list.at(i).m_nReportNo != reportNo)
+            continue;
+        const CTaskList::TaskEdit task = list.edit(i);
+        task->m_tReminder = reminder;
+        if (task->m_loadedFields.known(SavedField::Reminder)) {
+            SavedFieldValues now;
+            readSavedField(*task, SavedField::Reminder, now);
+            task->m_loadedFields.copyField(SavedField::Reminder, now);
+        }
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+bool applyReminder(CTaskListItem& row, const QDateTime& reminder, int userRole, bool& changedTasks, CTaskList& list)
 {
     changedTasks = false;
     const std::optional<std::int32_t> seconds = WireTime::seconds(reminder);
@@ -64,23 +120,45 @@ bool applyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedT
         showMessage(ReminderChoice::pastLastDateMessage(), PromptIcon::Information);
         return false;
     }
-    int result = 0;
     CServerCall call;
-    if (!call.SetReminder(row.m_nReportNo, *seconds, result))
+    const int reportNo = row.m_nReportNo;
+    if (reportNo != -1) {
+        // Another session may have set it since this window read it: the record as it is now.
+        TaskListRecord record;
+        int read = 0;
+        if (!call.RecordDetails(reportNo, record, read)) {
+            showMessage(QStringLiteral("The reminder of task %1 was not set: its record could not be read from the "
+                                       "server.")
+                            .arg(row.m_strTaskId),
+                PromptIcon::Information);
+            return false;
+        }
+        const int slot = reminderSlotOf(userRole);
+        const qint32 stored = slot >= 0 ? record.reminderTimes[static_cast<std::size_t>(slot)] : 0;
+        const QDateTime onServer = stored > 0 ? QDateTime::fromSecsSinceEpoch(stored) : QDateTime();
+        if (secondsOf(onServer) != *seconds && setSinceRead(onServer, row, list)) {
+            const QString question
+                = QStringLiteral("Since you read task %1, another session set its reminder to %2.\n\nDo you want to "
+                                 "set your reminder, %3, over it?\n\nYes sets yours. No keeps the reminder the "
+                                 "server holds.")
+                      .arg(row.m_strTaskId, reminderText(onServer), reminderText(reminder));
+            // Overwriting someone else's reminder is the answer that loses it, so it is never the default.
+            if (prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
+                != PromptAnswer::Yes) {
+                row.m_tReminder = onServer;
+                changedTasks = putIntoTasks(reportNo, onServer, list);
+                return true;
+            }
+        }
+    }
+    int result = 0;
+    if (!call.SetReminder(reportNo, *seconds, result))
         return false;
     row.m_tReminder = reminder;
     // A task not yet on the server has no record to share the reminder with.
-    const int reportNo = row.m_nReportNo;
     if (reportNo == -1)
         return true;
-    // Each change of the list may rebuild the rows the caller's row lives in: only the report
-    // number is read from here on.
-    for (qsizetype i = 0; i < list.count(); ++i) {
-        if (list.at(i).m_nReportNo != reportNo)
-            continue;
-        list.edit(i)->m_tReminder = reminder;
-        changedTasks = true;
-    }
+    changedTasks = putIntoTasks(reportNo, reminder, list);
     return true;
 }
 

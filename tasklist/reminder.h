@@ -36,9 +36,13 @@ struct ReminderChoice {
 };
 
 // Sends a row's new reminder (null: none) to the server and, once the server took it, puts it into
-// the row and into every task of the list with the row's report number. False when the server
-// refused (it has said why) or could not carry the time; then nothing changed. changedTasks tells whether the list
-// changed; a view over the list may have rebuilt its rows by then, so row is not touched after the list.
-bool applyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list);
+// the row and into every task of the list with the row's report number. The task's record is read
+// again first: when another session set its reminder since this window read it, the user is asked
+// whether to set theirs over it (No, the default, takes the server's into the row and the list
+// instead). False when the server refused (it has said why), the record could not be read, or the
+// time cannot be carried; then nothing changed. userRole picks the user's reminder in the record.
+// changedTasks tells whether the list changed; a view over the list may have rebuilt its rows by
+// then, so row is not touched after the list.
+bool applyReminder(CTaskListItem& row, const QDateTime& reminder, int userRole, bool& changedTasks, CTaskList& list);
 
 } // namespace dravik

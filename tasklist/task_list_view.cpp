@@ -323,7 +323,7 @@ void CTaskListView::OnSetReminder()
         return;
     bool changedTasks = false;
     WaitCursor wait;
-    if (!applyReminder(item, reminder, changedTasks, m_project.taskList()) || changedTasks)
+    if (!applyReminder(item, reminder, m_session.userRole, changedTasks, m_project.taskList()) || changedTasks)
         return;
     // No task shares it (the task is not on the server yet): only the row shows it.
     m_model->item(row).m_tReminder = item.m_tReminder;

@@ -2,6 +2,8 @@
 
 #include "core/server/ombrix7_client.h"
 #include "core/server/quorvex2_client.h"
+#include "core/session.h"
+#include "planstore/task_fields.h"
 #include "serverapi/wire/bytes.h"
 #include "serverapi/wire/result_codes.h"
 
@@ -234,7 +236,12 @@ std::int32_t AssignVerifier(FakePlanServer& s, int reportNo, Args& args)
 
 std::int32_t SetReminder(FakePlanServer& s, int reportNo, Args& args)
 {
-    return editLive(s, reportNo, [&](dravik::TaskListRecord&) { s.reminders[reportNo] = i4(args, 4); });
+    // The server keeps it in the slot of the caller's user type, as a reading of the record shows it.
+    return editLive(s, reportNo, [&](dravik::TaskListRecord& r) {
+        const int slot = dravik::reminderSlotOf(dravik::session().userRole);
+        r.reminderTimes[static_cast<std::size_t>(slot < 0 ? dravik::kPackedReminderSlot : slot)] = i4(args, 4);
+        s.reminders[reportNo] = i4(args, 4);
+    });
 }
 
 std::int32_t SetActivityPlan(FakePlanServer& s, int reportNo, Args& args)

@@ -45,7 +45,7 @@ dravik::CTaskRecord PlanTest::asLoaded(dravik::CTaskRecord t)
 {
     t.m_strLoadedOwner = t.m_strOwner;
     t.m_strLoadedReviewer = t.m_strReviewer;
-    t.m_nServerPrint = dravik::recordPrint(packed(t));
+    t.m_nServerPrint = dravik::recordPrint(packed(t), dravik::session().userRole);
     t.m_loadedFields = dravik::savedValuesOf(t);
     t.m_loadedAssignments = t.m_assignments;
     return t;

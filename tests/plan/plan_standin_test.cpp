@@ -749,6 +749,49 @@ TEST_F(TwoLogins, ChangesToDifferentFieldsOfOneTaskAreBothKeptWithoutAQuestion)
     leave(m_zoe);
 }
 
+// Two project managers share the reminder their user type keeps: one that both set apart is asked
+// about once, naming the reminder, and the default keeps the one saved first; one set on one side
+// only stays.
+TEST_F(TwoLogins, AReminderSetOnBothSidesIsAskedAboutOnceAndTheFirstStaysByDefault)
+{
+    addUser(QStringLiteral("Demo"), QStringLiteral("yan"), dravik::Session::kProjectManager, QStringLiteral("yan-pw"));
+    Instance yan{ QStringLiteral("yan"), QStringLiteral("yan-pw"), dravik::Session::kProjectManager, {}, {} };
+    enter(yan);
+    load();
+    leave(yan);
+    const QDateTime zoes(QDate(2027, 3, 8), QTime(9, 0));
+    const QDateTime yans(QDate(2027, 3, 9), QTime(15, 0));
+    const auto stored = [this](int reportNo) {
+        for (const ombrix::TaskListRecord& r : listReports(QStringLiteral("Demo")))
+            if (r.recordNumber == reportNo)
+                return r.reminderTimes[4];
+        return -1;
+    };
+
+    enter(m_zoe);
+    const int reportNo = Task(4).m_nReportNo;
+    edit(4)->m_tReminder = zoes;
+    edit(7)->m_tReminder = zoes;
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_zoe);
+    ASSERT_EQ(stored(reportNo), int(zoes.toSecsSinceEpoch()));
+
+    enter(yan);
+    edit(4)->m_tReminder = yans;
+    m_prompt.answer(dravik::PromptAnswer::No);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr("\n    yours: reminder 09 Mar 2027 15:00\n    theirs: reminder 08 Mar 2027 09:00\n"));
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), testing::Not(testing::HasSubstr("Task 7")));
+    EXPECT_EQ(Task(4).m_tReminder, zoes);
+    EXPECT_EQ(Task(7).m_tReminder, zoes);
+    leave(yan);
+    EXPECT_EQ(stored(reportNo), int(zoes.toSecsSinceEpoch()));
+    EXPECT_EQ(stored(Task(7).m_nReportNo), int(zoes.toSecsSinceEpoch()));
+}
+
 TEST_F(TwoLogins, WritingOverTheirsWritesAndTheWriterIsNotAskedAboutItsOwnSave)
 {
     enter(m_zoe);

@@ -1,6 +1,6 @@
 #include "tests/planstore/memory_plan_server.h"
 
-#include "planstore/task_merge.h"
+#include "planstore/task_fields.h"
 #include "serverapi/wire/result_codes.h"
 
 #include <algorithm>
@@ -268,7 +268,7 @@ bool MemoryPlanServer::SetReminder(int reportNo, int reminderTime, int& result)
     dravik::TaskListRecord* stored = writable(reportNo, result);
     if (!stored)
         return false;
-    const int slot = dravik::CTaskMerge::reminderSlotOf(m_userRole);
+    const int slot = dravik::reminderSlotOf(m_userRole);
     stored->reminderTimes[static_cast<std::size_t>(slot < 0 ? 4 : slot)] = reminderTime;
     touch(*stored);
     return true;

@@ -4,7 +4,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 
+#include <optional>
+
 #include "core/model/task_list.h"
+#include "core/session.h"
+#include "planstore/task_merge.h"
 #include "serverapi/wire/result_codes.h"
 #include "tasklist/reminder.h"
 #include "tasklist/reminder_dlg.h"
@@ -81,15 +85,15 @@ TEST_F(ReminderTest, TheServerTakesTheReminderFirst)
     dravik::CTaskListItem row = dravik::CTaskListItem::fromTask(dravik::g_taskList.at(0));
     bool changed = false;
 
-    ASSERT_TRUE(dravik::applyReminder(row, at(9, 15), changed, dravik::g_taskList));
+    ASSERT_TRUE(dravik::applyReminder(row, at(9, 15), dravik::Session::kProjectManager, changed, dravik::g_taskList));
     EXPECT_TRUE(changed);
     EXPECT_EQ(m_server.reminders.at(100011), int(at(9, 15).toSecsSinceEpoch()));
     EXPECT_EQ(row.m_tReminder, at(9, 15));
     EXPECT_EQ(dravik::g_taskList.at(0).m_tReminder, at(9, 15));
     EXPECT_FALSE(dravik::g_taskList.at(1).m_tReminder.isValid());
 
-    ASSERT_TRUE(
-        dravik::applyReminder(row, QDateTime(), changed, dravik::g_taskList)); // the box cleared: 0, no reminder
+    ASSERT_TRUE(dravik::applyReminder(row, QDateTime(), dravik::Session::kProjectManager, changed,
+        dravik::g_taskList)); // the box cleared: 0, no reminder
     EXPECT_EQ(m_server.reminders.at(100011), 0);
     EXPECT_FALSE(dravik::g_taskList.at(0).m_tReminder.isValid());
 
@@ -98,11 +102,78 @@ TEST_F(ReminderTest, TheServerTakesTheReminderFirst)
             return -1001;
         return std::nullopt;
     };
-    EXPECT_FALSE(dravik::applyReminder(row, at(9, 16), changed, dravik::g_taskList));
+    EXPECT_FALSE(dravik::applyReminder(row, at(9, 16), dravik::Session::kProjectManager, changed, dravik::g_taskList));
     EXPECT_FALSE(changed);
     EXPECT_FALSE(row.m_tReminder.isValid());
     EXPECT_FALSE(dravik::g_taskList.at(0).m_tReminder.isValid());
     EXPECT_EQ(m_prompt.messages().size(), 1u);
+}
+
+// Another session set the task's reminder after this window read it: the window asks before it sets
+// its own over it, and No (the default) keeps the server's, which the row and the plan then show.
+TEST_F(ReminderTest, AReminderAnotherSessionSetSinceTheReadIsNotOverwrittenUnasked)
+{
+    struct Case {
+        const char* name;
+        std::optional<QDateTime> theirs; // set by another session after the read; none: untouched
+        std::optional<dravik::PromptAnswer> answer; // the question's answer; none: no question
+        QDateTime kept; // on the server, in the row and in the plan afterwards
+    };
+    const Case cases[] = {
+        { "untouched", std::nullopt, std::nullopt, at(9, 15) },
+        { "set since, No", at(8, 10), dravik::PromptAnswer::No, at(8, 10) },
+        { "set since, Yes", at(8, 10), dravik::PromptAnswer::Yes, at(9, 15) },
+        { "removed since, No", QDateTime(), dravik::PromptAnswer::No, QDateTime() },
+        { "set since to the same", at(9, 15), std::nullopt, at(9, 15) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dravik::CTaskRecord task = Task(1, QStringLiteral("t"), 1, QStringLiteral("usr"));
+        task.m_tReminder = at(7, 9);
+        task = asLoaded(task);
+        seed(task);
+        dravik::g_taskList.Clear();
+        dravik::g_taskList.append(task);
+        dravik::CTaskListItem row = dravik::CTaskListItem::fromTask(task);
+        if (c.theirs)
+            m_server.records[100011].reminderTimes[4] = c.theirs->isValid() ? int(c.theirs->toSecsSinceEpoch()) : 0;
+        m_prompt.clear();
+        if (c.answer)
+            m_prompt.answer(*c.answer);
+
+        bool changed = false;
+        ASSERT_TRUE(
+            dravik::applyReminder(row, at(9, 15), dravik::Session::kProjectManager, changed, dravik::g_taskList));
+        ASSERT_EQ(m_prompt.messages().size(), c.answer ? 1u : 0u) << m_prompt.texts().join('|').toStdString();
+        if (c.answer) {
+            EXPECT_EQ(m_prompt.messages().front().defaultAnswer, dravik::PromptAnswer::No);
+            EXPECT_TRUE(m_prompt.messages().front().text.contains(QStringLiteral("task 1")))
+                << m_prompt.texts()[0].toStdString();
+        }
+        EXPECT_EQ(m_server.records[100011].reminderTimes[4], c.kept.isValid() ? int(c.kept.toSecsSinceEpoch()) : 0);
+        EXPECT_EQ(row.m_tReminder, c.kept);
+        EXPECT_EQ(dravik::g_taskList.at(0).m_tReminder, c.kept);
+        // The plan holds what the server holds: its next save has nothing of the reminder to write.
+        EXPECT_FALSE(dravik::CTaskMerge::changedHere(dravik::g_taskList.at(0))
+                         .test(dravik::indexOf(dravik::SavedField::Reminder)));
+    }
+}
+
+TEST_F(ReminderTest, ARecordThatCannotBeReadAgainSetsNothing)
+{
+    seed(Task(1, QStringLiteral("t"), 1, QStringLiteral("usr")));
+    dravik::g_taskList.append(Task(1, QStringLiteral("t"), 1, QStringLiteral("usr")));
+    dravik::CTaskListItem row = dravik::CTaskListItem::fromTask(dravik::g_taskList.at(0));
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "RecordDetails" ? std::optional<int>(-1001) : std::nullopt;
+    };
+    bool changed = true;
+    EXPECT_FALSE(dravik::applyReminder(row, at(9, 15), dravik::Session::kProjectManager, changed, dravik::g_taskList));
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(m_server.reminders.contains(100011));
+    EXPECT_FALSE(row.m_tReminder.isValid());
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_TRUE(m_prompt.texts()[0].contains(QStringLiteral("could not be read")));
 }
 
 TEST_F(ReminderTest, ATaskNotYetOnTheServerKeepsItsRecord)
@@ -113,7 +184,7 @@ TEST_F(ReminderTest, ATaskNotYetOnTheServerKeepsItsRecord)
     dravik::CTaskListItem row = dravik::CTaskListItem::fromTask(fresh);
     m_server.fail = [](const std::string&, int) -> std::optional<int> { return ombrix::kServerOk; };
     bool changed = true;
-    ASSERT_TRUE(dravik::applyReminder(row, at(9, 15), changed, dravik::g_taskList));
+    ASSERT_TRUE(dravik::applyReminder(row, at(9, 15), dravik::Session::kProjectManager, changed, dravik::g_taskList));
     EXPECT_FALSE(changed);
     EXPECT_EQ(row.m_tReminder, at(9, 15));
     EXPECT_FALSE(dravik::g_taskList.at(0).m_tReminder.isValid());

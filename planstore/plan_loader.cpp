@@ -233,6 +233,13 @@ qsizetype insertionPoint(const CTaskList& list, int taskNo, bool ascending)
 PlanLoader::PlanLoader(COpenProject& project)
     : PlanLoader(project.taskList(), project.deletedReports(), session().userRole)
 {
+    m_project = &project;
+}
+
+PlanLoader::PlanLoader(COpenProject& project, int userRole, PlanServer& server)
+    : PlanLoader(project.taskList(), project.deletedReports(), userRole, server)
+{
+    m_project = &project;
 }
 
 PlanLoader::PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole)
@@ -378,7 +385,15 @@ void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
     }
 }
 
-void PlanLoader::load()
+bool PlanLoader::load()
+{
+    const bool read = readPlan();
+    if (m_project)
+        m_project->setPlanUnread(!read);
+    return read;
+}
+
+bool PlanLoader::readPlan()
 {
     // One Cancel of the waiting window stops the whole load, not just the call it came up over.
     const ServerCallBatch calls;
@@ -401,7 +416,7 @@ void PlanLoader::load()
                 CServerError().ReportServerError(count, 0, text);
                 showMessage(kCouldNotGetTaskList.arg(text), PromptIcon::Information);
             }
-            return;
+            return false;
         }
     }
 
@@ -409,11 +424,11 @@ void PlanLoader::load()
         showMessage(kNoTasks, PromptIcon::Information);
     } else if (records.size() < kReservedRecordCount) {
         showMessage(kNotAPlan, PromptIcon::Information);
-        return;
+        return false;
     } else {
         if (!FilterTaskRecords(records)) {
             showMessage(kNoTasks, PromptIcon::Information);
-            return;
+            return true;
         }
         SortTaskRecordsById(records);
     }
@@ -430,7 +445,7 @@ void PlanLoader::load()
             QString text;
             CServerError().ReportServerError(result, 0, text);
             showMessage(kCouldNotGetTaskList.arg(text), PromptIcon::Information);
-            return;
+            return false;
         }
     }
 
@@ -442,6 +457,7 @@ void PlanLoader::load()
     buildTaskList(records, links, m_userRole);
     if (!m_list.isEmpty())
         attachAssignments(std::move(assignments));
+    return true;
 }
 
 } // namespace dravik

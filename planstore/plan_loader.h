@@ -8,6 +8,7 @@
 #include "core/text/assignment_text.h"
 #include "core/server/server_records.h"
 #include "core/model/task_list.h"
+#include "planstore/stored_link_check.h"
 
 namespace dravik {
 
@@ -49,7 +50,8 @@ public:
     bool load();
 
     // Appends one task per record (records sorted and without duplicates), then resolves the
-    // predecessor links: links to unknown records and to summary tasks are dropped.
+    // predecessor links: a link to an unknown record, to the task itself, to or from a summary task is
+    // left out, and the load names it to the user with the circles among the links it keeps.
     void buildTaskList(const QList<TaskListRecord>& records, const QList<PredecessorRecord>& links, int userRole);
 
     // Puts the assignment entries (as the assignment text gives them, last line first) into the
@@ -70,6 +72,7 @@ private:
     bool readPlan();
 
     COpenProject* m_project = nullptr;
+    StoredLinkCheck m_linkCheck;
     CTaskList& m_list;
     QList<int>& m_deletedReports;
     int m_userRole;

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "plan/plan_commands.h"
+#include "plan/plan_edit_rule.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/plan_report_writer.h"
@@ -116,6 +117,11 @@ WindowCommands CPlanChildFrame::windowCommands()
         const WindowContext* c = context();
         return c && c->mayChangePlan();
     };
+    // What edits or saves the plan waits until the plan has been read.
+    const auto mayEditPlan = [this] {
+        const WindowContext* c = context();
+        return c && planEditable(c->session(), c->project());
+    };
     // Copying changes nothing: managers, leaders and administrators may copy whatever the plan rights.
     const auto mayCopyTasks = [this] {
         const WindowContext* c = context();
@@ -125,9 +131,9 @@ WindowCommands CPlanChildFrame::windowCommands()
         return !c->session().project.isEmpty()
             && (role == Session::kAdministrator || role == Session::kProjectManager || role == Session::kProjectLeader);
     };
-    const auto mayPaste = [this, mayChangePlan] {
+    const auto mayPaste = [this, mayEditPlan] {
         auto* plan = qobject_cast<CProjMgmtView*>(view());
-        return plan && plan->clipboard().isFilled() && mayChangePlan();
+        return plan && plan->clipboard().isFilled() && mayEditPlan();
     };
     // The row commands act on the plan grid's current row: without one they stay disabled.
     const auto onRow = [this](std::function<bool()> rule) {
@@ -160,14 +166,14 @@ WindowCommands CPlanChildFrame::windowCommands()
         report(cmd::kSaveResourcesHtml),
         report(cmd::kSaveSummaryHtml),
         report(cmd::kSavePlanHtml),
-        { cmd::kFileSave, QString(), mayChangePlan, commit },
-        { cmd::kCommit, QStringLiteral("&Commit"), mayChangePlan, commit },
-        { plancmd::kUpdateDatesFromCalendar, QString(), mayChangePlan, planCommand(&CProjMgmtView::recomputeDates) },
-        { plancmd::kUpdateCostFromResources, QString(), mayChangePlan,
+        { cmd::kFileSave, QString(), mayEditPlan, commit },
+        { cmd::kCommit, QStringLiteral("&Commit"), mayEditPlan, commit },
+        { plancmd::kUpdateDatesFromCalendar, QString(), mayEditPlan, planCommand(&CProjMgmtView::recomputeDates) },
+        { plancmd::kUpdateCostFromResources, QString(), mayEditPlan,
             planCommand(&CProjMgmtView::OnUpdateCostFromResources) },
         // Its dialog of the project's resources comes with the resource windows.
         { plancmd::kDeleteResourceFromProject, QString(),
-            [this, mayChangePlan] { return mayChangePlan() && m_links.resources; },
+            [this, mayEditPlan] { return mayEditPlan() && m_links.resources; },
             planCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
         { cmd::kFileOpen, QStringLiteral("&Open Version..."), mayUseVersions,
             viewCommand(&CProjMgmtView::OnOpenVersion) },
@@ -176,18 +182,18 @@ WindowCommands CPlanChildFrame::windowCommands()
         { cmd::kFileSaveAs, QString(), mayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },
-        { plancmd::kIndent, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnIndent) },
-        { plancmd::kOutdent, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnOutdent) },
+        { plancmd::kIndent, QString(), onRow(mayEditPlan), planCommand(&CProjMgmtView::OnIndent) },
+        { plancmd::kOutdent, QString(), onRow(mayEditPlan), planCommand(&CProjMgmtView::OnOutdent) },
         { plancmd::kExpand, QString(), onRow(nullptr), viewCommand(&CProjMgmtView::OnExpand) },
         { plancmd::kCollapse, QString(), onRow(nullptr), viewCommand(&CProjMgmtView::OnCollapse) },
-        { plancmd::kInsertTask, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnInsertTask) },
-        { cmd::kEditCut, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnEditCut) },
-        { plancmd::kCutTask, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnEditCut) },
+        { plancmd::kInsertTask, QString(), onRow(mayEditPlan), planCommand(&CProjMgmtView::OnInsertTask) },
+        { cmd::kEditCut, QString(), onRow(mayEditPlan), planCommand(&CProjMgmtView::OnEditCut) },
+        { plancmd::kCutTask, QString(), onRow(mayEditPlan), planCommand(&CProjMgmtView::OnEditCut) },
         { cmd::kEditCopy, QString(), onRow(mayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
         { plancmd::kCopyTask, QString(), onRow(mayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
         { cmd::kEditPaste, QString(), onRow(mayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
         { plancmd::kPasteTask, QString(), onRow(mayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
-        { plancmd::kDeleteTask, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnDeleteTask) },
+        { plancmd::kDeleteTask, QString(), onRow(mayEditPlan), planCommand(&CProjMgmtView::OnDeleteTask) },
     };
 }
 

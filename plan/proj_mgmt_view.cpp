@@ -12,6 +12,7 @@
 #include "plan/plan_command_runner.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_date_edit.h"
+#include "plan/plan_edit_rule.h"
 #include "plan/plan_outline.h"
 #include "plan/plan_rows.h"
 #include "plan/plan_window_events.h"
@@ -51,6 +52,9 @@ namespace dravik {
 const QString CProjMgmtView::kCaption = QStringLiteral("Plan Tasks");
 const QString CProjMgmtView::kSaveQuestion
     = QStringLiteral("The plan has been modified\n\nDo you want to save the changes ?");
+const QString CProjMgmtView::kPlanUnread = QStringLiteral(
+    "The plan could not be read from the server, so it cannot be saved. Open the plan again once the server "
+    "answers.");
 
 namespace {
 
@@ -144,7 +148,7 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
     const auto key = [this](QKeySequence sequence, void (CProjMgmtView::*command)()) {
         auto* shortcut = new QShortcut(sequence, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command] {
-            if (m_context.mayChangePlan())
+            if (planEditable(m_context.session(), m_project))
                 run(command);
         });
     };
@@ -190,7 +194,7 @@ void CProjMgmtView::setUpDateEditing()
     auto* dates = new CGridDateDelegate(m_grid);
     m_grid->setItemDelegateForColumn(CPlanGridModel::kStart, dates);
     m_grid->setItemDelegateForColumn(CPlanGridModel::kEnd, dates);
-    m_model->setEditable([this] { return m_context.mayChangePlan(); });
+    m_model->setEditable([this] { return planEditable(m_context.session(), m_project); });
     m_model->setDateCommitter([this](int row, int column, const QDate& date) {
         const auto which
             = column == CPlanGridModel::kStart ? CScheduleUpkeep::DateColumn::Start : CScheduleUpkeep::DateColumn::End;
@@ -627,6 +631,10 @@ void CProjMgmtView::onUpdate(CView* sender, int hint)
 
 CPlanCommit::Outcome CProjMgmtView::CommitPlan()
 {
+    if (m_project.planUnread()) {
+        showMessage(kPlanUnread, PromptIcon::Information);
+        return CPlanCommit::Outcome::Refused;
+    }
     WaitCursor wait;
     CommitProgressDialog progress;
     CPlanCommit commit(m_project, m_context.session());

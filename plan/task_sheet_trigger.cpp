@@ -2,6 +2,7 @@
 
 #include "shell/window_context.h"
 
+#include "plan/plan_edit_rule.h"
 #include "plan/plan_grid_model.h"
 #include "plan/task_sheet_opener.h"
 #include "widgets/grid_date_delegate.h"
@@ -42,7 +43,7 @@ CTaskSheetTrigger::~CTaskSheetTrigger() = default;
 
 void CTaskSheetTrigger::open(int modelRow, int column, std::optional<QChar> typed)
 {
-    if (modelRow < 0 || m_bOpen || !m_context.mayChangePlan())
+    if (modelRow < 0 || m_bOpen || !planEditable(m_context.session(), m_context.project()))
         return;
     m_bOpen = true;
     // Names typed at full speed, Return and Down between them (a paste tool, a scanner): the rest of a

@@ -1427,7 +1427,7 @@ void CPlanCommit::reloadPlan()
     for (const CTaskRecord& task : m_list)
         if (task.m_bCollapsed)
             collapsed.insert(task.m_nReportNo);
-    PlanLoader(m_list, m_project.deletedReports(), m_session.userRole, m_server).load();
+    PlanLoader(m_project, m_session.userRole, m_server).load();
     for (qsizetype pos = 0; pos < m_list.count(); ++pos)
         if (collapsed.contains(m_list.at(pos).m_nReportNo))
             m_list.edit(pos)->m_bCollapsed = true;

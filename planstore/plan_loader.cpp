@@ -152,6 +152,13 @@ qsizetype insertionPoint(const CTaskList& list, int taskNo, bool ascending)
 PlanLoader::PlanLoader(COpenProject& project)
     : PlanLoader(project.taskList(), project.deletedReports(), session().userRole)
 {
+    m_project = &project;
+}
+
+PlanLoader::PlanLoader(COpenProject& project, int userRole, PlanServer& server)
+    : PlanLoader(project.taskList(), project.deletedReports(), userRole, server)
+{
+    m_project = &project;
 }
 
 PlanLoader::PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole)
@@ -221,9 +228,9 @@ void PlanLoader::buildTaskList(
         links, [](const PredecessorRecord& l) { return int(l.reportNo); });
     const FirstByReport<int> taskNoOf(m_list, [](const CTaskRecord& task) { return task.m_nReportNo; });
 
+    // What cannot be followed is left out of the plan, and told once the plan is built.
+    m_linkCheck = StoredLinkCheck();
     for (qsizetype p = 0; p < m_list.count(); ++p) {
-        if (m_list.at(p).m_bSummary)
-            continue;
         const PredecessorRecord* link = linkOf.value(m_list.at(p).m_nReportNo, nullptr);
         if (!link)
             continue;
@@ -233,20 +240,34 @@ void PlanLoader::buildTaskList(
         for (const std::int32_t predReportNo : link->predecessors) {
             if (predReportNo == 0)
                 continue;
+            const CTaskRecord& task = m_list.at(p);
             const int taskNo = taskNoOf.value(predReportNo, 0);
             qsizetype predPos = -1;
-            if (taskNo == 0 || !FindTaskById(taskNo, predPos, m_list) || m_list.at(predPos).m_bSummary)
+            if (taskNo == 0 || !FindTaskById(taskNo, predPos, m_list)) {
+                m_linkCheck.noteMissing(task, predReportNo);
                 continue;
+            }
+            if (predReportNo == task.m_nReportNo) {
+                m_linkCheck.noteSelf(task);
+                continue;
+            }
+            if (task.m_bSummary || m_list.at(predPos).m_bSummary) {
+                m_linkCheck.noteSummary(task, m_list.at(predPos));
+                continue;
+            }
             preds.taskNo[static_cast<std::size_t>(slot)] = taskNo;
             preds.setName(slot, m_list.at(predPos).m_strName);
             loaded[static_cast<std::size_t>(slot)] = m_list.at(predPos).m_nReportNo;
             ++slot;
         }
+        if (m_list.at(p).m_bSummary)
+            continue;
         const CTaskList::TaskEdit edit = m_list.edit(p);
         edit->m_preds = preds;
         // What this session loaded, to tell its own changes of links from another session's.
         edit->m_loadedPredReports = loaded;
     }
+    m_linkCheck.findCircles(m_list);
 }
 
 void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
@@ -297,7 +318,15 @@ void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
     }
 }
 
-void PlanLoader::load()
+bool PlanLoader::load()
+{
+    const bool read = readPlan();
+    if (m_project)
+        m_project->setPlanUnread(!read);
+    return read;
+}
+
+bool PlanLoader::readPlan()
 {
     // One Cancel of the waiting window stops the whole load, not just the call it came up over.
     const ServerCallBatch calls;
@@ -320,7 +349,7 @@ void PlanLoader::load()
                 CServerError().ReportServerError(count, 0, text);
                 showMessage(kCouldNotGetTaskList.arg(text), PromptIcon::Information);
             }
-            return;
+            return false;
         }
     }
 
@@ -328,11 +357,11 @@ void PlanLoader::load()
         showMessage(kNoTasks, PromptIcon::Information);
     } else if (records.size() < kReservedRecordCount) {
         showMessage(kNotAPlan, PromptIcon::Information);
-        return;
+        return false;
     } else {
         if (!FilterTaskRecords(records)) {
             showMessage(kNoTasks, PromptIcon::Information);
-            return;
+            return true;
         }
         SortTaskRecordsById(records);
     }
@@ -349,7 +378,7 @@ void PlanLoader::load()
             QString text;
             CServerError().ReportServerError(result, 0, text);
             showMessage(kCouldNotGetTaskList.arg(text), PromptIcon::Information);
-            return;
+            return false;
         }
     }
 
@@ -361,6 +390,9 @@ void PlanLoader::load()
     buildTaskList(records, links, m_userRole);
     if (!m_list.isEmpty())
         attachAssignments(std::move(assignments));
+    if (const QString links = m_linkCheck.message(); !links.isEmpty())
+        showMessage(links, PromptIcon::Warning);
+    return true;
 }
 
 } // namespace dravik

@@ -8,6 +8,7 @@
 #include "core/text/assignment_text.h"
 #include "core/server/server_records.h"
 #include "core/model/task_list.h"
+#include "planstore/stored_link_check.h"
 
 namespace dravik {
 
@@ -37,15 +38,20 @@ public:
     PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole);
     // The same, read through the server given instead of the session's server calls.
     PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole, PlanServer& server);
+    // The project's list and deleted reports, read through the server given.
+    PlanLoader(COpenProject& project, int userRole, PlanServer& server);
     ~PlanLoader();
     PlanLoader(const PlanLoader&) = delete;
     PlanLoader& operator=(const PlanLoader&) = delete;
 
-    // The whole load, with the server calls and the user's messages.
-    void load();
+    // The whole load, with the server calls and the user's messages. False when the plan could not be
+    // read whole (the list is then empty); a project's loader notes it in the project, so that no
+    // window edits or saves an empty list over the plan the server holds.
+    bool load();
 
     // Appends one task per record (records sorted and without duplicates), then resolves the
-    // predecessor links: links to unknown records and to summary tasks are dropped.
+    // predecessor links: a link to an unknown record, to the task itself, to or from a summary task is
+    // left out, and the load names it to the user with the circles among the links it keeps.
     void buildTaskList(const QList<TaskListRecord>& records, const QList<PredecessorRecord>& links, int userRole);
 
     // Puts the assignment entries (as the assignment text gives them, last line first) into the
@@ -63,6 +69,10 @@ public:
     static CTaskRecord taskFromRecord(const TaskListRecord& record, int userRole);
 
 private:
+    bool readPlan();
+
+    COpenProject* m_project = nullptr;
+    StoredLinkCheck m_linkCheck;
     CTaskList& m_list;
     QList<int>& m_deletedReports;
     int m_userRole;

@@ -96,23 +96,20 @@ bool SaveVersionFlow::saveBaseline()
     int result = 0;
     {
         WaitScope wait(m_wait);
-        // The flag goes first, so that the baseline's own copy of the project holds it. From now on
-        // the plan commit collects its changes for the risk log.
-        const bool flagged = m_project.baselineSaved();
-        WriteBaselineFlag(true);
         CServerCall call;
         const bool saved = (replace || call.CreateVersion(kBaselineName, kBaselineDescription, result))
             && call.SaveVersion(kBaselineName, result);
         if (!saved) {
-            // No baseline came of it: a project that had none still has none.
-            if (!flagged)
-                WriteBaselineFlag(false);
             wait.end();
             reportFailure(kBaselineFailed, result);
             return false;
         }
     }
     showMessage(kBaselineSaved, PromptIcon::Information);
+    // Only a baseline that exists is noted: a flag written before it, by a server that then went away,
+    // would claim one the project does not hold. From now on the plan commit collects its changes for
+    // the risk log.
+    WriteBaselineFlag(true);
     m_project.setBaselineSaved(true);
     return true;
 }

@@ -54,6 +54,7 @@ void COpenProject::reset()
     RecordReadState::reset();
     setUserRights({});
     m_baselineSaved = false;
+    m_planUnread = false;
     m_calendar.Clear();
     setPlanModified(false);
     emit calendarChanged();

@@ -46,6 +46,12 @@ public:
     bool baselineSaved() const { return m_baselineSaved; }
     void setBaselineSaved(bool saved) { m_baselineSaved = saved; }
 
+    // The last load of the plan could not read it whole (the server did not answer, refused, or holds
+    // no plan of this program): the task list holds nothing of the server's plan, so nothing may be
+    // edited or saved over it until a load reads it.
+    bool planUnread() const { return m_planUnread; }
+    void setPlanUnread(bool unread) { m_planUnread = unread; }
+
     // The plan differs from what the server holds.
     bool isPlanModified() const { return m_planModified; }
     void setPlanModified(bool modified);
@@ -103,6 +109,7 @@ private:
     UserRights m_userRights{};
     bool m_baselineSaved = false;
     bool m_planModified = false;
+    bool m_planUnread = false;
 };
 
 inline COpenProject& openProject()

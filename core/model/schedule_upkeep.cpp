@@ -1,5 +1,6 @@
 #include "core/model/schedule_upkeep.h"
 
+#include "core/model/link_circles.h"
 #include "core/model/resource_cost.h"
 #include "core/text/tagged_text.h"
 #include "core/model/task_list.h"
@@ -395,21 +396,15 @@ bool CScheduleUpkeep::rescheduleSuccessorsOf(const std::vector<qsizetype>& start
 
 CScheduleUpkeep::SuccessorOrder CScheduleUpkeep::successorOrder(const std::vector<qsizetype>& starts)
 {
-    // Successors by task number, found in one pass; a task never is its own predecessor.
+    // Successors by task number, found in one pass. A link in a circle (a task that is its own
+    // predecessor among them) is not followed: it would move its tasks again at every pass.
+    const LinkCircles circles(m_tasks);
     QHash<int, std::vector<qsizetype>> successors;
     successors.reserve(m_tasks.count());
     for (qsizetype p = 0; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
-        if (std::find(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(), t.m_nTaskNo) != t.m_preds.taskNo.end()) {
-            const CTaskList::TaskEdit edit = m_tasks.edit(p);
-            for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot)
-                if (edit->m_preds.taskNo[size_t(slot)] == edit->m_nTaskNo) {
-                    edit->m_preds.taskNo[size_t(slot)] = 0;
-                    edit->m_preds.name[size_t(slot)].clear();
-                }
-        }
-        for (int pred : m_tasks.at(p).m_preds.taskNo)
-            if (pred > 0)
+        for (int pred : t.m_preds.taskNo)
+            if (pred > 0 && !circles.onCircle(t.m_nTaskNo, pred))
                 successors[pred].push_back(p);
     }
 
@@ -452,7 +447,7 @@ CScheduleUpkeep::SuccessorOrder CScheduleUpkeep::successorOrder(const std::vecto
         }
         int count = 0;
         for (int pred : m_tasks.at(p).m_preds.taskNo)
-            if (pred > 0 && reachedByNumber.value(pred, p) != p)
+            if (pred > 0 && reachedByNumber.value(pred, p) != p && !circles.onCircle(m_tasks.at(p).m_nTaskNo, pred))
                 ++count;
         waiting.insert(p, count);
     }
@@ -471,8 +466,8 @@ CScheduleUpkeep::SuccessorOrder CScheduleUpkeep::successorOrder(const std::vecto
         if (!done.contains(p))
             visit(p);
     }
-    // Links that run in a circle (never made by the editor, but possible in stored data) leave tasks
-    // waiting: they follow in the order they were found.
+    // A task after several of the same number (possible in stored data) may be left waiting: such
+    // tasks follow in the order they were found.
     for (qsizetype p : found)
         if (!done.contains(p)) {
             visit(p);
@@ -489,14 +484,20 @@ CScheduleUpkeep::SuccessorOrder CScheduleUpkeep::successorOrder(const std::vecto
 std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed)
 {
     const CTaskListHelper helper(m_tasks);
+    const LinkCircles circles(m_tasks);
     std::vector<qsizetype> moved;
     for (qsizetype p : order) {
         if (p == fixed)
             continue;
         const CTaskRecord& task = m_tasks.at(p);
         QDateTime latest = fixed >= 0 ? m_tasks.at(fixed).m_tPlannedEnd : QDateTime();
+        // The links in a circle are not followed; the task's others are.
+        TaskPredecessors followed = task.m_preds;
+        for (int& pred : followed.taskNo)
+            if (pred > 0 && circles.onCircle(task.m_nTaskNo, pred))
+                pred = 0;
         // Without a task the move started from, only a task with a predecessor in the plan moves.
-        if (!helper.GetLatestPredecessorEnd(task.m_preds, latest) && fixed < 0)
+        if (!helper.GetLatestPredecessorEnd(followed, latest) && fixed < 0)
             continue;
         const QDateTime start = nextWorkingDay(latest.addDays(1), p);
         const int days = TaggedText::toInt(task.m_strPlannedDays);
@@ -572,12 +573,13 @@ void CScheduleUpkeep::recomputeDatesFromCalendar()
     QHash<int, qsizetype> byNumber;
     for (qsizetype p = m_tasks.count() - 1; p >= 0; --p)
         byNumber.insert(m_tasks.at(p).m_nTaskNo, p);
+    const LinkCircles circles(m_tasks);
     QHash<qsizetype, std::vector<qsizetype>> successors;
     std::vector<int> waiting(size_t(m_tasks.count()), 0);
     for (qsizetype p = 0; p < m_tasks.count(); ++p)
         for (int pred : m_tasks.at(p).m_preds.taskNo) {
             const qsizetype q = pred > 0 ? byNumber.value(pred, -1) : -1;
-            if (q >= 0 && q != p) {
+            if (q >= 0 && q != p && !circles.onCircle(m_tasks.at(p).m_nTaskNo, pred)) {
                 successors[q].push_back(p);
                 ++waiting[size_t(p)];
             }
@@ -603,7 +605,7 @@ void CScheduleUpkeep::recomputeDatesFromCalendar()
     };
     drain();
     for (qsizetype p = 0; p < m_tasks.count(); ++p)
-        if (!done[size_t(p)]) { // links in a circle: in list order
+        if (!done[size_t(p)]) { // after several tasks of one number: in list order
             ready.push_back(p);
             drain();
         }

@@ -19,12 +19,17 @@
 #include "core/model/project_info_record.h"
 #include "core/model/user_rights_record.h"
 #include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
 #include "core/server/server_wait_notice.h"
 #include "core/session.h"
 #include "mail/mailing_options.h"
+#include "plan/plan_grid_model.h"
+#include "plan/proj_mgmt_view.h"
+#include "planstore/plan_commit.h"
 #include "platform/registry/registry.h"
 #include "projectinfo/phases_dlg.h"
 #include "projectinfo/project_info_dlg.h"
+#include "plan/plan_commands.h"
 #include "resources/resource_commands.h"
 #include "resources/resource_commit.h"
 #include "resources/resource_grid_model.h"
@@ -39,6 +44,7 @@
 #include "shell/main_frame.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/fake_server.h"
+#include "tests/support/plan_invariants.h"
 #include "tests/support/scripted_wait_notice.h"
 #include "tests/support/silent_server.h"
 
@@ -270,6 +276,54 @@ TEST(ResourcesAfterAFailedRead, RefreshReadsAgainAndOnlyThenOffersCommit)
     EXPECT_TRUE(enabled(rescmd::kExportResources));
     // Read in full, the list is the window's own: Refresh is offered no more.
     EXPECT_FALSE(enabled(cmd::kRefresh));
+}
+
+// A plan window whose load failed holds an empty list, not the plan: it offers nothing that edits or
+// saves it, so that a task typed into it can never write the server's plan again under it. Opened
+// again once the server answers, the window reads the plan and offers them all.
+TEST(PlanAfterAFailedLoad, NothingEditsOrSavesThePlanUntilItIsRead)
+{
+    apptest::Program program;
+    QList<TaskListRecord> stored;
+    int count = 0;
+    ASSERT_TRUE(CServerCall().ListReports(stored, count));
+    ASSERT_TRUE(program.frame().CloseProjMgmtView());
+    apptest::Program::settle();
+    {
+        testsupport::ScriptedWaitNotice notice;
+        const ServerWaitNoticeScope noticeScope(notice);
+        program.standin().pause();
+        ASSERT_TRUE(program.choose(cmd::kViewPlanTasks));
+        program.standin().resume();
+    }
+    const auto enabled = [&program](int id) { return program.frame().commandAction(id)->isEnabled(); };
+    auto* plan = program.frame().findChild<CProjMgmtView*>();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(openProject().taskList().isEmpty());
+    EXPECT_TRUE(openProject().planUnread());
+    for (int id :
+        { cmd::kFileSave, cmd::kCommit, plancmd::kUpdateDatesFromCalendar, plancmd::kUpdateCostFromResources })
+        EXPECT_FALSE(enabled(id)) << id;
+    // The grid's new row takes no typing.
+    plan->model()->appendRow();
+    const QModelIndex cell = plan->model()->index(0, CPlanGridModel::kStart);
+    EXPECT_FALSE(plan->model()->flags(cell) & Qt::ItemIsEditable);
+    // A save asked for all the same (as closing a modified window asks) writes nothing.
+    program.prompt.clear();
+    EXPECT_EQ(plan->CommitPlan(), CPlanCommit::Outcome::Refused);
+    EXPECT_EQ(program.prompt.texts(), QStringList{ CProjMgmtView::kPlanUnread });
+    QList<TaskListRecord> after;
+    ASSERT_TRUE(CServerCall().ListReports(after, count));
+    EXPECT_EQ(after, stored);
+
+    ASSERT_TRUE(program.frame().CloseProjMgmtView());
+    apptest::Program::settle();
+    ASSERT_TRUE(program.choose(cmd::kViewPlanTasks));
+    EXPECT_FALSE(openProject().planUnread());
+    EXPECT_FALSE(openProject().taskList().isEmpty());
+    EXPECT_TRUE(enabled(cmd::kFileSave));
+    EXPECT_TRUE(enabled(cmd::kCommit));
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/model/task_list.h"
 #include "planstore/plan_loader.h"
+#include "planstore/stored_link_check.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/scoped_locale.h"
 
@@ -308,7 +309,11 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
     QList<int> deleted = dravik::openProject().deletedReports();
     std::sort(deleted.begin(), deleted.end());
     EXPECT_EQ(deleted, (QList<int>{ 7, dropped, 100203 }));
-    EXPECT_TRUE(m_prompt.messages().empty()) << shown().front();
+    // The link to the record that goes is named, not dropped without a word.
+    EXPECT_EQ(m_prompt.texts(),
+        QStringList{ dravik::StoredLinkCheck::kLead
+            + QStringLiteral("\n\nTask 4 \"Four\" follows record %1, which is no task of the plan.\n").arg(dropped)
+            + dravik::StoredLinkCheck::kLeftOut });
 }
 
 // A loader handed its own list, deleted reports and role reads and writes those alone: the open

@@ -9,20 +9,24 @@
 #include "versions/save_version_flow.h"
 #include "versions/version_name_check.h"
 #include "versions_fixture.h"
+#include "platform/com/com.h"
+#include "platform/registry/registry.h"
+#include "tests/support/fake_dispatch_class.h"
+#include "tests/support/plan_invariants.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace dravik {
 namespace {
 
 using versionstest::VersionsOnStandin;
-
-int writeReservedVer(int record, const QString& ver)
-{
-    return ReservedRecordIo::write(record, QString(), QString(), ver, ReservedRecordIo::kVer).value_or(0);
-}
 
 void rename(int number, const QString& name)
 {
@@ -128,28 +132,87 @@ TEST_F(VersionsOnStandin, SavingTheBaselineAgainAsksAndOnlySaves)
     EXPECT_EQ(count, 1);
 }
 
-// The baseline's own copy of the project says that it has a baseline; a baseline that could not be
-// saved leaves a project without one as it was.
-TEST_F(VersionsOnStandin, TheBaselineHoldsItsOwnFlag)
+// The module as installed, until the server goes away: the first call made once it is armed still
+// reaches the stand-in, every later one fails as a call to a server that is gone.
+class ServerGoneAfterOneCall {
+public:
+    ServerGoneAfterOneCall()
+    {
+        EXPECT_EQ(com::CLSIDFromProgID(kProgId, &m_real), com::S_OK);
+        com::CLSID fake;
+        fake.data1 = 0x0BA5E1F1u;
+        fake.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x13, 0x03 };
+        m_class = std::make_unique<testsupport::FakeDispatchClass>(kProgId, fake, m_counts,
+            [this](int object, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
+                com::Variant* result) {
+                if (flags == com::DISPATCH_METHOD && ++m_calls > 1)
+                    return com::E_FAIL;
+                com::ComPtr<com::IDispatch>& real = m_objects[object];
+                if (!real) {
+                    void* made = nullptr;
+                    if (com::CoCreateInstance(m_real, nullptr, com::IID_IDispatch, &made) != com::S_OK)
+                        return com::E_FAIL;
+                    real = com::ComPtr<com::IDispatch>::attach(static_cast<com::IDispatch*>(made));
+                }
+                return real->Invoke(member, flags, args, result);
+            });
+    }
+    ~ServerGoneAfterOneCall()
+    {
+        m_class.reset();
+        m_objects.clear();
+        registry::Registry::setString(
+            registry::Root::ClassesRoot, std::string(kProgId) + "\\CLSID", "", m_real.toString());
+    }
+    ServerGoneAfterOneCall(const ServerGoneAfterOneCall&) = delete;
+    ServerGoneAfterOneCall& operator=(const ServerGoneAfterOneCall&) = delete;
+
+private:
+    static constexpr const char* kProgId = "Velmora.Ombrix";
+    com::CLSID m_real;
+    int m_calls = 0;
+    std::map<int, com::ComPtr<com::IDispatch>> m_objects;
+    testsupport::FakeDispatchClass::Counts m_counts;
+    std::unique_ptr<testsupport::FakeDispatchClass> m_class;
+};
+
+// The project says it has a baseline only once the baseline exists: a server that goes away during
+// the save leaves a project without one as it was, on the server and in the program.
+TEST_F(VersionsOnStandin, TheBaselineFlagIsWrittenOnlyOnceTheBaselineExists)
 {
-    const std::string flagInBaseline = "SELECT COUNT(*) FROM version_records r JOIN versions v ON v.id = r.version_id "
-                                       "WHERE v.name = 'Baseline' AND r.number = 100001 AND CAST(r.ver AS TEXT) = 'y'";
     SaveVersionFlow flow(dravik::openProject());
     ASSERT_TRUE(flow.load());
-    ASSERT_TRUE(flow.save(SaveVersionFlow::kBaseline, {}, {}, {}));
-    EXPECT_EQ(queryNumber(flagInBaseline), 1);
-    EXPECT_TRUE(ReadBaselineFlag());
+    {
+        const ServerGoneAfterOneCall gone;
+        EXPECT_FALSE(flow.save(SaveVersionFlow::kBaseline, {}, {}, {}));
+    }
+    ASSERT_FALSE(m_prompt.texts().isEmpty());
+    EXPECT_TRUE(m_prompt.texts().back().startsWith(SaveVersionFlow::kBaselineFailed));
+    EXPECT_NE(stored(kCalendarRecord).ver, QStringLiteral("y"));
+    EXPECT_FALSE(ReadBaselineFlag());
+    EXPECT_FALSE(openProject().baselineSaved());
 
-    // The flow thinks there is none yet, so it creates one, which the server refuses.
-    ASSERT_EQ(writeReservedVer(kCalendarRecord, QStringLiteral("n")), -406);
-    openProject().setBaselineSaved(false);
+    // The server refuses the version itself (one of that name exists already): no flag either.
+    ASSERT_TRUE(flow.load());
     flow.setVersions({});
     m_prompt.clear();
     EXPECT_FALSE(flow.save(SaveVersionFlow::kBaseline, {}, {}, {}));
-    ASSERT_FALSE(m_prompt.texts().isEmpty());
-    EXPECT_TRUE(m_prompt.texts().back().startsWith(SaveVersionFlow::kBaselineFailed));
     EXPECT_FALSE(ReadBaselineFlag());
     EXPECT_FALSE(openProject().baselineSaved());
+
+    // Saved whole, the baseline is noted on the server; opening it keeps the note, which the project
+    // learnt after the version's copy was taken.
+    ASSERT_TRUE(flow.load());
+    m_prompt.clear();
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(flow.save(SaveVersionFlow::kBaseline, {}, {}, {}));
+    EXPECT_EQ(m_prompt.texts().back(), SaveVersionFlow::kBaselineSaved);
+    EXPECT_TRUE(ReadBaselineFlag());
+    EXPECT_TRUE(openProject().baselineSaved());
+    int result = 0;
+    ASSERT_TRUE(CServerCall().RetrieveVersion(SaveVersionFlow::kBaselineName, result));
+    EXPECT_TRUE(ReadBaselineFlag());
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
 }
 
 TEST_F(VersionsOnStandin, AProjectWithoutVersionsHasNothingToOpen)

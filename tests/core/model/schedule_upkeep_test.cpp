@@ -305,15 +305,46 @@ TEST_F(ScheduleTest, TheAncestorsOfSeveralTasksRollUpAsEachTasksInTurnDo)
     EXPECT_EQ(t(7).m_strCost, QStringLiteral("80.000")); // the second phase adds up task 9's cost
 }
 
-TEST_F(ScheduleTest, ATaskNamingItselfLosesThatLink)
+// Links in a circle (stored data can hold them; a task naming itself is the smallest) are kept but
+// not followed: a task moves only after its predecessors outside the circle, and a second pass, or a
+// pass over the whole plan, moves nothing more.
+TEST_F(ScheduleTest, LinksInACircleAreKeptButMoveNoTaskAtAnyPass)
 {
-    m_tasks.append(Task(1, 0, day(3, 2), day(3, 2), 1));
-    CTaskRecord self = Task(2, 0, day(3, 3), day(3, 3), 1);
-    self.m_preds.taskNo = { 2, 1 };
+    m_tasks.append(Task(1, 0, day(3, 2), day(3, 4), 3));
+    CTaskRecord second = Task(2, 0, day(3, 3), day(3, 3), 1);
+    second.m_preds.taskNo = { 1, 3 };
+    m_tasks.append(second);
+    CTaskRecord third = Task(3, 0, day(3, 4), day(3, 4), 1);
+    third.m_preds.taskNo = { 2 };
+    m_tasks.append(third);
+    CTaskRecord fourth = Task(4, 0, day(3, 5), day(3, 5), 1);
+    fourth.m_preds.taskNo = { 3 };
+    m_tasks.append(fourth);
+    CTaskRecord self = Task(5, 0, day(3, 3), day(3, 3), 1);
+    self.m_preds.taskNo = { 5, 1 };
     m_tasks.append(self);
+
+    const auto dates = [this] {
+        std::vector<std::pair<QDateTime, QDateTime>> all;
+        for (const CTaskRecord& task : m_tasks)
+            all.emplace_back(task.m_tPlannedStart, task.m_tPlannedEnd);
+        return all;
+    };
     m_upkeep.RescheduleSuccessors(0);
-    EXPECT_EQ(t(2).m_preds.taskNo[0], 0);
-    EXPECT_EQ(t(2).m_preds.taskNo[1], 1);
+    EXPECT_EQ(t(2).m_tPlannedStart, day(3, 5)); // after task 1, not after task 3
+    EXPECT_EQ(t(3).m_tPlannedStart, day(3, 4));
+    EXPECT_EQ(t(4).m_tPlannedStart, day(3, 5));
+    EXPECT_EQ(t(5).m_tPlannedStart, day(3, 5));
+    EXPECT_EQ(t(5).m_preds.taskNo[0], 5);
+    EXPECT_EQ(t(2).m_preds.taskNo[1], 3);
+
+    const auto settled = dates();
+    m_upkeep.RescheduleSuccessors(0);
+    EXPECT_EQ(dates(), settled);
+    m_upkeep.rescheduleSuccessorsOf({ 1, 2 });
+    EXPECT_EQ(dates(), settled);
+    m_upkeep.recomputeDatesFromCalendar();
+    EXPECT_EQ(dates(), settled);
 }
 
 ResourceRateRecord person(const char* cost)

@@ -1,0 +1,195 @@
+// Records on the stand-in that must agree with each other after every load and save of the plan:
+// links read from the server, and what the plan holds of them.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/model/open_project.h"
+#include "core/model/task_list.h"
+#include "core/prompt.h"
+#include "core/server/server_call.h"
+#include "core/session.h"
+#include "planstore/plan_commit.h"
+#include "planstore/plan_loader.h"
+#include "planstore/stored_link_check.h"
+#include "plan/plan_command_runner.h"
+#include "plan/plan_date_edit.h"
+#include "core/model/resource_cost.h"
+#include "core/model/schedule_upkeep.h"
+#include "core/model/work_calendar.h"
+#include "tests/plan/plan_widget_fixture.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/plan_invariants.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace {
+
+using dravik::CPlanCommit;
+using dravik::CTaskRecord;
+using dravik::g_taskList;
+using dravik::openProject;
+using dravik::session;
+
+class PlanRecords : public standintest::DemoProjectTest {
+protected:
+    void SetUp() override
+    {
+        plantest::app();
+        DemoProjectTest::SetUp();
+        logInToDemo(dravik::Session::kAdministrator);
+    }
+    void load() { dravik::PlanLoader(openProject()).load(); }
+    CPlanCommit::Outcome save() { return CPlanCommit(openProject(), session()).run(); }
+    static const CTaskRecord& task(int no) { return g_taskList.at(g_taskList.indexOfTaskNo(no)); }
+    static int reportOf(int no) { return task(no).m_nReportNo; }
+
+    // The server's links with the given task's record replaced (or added).
+    static void setLinks(int reportNo, std::vector<int> predecessors)
+    {
+        QList<dravik::PredecessorRecord> links;
+        int count = 0;
+        ASSERT_TRUE(dravik::CServerCall().GetPredecessorList(links, count));
+        links.removeIf([reportNo](const dravik::PredecessorRecord& l) { return l.reportNo == reportNo; });
+        dravik::PredecessorRecord link;
+        link.reportNo = reportNo;
+        for (std::size_t i = 0; i < predecessors.size(); ++i)
+            link.predecessors[i] = predecessors[i];
+        links.append(link);
+        int result = 0;
+        ASSERT_TRUE(dravik::CServerCall().SetPredecessorList(links, result)) << result;
+    }
+
+    // The project's calendar read into the program's, as a login reads it, and its resource rates.
+    QList<dravik::ResourceRateRecord> calendarAndRates()
+    {
+        const dravik::Session& s = session();
+        EXPECT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+        const auto rates = dravik::readResourceRates();
+        EXPECT_TRUE(rates.has_value());
+        return rates.value_or(QList<dravik::ResourceRateRecord>{});
+    }
+    // Each task's dates as the server holds them, one line each.
+    std::vector<std::string> storedDates()
+    {
+        std::vector<std::string> out;
+        for (const auto& r : listReports(QStringLiteral("Demo")))
+            out.push_back(std::to_string(r.recordNumber) + " " + std::to_string(r.plannedStart) + " "
+                + std::to_string(r.plannedEnd));
+        return out;
+    }
+    // The report numbers the server holds as the task's predecessors.
+    std::vector<int> storedLinks(int reportNo)
+    {
+        for (const auto& l : predecessorList(QStringLiteral("Demo")))
+            if (l.reportNo == reportNo) {
+                std::vector<int> out;
+                for (int p : l.predecessors)
+                    if (p != 0)
+                        out.push_back(p);
+                return out;
+            }
+        return {};
+    }
+
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_promptScope{ m_prompt };
+};
+
+// Two tasks stored as each other's predecessor are named at the load, and kept; an edit before them
+// moves what follows it once, and no later save moves a task because of the circle.
+TEST_F(PlanRecords, ACircleOfLinksReadFromTheServerIsNamedAndMovesNoTaskAtAnySave)
+{
+    load();
+    const int tests = reportOf(35), defects = reportOf(36);
+    // System tests (35) after Fix defects (36), which follows it already.
+    setLinks(tests, { reportOf(29), reportOf(33), defects });
+    const QList<dravik::ResourceRateRecord> rates = calendarAndRates();
+    m_prompt.clear();
+    load();
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.texts().front().toStdString(),
+        (dravik::StoredLinkCheck::kLead
+            + QStringLiteral(
+                "\n\nTask 35 \"System tests\" and task 36 \"Fix defects\" follow one another in a circle.\n")
+            + dravik::StoredLinkCheck::kCircleKept)
+            .toStdString());
+
+    // Test data (33) two days longer: what follows it moves once.
+    m_prompt.clear();
+    const QDate end = task(33).m_tPlannedEnd.date().addDays(2);
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        return dravik::CPlanDateEdit::commit(g_taskList, dravik::g_workCalendar, openProject(), 33,
+            dravik::CScheduleUpkeep::DateColumn::End, end, rates);
+    }));
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    const std::vector<std::string> once = storedDates();
+    // Each later session dates the plan by the calendar it reads, as the plan window does, and saves.
+    for (const char* name : { "Checked", "Checked again" }) {
+        load();
+        ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+            dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar).recomputeDatesFromCalendar();
+            return true;
+        }));
+        g_taskList.edit(g_taskList.indexOfTaskNo(3))->m_strName = QString::fromLatin1(name);
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        EXPECT_EQ(storedDates(), once) << name;
+    }
+    EXPECT_EQ(storedLinks(tests), (std::vector<int>{ reportOf(29), reportOf(33), defects }));
+    EXPECT_EQ(storedLinks(defects), std::vector<int>{ tests });
+    // The circle is all that disagrees.
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{ "task 35 starts before task 36 ends" });
+}
+
+// A task naming itself, a record that is no task, a summary as predecessor and a summary's own link
+// are named in one message at the load, left out of the plan, and gone from the server after a save.
+TEST_F(PlanRecords, DanglingLinksReadFromTheServerAreNamedAtTheLoadAndGoneAfterTheNextSave)
+{
+    load();
+    const int review = reportOf(4), planning = reportOf(1);
+    // Handover (40) is deleted once Review requirements follows it.
+    const int handover = reportOf(40);
+    setLinks(review, { reportOf(3), handover, reportOf(2) });
+    setLinks(planning, { reportOf(3) });
+    ASSERT_EQ(ombrix()->DeleteReport(QStringLiteral("Demo"), adminId(), adminPassword(), handover), -406);
+    // The stand-in refuses a task as its own predecessor; a damaged database holds one all the same.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_standin->databaseFile().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10'000);
+    const std::string self
+        = "UPDATE links SET p4 = " + std::to_string(review) + " WHERE number = " + std::to_string(review);
+    EXPECT_EQ(sqlite3_exec(db, self.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    m_prompt.clear();
+    load();
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.texts().front().toStdString(),
+        (dravik::StoredLinkCheck::kLead
+            + QStringLiteral("\n\nSummary task 1 \"Planning\" follows task 3 \"Gather requirements\", and a summary "
+                             "task has no links.\n"
+                             "Task 4 \"Review requirements\" follows record %1, which is no task of the plan.\n"
+                             "Task 4 \"Review requirements\" follows summary task 2 \"Requirements\", and a summary "
+                             "task has no links.\n"
+                             "Task 4 \"Review requirements\" is its own predecessor.\n")
+                  .arg(handover)
+            + dravik::StoredLinkCheck::kLeftOut)
+            .toStdString());
+    EXPECT_EQ(task(4).m_preds.taskNo, (std::array<int, 6>{ 3, 0, 0, 0, 0, 0 }));
+
+    g_taskList.edit(g_taskList.indexOfTaskNo(4))->m_strName = QStringLiteral("Review all requirements");
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(storedLinks(review), std::vector<int>{ reportOf(3) });
+    EXPECT_EQ(storedLinks(planning), std::vector<int>{});
+    m_prompt.clear();
+    load();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+}
+
+} // namespace

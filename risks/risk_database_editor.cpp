@@ -18,9 +18,22 @@ const QString RiskDatabaseEditor::kUpdateFailed = QStringLiteral("Could not upda
 const QString RiskDatabaseEditor::kCannotStore
     = QStringLiteral("Could not update risk database.\nRisk %1, '%2': %3\nEdit the risk and update again.");
 
+namespace {
+
+QList<int> eachAsRead(qsizetype count)
+{
+    QList<int> readAt;
+    for (qsizetype i = 0; i < count; ++i)
+        readAt.append(static_cast<int>(i));
+    return readAt;
+}
+
+} // namespace
+
 RiskDatabaseEditor::RiskDatabaseEditor(QList<CRiskRecord> risks)
     : m_read(risks)
     , m_risks(std::move(risks))
+    , m_readAt(eachAsRead(m_risks.size()))
 {
 }
 
@@ -32,6 +45,7 @@ bool RiskDatabaseEditor::load()
         showMessage(recordReadFailureText(QStringLiteral("risk database"), read.reason()), PromptIcon::Warning);
     m_read = read.valueOr({});
     m_risks = m_read;
+    m_readAt = eachAsRead(m_risks.size());
     return !m_readFailed;
 }
 
@@ -49,21 +63,20 @@ void RiskDatabaseEditor::add(const CRiskRecord& risk)
     while (at < m_risks.size() && m_risks[at].id <= risk.id)
         ++at;
     m_risks.insert(at, risk);
+    m_readAt.insert(at, -1);
 }
 
-bool RiskDatabaseEditor::edit(int id, const CRiskRecord& texts)
+bool RiskDatabaseEditor::editRow(int row, const CRiskRecord& texts)
 {
-    for (CRiskRecord& r : m_risks) {
-        if (r.id != id)
-            continue;
-        r.name = texts.name;
-        r.type = texts.type;
-        r.probability = texts.probability;
-        r.impact = texts.impact;
-        r.contingencyPlan = texts.contingencyPlan;
-        return true;
-    }
-    return false;
+    if (row < 0 || row >= m_risks.size())
+        return false;
+    CRiskRecord& r = m_risks[row];
+    r.name = texts.name;
+    r.type = texts.type;
+    r.probability = texts.probability;
+    r.impact = texts.impact;
+    r.contingencyPlan = texts.contingencyPlan;
+    return true;
 }
 
 bool RiskDatabaseEditor::removeRow(int row)
@@ -75,6 +88,7 @@ bool RiskDatabaseEditor::removeRow(int row)
         return false;
     }
     m_risks.removeAt(row);
+    m_readAt.removeAt(row);
     // The saved database keeps its ids unique and in row order.
     for (qsizetype i = 0; i < m_risks.size(); ++i)
         m_risks[i].id = static_cast<int>(i) + 1;
@@ -108,10 +122,11 @@ bool RiskDatabaseEditor::save()
         return false;
     const CodePageConsentScope agreed(*consent);
     QList<CRiskRecord> stored;
-    const int result = SaveRiskDatabase(m_read, m_risks, &stored);
+    const int result = SaveRiskDatabase(m_read, m_risks, &stored, m_readAt);
     if (result == kServerOk) {
         m_read = stored;
         m_risks = stored;
+        m_readAt = eachAsRead(m_risks.size());
         showMessage(kUpdated, PromptIcon::Information);
         return true;
     }

@@ -32,8 +32,9 @@ public:
 
     // A new or imported risk, not occurred, goes after every risk whose id is the same or lower.
     void add(const CRiskRecord& risk);
-    // New texts for the first risk with the id; its occurrence stays. False when there is none.
-    bool edit(int id, const CRiskRecord& texts);
+    // New texts for the risk of a row (0 is the first risk), even where the server holds two risks
+    // of its id; its occurrence stays. False when the row has no risk.
+    bool editRow(int row, const CRiskRecord& texts);
     // Removes the risk of a row (0 is the first risk) and numbers the rest 1..n again. A risk that
     // has occurred stays, and the user is told; a row without a risk changes nothing. True when one
     // went.
@@ -41,8 +42,8 @@ public:
     // Imported risks take the next ids in their order, as not occurred with no occurrences.
     void import(const QList<CRiskRecord>& imported);
 
-    // Writes the list, merged by risk with what the server holds now (asking about a risk changed on
-    // both sides); true when stored, and the editor then holds what the server holds (the user is
+    // Writes the list, merged by risk with what the server holds now, each row with the risk it was
+    // read as (asking only about a field of one risk changed on both sides); true when stored, and the editor then holds what the server holds (the user is
     // told either way, and may go back to edit characters the server can't store). A risk the
     // database text can't carry (an imported one) is named and nothing is written; nothing is
     // written after a read that failed.
@@ -51,6 +52,9 @@ public:
 private:
     QList<CRiskRecord> m_read; // as this session read or last stored them
     QList<CRiskRecord> m_risks;
+    // For each risk, the index in m_read of the risk it was read as (-1: added here): ids are numbered
+    // again at every removal, so they can't tell the merge which risk a row is.
+    QList<int> m_readAt;
     bool m_readFailed = false;
 };
 

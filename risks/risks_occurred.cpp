@@ -11,18 +11,6 @@
 
 namespace dravik {
 
-namespace {
-
-template <class List> auto firstWithId(List& risks, int id) -> decltype(&risks[0])
-{
-    for (auto& r : risks)
-        if (r.id == id)
-            return &r;
-    return nullptr;
-}
-
-} // namespace
-
 const QString RisksOccurred::kCouldNotUpdatePlan = QStringLiteral("Could not Update risk plan");
 const QString RisksOccurred::kSaveFailed
     = QStringLiteral("Could not update risk database.%1\nThe risks chosen are kept here: press OK to try again.");
@@ -56,7 +44,7 @@ const CRiskRecord* RisksOccurred::riskOfRow(int row) const
 {
     if (row < 0 || row >= m_working.size())
         return nullptr;
-    return firstWithId(m_working, m_working[row].id);
+    return &m_working[row];
 }
 
 bool RisksOccurred::addPlanNote(int row, const QString& note, const QDate& today)
@@ -67,7 +55,7 @@ bool RisksOccurred::addPlanNote(int row, const QString& note, const QDate& today
     }
     if (note.isEmpty())
         return true;
-    CRiskRecord* risk = firstWithId(m_working, m_working[row].id);
+    CRiskRecord* risk = &m_working[row];
     risk->contingencyPlan += QStringLiteral("\r\nNew continency plan on - ") + WeekdayName(today.dayOfWeek() % 7 + 1)
         + QStringLiteral(", %1 of ").arg(today.day(), 2, 10, QLatin1Char('0')) + MonthName(today.month())
         + QStringLiteral(" %1:\r\n").arg(today.year()) + note;
@@ -85,10 +73,12 @@ bool RisksOccurred::finish(const QList<int>& checkedRows)
     for (int row : checkedRows) {
         if (row < 0 || row >= m_working.size())
             continue;
-        const CRiskRecord* working = firstWithId(m_working, m_working[row].id);
-        CRiskRecord* stored = firstWithId(updated, m_working[row].id);
-        if (!working || !stored)
+        // The working copy and the stored list hold the same risks in the same order: a row is one
+        // risk even where the server holds two of one id.
+        if (row >= updated.size())
             continue;
+        const CRiskRecord* working = &m_working[row];
+        CRiskRecord* stored = &updated[row];
         found = true;
         occurred.append(stored->name);
         stored->contingencyPlan = working->contingencyPlan;

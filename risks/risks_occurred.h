@@ -26,7 +26,7 @@ public:
     // "id - name, type" per risk, in the database's order.
     QStringList lines() const;
     const QList<CRiskRecord>& working() const { return m_working; }
-    // The first working risk with the id of the row's risk; null when there is none.
+    // The working risk of a row; null when there is none.
     const CRiskRecord* riskOfRow(int row) const;
 
     // Appends a dated note to the working plan of the row's risk; an empty note changes nothing.

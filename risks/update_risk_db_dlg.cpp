@@ -134,7 +134,7 @@ void CUpdateRiskDbDlg::onEditRow(int row)
     const std::optional<CRiskRecord> edited = askRisk(current);
     if (!edited)
         return;
-    m_editor.edit(current.id, *edited);
+    m_editor.editRow(row, *edited);
     refill();
 }
 

@@ -14,8 +14,13 @@ namespace dravik {
 
 struct PhaseDatabase;
 
-// The phases' entries for a merge, each phase by its number.
+// The phases' entries for a merge: each phase by what it is (its name, which stays once added), so
+// that a number taken again after a removal, or by both sides, names no other phase; fields and
+// documents changed on the two sides are put together.
 RecordEntries phaseDatabaseEntries();
+// The notes document's: paragraphs added on both sides are all kept; a question shows its text,
+// not its markup.
+RecordEntries phaseNotesEntries();
 
 // Writes the phases and the notes, merged with what the server holds now (read: both as this session
 // read them; a phase by its number, the notes as one text, asking about what both sides changed);

@@ -1,12 +1,11 @@
 #include "core/model/risk_record.h"
 
+#include "core/model/in_order_match.h"
 #include "core/text/code_page_check.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
-
-#include <QHash>
 
 #include <algorithm>
 #include "serverapi/wire/result_codes.h"
@@ -26,73 +25,170 @@ RecordRead<QList<CRiskRecord>> GetRiskDatabase()
     });
 }
 
+namespace {
+
+// One risk's entry holds no id: the window numbers the risks 1..n again at every removal, so the id
+// says nothing across sessions. The entry's key is what identifies it, and the merged list is
+// numbered anew.
+QString entryText(CRiskRecord risk)
+{
+    risk.id = 0;
+    return formatRiskDatabase({ risk });
+}
+
+CRiskRecord riskOf(const QString& entry)
+{
+    const QList<CRiskRecord> risks = ParseRiskDatabase(entry);
+    return risks.isEmpty() ? CRiskRecord{} : risks.first();
+}
+
+// What a side added to the plan as notes of their own lines (the risks-occurred dialog's dated
+// plans); nullopt when it changed the plan otherwise.
+std::optional<QString> addedLines(const QString& base, const QString& side)
+{
+    if (!side.startsWith(base))
+        return std::nullopt;
+    const QString added = side.mid(base.size());
+    if (!added.startsWith(u'\r') && !added.startsWith(u'\n'))
+        return std::nullopt;
+    return added;
+}
+
+// How much two risks have in common; 0 when neither the name nor the plan says they are one risk.
+int likeness(const CRiskRecord& base, const CRiskRecord& side)
+{
+    const bool sameName = base.name == side.name;
+    const bool samePlan = !base.contingencyPlan.isEmpty() && side.contingencyPlan.startsWith(base.contingencyPlan);
+    if (!sameName && !samePlan)
+        return 0;
+    return (sameName ? 8 : 0) + (samePlan ? 4 : 0) + int(base.type == side.type) + int(base.probability == side.probability)
+        + int(base.impact == side.impact) + int(base.id == side.id);
+}
+
+} // namespace
+
 RecordEntries riskDatabaseEntries()
 {
-    static const QString kCount = QStringLiteral("#occurred");
     RecordEntries entries;
     entries.split = [](const QString& text) {
         QList<RecordEntry> list;
-        for (CRiskRecord risk : ParseRiskDatabase(text)) {
-            const QString key = QString::number(risk.id);
-            const QString count = TaggedText::flag(risk.occurred) + u',' + QString::number(risk.occurrences);
-            risk.occurred = false;
-            risk.occurrences = 0;
-            list.append(RecordEntry{ key, formatRiskDatabase({ risk }) });
-            list.append(RecordEntry{ key + kCount, count });
-        }
+        for (const CRiskRecord& risk : ParseRiskDatabase(text))
+            list.append(RecordEntry{ QString::number(risk.id), entryText(risk) });
         return list;
     };
     entries.join = [](const QList<RecordEntry>& list) {
         QList<CRiskRecord> risks;
-        QHash<QString, QString> counts;
-        for (const RecordEntry& e : list) {
-            if (e.key.endsWith(kCount))
-                counts.insert(e.key.chopped(kCount.size()), e.text);
-            else
-                risks += ParseRiskDatabase(e.text);
-        }
-        for (CRiskRecord& risk : risks) {
-            const QStringList count = counts.value(QString::number(risk.id)).split(u',');
-            risk.occurred = count.value(0) == u"y";
-            risk.occurrences = count.value(1).toInt();
-        }
-        std::stable_sort(
-            risks.begin(), risks.end(), [](const CRiskRecord& a, const CRiskRecord& b) { return a.id < b.id; });
+        for (const RecordEntry& e : list)
+            for (CRiskRecord risk : ParseRiskDatabase(e.text)) {
+                risk.id = static_cast<int>(risks.size()) + 1;
+                risks.append(risk);
+            }
         return formatRiskDatabase(risks);
     };
-    entries.name = [](const QString& key) {
-        return key.endsWith(kCount) ? QStringLiteral("Occurrences of risk %1").arg(key.chopped(kCount.size()))
-                                    : QStringLiteral("Risk %1").arg(key);
-    };
+    entries.name = [](const QString& key) { return QStringLiteral("Risk %1").arg(key); };
     entries.show = [](const QString& text) {
         const QList<CRiskRecord> risks = ParseRiskDatabase(text);
         if (risks.isEmpty())
             return text;
         const CRiskRecord& r = risks.first();
-        return QStringLiteral("%1, %2, %3, %4, %5").arg(r.name, r.type, r.probability, r.impact, r.contingencyPlan);
+        QString shown
+            = QStringLiteral("%1, %2, %3, %4, %5").arg(r.name, r.type, r.probability, r.impact, r.contingencyPlan);
+        if (r.occurrences > 0)
+            shown += QStringLiteral(" (occurred %1 times)").arg(r.occurrences);
+        return shown;
+    };
+    // Another session's removals number its list anew: its risks are found by what they hold, in
+    // order; one changed in name and plan alike is known by where it stands.
+    entries.matchTheirs = [](const QList<RecordEntry>& base, const QList<RecordEntry>& theirs) {
+        QList<CRiskRecord> b;
+        QList<CRiskRecord> t;
+        for (const RecordEntry& e : base) {
+            b.append(riskOf(e.text));
+            b.last().id = e.key.toInt();
+        }
+        for (const RecordEntry& e : theirs) {
+            t.append(riskOf(e.text));
+            t.last().id = e.key.toInt();
+        }
+        return matchInOrder(
+            b.size(), t.size(), [&](qsizetype i, qsizetype j) { return likeness(b[i], t[j]); },
+            [&](qsizetype i, qsizetype j) { return base[i].text == theirs[j].text; }, true);
+    };
+    entries.combine = [](const QString& baseText, const QString& mineText, const QString& theirsText) {
+        const CRiskRecord base = riskOf(baseText);
+        const CRiskRecord mine = riskOf(mineText);
+        const CRiskRecord theirs = riskOf(theirsText);
+        CRiskRecord keepingTheirs = theirs;
+        CRiskRecord keepingMine = theirs;
+        combinePart(base.name, mine.name, theirs.name, keepingTheirs.name, keepingMine.name);
+        combinePart(base.type, mine.type, theirs.type, keepingTheirs.type, keepingMine.type);
+        combinePart(base.probability, mine.probability, theirs.probability, keepingTheirs.probability,
+            keepingMine.probability);
+        combinePart(base.impact, mine.impact, theirs.impact, keepingTheirs.impact, keepingMine.impact);
+        const std::optional<QString> mineAdded = addedLines(base.contingencyPlan, mine.contingencyPlan);
+        if (mine.contingencyPlan != theirs.contingencyPlan && mineAdded
+            && addedLines(base.contingencyPlan, theirs.contingencyPlan))
+            keepingTheirs.contingencyPlan = keepingMine.contingencyPlan = theirs.contingencyPlan + *mineAdded;
+        else
+            combinePart(base.contingencyPlan, mine.contingencyPlan, theirs.contingencyPlan,
+                keepingTheirs.contingencyPlan, keepingMine.contingencyPlan);
+        // Occurrences are counted on both sides: each side's new ones are added.
+        const bool occurred = mine.occurred != base.occurred ? mine.occurred : theirs.occurred;
+        const int occurrences = std::max(0, theirs.occurrences + mine.occurrences - base.occurrences);
+        for (CRiskRecord* r : { &keepingTheirs, &keepingMine }) {
+            r->occurred = occurred;
+            r->occurrences = occurrences;
+        }
+        return std::optional<RecordEntries::Combined>(
+            RecordEntries::Combined{ entryText(keepingTheirs), entryText(keepingMine) });
     };
     entries.renumber = [](const RecordEntry& entry, const QList<RecordEntry>& held) {
         int highest = 0;
         for (const RecordEntry& e : held)
-            highest = std::max(highest, e.key.section(u'#', 0, 0).toInt());
-        QList<CRiskRecord> risks = ParseRiskDatabase(entry.text);
-        if (risks.isEmpty() || entry.key.endsWith(kCount))
-            return entry;
-        risks.first().id = highest + 1;
-        return RecordEntry{ QString::number(highest + 1), formatRiskDatabase(risks) };
+            highest = std::max(highest, e.key.toInt());
+        return RecordEntry{ QString::number(highest + 1), entry.text };
     };
     return entries;
 }
 
-int SaveRiskDatabase(const QList<CRiskRecord>& read, const QList<CRiskRecord>& risks, QList<CRiskRecord>* stored)
+RiskMergeTexts riskMergeTexts(const QList<CRiskRecord>& read, const QList<CRiskRecord>& risks, const QList<int>& readAt)
+{
+    QList<CRiskRecord> base = read;
+    for (qsizetype i = 0; i < base.size(); ++i)
+        base[i].id = static_cast<int>(i) + 1;
+    QList<CRiskRecord> mine = risks;
+    QList<bool> taken(read.size(), false);
+    int added = static_cast<int>(read.size());
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+        qsizetype at = -1;
+        if (!readAt.isEmpty()) {
+            at = readAt.value(i, -1);
+        } else {
+            for (qsizetype j = 0; j < read.size() && at < 0; ++j)
+                if (!taken[j] && read[j].id == risks[i].id)
+                    at = j;
+        }
+        if (at >= 0 && at < read.size() && !taken[at]) {
+            taken[at] = true;
+            mine[i].id = static_cast<int>(at) + 1;
+        } else {
+            mine[i].id = ++added;
+        }
+    }
+    return { formatRiskDatabase(base), formatRiskDatabase(mine) };
+}
+
+int SaveRiskDatabase(const QList<CRiskRecord>& read, const QList<CRiskRecord>& risks, QList<CRiskRecord>* stored,
+    const QList<int>& readAt)
 {
     // A risk the text can't carry would be stored cut or shifted; the editors refuse it where it
     // is typed, and nothing else may store it.
     if (riskDatabaseFault(risks))
         return ombrix::kLocalFailure;
+    const RiskMergeTexts texts = riskMergeTexts(read, risks, readAt);
     const SharedRecordSave save = SharedRecordSave::reserved(
         kRiskRecord, QStringLiteral("risk database"), ReservedRecordIo::kRep, { riskDatabaseEntries() });
-    const SharedRecordSave::Outcome outcome = save.save({ formatRiskDatabase(read) }, { formatRiskDatabase(risks) });
+    const SharedRecordSave::Outcome outcome = save.save({ texts.base }, { texts.mine });
     if (stored)
         *stored = outcome.stored.isEmpty() ? QList<CRiskRecord>() : ParseRiskDatabase(outcome.stored.first());
     return outcome.saved() ? kServerOk : outcome.code;

@@ -19,17 +19,29 @@ class CodePageCheck;
 
 // The risks sorted by id, or why the record could not be read.
 RecordRead<QList<CRiskRecord>> GetRiskDatabase();
-// The risk database's entries for a merge: each risk by its id, and apart from it the occurrence a
-// plan save counts, so that either side's count survives the other's edit of the risk. A risk this
-// session added under an id the server now holds for another takes the next free id.
+// The risk database's entries for a merge: each risk by what identifies it across sessions (its
+// key: its place in the list as read), not by its id, which a removal renumbers. Changes to different
+// fields of one risk, plans extended on both sides and occurrences counted on both sides are put
+// together; the merged list is numbered 1..n.
 RecordEntries riskDatabaseEntries();
 
+// The risk database as the merge meets it: base, the list as read, each risk numbered by its place;
+// mine, each risk under the number of the risk it was read as (readAt as below), new ones after.
+struct RiskMergeTexts {
+    QString base;
+    QString mine;
+};
+RiskMergeTexts riskMergeTexts(
+    const QList<CRiskRecord>& read, const QList<CRiskRecord>& risks, const QList<int>& readAt = {});
+
 // Writes the risks, merged by risk with what the server holds now (read: the list as this session
-// read it); the server's code, 0 when no client object could be had, or kLocalFailure, with nothing
-// sent, when a risk holds what the text can't carry (riskFault). stored, when given, gets what the
-// server holds afterwards (after a failed read again: nothing).
-int SaveRiskDatabase(
-    const QList<CRiskRecord>& read, const QList<CRiskRecord>& risks, QList<CRiskRecord>* stored = nullptr);
+// read it; readAt: for each risk, the index in read of the risk it was read as, -1 for one added
+// since; empty when each risk still has the id it was read with). The server's code, 0 when no
+// client object could be had, or kLocalFailure, with nothing sent, when a risk holds what the text
+// can't carry (riskFault). stored, when given, gets what the server holds afterwards (after a failed
+// read again: nothing).
+int SaveRiskDatabase(const QList<CRiskRecord>& read, const QList<CRiskRecord>& risks,
+    QList<CRiskRecord>* stored = nullptr, const QList<int>& readAt = {});
 
 // Each text of the risks for the code-page question, named by its risk and field; showRisk, when
 // given, takes the user back to the risk at that index of the list.

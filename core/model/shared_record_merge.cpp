@@ -6,6 +6,7 @@
 #include "core/server/server_call.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <utility>
 #include <vector>
@@ -28,12 +29,71 @@ QString textOf(const RecordEntries& entries, const QList<RecordEntry>& list)
     return entries.join(list);
 }
 
+// A key made unique within its list ("3" a second time is "3", kApart, "2"); what the record's
+// own functions see is the key before kApart.
+const QChar kApart(0x1F);
+
+QString ownKey(const QString& key)
+{
+    return key.section(kApart, 0, 0);
+}
+
+QList<RecordEntry> withOwnKeys(QList<RecordEntry> list)
+{
+    for (RecordEntry& e : list)
+        e.key = ownKey(e.key);
+    return list;
+}
+
+// The first key from key on that is in neither set.
+QString freeKey(const QString& key, const QSet<QString>& taken, const QSet<QString>& used)
+{
+    QString free = key;
+    for (int n = 2; taken.contains(free) || used.contains(free); ++n)
+        free = key + kApart + QString::number(n);
+    return free;
+}
+
+// Entries sharing a key (a server that holds two risks of one id) are told apart by their order,
+// so that each one meets its namesake on the other sides and none is dropped.
+QList<RecordEntry> distinct(QList<RecordEntry> list)
+{
+    QSet<QString> used;
+    for (RecordEntry& e : list) {
+        e.key = freeKey(e.key, {}, used);
+        used.insert(e.key);
+    }
+    return list;
+}
+
+// A side's entries keyed as the base entries they are; an entry added there keeps its own key
+// unless a base entry holds it.
+QList<RecordEntry> keyedByBase(const QList<RecordEntry>& base, QList<RecordEntry> side,
+    const std::function<QList<qsizetype>(const QList<RecordEntry>&, const QList<RecordEntry>&)>& match)
+{
+    if (!match)
+        return distinct(side);
+    const QList<qsizetype> at = match(withOwnKeys(base), side);
+    QSet<QString> baseKeys;
+    for (const RecordEntry& e : base)
+        baseKeys.insert(e.key);
+    QSet<QString> used;
+    for (qsizetype i = 0; i < side.size(); ++i) {
+        const qsizetype b = at.value(i, -1);
+        if (b >= 0 && b < base.size() && !used.contains(base[b].key))
+            side[i].key = base[b].key;
+        else
+            side[i].key = freeKey(ownKey(side[i].key), baseKeys, used);
+        used.insert(side[i].key);
+    }
+    return side;
+}
+
 QHash<QString, RecordEntry> byKey(const QList<RecordEntry>& list)
 {
     QHash<QString, RecordEntry> map;
     for (const RecordEntry& e : list)
-        if (!map.contains(e.key))
-            map.insert(e.key, e);
+        map.insert(e.key, e);
     return map;
 }
 
@@ -74,53 +134,78 @@ std::optional<QString> appendedNotes(const QString& base, const QString& mine, c
 EntryMerge::EntryMerge(const RecordEntries& entries, const QString& base, const QString& mine, const QString& theirs)
     : m_entries(&entries)
 {
-    const QList<RecordEntry> baseList = entriesOf(entries, base);
-    const QList<RecordEntry> mineList = entriesOf(entries, mine);
+    const QList<RecordEntry> baseList = distinct(entriesOf(entries, base));
+    const QList<RecordEntry> mineList = keyedByBase(baseList, entriesOf(entries, mine), entries.matchMine);
+    const QList<RecordEntry> theirsList = keyedByBase(baseList, entriesOf(entries, theirs), entries.matchTheirs);
     const QHash<QString, RecordEntry> b = byKey(baseList);
     const QHash<QString, RecordEntry> m = byKey(mineList);
-    const QHash<QString, RecordEntry> t = byKey(entriesOf(entries, theirs));
-    m_merged = entriesOf(entries, theirs);
+    const QHash<QString, RecordEntry> t = byKey(theirsList);
+    m_merged = theirsList;
 
     // This session's entries in its own order, then those it removed.
     QStringList keys;
     for (const RecordEntry& e : mineList)
-        if (!keys.contains(e.key))
-            keys.append(e.key);
+        keys.append(e.key);
     for (const RecordEntry& e : baseList)
-        if (!keys.contains(e.key))
+        if (!m.contains(e.key))
             keys.append(e.key);
 
+    const auto shown = [&](const std::optional<QString>& text) -> std::optional<QString> {
+        if (!text)
+            return std::nullopt;
+        return entries.show ? entries.show(*text) : *text;
+    };
+    const auto textIn = [](const std::optional<RecordEntry>& e) -> std::optional<QString> {
+        if (!e)
+            return std::nullopt;
+        return e->text;
+    };
     for (const QString& key : keys) {
         const std::optional<RecordEntry> be = find(b, key);
         const std::optional<RecordEntry> me = find(m, key);
         const std::optional<RecordEntry> te = find(t, key);
-        if (me == be || me == te)
-            continue; // unchanged here, or changed the same way there
+        if (me == be)
+            continue; // unchanged here
         if (te == be) {
             place(m_merged, key, me);
             continue;
         }
-        if (me && entries.recomputed && entries.recomputed(key)) {
+        std::optional<QString> keepingTheirs = textIn(te);
+        std::optional<QString> keepingMine = textIn(me);
+        // Put together even where both sides changed it alike: two occurrences counted are two.
+        if (be && me && te && entries.combine) {
+            if (const auto combined = entries.combine(be->text, me->text, te->text)) {
+                place(m_merged, key, RecordEntry{ key, combined->keepingTheirs });
+                if (combined->keepingTheirs == combined->keepingMine)
+                    continue;
+                keepingTheirs = combined->keepingTheirs;
+                keepingMine = combined->keepingMine;
+            }
+        }
+        if (me == te)
+            continue; // changed the same way there
+        if (me && entries.recomputed && entries.recomputed(ownKey(key))) {
             place(m_merged, key, me);
             continue;
         }
         if (!be && me && te && entries.renumber) {
-            m_merged.append(entries.renumber(*me, m_merged));
+            m_merged.append(entries.renumber(RecordEntry{ ownKey(key), me->text }, withOwnKeys(m_merged)));
             continue;
         }
-        if (be && me && te && entries.appendsNotes && entries.appendsNotes(key)) {
+        if (be && me && te && entries.appendsNotes && entries.appendsNotes(ownKey(key))) {
             if (const auto notes = appendedNotes(be->text, me->text, te->text)) {
                 place(m_merged, key, RecordEntry{ key, *notes });
                 continue;
             }
         }
-        const auto shown = [&](const std::optional<RecordEntry>& e) -> std::optional<QString> {
-            if (!e)
+        const QString own = ownKey(key);
+        m_conflicts.append(EntryConflict{ entries.name ? entries.name(own) : own, shown(keepingMine), shown(keepingTheirs) });
+        const auto entryOf = [&](const std::optional<QString>& text) -> std::optional<RecordEntry> {
+            if (!text)
                 return std::nullopt;
-            return entries.show ? entries.show(e->text) : e->text;
+            return RecordEntry{ key, *text };
         };
-        m_conflicts.append(EntryConflict{ entries.name ? entries.name(key) : key, shown(me), shown(te) });
-        m_settled.append(Settled{ key, te, me });
+        m_settled.append(Settled{ key, entryOf(keepingTheirs), entryOf(keepingMine) });
     }
 }
 
@@ -130,7 +215,7 @@ QString EntryMerge::text(bool keepMine) const
     if (keepMine)
         for (const Settled& s : m_settled)
             place(list, s.key, s.mine);
-    return textOf(*m_entries, list);
+    return textOf(*m_entries, withOwnKeys(list));
 }
 
 SharedRecordSave::SharedRecordSave(QString what, QList<RecordEntries> parts, Read read, Write write)

@@ -36,7 +36,37 @@ struct RecordEntries {
     // Entries the program numbers itself: an entry this side added under a key the server now holds
     // for another entry is given the next free key (taken from the entries held so far).
     std::function<RecordEntry(const RecordEntry& entry, const QList<RecordEntry>& held)> renumber;
+    // Lists whose numbers say nothing across sessions (a removal numbers the rest again): for each of
+    // the server's entries, the index of the base entry it is, matched by what it holds, or -1 for an
+    // entry added there. Without it the server's entries meet the base's by key.
+    std::function<QList<qsizetype>(const QList<RecordEntry>& base, const QList<RecordEntry>& theirs)> matchTheirs;
+    // The same for this session's entries.
+    std::function<QList<qsizetype>(const QList<RecordEntry>& base, const QList<RecordEntry>& mine)> matchMine;
+    // An entry both sides changed, put together part by part (fields, notes appended, counts): what
+    // the entry becomes when the parts both changed differently go the server's way, and when they go
+    // this session's way; the two are equal when nothing needs asking. Nullopt: the entry is asked
+    // about whole.
+    struct Combined {
+        QString keepingTheirs;
+        QString keepingMine;
+    };
+    std::function<std::optional<Combined>(const QString& base, const QString& mine, const QString& theirs)> combine;
 };
+
+// One part of an entry both sides changed (a field): the value of the side that changed it; changed
+// differently on both, the server's goes into keepingTheirs and this session's into keepingMine.
+template <class T>
+void combinePart(const T& base, const T& mine, const T& theirs, T& keepingTheirs, T& keepingMine)
+{
+    if (mine == base) {
+        keepingTheirs = keepingMine = theirs;
+    } else if (theirs == base || theirs == mine) {
+        keepingTheirs = keepingMine = mine;
+    } else {
+        keepingTheirs = theirs;
+        keepingMine = mine;
+    }
+}
 
 // Entries changed on both sides to different values, or changed on one and removed on the other.
 struct EntryConflict {

@@ -248,8 +248,8 @@ const Row kRows[] = {
                         phases.append({ 2, QString::fromLatin1(kNames[e]), QString(), {} });
                     else if (e == 1)
                         texts[1] = QString::fromLatin1(kNames[e]);
-                    else
-                        phases[0].name = QString::fromLatin1(kNames[e]);
+                    else // a phase keeps its name once added: its reviewers change
+                        phases[0].reviewer = QString::fromLatin1(kNames[e]);
                     texts[0] = formatPhaseDatabase(phases);
                     return texts;
                 },
@@ -264,7 +264,7 @@ const Row kRows[] = {
             if (e == 1)
                 return texts[1] == QLatin1String(kNames[e]);
             for (const PhaseRecord& p : parsePhaseDatabase(texts[0]))
-                if (p.name == QLatin1String(kNames[e]))
+                if ((e < 2 ? p.name : p.reviewer) == QLatin1String(kNames[e]))
                     return true;
             return false;
         } },

@@ -76,7 +76,7 @@ TEST_F(RiskRules, RemovingARiskNumbersTheRestAgainButAnOccurredRiskStays)
 
     // An edit changes the texts and keeps the occurrence.
     CRiskRecord texts = risk(0, "c again");
-    EXPECT_TRUE(editor.edit(2, texts));
+    EXPECT_TRUE(editor.editRow(1, texts));
     EXPECT_EQ(editor.risks()[1].name, QStringLiteral("c again"));
     EXPECT_TRUE(editor.risks()[1].occurred);
     EXPECT_EQ(editor.risks()[1].occurrences, 2);

@@ -12,7 +12,9 @@
 #include "risks/risk_log_dlg.h"
 #include "risks/risk_step.h"
 #include "risks/add_risk_dlg.h"
+#include "risks/risks_occurred.h"
 #include "risks/risks_occurred_dlg.h"
+#include "risks/risk_database_editor.h"
 #include "risks/update_risk_db_dlg.h"
 #include "planstore/plan_loader.h"
 #include "tests/standin/standin_fixture.h"
@@ -167,6 +169,128 @@ TEST_F(RisksOnStandin, AddRiskRefusesAPlanHoldingTheRiskEndTagAndKeepsWhatWasTyp
     ASSERT_EQ(risks.size(), 3);
     EXPECT_EQ(risks[2].name, QStringLiteral("Flood"));
     EXPECT_EQ(risks[2].contingencyPlan, QStringLiteral("Sandbags\r\nEnd of the risk: pumps"));
+}
+
+// Two sessions open Update Risk Database on the same three risks; the second is stale when it saves.
+// Remove Risk numbers the rest 1..n again, so a risk is known by what it is, not by its id.
+class RiskDatabaseOfTwoSessions : public RisksOnStandin {
+protected:
+    void SetUp() override
+    {
+        RisksOnStandin::SetUp();
+        QList<CRiskRecord> three;
+        for (const char* name : { "Key staff leave", "Server outage", "Flood" }) {
+            CRiskRecord r;
+            r.id = static_cast<int>(three.size()) + 1;
+            r.name = QString::fromLatin1(name);
+            r.contingencyPlan = QStringLiteral("Plan for ") + r.name;
+            three.append(r);
+        }
+        ASSERT_EQ(SaveRiskDatabase(GetRiskDatabase().value(), three), kServerOk);
+        ASSERT_TRUE(m_a.load());
+        ASSERT_TRUE(m_b.load());
+        m_prompt.clear();
+    }
+
+    static QStringList stored()
+    {
+        QStringList names;
+        const QList<CRiskRecord> risks = GetRiskDatabase().value();
+        for (const CRiskRecord& r : risks)
+            names.append(QString::number(r.id) + u':' + r.name);
+        return names;
+    }
+
+    qsizetype questions() const
+    {
+        qsizetype n = 0;
+        for (const auto& m : m_prompt.messages())
+            n += m.buttons == PromptButtons::YesNo ? 1 : 0;
+        return n;
+    }
+
+    RiskDatabaseEditor m_a;
+    RiskDatabaseEditor m_b;
+};
+
+TEST_F(RiskDatabaseOfTwoSessions, EachRemovesADifferentRiskAndBothAreGone)
+{
+    ASSERT_TRUE(m_a.removeRow(0)); // Key staff leave; Server outage becomes risk 1 there
+    ASSERT_TRUE(m_a.save());
+    ASSERT_TRUE(m_b.removeRow(1)); // Server outage, risk 2 as B read it
+    ASSERT_TRUE(m_b.save());
+    EXPECT_EQ(questions(), 0);
+    EXPECT_EQ(m_prompt.texts().last(), RiskDatabaseEditor::kUpdated);
+    EXPECT_EQ(stored().join(u'|').toStdString(), "1:Flood");
+    EXPECT_EQ(m_b.risks().size(), 1); // the window shows what the server holds
+}
+
+TEST_F(RiskDatabaseOfTwoSessions, ARiskRenamedHereThatWasRemovedThereIsAskedAndNoOtherRiskIsTouched)
+{
+    ASSERT_TRUE(m_a.removeRow(1)); // Server outage; Flood becomes risk 2 there
+    ASSERT_TRUE(m_a.save());
+    CRiskRecord renamed = m_b.risks()[1];
+    renamed.name = QStringLiteral("Network outage");
+    ASSERT_TRUE(m_b.editRow(1, renamed));
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(m_b.save());
+    ASSERT_EQ(questions(), 1);
+    QString question;
+    for (const auto& m : m_prompt.messages())
+        if (m.buttons == PromptButtons::YesNo)
+            question = m.text;
+    EXPECT_TRUE(question.contains(QStringLiteral("Yours: Network outage"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Theirs: (removed)"))) << question.toStdString();
+    EXPECT_EQ(stored().join(u'|').toStdString(), "1:Key staff leave|2:Flood|3:Network outage");
+}
+
+TEST_F(RiskDatabaseOfTwoSessions, TwoRisksOfOneIdOnTheServerKeepTheWindowsEdit)
+{
+    // An older server's text: two risks numbered 3.
+    CRiskRecord rain;
+    rain.id = 3;
+    rain.name = QStringLiteral("Rain");
+    CRiskRecord strike = rain;
+    strike.name = QStringLiteral("Strike");
+    ASSERT_EQ(ReservedRecordIo::write(kRiskRecord, formatRiskDatabase({ rain, strike }), QStringLiteral(" "),
+                  QStringLiteral(" "), ReservedRecordIo::kRep),
+        kServerOk);
+    RiskDatabaseEditor editor;
+    ASSERT_TRUE(editor.load());
+    ASSERT_EQ(editor.risks().size(), 2);
+    const int row = editor.risks()[0].name == QStringLiteral("Strike") ? 0 : 1;
+    CRiskRecord edited = editor.risks()[row];
+    edited.contingencyPlan = QStringLiteral("Hire a coach");
+    ASSERT_TRUE(editor.editRow(row, edited));
+    ASSERT_TRUE(editor.save());
+
+    const QList<CRiskRecord> risks = GetRiskDatabase().value();
+    ASSERT_EQ(risks.size(), 2);
+    EXPECT_EQ(risks[0].id, 1);
+    EXPECT_EQ(risks[1].id, 2);
+    for (const CRiskRecord& r : risks)
+        EXPECT_EQ(r.contingencyPlan, r.name == QStringLiteral("Strike") ? QStringLiteral("Hire a coach") : QString());
+}
+
+TEST_F(RiskDatabaseOfTwoSessions, OccurrencesMarkedInTwoSessionsAreBothCounted)
+{
+    RisksOccurred first;
+    RisksOccurred second;
+    ASSERT_TRUE(first.load());
+    ASSERT_TRUE(second.load());
+    ASSERT_TRUE(first.addPlanNote(1, QStringLiteral("Call the provider"), QDate(2027, 3, 1)));
+    ASSERT_TRUE(second.addPlanNote(1, QStringLiteral("Use the spare server"), QDate(2027, 3, 2)));
+    ASSERT_TRUE(first.finish({ 1 }));
+    ASSERT_TRUE(second.finish({ 1 }));
+    EXPECT_EQ(questions(), 0);
+
+    const QList<CRiskRecord> risks = GetRiskDatabase().value();
+    ASSERT_EQ(risks.size(), 3);
+    EXPECT_TRUE(risks[1].occurred);
+    EXPECT_EQ(risks[1].occurrences, 2);
+    EXPECT_TRUE(risks[1].contingencyPlan.contains(QStringLiteral("Call the provider")));
+    EXPECT_TRUE(risks[1].contingencyPlan.contains(QStringLiteral("Use the spare server")));
+    EXPECT_EQ(risks[0].occurrences, 0);
 }
 
 } // namespace

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryMergeTest,
         MergeCase{
             "RemovedHereUnchangedThere", "1=a\n2=b\n", "1=a\n", "1=a\n2=b\n3=c\n", "1=a\n3=c\n", 0, "1=a\n3=c\n" },
         MergeCase{ "RemovedHereChangedThere", "1=a\n2=b\n", "1=a\n", "1=a\n2=B\n", "1=a\n2=B\n", 1, "1=a\n" },
+        MergeCase{ "EntriesOfOneKeyMeetInTheirOrder", "1=a\n1=b\n", "1=a\n1=B\n", "1=a\n1=b\n2=c\n",
+            "1=a\n1=B\n2=c\n", 0, "1=a\n1=B\n2=c\n" },
         MergeCase{ "NotesAppendedOnBothSidesAreBothKept", "notes=x\n", "notes=x;mine\n", "notes=x;theirs\n",
             "notes=x;theirs;mine\n", 0, "notes=x;theirs;mine\n" },
         MergeCase{ "NotesRewrittenAreAConflict", "notes=x\n", "notes=y\n", "notes=x;theirs\n", "notes=x;theirs\n", 1,

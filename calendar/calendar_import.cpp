@@ -108,6 +108,14 @@ bool CalendarImport::import()
         showMessage(QStringLiteral("Please choose a file before trying to import"), PromptIcon::Information);
         return false;
     }
+    // Checked before anything is written: a calendar the plan cannot follow never reaches the server.
+    if (const QString why = CalendarStore::refusal(*m_project, m_text); !why.isEmpty()) {
+        showMessage(QStringLiteral("The calendar of %1 cannot be imported. %2 The calendar and the plan were left as "
+                                   "they were.")
+                        .arg(QFileInfo(m_path).fileName(), why),
+            PromptIcon::Warning);
+        return false;
+    }
     const std::optional<int> result
         = ReservedRecordIo::write(kCalendarRecord, m_text, QString(), QString(), ReservedRecordIo::kRep);
     if (!result)

@@ -68,6 +68,15 @@ CalendarStore::LoadOutcome CalendarStore::load(QString& text, const Session& ses
     return LoadOutcome::Failed;
 }
 
+QString CalendarStore::refusal(const COpenProject& project, const QString& text)
+{
+    CWorkCalendar candidate;
+    candidate.loadFromText(text);
+    if (!candidate.hasWorkingDay())
+        return QStringLiteral("The calendar leaves no working day: every day of the year is one of its holidays.");
+    return project.calendarRefusal(candidate);
+}
+
 RecordEntries CalendarStore::holidayEntries()
 {
     RecordEntries entries;
@@ -133,9 +142,7 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
         kCalendarRecord, QStringLiteral("calendar"), ReservedRecordIo::kRep, { holidayEntries() }, QString());
     // A calendar the plan cannot follow is never stored: the plan and the calendar stay as they were.
     merge.setWriteCheck([&project](const QStringList& texts) {
-        CWorkCalendar candidate;
-        candidate.loadFromText(texts.value(0));
-        if (const QString why = project.calendarRefusal(candidate); !why.isEmpty()) {
+        if (const QString why = refusal(project, texts.value(0)); !why.isEmpty()) {
             showMessage(why + QStringLiteral(" The calendar was not saved."), PromptIcon::Warning);
             return false;
         }

@@ -30,6 +30,11 @@ public:
     // Reads the calendar text; a failure is told, naming the calendar and why.
     static LoadOutcome load(QString& text, const Session& session);
 
+    // Why a calendar text may not become the project's calendar, empty when it may: a calendar that
+    // leaves no working day, or one by which the plan would date a task where no record can carry it
+    // or could not work out its dates. The editor's save and the import both ask it before they write.
+    static QString refusal(const COpenProject& project, const QString& text);
+
     // The holidays' entries for a merge, each holiday by its date (or weekday).
     static RecordEntries holidayEntries();
 

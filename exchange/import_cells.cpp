@@ -15,11 +15,16 @@ std::optional<QDate> dayOf(const Cell& cell)
 {
     switch (cell.kind) {
     case Cell::Kind::Date:
+        if (!cell.dateTime.date().isValid())
+            return std::nullopt;
         return cell.dateTime.date();
     case Cell::Kind::Number: {
         if (ImportCells::text(cell).size() <= kLongestNonDate)
             return QDate();
-        return workbook::serialToDateTime(cell.number).date();
+        const QDate day = workbook::serialToDateTime(cell.number).date();
+        if (!day.isValid())
+            return std::nullopt;
+        return day;
     }
     default:
         break;
@@ -61,9 +66,9 @@ std::optional<QDateTime> ImportCells::date(const Cell& cell, const QDateTime& no
     const std::optional<QDate> day = dayOf(cell);
     if (!day)
         return std::nullopt;
-    if (!day->isValid() || day->year() < 1970 || day->year() > 2037)
+    if (!day->isValid())
         return now;
-    return QDateTime(*day, QTime(0, 0));
+    return day->startOfDay();
 }
 
 } // namespace dravik

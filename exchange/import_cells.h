@@ -16,10 +16,11 @@ public:
     // booleans TRUE or FALSE, errors by their code; empty for an empty cell.
     static QString text(const workbook::Cell& cell);
 
-    // The date a cell gives a date field. A date cell is its day; a number whose text is longer
-    // than five characters is a day's serial; a text longer than five characters must read
-    // yyyy-MM-dd or M/d/yyyy. Anything short (an empty cell too), and a day outside the years
-    // 1970 to 2037, gives now. A long text that is no date gives nullopt: the import stops there.
+    // The date a cell gives a date field: local midnight of its day, whatever the year; whether a
+    // record can carry it is the import's to decide. A date cell is its day; a number whose text is
+    // longer than five characters is a day's serial; a text longer than five characters must read
+    // yyyy-MM-dd or M/d/yyyy. Anything short (an empty cell too) gives now. A long text that is no
+    // date, or a serial that names no day, gives nullopt: the import stops there.
     static std::optional<QDateTime> date(const workbook::Cell& cell, const QDateTime& now);
 };
 

@@ -97,10 +97,13 @@ struct RowReader {
                      .arg(workbook::Sheet::cellName(sheetRow, column), ImportCells::text(cell)));
             return false;
         }
+        // A day the server would carry as another day, or as no date at all, is refused by name: what
+        // the sheet says is either stored or the import does not happen.
         const std::optional<std::int32_t> seconds = WireTime::seconds(*when);
-        if (!seconds) {
-            fail(QStringLiteral("The cell %1 holds %2, a date the server cannot store: the last one it can is %3. "
-                                "Nothing was imported.")
+        if (!seconds || (*seconds <= 0 && *when != now)) {
+            fail(QStringLiteral("Row %1 of the sheet: the cell %2 holds %3, a date the server cannot store (it stores "
+                                "dates from 1 Jan 1970 to %4). Nothing was imported.")
+                     .arg(sheetRow)
                      .arg(workbook::Sheet::cellName(sheetRow, column), WireTime::dateText(*when),
                          WireTime::lastDateText()));
             return false;

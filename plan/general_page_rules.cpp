@@ -1,6 +1,7 @@
 #include "plan/general_page_rules.h"
 
 #include "core/prompt.h"
+#include "core/model/task_storable_times.h"
 #include "core/text/risk_text.h"
 #include "core/text/wire_time.h"
 #include "core/model/work_calendar.h"
@@ -44,16 +45,47 @@ bool CGeneralPageRules::schedule(QDate& start, QDate& end, int days) const
     return true;
 }
 
+CGeneralPageRules::Step CGeneralPageRules::current() const
+{
+    return { m_values.start, m_values.end, m_values.duration, m_nLastDuration };
+}
+
+bool CGeneralPageRules::settle(const Step& before, bool computed, const QDate& chosen)
+{
+    QString why;
+    if (!computed) {
+        why = TaskStorableTimes::unschedulable(m_values.taskNo, m_values.name.trimmed(), chosen);
+    } else {
+        for (const QDate& day : { m_values.start, m_values.end }) {
+            if (day.isValid() && !WireTime::fits(day)) {
+                why = TaskStorableTimes::refusal(m_values.taskNo, m_values.name.trimmed(), day.startOfDay());
+                break;
+            }
+        }
+    }
+    if (why.isEmpty())
+        return true;
+    m_values.start = before.start;
+    m_values.end = before.end;
+    m_values.duration = before.duration;
+    m_nLastDuration = before.lastDuration;
+    showMessage(why + QStringLiteral(" The dates were left as they were."), PromptIcon::Information);
+    return false;
+}
+
 void CGeneralPageRules::startChosen(const QDate& start)
 {
+    const Step before = current();
     m_values.startChanged = true;
     m_values.datesChanged = true;
     m_values.start = start;
     const int n = days(m_values.duration);
+    bool computed = true;
     if (start < m_values.end) {
         QDateTime s = start.startOfDay(), e = m_values.end.startOfDay();
         int days = -1;
-        if (m_calendar.ComputeSchedule(s, e, days)) {
+        computed = m_calendar.ComputeSchedule(s, e, days);
+        if (computed) {
             m_values.start = s.date();
             m_values.end = e.date();
             m_values.duration = QString::number(days);
@@ -61,29 +93,32 @@ void CGeneralPageRules::startChosen(const QDate& start)
     } else if (start > m_values.end) {
         if (n > 1) {
             QDate s = start, e;
-            if (schedule(s, e, n)) {
+            computed = schedule(s, e, n);
+            if (computed) {
                 m_values.start = s;
                 m_values.end = e;
             }
         } else if (n >= 0) {
-            // The move forward is taken as it comes: on a calendar without working days the start stays.
             QDate s = start;
-            nextWorkingDay(s);
+            computed = nextWorkingDay(s);
             m_values.start = s;
             m_values.end = s;
         }
     } else {
         QDate s = start;
-        if (nextWorkingDay(s)) {
+        computed = nextWorkingDay(s);
+        if (computed) {
             m_values.duration = QStringLiteral("1");
             m_values.start = s;
             m_values.end = s;
         }
     }
+    settle(before, computed, start);
 }
 
 void CGeneralPageRules::endChosen(const QDate& end)
 {
+    const Step before = current();
     m_values.datesChanged = true;
     m_values.endChanged = true;
     m_values.end = end;
@@ -91,6 +126,7 @@ void CGeneralPageRules::endChosen(const QDate& end)
         m_values.duration = QStringLiteral("0");
         return;
     }
+    bool computed = true;
     if (end < m_values.start) {
         const int n = days(m_values.duration);
         if (n == 0 || n == 1) {
@@ -98,24 +134,28 @@ void CGeneralPageRules::endChosen(const QDate& end)
         } else if (n > 1) {
             QDateTime s, e = end.startOfDay();
             int days = n;
-            if (m_calendar.ComputeStartDate(s, e, days)) {
+            computed = m_calendar.ComputeStartDate(s, e, days);
+            if (computed) {
                 m_values.start = s.date();
                 m_values.end = e.date();
             }
         }
-        return;
+    } else {
+        QDateTime s = m_values.start.startOfDay(), e = end.startOfDay();
+        int days = -1;
+        computed = m_calendar.ComputeSchedule(s, e, days);
+        if (computed) {
+            m_values.duration = QString::number(days);
+            m_values.start = s.date();
+            m_values.end = e.date();
+        }
     }
-    QDateTime s = m_values.start.startOfDay(), e = end.startOfDay();
-    int days = -1;
-    if (m_calendar.ComputeSchedule(s, e, days)) {
-        m_values.duration = QString::number(days);
-        m_values.start = s.date();
-        m_values.end = e.date();
-    }
+    settle(before, computed, end);
 }
 
 void CGeneralPageRules::durationTyped(const QString& text)
 {
+    const Step before = current();
     m_values.duration = text.trimmed();
     if (m_values.duration.isEmpty())
         return;
@@ -130,12 +170,16 @@ void CGeneralPageRules::durationTyped(const QString& text)
     if (n == m_nLastDuration)
         return;
     m_nLastDuration = n;
-    // With 0 days the calendar refuses and the dates stay.
+    // With 0 days the calendar refuses and the dates stay: that is no refusal.
+    if (n == 0)
+        return;
     QDate s = m_values.start, e;
-    if (schedule(s, e, n)) {
+    const bool computed = schedule(s, e, n);
+    if (computed) {
         m_values.start = s;
         m_values.end = e;
     }
+    settle(before, computed, QDate());
 }
 
 bool CGeneralPageRules::leave()
@@ -180,15 +224,10 @@ QString CGeneralPageRules::unstorable() const
     const int n = days(m_values.duration);
     QDate s = m_values.start, e;
     if (n > 1 && s.isValid() && !schedule(s, e, n))
-        return QStringLiteral("A duration of %1 days from %2 cannot be worked out on the project's calendar, which "
-                              "looks at most %3 days ahead.")
-            .arg(n)
-            .arg(WireTime::dateText(m_values.start.startOfDay()))
-            .arg(CWorkCalendar::kMaxWalkDays);
+        return TaskStorableTimes::unschedulable(m_values.taskNo, m_values.name);
     for (const QDate& day : { m_values.start, m_values.end })
         if (day.isValid() && !WireTime::fits(day))
-            return QStringLiteral("\"%1\" would fall on %2, after %3, the last date the server can store.")
-                .arg(m_values.name, WireTime::dateText(day.startOfDay()), WireTime::lastDateText());
+            return TaskStorableTimes::refusal(m_values.taskNo, m_values.name, day.startOfDay());
     return QString();
 }
 

@@ -108,6 +108,7 @@ void CWorkCalendar::Clear()
     m_oneOff.clear();
     m_hasWeekly = false;
     m_hasYearly = false;
+    m_hasWorkingDay = true;
 }
 
 void CWorkCalendar::AddRule(const WeeklyRule& rule)
@@ -115,18 +116,47 @@ void CWorkCalendar::AddRule(const WeeklyRule& rule)
     if (!inRange(rule.m_nWeekday, 1, 7))
         return; // names no day
     m_weekdayHasRule[rule.m_nWeekday] = true;
-    for (int i = 0; i < 6; ++i)
-        if (rule.m_nWeekFlags[i] == 1)
+    bool added = false;
+    for (int i = 0; i < 6; ++i) {
+        if (rule.m_nWeekFlags[i] == 1 && !m_weekly[rule.m_nWeekday][i]) {
             m_weekly[rule.m_nWeekday][i] = true;
+            added = true;
+        }
+    }
     m_hasWeekly = true;
+    // A rule can only take working days away, so once none is left nothing needs to be looked at.
+    if (added && m_hasWorkingDay)
+        m_hasWorkingDay = rulesLeaveAWorkingDay();
 }
 
 void CWorkCalendar::AddRule(const YearlyDate& rule)
 {
     if (!inRange(rule.m_nMonth, 1, 12) || !inRange(rule.m_nDay, 1, 31))
         return;
+    const bool added = !m_yearly[rule.m_nMonth][rule.m_nDay];
     m_yearly[rule.m_nMonth][rule.m_nDay] = true;
     m_hasYearly = true;
+    if (added && m_hasWorkingDay)
+        m_hasWorkingDay = rulesLeaveAWorkingDay();
+}
+
+bool CWorkCalendar::rulesLeaveAWorkingDay() const
+{
+    // Every day of a month falls on every weekday in some year (29 February in some leap year), and
+    // the week row follows from the day and its weekday alone: the rules leave a working day exactly
+    // when some such combination is covered by none of them. Each recurs within 28 years, so a walk
+    // of the dates a record carries meets it unless one-off dates cover every occurrence.
+    constexpr int kLongestMonth[13] = { 0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= kLongestMonth[month]; ++day) {
+            if (m_yearly[month][day])
+                continue;
+            for (int weekday = 1; weekday <= 7; ++weekday)
+                if (!m_weekly[weekday][weekRow(day, weekday) - 1])
+                    return true;
+        }
+    }
+    return false;
 }
 
 void CWorkCalendar::AddRule(const OneOffDate& rule)
@@ -194,6 +224,8 @@ std::optional<QDate> CWorkCalendar::localDay(const QDateTime& dateTime)
 
 bool CWorkCalendar::seekWorkingDay(QDate& day, int direction, int& budget) const
 {
+    if (!m_hasWorkingDay)
+        return false;
     // A walk off the ends of the date range also fails.
     while (day.isValid() && IsNonWorkingDay(day)) {
         if (budget-- <= 0)

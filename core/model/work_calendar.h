@@ -43,13 +43,16 @@ int sundayBasedWeekday(const QDate& date);
 //
 // Dates go in as local date-times and come back as local midnight. The arithmetic steps whole
 // calendar days on QDate, so a daylight-saving change can never move a result onto another day.
-// Every walk is bounded: a calendar without working days, or an absurd duration, gives false quickly
-// instead of hanging, and a call that fails that way or is given an unusable date changes none of
-// its outputs.
+// Every walk is bounded, and the bound covers every date a record can carry (1 January 1970 to
+// 19 January 2038), so a computation between such dates always ends with its answer. A calendar
+// that leaves no working day gives false at once, an absurd duration once the walk has passed the
+// last storable date by as much again; a call that fails or is given an unusable date changes none
+// of its outputs.
 class CWorkCalendar {
 public:
-    // Longest walk of one computation, in calendar days (ten years).
-    static constexpr int kMaxWalkDays = 3653;
+    // Longest walk of one computation, in calendar days: from the first day a record carries to the
+    // day after its last.
+    static constexpr int kMaxWalkDays = 24856;
 
     // Empties the calendar and loads the project's calendar record. A refusal for a named project is
     // shown and gives false with the calendar empty; for a locked project the lock is told and
@@ -73,6 +76,9 @@ public:
     bool IsOneOffHoliday(int day, int month, int year) const;
     // Element 0 Sunday .. 6 Saturday: 1 when some weekly rule names that weekday, whatever its flags.
     std::array<int, 7> GetRuleWeekdays() const;
+    // False when the weekly and yearly rules leave no working day at all: every date of every year
+    // is some rule's holiday. (One-off dates only ever remove days one by one.)
+    bool hasWorkingDay() const { return m_hasWorkingDay; }
 
     // Moves date to local midnight of the nearest working day on or after it (direction 1) or on or
     // before it (direction 0).
@@ -93,6 +99,8 @@ private:
     // Steps day in direction (+1 / -1) until it is a working day, spending one unit of budget per
     // step; false when the budget runs out.
     bool seekWorkingDay(QDate& day, int direction, int& budget) const;
+    // Whether some day of the month, on some weekday, is left working by the weekly and yearly rules.
+    bool rulesLeaveAWorkingDay() const;
 
     std::array<std::array<bool, 6>, 8> m_weekly{}; // [weekday 1..7][week 1..6 as 0..5]
     std::array<bool, 8> m_weekdayHasRule{};
@@ -100,6 +108,7 @@ private:
     QSet<qint64> m_oneOff; // year * 10000 + month * 100 + day
     bool m_hasWeekly = false;
     bool m_hasYearly = false;
+    bool m_hasWorkingDay = true;
 };
 
 // The program-wide calendar of the open project: empty at start-up, reloaded after login and after

@@ -1,4 +1,5 @@
 // The import's rules: headings and pairs, cells to texts and dates, rows to task records, links.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/model/status_tables.h"
@@ -135,8 +136,10 @@ TEST_F(ImportRules, DateFieldsTakeDatesAndLongNumbersAndTwoTextForms)
         { "m/d/yyyy text", t("3/9/2026"), day(2026, 3, 9) },
         { "short text", t("3/9"), m_now },
         { "empty", Cell(), m_now },
-        { "year 2040", Cell::ofDate(day(2040, 1, 1)), m_now },
-        { "year 1969", t("1969-12-31"), m_now },
+        // Read as it reads: whether the server can carry it is the rows' to decide.
+        { "year 2040", Cell::ofDate(day(2040, 1, 1)), day(2040, 1, 1) },
+        { "year 1969", t("1969-12-31"), day(1969, 12, 31) },
+        { "serial of no day", Cell::ofNumber(99999999), std::nullopt },
         { "long text no date", t("next Monday"), std::nullopt },
         { "day first", t("31.12.2026"), std::nullopt },
     };
@@ -213,7 +216,7 @@ TEST_F(ImportRules, EachFieldFillsItsPartOfTheRecord)
         { "Percent_Complete", t("50%"), [](auto& r) { return r.status == '1'; } },
         { "Percent_Complete", t("cOMPLETE"), [](auto& r) { return r.status == char('1' + 18); } },
         { "Duration", Cell::ofNumber(5), [](auto& r) { return r.plannedDuration == "D5"; } },
-        { "Start_Date", Cell::ofDate(day(2040, 5, 1)), [=](auto& r) { return r.plannedStart == nowSeconds; } },
+        { "Start_Date", Cell::ofDate(day(2038, 1, 19)), [=](auto& r) { return r.plannedStart == at(day(2038, 1, 19)); } },
         { "Start_Date", Cell(), [=](auto& r) { return r.plannedStart == nowSeconds; } },
         { "Finish_Date", t("2026-03-09"), [=](auto& r) { return r.plannedEnd == at(day(2026, 3, 9)); } },
         { "Resource Names", t("Jo Smith,Ann"), [](auto& r) { return r.owner == "Jo"; } },
@@ -257,14 +260,29 @@ TEST_F(ImportRules, ALongTextThatIsNoDateStopsTheImportNamingTheCell)
     EXPECT_EQ(rows->records.size(), 1);
 }
 
-// A row's date beyond what a record can carry is never stored wrapped round: the import takes it as
-// now, as it takes any date outside the years a record holds.
-TEST_F(ImportRules, ADatePastTheLastOneARecordCarriesIsNeverStoredWrappedRound)
+// A row's date is stored as the sheet gives it or the import is refused naming the row and the date:
+// never wrapped round, never replaced by the time of the import.
+TEST_F(ImportRules, ADateNoRecordCarriesStopsTheImportNamingTheRowAndTheDate)
 {
-    const std::optional<ImportedRows> read = readColumn("Start_Date", { t("2037-12-31"), t("2040-08-03") });
+    struct Case {
+        Cell cell;
+        const char* named;
+    };
+    const Case cases[] = {
+        { t("2040-08-03"), "Row 3 of the sheet: the cell B3 holds Fri 03 Aug 2040" },
+        { Cell::ofDate(day(2040, 8, 9)), "Row 3 of the sheet: the cell B3 holds Thu 09 Aug 2040" },
+        { t("1/4/1960"), "Row 3 of the sheet: the cell B3 holds Mon 04 Jan 1960" },
+        { Cell::ofNumber(21923.25), "Row 3 of the sheet: the cell B3 holds Fri 08 Jan 1960" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(readColumn("Start_Date", { t("2037-12-31"), c.cell })) << c.named;
+        EXPECT_THAT(m_error.toStdString(), testing::HasSubstr(c.named));
+        EXPECT_THAT(m_error.toStdString(), testing::HasSubstr("Nothing was imported."));
+    }
+    const std::optional<ImportedRows> read = readColumn("Start_Date", { t("2037-12-31"), t("2038-01-19") });
     ASSERT_TRUE(read) << m_error.toStdString();
-    EXPECT_EQ(read->records[0].plannedStart, QDateTime(QDate(2037, 12, 31), QTime(0, 0)).toSecsSinceEpoch());
-    EXPECT_EQ(read->records[1].plannedStart, m_now.toSecsSinceEpoch());
+    EXPECT_EQ(read->records[0].plannedStart, day(2037, 12, 31).toSecsSinceEpoch());
+    EXPECT_EQ(read->records[1].plannedStart, day(2038, 1, 19).toSecsSinceEpoch());
 }
 
 TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)

@@ -191,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, UnstorablePath,
             } },
         PathCase{ "ScheduleTheCalendarCannotWorkOut",
             [](UnstorableDatesTest& t) { return t.calendarChange(kNoWorkingDay); },
-            "The dates of Task 1 \"Acceptance tests\" cannot be worked out on the project's calendar within 3653 "
-            "days" }),
+            "The dates of Task 1 \"Acceptance tests\" cannot be worked out on the project's calendar: its working "
+            "days do not reach them by 19 Jan 2038" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnstorableDatesTest, ACalendarIsAskedAboutBeforeItIsStoredAndThePlanStaysAsItWasWhateverTheAnswer)
@@ -220,20 +220,28 @@ TEST_F(UnstorableDatesTest, AnEditThatEndsOnTheLastStorableDayStands)
     EXPECT_TRUE(openProject().isPlanModified());
 }
 
-TEST_F(UnstorableDatesTest, TheSheetPageKeepsTheUserOnADurationTheCalendarCannotWorkOut)
+// A step of the sheet that would date the task where no record carries it is refused as it is made:
+// the page keeps the dates and duration it had, and the user leaves it with those.
+TEST_F(UnstorableDatesTest, TheSheetPageRefusesADurationWhereItIsTyped)
 {
     TaskSheetValues v;
+    v.taskNo = 1;
     v.name = QStringLiteral("Acceptance tests");
     v.start = d(2026, 3, 2);
     v.end = d(2026, 3, 6);
     v.duration = v.openedDuration = QStringLiteral("5");
     CGeneralPageRules rules(v, calendar);
+    rules.durationTyped(QStringLiteral("350"));
     rules.durationTyped(QStringLiteral("3500"));
-    EXPECT_FALSE(rules.leave());
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_THAT(m_prompt.texts()[0].toStdString(), HasSubstr("Task 1 \"Acceptance tests\" would fall on "));
+    EXPECT_THAT(m_prompt.texts()[0].toStdString(), HasSubstr("2039, after 19 Jan 2038"));
+    EXPECT_EQ(v.duration, QStringLiteral("350"));
+    EXPECT_EQ(v.end, d(2027, 7, 2));
     rules.durationTyped(QStringLiteral("2500")); // ends in 2035: storable, and worked out
     EXPECT_TRUE(rules.leave());
+    EXPECT_EQ(v.end, d(2035, 9, 28));
     EXPECT_EQ(m_prompt.texts().size(), 1);
-    EXPECT_THAT(m_prompt.texts()[0].toStdString(), HasSubstr("A duration of 3500 days from Mon 02 Mar 2026"));
 }
 
 // ---- the writers of a time ----

@@ -185,7 +185,7 @@ TEST(WorkCalendar, RefusedCallsChangeNothing)
         { "no working day, start from end", none, Op::StartFromEnd, {}, someDay, 5 },
         { "huge duration forward", weekends, Op::EndFromStart, someDay, {}, INT_MAX },
         { "huge duration back", weekends, Op::StartFromEnd, someDay, someDay, INT_MAX },
-        { "span beyond the walk limit", weekends, Op::DaysBetween, someDay, someDay.addYears(40), -1 },
+        { "span beyond the walk limit", weekends, Op::DaysBetween, someDay, someDay.addYears(70), -1 },
         { "no start", weekends, Op::EndFromStart, {}, {}, 5 },
         { "start before 1970", weekends, Op::EndFromStart, beforeEpoch, {}, 5 },
         { "no end", weekends, Op::StartFromEnd, someDay, {}, 5 },
@@ -210,6 +210,58 @@ TEST(WorkCalendar, RefusedCallsChangeNothing)
         }
     }
     // Bounded walks: one that never ended would be caught by the suite's time-out.
+}
+
+// The walk reaches every date a record carries: the longest computation between two such dates ends
+// with its answer, whatever its length, and only a calendar without working days is refused at once.
+TEST(WorkCalendar, WorksOutEverySpanBetweenDatesARecordCarries)
+{
+    const CWorkCalendar weekends = calendarOf(kWeekends);
+    struct Span {
+        const char* what;
+        QDateTime start;
+        int days;
+        QDateTime end;
+    };
+    const Span spans[] = {
+        // 540 whole weeks from a Friday end on a Thursday.
+        { "2,700 working days from 2027", local(2027, 1, 22), 2700, local(2037, 5, 28) },
+        { "the longest the duration box allows", local(2020, 11, 2), 4464, local(2037, 12, 10) },
+        { "the whole of what a record carries", local(1970, 1, 2), 17753, local(2038, 1, 19) },
+    };
+    for (const Span& span : spans) {
+        SCOPED_TRACE(span.what);
+        QDateTime start = span.start, end;
+        int days = span.days;
+        ASSERT_TRUE(weekends.ComputeSchedule(start, end, days));
+        EXPECT_EQ(end, span.end);
+        int counted = -1;
+        start = span.start;
+        ASSERT_TRUE(weekends.ComputeSchedule(start, end, counted));
+        EXPECT_EQ(counted, span.days);
+        QDateTime back;
+        days = span.days;
+        ASSERT_TRUE(weekends.ComputeStartDate(back, end, days));
+        EXPECT_EQ(back, span.start);
+    }
+    EXPECT_TRUE(weekends.hasWorkingDay());
+
+    // Holidays on every weekday of every week but the first Sunday row: the first of a month that
+    // begins on a Sunday is still worked, and a walk finds it however far off it is.
+    CWorkCalendar sparse = calendarOf(kNoWorkingDay);
+    EXPECT_FALSE(sparse.hasWorkingDay());
+    sparse.Clear();
+    sparse.AddRule(WeeklyRule{ 1, { 0, 1, 1, 1, 1, 1 } });
+    for (int weekday = 2; weekday <= 7; ++weekday)
+        sparse.AddRule(WeeklyRule{ weekday, { 1, 1, 1, 1, 1, 1 } });
+    EXPECT_TRUE(sparse.hasWorkingDay());
+    QDateTime from = local(2026, 3, 2); // the next month that begins on a Sunday: November 2026
+    ASSERT_TRUE(sparse.SkipNonWorkingDays(from, 1));
+    EXPECT_EQ(from, local(2026, 11, 1));
+    // A yearly date on every first of the month takes that last working day away too.
+    for (int month = 1; month <= 12; ++month)
+        sparse.AddRule(YearlyDate{ 1, month });
+    EXPECT_FALSE(sparse.hasWorkingDay());
 }
 
 TEST(WorkCalendar, ProgramWideCalendarResets)

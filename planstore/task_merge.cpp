@@ -121,10 +121,4 @@ TaskListRecord CTaskMerge::merged(
     return m;
 }
 
-QString CTaskMerge::describe(const CTaskRecord& task, SavedField field)
-{
-    const TaskField& f = taskField(field);
-    return f.show(f, task);
-}
-
 } // namespace dravik

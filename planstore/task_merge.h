@@ -45,11 +45,9 @@ public:
     static void rebase(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields);
 
     // The record a save writes: the task packed where this session changed it, the server's record
-    // everywhere else (the task packed whole when there is no server record).
+    // everywhere else and in what the task's status forms keep (the task packed whole when there is
+    // no server record).
     TaskListRecord merged(const CTaskRecord& task, SavedFieldSet changedHere, const TaskListRecord* server) const;
-
-    // The value of one field as the question shows it.
-    static QString describe(const CTaskRecord& task, SavedField field);
 
 private:
     int m_userRole;

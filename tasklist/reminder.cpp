@@ -137,11 +137,13 @@ bool applyReminder(CTaskListItem& row, const QDateTime& reminder, int userRole, 
         const qint32 stored = slot >= 0 ? record.reminderTimes[static_cast<std::size_t>(slot)] : 0;
         const QDateTime onServer = stored > 0 ? QDateTime::fromSecsSinceEpoch(stored) : QDateTime();
         if (secondsOf(onServer) != *seconds && setSinceRead(onServer, row, list)) {
-            const QString question
-                = QStringLiteral("Since you read task %1, another session set its reminder to %2.\n\nDo you want to "
-                                 "set your reminder, %3, over it?\n\nYes sets yours. No keeps the reminder the "
-                                 "server holds.")
-                      .arg(row.m_strTaskId, reminderText(onServer), reminderText(reminder));
+            const QString theirs = onServer.isValid()
+                ? QStringLiteral("set its reminder to %1").arg(reminderText(onServer))
+                : QStringLiteral("removed its reminder");
+            const QString question = QStringLiteral("Since you read task %1, another session %2.\n\nDo you want to "
+                                                    "set your reminder, %3, over it?\n\nYes sets yours. No keeps "
+                                                    "what the server holds.")
+                                         .arg(row.m_strTaskId, theirs, reminderText(reminder));
             // Overwriting someone else's reminder is the answer that loses it, so it is never the default.
             if (prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
                 != PromptAnswer::Yes) {

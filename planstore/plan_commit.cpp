@@ -899,7 +899,7 @@ void CPlanCommit::settleChangesElsewhere()
             } else if (const auto had = m_project.deletedTasks().find(c.reportNo);
                        had != m_project.deletedTasks().end()) {
                 // Deleted over the version asked about: only a later change there is asked about again.
-                had->m_nServerPrint = recordPrint(*c.server);
+                had->m_nServerPrint = recordPrint(*c.server, m_session.userRole);
             }
             break;
         }

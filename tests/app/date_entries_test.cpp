@@ -303,13 +303,13 @@ protected:
     void SetUp() override
     {
         // The plan window: it dates the plan by the calendar, and answers whether a calendar may be stored.
-        ASSERT_TRUE(program.choose(cmd::kViewPlanTasks));
+        ASSERT_TRUE(m_program.choose(cmd::kViewPlanTasks));
         apptest::Program::settle();
         PlanLoader(openProject()).load();
         // The project's calendar, as a login reads it.
         openProject().workCalendar().loadFromText(calendarText());
         ASSERT_EQ(g_taskList.at(g_taskList.indexOfTaskNo(kInstall)).m_strName, QStringLiteral("Install at customer"));
-        program.prompt.clear();
+        m_program.prompt.clear();
     }
 
     void save()
@@ -318,14 +318,14 @@ protected:
             CPlanCommit(openProject(), session()).run();
     }
 
-    apptest::Program program;
-    testsupport::TempDir dir;
+    apptest::Program m_program;
+    testsupport::TempDir m_dir;
 };
 
 TEST_P(DateEntries, StoreADateARecordCarriesAsGiven)
 {
-    GetParam().storable(program, dir);
-    for (const QString& text : program.prompt.texts())
+    GetParam().storable(m_program, m_dir);
+    for (const QString& text : m_program.prompt.texts())
         EXPECT_THAT(text.toStdString(), testing::Not(testing::AnyOf(HasSubstr("cannot"), HasSubstr("would fall"))));
     save();
     EXPECT_TRUE(GetParam().storedAsGiven()) << serverState().join(u'\n').toStdString();
@@ -346,9 +346,9 @@ class DateRefusals : public DateEntries { };
 TEST_P(DateRefusals, NameWhatTheyRefuseAndLeaveTheServerAsItWas)
 {
     const QString before = serverState().join(u'\n');
-    GetParam().unstorable(program, dir);
-    ASSERT_EQ(program.prompt.messages().size(), 1u) << program.prompt.texts().join(u'|').toStdString();
-    EXPECT_THAT(program.prompt.texts().front().toStdString(), HasSubstr(GetParam().named));
+    GetParam().unstorable(m_program, m_dir);
+    ASSERT_EQ(m_program.prompt.messages().size(), 1u) << m_program.prompt.texts().join(u'|').toStdString();
+    EXPECT_THAT(m_program.prompt.texts().front().toStdString(), HasSubstr(GetParam().named));
     if (GetParam().planEdit)
         save();
     EXPECT_EQ(serverState().join(u'\n').toStdString(), before.toStdString());

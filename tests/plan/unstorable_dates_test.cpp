@@ -345,6 +345,12 @@ TEST(UnstorableTaskTimes, EveryTimeOfATaskIsRefusedByThePacker)
         // Never wrapped round: a time the record cannot carry packs as no time at all.
         EXPECT_EQ(CTaskRecordPacker::recordTime(late), 0);
     }
+    // A time before 1970 is named as one.
+    CTaskList early;
+    early.append(task(7, "Early", d(1960, 1, 4), d(1960, 1, 8), 5));
+    EXPECT_THAT(CTaskRecordPacker::refusal(early).toStdString(),
+        HasSubstr("Task 7 \"Early\" would fall on Mon 04 Jan 1960, before 1 Jan 1970, the first date the server can "
+                  "store."));
     CTaskList fine;
     fine.append(task(7, "Fine", d(2037, 1, 5), d(2038, 1, 19), 5));
     EXPECT_TRUE(CTaskRecordPacker::refusal(fine).isEmpty());

@@ -101,6 +101,26 @@ void BM_EndDatesWalkOnly(benchmark::State& state)
 }
 BENCHMARK(BM_EndDatesWalkOnly)->Unit(benchmark::kMillisecond);
 
+// The longest durations the task sheet takes (4,464 working days, some seventeen years) from starts
+// in 2020: walks the calendar's bound once allowed only to a tenth of their length.
+void BM_LongestDurationsWithCalendar(benchmark::State& state)
+{
+    constexpr int kLongTasks = 1000;
+    dravik::CWorkCalendar calendar;
+    calendar.loadFromText(fiveYearCalendarText());
+    for (auto _ : state) {
+        for (int i = 0; i < kLongTasks; ++i) {
+            QDateTime start = QDate(2020, 1, 2).addDays(i % 300).startOfDay();
+            QDateTime end;
+            int days = 4464;
+            benchmark::DoNotOptimize(calendar.ComputeSchedule(start, end, days));
+            benchmark::DoNotOptimize(end);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLongTasks);
+}
+BENCHMARK(BM_LongestDurationsWithCalendar)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

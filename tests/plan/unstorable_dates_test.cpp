@@ -244,6 +244,54 @@ TEST_F(UnstorableDatesTest, TheSheetPageRefusesADurationWhereItIsTyped)
     EXPECT_EQ(m_prompt.texts().size(), 1);
 }
 
+// The sheet works out spans of any length a record can carry; only a calendar without a working day
+// leaves it nothing to work out, and that step is refused naming the task and the date chosen.
+TEST_F(UnstorableDatesTest, TheSheetWorksOutEverySpanARecordCarries)
+{
+    struct Step {
+        const char* what;
+        const char* calendarText;
+        std::function<void(CGeneralPageRules&)> step;
+        QDate start, end;
+        const char* duration;
+        const char* named; // empty when the step stands
+    };
+    const Step steps[] = {
+        // Ten years and four days: a Saturday end moves on to the Monday.
+        { "end ten years on", kWeekends, [](CGeneralPageRules& r) { r.endChosen(d(2037, 2, 7)); }, d(2027, 2, 3),
+            d(2037, 2, 9), "2614", "" },
+        { "2,700 working days", kWeekends, [](CGeneralPageRules& r) { r.durationTyped(QStringLiteral("2700")); },
+            d(2027, 2, 3), d(2037, 6, 9), "2700", "" },
+        { "no working day", kNoWorkingDay, [](CGeneralPageRules& r) { r.endChosen(d(2037, 2, 7)); }, d(2027, 2, 3),
+            d(2027, 2, 4), "2",
+            "The dates of Task 39 \"Install at customer\" cannot be worked out on the project's calendar for Sat 07 "
+            "Feb 2037" },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        m_prompt.clear();
+        CWorkCalendar stepCalendar;
+        stepCalendar.loadFromText(QString::fromLatin1(s.calendarText));
+        TaskSheetValues v;
+        v.taskNo = 39;
+        v.name = QStringLiteral("Install at customer");
+        v.start = d(2027, 2, 3);
+        v.end = d(2027, 2, 4);
+        v.duration = v.openedDuration = QStringLiteral("2");
+        CGeneralPageRules rules(v, stepCalendar);
+        s.step(rules);
+        EXPECT_EQ(v.start, s.start);
+        EXPECT_EQ(v.end, s.end);
+        EXPECT_EQ(v.duration, QString::fromLatin1(s.duration));
+        if (*s.named) {
+            ASSERT_EQ(m_prompt.texts().size(), 1);
+            EXPECT_THAT(m_prompt.texts()[0].toStdString(), HasSubstr(s.named));
+        } else {
+            EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
+        }
+    }
+}
+
 // ---- the writers of a time ----
 
 TEST(WireTime, CarriesEveryTimeFrom1970ToTheLastSecondOf2038AndRefusesTheRest)
@@ -297,6 +345,12 @@ TEST(UnstorableTaskTimes, EveryTimeOfATaskIsRefusedByThePacker)
         // Never wrapped round: a time the record cannot carry packs as no time at all.
         EXPECT_EQ(CTaskRecordPacker::recordTime(late), 0);
     }
+    // A time before 1970 is named as one.
+    CTaskList early;
+    early.append(task(7, "Early", d(1960, 1, 4), d(1960, 1, 8), 5));
+    EXPECT_THAT(CTaskRecordPacker::refusal(early).toStdString(),
+        HasSubstr("Task 7 \"Early\" would fall on Mon 04 Jan 1960, before 1 Jan 1970, the first date the server can "
+                  "store."));
     CTaskList fine;
     fine.append(task(7, "Fine", d(2037, 1, 5), d(2038, 1, 19), 5));
     EXPECT_TRUE(CTaskRecordPacker::refusal(fine).isEmpty());

@@ -25,6 +25,7 @@
 #include "planstore/task_records.h"
 #include "serverapi/wire/result_codes.h"
 #include "planstore/plan_loader.h"
+#include "planstore/plan_references.h"
 #include "planstore/plan_server.h"
 #include "planstore/server_call_plan_server.h"
 
@@ -356,6 +357,7 @@ CPlanCommit::Outcome CPlanCommit::run()
         return Outcome::Stopped;
     m_baseline = m_project.baselineSaved();
     settleChangesElsewhere();
+    PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_server, m_serverAssignments);
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
         return Outcome::Stopped;

@@ -18,6 +18,10 @@
 #include "core/session.h"
 #include "planstore/plan_commit.h"
 #include "planstore/plan_loader.h"
+#include "planstore/plan_references.h"
+#include "core/server/reserved_record_io.h"
+#include "core/text/resource_text.h"
+#include "serverapi/wire/result_codes.h"
 #include "planstore/stored_link_check.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_date_edit.h"
@@ -189,6 +193,72 @@ TEST_F(PlanRecords, DanglingLinksReadFromTheServerAreNamedAtTheLoadAndGoneAfterT
     m_prompt.clear();
     load();
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+}
+
+// A removes the resource testrig after taking it off its tasks; B, who read the plan before, assigns it
+// to Fix defects and saves: B is told, and the server holds no assignment of a resource it does not
+// have, nor a cost that differs from its assignments.
+TEST_F(PlanRecords, AnAssignmentOfAResourceAnotherSessionRemovedIsToldAndNotWritten)
+{
+    addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
+    const QList<dravik::ResourceRateRecord> rates = calendarAndRates();
+    const dravik::CWorkCalendar calendar = dravik::g_workCalendar;
+    session().userId = QStringLiteral("zoe");
+    session().password = QStringLiteral("zoe-pw");
+    session().userRole = dravik::Session::kProjectManager;
+    load();
+    const std::vector<CTaskRecord> zoePlan(g_taskList.begin(), g_taskList.end());
+
+    // The administrator takes testrig off its tasks, saves, and removes it from the resources.
+    session().userId = adminId();
+    session().password = adminPassword();
+    session().userRole = dravik::Session::kAdministrator;
+    load();
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        return dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
+            .deleteResources({ QStringLiteral("testrig") }, {});
+    }));
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    const auto resources = dravik::ReservedRecordIo::read(dravik::kResourceRecord);
+    ASSERT_TRUE(resources.has_value());
+    QList<dravik::CResourceRecord> list = dravik::ParseResourceText(resources->rep);
+    ASSERT_EQ(list.removeIf([](const dravik::CResourceRecord& r) { return r.id == QStringLiteral("testrig"); }), 1);
+    ASSERT_EQ(dravik::ReservedRecordIo::write(dravik::kResourceRecord, dravik::formatResourceText(list), QString(),
+                  QString(), dravik::ReservedRecordIo::kRep),
+        dravik::kServerOk);
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+
+    // Zoe, as she read the plan, assigns testrig to Fix defects and saves.
+    session().userId = QStringLiteral("zoe");
+    session().password = QStringLiteral("zoe-pw");
+    session().userRole = dravik::Session::kProjectManager;
+    g_taskList.Clear();
+    for (const CTaskRecord& t : zoePlan)
+        g_taskList.append(t);
+    dravik::g_workCalendar = calendar;
+    const qsizetype fix = g_taskList.indexOfTaskNo(36);
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        g_taskList.edit(fix)->m_assignments.push_back({ QStringLiteral("testrig"), 1, 0.0, false });
+        dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
+            .recostTask(fix, dravik::ResourceCosts(rates, g_taskList, dravik::g_workCalendar));
+        return true;
+    }));
+    m_prompt.clear();
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(m_prompt.texts(),
+        QStringList{
+            dravik::PlanReferences::kRemovedResources + QStringLiteral("\nTask 36 \"Fix defects\": testrig") });
+    const auto names = [](const CTaskRecord& t) {
+        QStringList ids;
+        for (const dravik::TaskResourceAssignment& a : t.m_assignments)
+            ids.append(a.m_strResourceId);
+        return ids;
+    };
+    EXPECT_EQ(names(task(36)), QStringList{ QStringLiteral("bob") });
+    const auto assignments = dravik::ReservedRecordIo::read(dravik::kAssignmentRecord);
+    ASSERT_TRUE(assignments.has_value());
+    EXPECT_FALSE(assignments->rep.contains(QStringLiteral("testrig")));
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
 }
 

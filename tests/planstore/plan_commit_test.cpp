@@ -54,8 +54,8 @@ TEST_F(PlanCommitTest, UnchangedPlanRewritesOnlyAssignmentsAndLinks)
     }
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
-        ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "WriteReportInfo 100003",
-            "SetPredecessorList"));
+        ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100002",
+            "WriteReportInfo 100003", "SetPredecessorList"));
     EXPECT_EQ(m_server.texts[100003][0], QStringLiteral("<RES>\n100011,ann,1,0.000,y\n<RES_END>\n"));
     // No link at all still sends one empty link.
     expectNoLink();
@@ -89,10 +89,10 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
 
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
-        ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "ModifyRecord 100011",
-            "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020", "SetReminder 100020",
-            "WriteReportInfo 100003", "ReadReportDetails 100004", "WriteReportInfo 100004", "ListProjects",
-            "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014"));
+        ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100002",
+            "ImportXL", "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020",
+            "SetReminder 100020", "WriteReportInfo 100003", "ReadReportDetails 100004", "WriteReportInfo 100004",
+            "ListProjects", "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     EXPECT_EQ(plan(3).m_nReportNo, 100020);
@@ -176,14 +176,14 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
-    testing::Values(
-        FallbackCase{ "Created", false, Outcome::Saved,
-            { "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "SubmitReport",
-                "SetActivityPlan 100012", "ModifyCost 100012", "AssignSolver 100012", "ModifyReportStatus 100012",
-                "ModifyVerifyStatus 100012", "WriteReportInfo 100003", "SetPredecessorList" } },
+    testing::Values(FallbackCase{ "Created", false, Outcome::Saved,
+                        { "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100002",
+                            "ImportXL", "SubmitReport", "SetActivityPlan 100012", "ModifyCost 100012",
+                            "AssignSolver 100012", "ModifyReportStatus 100012", "ModifyVerifyStatus 100012",
+                            "WriteReportInfo 100003", "SetPredecessorList" } },
         FallbackCase{ "CreationFails", true, Outcome::Incomplete,
-            { "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "SubmitReport",
-                "WriteReportInfo 100003", "SetPredecessorList" } }),
+            { "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100002", "ImportXL",
+                "SubmitReport", "WriteReportInfo 100003", "SetPredecessorList" } }),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 // Tasks another session deleted: one left alone here leaves the plan without a word; one changed

@@ -19,6 +19,7 @@
 #include "planstore/plan_commit.h"
 #include "planstore/plan_loader.h"
 #include "planstore/plan_references.h"
+#include "planstore/version_cost_agreement.h"
 #include "core/server/reserved_record_io.h"
 #include "core/text/resource_text.h"
 #include "serverapi/wire/result_codes.h"
@@ -260,6 +261,49 @@ TEST_F(PlanRecords, AnAssignmentOfAResourceAnotherSessionRemovedIsToldAndNotWrit
     ASSERT_TRUE(assignments.has_value());
     EXPECT_FALSE(assignments->rep.contains(QStringLiteral("testrig")));
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+}
+
+// A version opened brings back its tasks over the assignments the server holds now: the plan read
+// after it prices again each task whose cost does not add up its amounts, and the save that follows
+// leaves costs and assignments that agree.
+TEST_F(PlanRecords, AVersionOpenedMakesItsAssignmentsAndCostsAgree)
+{
+    const QList<dravik::ResourceRateRecord> rates = calendarAndRates();
+    load();
+    int result = 0;
+    ASSERT_TRUE(dravik::CServerCall().CreateVersion(QStringLiteral("before"), QStringLiteral("Before"), result));
+    ASSERT_TRUE(dravik::CServerCall().SaveVersion(QStringLiteral("before"), result));
+    const QString versionCost = task(3).m_strCost;
+
+    // Gather requirements two days longer: it costs more, and so does its owner's assignment.
+    const QDate end = task(3).m_tPlannedEnd.date().addDays(2);
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        return dravik::CPlanDateEdit::commit(
+            g_taskList, dravik::g_workCalendar, openProject(), 3, dravik::CScheduleUpkeep::DateColumn::End, end, rates);
+    }));
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_NE(task(3).m_strCost, versionCost);
+    const std::string later
+        = "task 3 costs " + versionCost.toStdString() + ", its assignments " + task(3).m_strCost.toStdString();
+
+    ASSERT_TRUE(dravik::CServerCall().RetrieveVersion(QStringLiteral("before"), result));
+    // What the server holds now: the version's cost beside today's assignment.
+    const std::vector<std::string> opened = testsupport::planInvariantFaults();
+    EXPECT_NE(std::find(opened.begin(), opened.end(), later), opened.end()) << later;
+
+    // The plan window's reading of the opened version, and the save it makes.
+    m_prompt.clear();
+    openProject().deletedReports().clear();
+    load();
+    const std::vector<qsizetype> priced = dravik::VersionCostAgreement::mend(g_taskList, dravik::g_workCalendar, rates);
+    EXPECT_FALSE(priced.empty());
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    load();
+    EXPECT_EQ(task(3).m_strCost, versionCost);
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    // Nothing left to price: a later reading changes nothing.
+    EXPECT_TRUE(dravik::VersionCostAgreement::mend(g_taskList, dravik::g_workCalendar, rates).empty());
 }
 
 } // namespace

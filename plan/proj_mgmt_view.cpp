@@ -24,6 +24,7 @@
 #include "shell/resource_chooser.h"
 #include "shell/view_hints.h"
 #include "planstore/plan_loader.h"
+#include "planstore/version_cost_agreement.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"
@@ -695,11 +696,22 @@ void CProjMgmtView::OnOpenVersion()
     // The server's plan is now the version's: deletions queued against the old one must not reach it.
     ClearDeletedReports();
     m_grid->setUpdatesEnabled(false);
-    PlanLoader(m_project).load();
+    const bool read = PlanLoader(m_project).load();
     InitPlanGrid();
     m_grid->setUpdatesEnabled(true);
     if (document())
         document()->setModifiedFlag(false);
+    // The server brought back the version's tasks but kept today's assignments: the tasks whose cost
+    // no longer adds up their amounts are priced again and saved, so that the two agree on the server.
+    if (!read)
+        return;
+    const std::optional<QList<ResourceRateRecord>> rates = readResourceRates();
+    if (!rates)
+        return;
+    if (!m_runner.run([&] { return !VersionCostAgreement::mend(m_tasks, m_calendar, *rates).empty(); }))
+        return;
+    m_project.setPlanModified(true);
+    CommitPlan();
 }
 
 void CProjMgmtView::handOverToTaskList()

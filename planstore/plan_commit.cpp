@@ -26,6 +26,7 @@
 #include "planstore/task_records.h"
 #include "serverapi/wire/result_codes.h"
 #include "planstore/plan_loader.h"
+#include "planstore/plan_references.h"
 #include "planstore/plan_server.h"
 #include "planstore/plan_update_lock.h"
 #include "planstore/server_call_plan_server.h"
@@ -412,6 +413,7 @@ CPlanCommit::Outcome CPlanCommit::run()
         if (!m_asked)
             break;
     }
+    PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_server, m_serverAssignments);
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
         return Outcome::Stopped;

@@ -18,6 +18,11 @@
 #include "core/session.h"
 #include "planstore/plan_commit.h"
 #include "planstore/plan_loader.h"
+#include "planstore/plan_references.h"
+#include "planstore/version_cost_agreement.h"
+#include "core/server/reserved_record_io.h"
+#include "core/text/resource_text.h"
+#include "serverapi/wire/result_codes.h"
 #include "planstore/stored_link_check.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_date_edit.h"
@@ -190,6 +195,115 @@ TEST_F(PlanRecords, DanglingLinksReadFromTheServerAreNamedAtTheLoadAndGoneAfterT
     load();
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+}
+
+// A removes the resource testrig after taking it off its tasks; B, who read the plan before, assigns it
+// to Fix defects and saves: B is told, and the server holds no assignment of a resource it does not
+// have, nor a cost that differs from its assignments.
+TEST_F(PlanRecords, AnAssignmentOfAResourceAnotherSessionRemovedIsToldAndNotWritten)
+{
+    addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
+    const QList<dravik::ResourceRateRecord> rates = calendarAndRates();
+    const dravik::CWorkCalendar calendar = dravik::g_workCalendar;
+    session().userId = QStringLiteral("zoe");
+    session().password = QStringLiteral("zoe-pw");
+    session().userRole = dravik::Session::kProjectManager;
+    load();
+    const std::vector<CTaskRecord> zoePlan(g_taskList.begin(), g_taskList.end());
+
+    // The administrator takes testrig off its tasks, saves, and removes it from the resources.
+    session().userId = adminId();
+    session().password = adminPassword();
+    session().userRole = dravik::Session::kAdministrator;
+    load();
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        return dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
+            .deleteResources({ QStringLiteral("testrig") }, {});
+    }));
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    const auto resources = dravik::ReservedRecordIo::read(dravik::kResourceRecord);
+    ASSERT_TRUE(resources.has_value());
+    QList<dravik::CResourceRecord> list = dravik::ParseResourceText(resources->rep);
+    ASSERT_EQ(list.removeIf([](const dravik::CResourceRecord& r) { return r.id == QStringLiteral("testrig"); }), 1);
+    ASSERT_EQ(dravik::ReservedRecordIo::write(dravik::kResourceRecord, dravik::formatResourceText(list), QString(),
+                  QString(), dravik::ReservedRecordIo::kRep),
+        dravik::kServerOk);
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+
+    // Zoe, as she read the plan, assigns testrig to Fix defects and saves.
+    session().userId = QStringLiteral("zoe");
+    session().password = QStringLiteral("zoe-pw");
+    session().userRole = dravik::Session::kProjectManager;
+    g_taskList.Clear();
+    for (const CTaskRecord& t : zoePlan)
+        g_taskList.append(t);
+    dravik::g_workCalendar = calendar;
+    const qsizetype fix = g_taskList.indexOfTaskNo(36);
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        g_taskList.edit(fix)->m_assignments.push_back({ QStringLiteral("testrig"), 1, 0.0, false });
+        dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
+            .recostTask(fix, dravik::ResourceCosts(rates, g_taskList, dravik::g_workCalendar));
+        return true;
+    }));
+    m_prompt.clear();
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(m_prompt.texts(),
+        QStringList{
+            dravik::PlanReferences::kRemovedResources + QStringLiteral("\nTask 36 \"Fix defects\": testrig") });
+    const auto names = [](const CTaskRecord& t) {
+        QStringList ids;
+        for (const dravik::TaskResourceAssignment& a : t.m_assignments)
+            ids.append(a.m_strResourceId);
+        return ids;
+    };
+    EXPECT_EQ(names(task(36)), QStringList{ QStringLiteral("bob") });
+    const auto assignments = dravik::ReservedRecordIo::read(dravik::kAssignmentRecord);
+    ASSERT_TRUE(assignments.has_value());
+    EXPECT_FALSE(assignments->rep.contains(QStringLiteral("testrig")));
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+}
+
+// A version opened brings back its tasks over the assignments the server holds now: the plan read
+// after it prices again each task whose cost does not add up its amounts, and the save that follows
+// leaves costs and assignments that agree.
+TEST_F(PlanRecords, AVersionOpenedMakesItsAssignmentsAndCostsAgree)
+{
+    const QList<dravik::ResourceRateRecord> rates = calendarAndRates();
+    load();
+    int result = 0;
+    ASSERT_TRUE(dravik::CServerCall().CreateVersion(QStringLiteral("before"), QStringLiteral("Before"), result));
+    ASSERT_TRUE(dravik::CServerCall().SaveVersion(QStringLiteral("before"), result));
+    const QString versionCost = task(3).m_strCost;
+
+    // Gather requirements two days longer: it costs more, and so does its owner's assignment.
+    const QDate end = task(3).m_tPlannedEnd.date().addDays(2);
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        return dravik::CPlanDateEdit::commit(
+            g_taskList, dravik::g_workCalendar, openProject(), 3, dravik::CScheduleUpkeep::DateColumn::End, end, rates);
+    }));
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_NE(task(3).m_strCost, versionCost);
+    const std::string later
+        = "task 3 costs " + versionCost.toStdString() + ", its assignments " + task(3).m_strCost.toStdString();
+
+    ASSERT_TRUE(dravik::CServerCall().RetrieveVersion(QStringLiteral("before"), result));
+    // What the server holds now: the version's cost beside today's assignment.
+    const std::vector<std::string> opened = testsupport::planInvariantFaults();
+    EXPECT_NE(std::find(opened.begin(), opened.end(), later), opened.end()) << later;
+
+    // The plan window's reading of the opened version, and the save it makes.
+    m_prompt.clear();
+    openProject().deletedReports().clear();
+    load();
+    const std::vector<qsizetype> priced = dravik::VersionCostAgreement::mend(g_taskList, dravik::g_workCalendar, rates);
+    EXPECT_FALSE(priced.empty());
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    load();
+    EXPECT_EQ(task(3).m_strCost, versionCost);
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    // Nothing left to price: a later reading changes nothing.
+    EXPECT_TRUE(dravik::VersionCostAgreement::mend(g_taskList, dravik::g_workCalendar, rates).empty());
 }
 
 } // namespace

@@ -7,6 +7,8 @@ namespace dravik {
 
 namespace {
 
+constexpr qsizetype kMostCells = 4'000'000;
+
 // The most the pairs of base and side (lists of indices) can have in common, in order.
 void pairInOrder(const QList<qsizetype>& base, const QList<qsizetype>& side,
     const std::function<int(qsizetype, qsizetype)>& score, QList<qsizetype>& at)
@@ -15,6 +17,19 @@ void pairInOrder(const QList<qsizetype>& base, const QList<qsizetype>& side,
     const qsizetype cols = side.size();
     if (rows == 0 || cols == 0)
         return;
+    // A list past what a project holds (a hostile server's) is paired greedily, in order, rather than
+    // by a table of rows x cols.
+    if (rows * cols > kMostCells) {
+        qsizetype next = 0;
+        for (qsizetype s = 0; s < cols && next < rows; ++s)
+            for (qsizetype b = next; b < rows; ++b)
+                if (score(base[b], side[s]) > 0) {
+                    at[side[s]] = base[b];
+                    next = b + 1;
+                    break;
+                }
+        return;
+    }
     const auto width = static_cast<std::size_t>(cols + 1);
     const auto cell = [width](qsizetype b, qsizetype s) {
         return static_cast<std::size_t>(b) * width + static_cast<std::size_t>(s);

@@ -1,10 +1,9 @@
 #include "core/model/phase_record.h"
 
 #include "core/model/in_order_match.h"
+#include "core/model/rich_text_entries.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
-#include "richtext/rtf_reader.h"
-#include "richtext/rtf_writer.h"
 #include "serverapi/wire/result_codes.h"
 
 #include <algorithm>
@@ -74,31 +73,6 @@ int highestSerial(const QList<PhaseRecord>& phases)
     for (const PhaseRecord& p : phases)
         highest = std::max(highest, p.serialNo);
     return highest;
-}
-
-// Notes read as rich text (or plain text, when they are not RTF).
-richtext::RichDocument notesDocument(const QString& notes)
-{
-    return richtext::RtfReader::read(notes);
-}
-
-// The paragraphs of notes, less the empty ones at their end.
-qsizetype writtenParagraphs(const richtext::RichDocument& notes)
-{
-    qsizetype n = notes.paragraphs.size();
-    while (n > 0 && notes.paragraphs[n - 1].text().isEmpty())
-        --n;
-    return n;
-}
-
-bool beginsWith(const richtext::RichDocument& notes, const richtext::RichDocument& base, qsizetype count)
-{
-    if (notes.paragraphs.size() < count)
-        return false;
-    for (qsizetype i = 0; i < count; ++i)
-        if (notes.paragraphs[i].text() != base.paragraphs[i].text())
-            return false;
-    return true;
 }
 
 } // namespace
@@ -186,29 +160,7 @@ RecordEntries phaseDatabaseEntries()
 
 RecordEntries phaseNotesEntries()
 {
-    RecordEntries entries;
-    entries.name = [](const QString&) { return QStringLiteral("Notes"); };
-    entries.show = [](const QString& notes) { return notesDocument(notes).plainText(); };
-    // Paragraphs added after what was read, on both sides: the server's notes, then this session's
-    // new paragraphs.
-    entries.combine = [](const QString& baseText, const QString& mineText, const QString& theirsText)
-        -> std::optional<RecordEntries::Combined> {
-        if (mineText == theirsText)
-            return RecordEntries::Combined{ theirsText, theirsText };
-        const richtext::RichDocument base = notesDocument(baseText);
-        const richtext::RichDocument mine = notesDocument(mineText);
-        richtext::RichDocument merged = notesDocument(theirsText);
-        const qsizetype kept = writtenParagraphs(base);
-        const qsizetype theirsEnd = writtenParagraphs(merged);
-        if (!beginsWith(mine, base, kept) || !beginsWith(merged, base, kept) || writtenParagraphs(mine) <= kept
-            || theirsEnd <= kept)
-            return std::nullopt;
-        merged.paragraphs.resize(theirsEnd);
-        merged.paragraphs += mine.paragraphs.mid(std::min(kept, mine.paragraphs.size()));
-        const QString text = richtext::RtfWriter::write(merged);
-        return RecordEntries::Combined{ text, text };
-    };
-    return entries;
+    return richTextEntries(QStringLiteral("Notes"));
 }
 
 bool SavePhaseDatabase(const PhaseDatabase& read, const QList<PhaseRecord>& phases, const QString& notes, int& result,

@@ -1,5 +1,7 @@
 #include "core/model/project_info_record.h"
+
 #include "core/model/record_read_state.h"
+#include "core/model/rich_text_entries.h"
 
 #include "core/text/code_page_check.h"
 #include "core/text/code_page_gate.h"
@@ -206,11 +208,14 @@ RecordRead<QString> GetProjectInfoDocument()
 
 bool SaveProjectInfoDocument(const QString& read, const QString& document, int& result)
 {
-    RecordEntries whole;
-    whole.name = [](const QString&) { return QStringLiteral("Project information"); };
-    whole.show = [](const QString& text) { return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text; };
+    RecordEntries entries = richTextEntries(QStringLiteral("Project information"));
+    const auto plain = entries.show;
+    entries.show = [plain](const QString& text) {
+        const QString shown = plain(text);
+        return shown.size() > 200 ? shown.left(200) + QStringLiteral("...") : shown;
+    };
     const SharedRecordSave save = SharedRecordSave::reserved(
-        kProjectInfoRecord, QStringLiteral("project information"), ReservedRecordIo::kRes, { whole });
+        kProjectInfoRecord, QStringLiteral("project information"), ReservedRecordIo::kRes, { entries });
     const SharedRecordSave::Outcome outcome = save.save({ read }, { document });
     result = outcome.saved() ? kServerOk : outcome.code;
     return outcome.saved();

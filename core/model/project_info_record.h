@@ -46,8 +46,9 @@ void keepStoredForm(CProjectInfo& info);
 
 // The project-information document, or why it could not be read.
 RecordRead<QString> GetProjectInfoDocument();
-// Writes the document, after asking when another session changed it since read (the document as
-// this session read it); true on -406, with the code in result. Nothing else is shown.
+// Writes the document, merged with what another session stored since read (the document as this
+// session read it): paragraphs added on both sides are kept, any other change on both sides is
+// asked about in words; true on -406, with the code in result. Nothing else is shown.
 bool SaveProjectInfoDocument(const QString& read, const QString& document, int& result);
 
 } // namespace dravik

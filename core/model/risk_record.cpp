@@ -93,7 +93,9 @@ RecordEntries riskDatabaseEntries()
         const CRiskRecord& r = risks.first();
         QString shown
             = QStringLiteral("%1, %2, %3, %4, %5").arg(r.name, r.type, r.probability, r.impact, r.contingencyPlan);
-        if (r.occurrences > 0)
+        if (r.occurrences == 1)
+            shown += QStringLiteral(" (occurred once)");
+        else if (r.occurrences > 1)
             shown += QStringLiteral(" (occurred %1 times)").arg(r.occurrences);
         return shown;
     };

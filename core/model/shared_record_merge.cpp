@@ -261,9 +261,13 @@ QString SharedRecordSave::questionText(
                                   "what you changed:\n")
                        .arg(what, by);
     const QString removed = QStringLiteral("(removed)");
+    // A value of several lines (notes, a plan) stays under its label.
+    const auto value = [&removed](const std::optional<QString>& v, int indent) {
+        QString shown = v.value_or(removed);
+        return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', u'\n' + QString(indent, u' '));
+    };
     for (const EntryConflict& c : conflicts) {
-        text += QStringLiteral("\n%1\n    Yours: %2\n    Theirs: %3\n")
-                    .arg(c.name, c.mine.value_or(removed), c.theirs.value_or(removed));
+        text += QStringLiteral("\n%1\n    Yours: %2\n    Theirs: %3\n").arg(c.name, value(c.mine, 11), value(c.theirs, 12));
     }
     text += QStringLiteral("\nDo you want to keep your changes to these? No keeps what the server holds.");
     return text;

@@ -244,6 +244,9 @@ TEST_F(PlanOnStandin, AServerThatStopsAnsweringMidSaveIsToldAsNotAnsweringInTime
 {
     registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 500);
     edit(3)->m_strName = QStringLiteral("Gather all requirements");
+    // A link fewer, so that the link list has something to write: task 9 follows 7 only.
+    ASSERT_EQ(Task(9).m_preds.taskNo[1], 8);
+    edit(9)->m_preds.taskNo[1] = 0;
     StopServerAt stop(*m_standin, QStringLiteral("Saving Predecessor information"));
     CPlanCommit commit(dravik::openProject(), dravik::session());
     commit.setProgress(&stop);
@@ -294,8 +297,10 @@ TEST_F(PlanOnStandin, CancelEndsASaveThatWaitsForAStoppedServerAndTheNextSaveSto
     EXPECT_EQ(commit.run(), CPlanCommit::Outcome::Incomplete);
     m_standin->resume();
 
-    // One Cancel ended the save: the calls after it did not keep the user waiting again.
-    ASSERT_EQ(notice.showings().size(), 1u);
+    // One Cancel ended the save: the calls after it did not keep the user waiting again. The project's
+    // update lock is still let go, which waits once more (and is cancelled too: the same user's next
+    // save takes the lock again and lets it go).
+    ASSERT_EQ(notice.showings().size(), 2u);
     const auto& showing = notice.showings().front();
     ASSERT_TRUE(ticksWhenPaused && ticksWhenTold);
     EXPECT_GT(*ticksWhenTold, *ticksWhenPaused);
@@ -311,7 +316,7 @@ TEST_F(PlanOnStandin, CancelEndsASaveThatWaitsForAStoppedServerAndTheNextSaveSto
     m_prompt.clear();
     EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
-    EXPECT_EQ(notice.showings().size(), 1u);
+    EXPECT_EQ(notice.showings().size(), 2u);
     g_taskList.Clear();
     load();
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Gather all requirements"));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -517,6 +518,64 @@ TEST_F(OverlappingSaves, TheLinesAndLinksTheServerHoldsKeepTheirOrder)
     ASSERT_EQ(m_server.links.size(), 3);
     EXPECT_EQ(m_server.links.mid(0, 2), links);
     EXPECT_EQ(m_server.links[2].reportNo, 100014);
+}
+
+// A server whose task write fails by an exception, as memory running out does.
+class ThrowingServer final : public planstoretest::MemoryPlanServer {
+public:
+    explicit ThrowingServer(const planstoretest::MemoryPlanServer& held)
+        : MemoryPlanServer(held)
+    {
+    }
+    bool ModifyRecord(const dravik::TaskListRecord&, int&) override { throw std::bad_alloc(); }
+};
+
+TEST_F(OverlappingSaves, TheLockIsLetGoWhenTheSaveEndsByAnException)
+{
+    enter(m_bob);
+    kRenameShip.apply(m_bob.userId);
+    ThrowingServer server(m_server);
+    server.callAs(m_bob.userId, dravik::Session::kProjectManager);
+    EXPECT_THROW(CPlanCommit(openProject(), dravik::session(), server).run(), std::bad_alloc);
+    EXPECT_TRUE(server.lockHolder.isEmpty());
+    ASSERT_FALSE(server.calls.isEmpty());
+    EXPECT_EQ(server.calls.back(), QStringLiteral("UnlockUserUpdate"));
+}
+
+// A Yes to a delete against a change is the save's answer for that read: the read after it does not
+// ask again, whichever side deleted.
+TEST_F(OverlappingSaves, AnAnsweredDeleteIsNotAskedAgainAtTheReadAfterTheAnswer)
+{
+    for (const auto& [first, second] : { std::pair{ kDelete, kRenameShip }, std::pair{ kRenameShip, kDelete } }) {
+        SCOPED_TRACE(std::string(first.name) + " then " + second.name);
+        m_ann = { QStringLiteral("ann"), {}, {}, {} };
+        m_bob = { QStringLiteral("bob"), {}, {}, {} };
+        m_server.deleted.clear();
+        for (Instance* i : { &m_ann, &m_bob }) {
+            enter(*i);
+            load();
+            leave(*i);
+        }
+        enter(m_ann);
+        first.apply(m_ann.userId);
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        leave(m_ann);
+
+        enter(m_bob);
+        second.apply(m_bob.userId);
+        m_prompt.answer(dravik::PromptAnswer::Yes);
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        EXPECT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+        load();
+        // Bob's version: his renamed Ship back, or Ship deleted over Ann's name.
+        if (second.name == kRenameShip.name) {
+            ASSERT_NE(task(4), nullptr);
+            EXPECT_EQ(task(4)->m_strName, QStringLiteral("Ship by bob"));
+        } else {
+            EXPECT_EQ(task(4), nullptr);
+        }
+        leave(m_bob);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 
 namespace dravik {
@@ -47,6 +48,32 @@ QStringList resourceIds(const std::vector<TaskResourceAssignment>& base,
     return ids;
 }
 
+// The chosen links in the order of the plan: mine is in this plan's order, so its links keep it; a
+// link only the server holds (another session's) follows the link it followed there.
+PredecessorReports inPlanOrder(
+    const PredecessorReports& chosen, const PredecessorReports& mine, const PredecessorReports& theirs)
+{
+    std::vector<int> ordered;
+    for (int reportNo : mine)
+        if (holds(chosen, reportNo) && std::find(ordered.begin(), ordered.end(), reportNo) == ordered.end())
+            ordered.push_back(reportNo);
+    std::size_t at = 0;
+    for (int reportNo : theirs) {
+        if (!holds(chosen, reportNo))
+            continue;
+        const auto placed = std::find(ordered.begin(), ordered.end(), reportNo);
+        if (placed != ordered.end()) {
+            at = static_cast<std::size_t>(placed - ordered.begin()) + 1;
+            continue;
+        }
+        ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(at), reportNo);
+        ++at;
+    }
+    PredecessorReports result{};
+    std::copy_n(ordered.begin(), std::min(ordered.size(), result.size()), result.begin());
+    return result;
+}
+
 } // namespace
 
 PredecessorReports RelationMerge::predecessors(const PredecessorReports& base, const PredecessorReports& mine,
@@ -68,7 +95,7 @@ PredecessorReports RelationMerge::predecessors(const PredecessorReports& base, c
     for (int reportNo : mine)
         if (!holds(base, reportNo))
             add(reportNo);
-    return merged;
+    return inPlanOrder(merged, mine, theirs);
 }
 
 QStringList RelationMerge::assignmentConflicts(const std::vector<TaskResourceAssignment>& base,

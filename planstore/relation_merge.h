@@ -20,7 +20,9 @@ class RelationMerge {
 public:
     // Theirs without the predecessors this session removed, then the ones it added, as many as the
     // slots hold; dropped, when given, gets the ones that did not fit. Both sides adding or removing
-    // one link is no conflict.
+    // one link is no conflict. The result stands in plan order, as mine does (the server keeps a
+    // task's links in the order its tasks stand in the plan): a link only theirs holds comes after
+    // the link it followed there.
     static PredecessorReports predecessors(const PredecessorReports& base, const PredecessorReports& mine,
         const PredecessorReports& theirs, std::vector<int>* dropped = nullptr);
 

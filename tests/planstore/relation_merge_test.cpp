@@ -34,7 +34,11 @@ TEST_P(PredecessorMerge, EachSidesAdditionsAndRemovalsStay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PredecessorMerge,
-    testing::Values(LinkCase{ "NoChange", { 1, 2 }, { 2, 1 }, { 1, 2 }, { 1, 2 } },
+    testing::Values(LinkCase{ "NoChange", { 1, 2 }, { 1, 2 }, { 1, 2 }, { 1, 2 } },
+        LinkCase{ "MovedInThePlan", { 1, 2 }, { 2, 1 }, { 1, 2 }, { 2, 1 } },
+        LinkCase{ "AddedHereAboveAnExistingOne", { 15 }, { 14, 15 }, { 15 }, { 14, 15 } },
+        LinkCase{ "AddedThereAboveAnExistingOne", { 15 }, { 15 }, { 14, 15 }, { 14, 15 } },
+        LinkCase{ "AddedOnBothSidesAroundOneLink", { 2 }, { 1, 2 }, { 2, 3 }, { 1, 2, 3 } },
         LinkCase{ "AddedHere", { 1 }, { 1, 3 }, { 1 }, { 1, 3 } },
         LinkCase{ "AddedThere", { 1 }, { 1 }, { 1, 4 }, { 1, 4 } },
         LinkCase{ "AddedOnBothSides", { 1 }, { 1, 3 }, { 1, 4 }, { 1, 4, 3 } },

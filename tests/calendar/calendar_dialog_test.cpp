@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -129,6 +130,34 @@ TEST_F(CalendarDialogTest, OkClosesOnlyOnceTheCalendarIsStored)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(stored(), calendartest::kEmptyCalendar);
+}
+
+// Apply stores and the windows draw the new calendar, but the plan's dates are worked out again
+// only once the editor closes with Ok: a Cancel after Apply leaves them as they were.
+TEST_F(CalendarDialogTest, ThePlansDatesFollowTheCalendarOnlyAfterOk)
+{
+    stored() = calendartest::kEmptyCalendar;
+    QSignalSpy drawn(&dravik::openProject(), &COpenProject::calendarChanged);
+    QSignalSpy dated(&dravik::openProject(), &COpenProject::datesFromCalendarWanted);
+    for (const bool ok : { false, true }) {
+        SCOPED_TRACE(ok ? "Apply, then Ok" : "Apply, then Cancel");
+        drawn.clear();
+        dated.clear();
+        CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
+        dlg.LoadCalendar();
+        dlg.show();
+        m_prompt.answerText(QStringLiteral("x"));
+        dlg.editor().clickHeader(ok ? 1 : 7);
+        dlg.OnApply();
+        EXPECT_EQ(drawn.count(), 1);
+        EXPECT_EQ(dated.count(), 0);
+        if (ok)
+            dlg.OnOkButton();
+        else
+            dlg.reject();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dated.count(), ok ? 1 : 0);
+    }
 }
 
 TEST_F(CalendarDialogTest, CancelStoresNothing)

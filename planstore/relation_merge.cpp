@@ -50,8 +50,8 @@ QStringList resourceIds(const std::vector<TaskResourceAssignment>& base,
 
 // The chosen links in the order of the plan: mine is in this plan's order, so its links keep it; a
 // link only the server holds (another session's) follows the link it followed there.
-PredecessorReports inPlanOrder(
-    const PredecessorReports& chosen, const PredecessorReports& mine, const PredecessorReports& theirs)
+PredecessorReports inPlanOrder(const PredecessorReports& chosen, const PredecessorReports& mine,
+    const PredecessorReports& theirs, const RelationMerge::PlanPosition& planPosition)
 {
     std::vector<int> ordered;
     for (int reportNo : mine)
@@ -69,6 +69,20 @@ PredecessorReports inPlanOrder(
         ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(at), reportNo);
         ++at;
     }
+    if (planPosition) {
+        // Where the plan holds the tasks, their places decide; one it does not hold stays behind the
+        // link before it.
+        std::vector<std::pair<qsizetype, int>> keyed;
+        qsizetype last = -1;
+        for (int reportNo : ordered) {
+            const qsizetype at = planPosition(reportNo);
+            last = at >= 0 ? at : last;
+            keyed.emplace_back(last, reportNo);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            ordered[i] = keyed[i].second;
+    }
     PredecessorReports result{};
     std::copy_n(ordered.begin(), std::min(ordered.size(), result.size()), result.begin());
     return result;
@@ -77,7 +91,7 @@ PredecessorReports inPlanOrder(
 } // namespace
 
 PredecessorReports RelationMerge::predecessors(const PredecessorReports& base, const PredecessorReports& mine,
-    const PredecessorReports& theirs, std::vector<int>* dropped)
+    const PredecessorReports& theirs, std::vector<int>* dropped, const PlanPosition& planPosition)
 {
     PredecessorReports merged{};
     std::size_t used = 0;
@@ -95,7 +109,7 @@ PredecessorReports RelationMerge::predecessors(const PredecessorReports& base, c
     for (int reportNo : mine)
         if (!holds(base, reportNo))
             add(reportNo);
-    return inPlanOrder(merged, mine, theirs);
+    return inPlanOrder(merged, mine, theirs, planPosition);
 }
 
 QStringList RelationMerge::assignmentConflicts(const std::vector<TaskResourceAssignment>& base,

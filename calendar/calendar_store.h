@@ -43,7 +43,10 @@ public:
 
     // The project's working calendar reads the stored calendar again, and every window whose dates
     // follow it is told (Follow), or only the windows that draw it (Drawn).
-    enum class PlanDates { Follow, Drawn };
+    enum class PlanDates {
+        Follow,
+        Drawn
+    };
     static void reloadWorkingCalendar(
         COpenProject& project, const Session& session, PlanDates planDates = PlanDates::Follow);
 };

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -158,6 +159,29 @@ TEST_F(CalendarDialogTest, ThePlansDatesFollowTheCalendarOnlyAfterOk)
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dated.count(), ok ? 1 : 0);
     }
+}
+
+// A calendar that could not be read takes no holiday: nothing entered there could ever be stored.
+TEST_F(CalendarDialogTest, ACalendarThatWasNotReadTakesNoHoliday)
+{
+    m_state.readResult = -3;
+    CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
+    dlg.LoadCalendar();
+    dlg.show();
+    m_prompt.clear();
+    const QString before = dlg.editor().text();
+    // A press on every day and weekday heading: the headings would make their days holidays.
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    for (QLabel* header : dlg.findChildren<QLabel*>())
+        QCoreApplication::sendEvent(header, &press);
+    dlg.OnReset();
+    dlg.runMenuCommand(calendar_id::kSetAsHoliday);
+    EXPECT_EQ(dlg.editor().text(), before);
+    EXPECT_EQ(dlg.cellMenuFor(indexOfDay(dlg, 14)), nullptr);
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+        EXPECT_FALSE(box->isEnabled()) << box->text().toStdString();
+    EXPECT_TRUE(m_state.writes.empty());
 }
 
 TEST_F(CalendarDialogTest, CancelStoresNothing)

@@ -54,8 +54,7 @@ TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTe
 
     EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
     EXPECT_EQ(m_server.calls,
-        (QStringList{
-            "list", "add new2  8 ", "add rx1  3 r@x", "delete old", "modify chg  3 new@x", "write" }));
+        (QStringList{ "list", "add new2  8 ", "add rx1  3 r@x", "delete old", "modify chg  3 new@x", "write" }));
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     EXPECT_EQ(m_prompt.messages()[0].text, ResourceCommit::kRemovalQuestion.arg("old"));
     EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
@@ -128,8 +127,7 @@ TEST_F(ResourceCommitTest, AFailedAdditionTakesBackTheOnesMadeAndStopsTheSave)
     m_prompt.answer(PromptAnswer::Yes);
 
     EXPECT_EQ(Run(), ResourceCommit::Outcome::AdditionFailed);
-    EXPECT_EQ(
-        m_server.calls, (QStringList{ "list", "add c  3 ", "add b  3 ", "add a  3 ", "delete c", "delete b" }));
+    EXPECT_EQ(m_server.calls, (QStringList{ "list", "add c  3 ", "add b  3 ", "add a  3 ", "delete c", "delete b" }));
     EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Could not save resource 'a',\n") + CServerError::message(-300));
     EXPECT_EQ(m_book.savedIds, QStringList{ "kept" });
 }

@@ -116,7 +116,7 @@ void CGanttDoc::refillMemberBox()
         // last read gave, or all members alone, and the user hears why once.
         if (!m_resourcesUnread)
             showMessage(QStringLiteral("The resource list could not be read from the Quorvex Server:\n%1\n\n"
-                                       "The chart offers no team member of its own until it has been read.")
+                                       "The chart offers its team members to choose from once it has been read.")
                             .arg(resources.reason()),
                 PromptIcon::Warning);
         m_resourcesUnread = true;

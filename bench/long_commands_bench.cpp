@@ -51,9 +51,16 @@ QString tempPath(const QString& name)
     return dir.filePath(name);
 }
 
+// The weeks a plan of one summary spreads its chains over: the last chain ends before 2032, well
+// within the dates a record can carry, at any size.
+constexpr int kChainWeeks = 300;
+
 // A plan as the generator makes them: a summary over every nine tasks, each task a week after the one
 // nine before it, an owner and a predecessor on every plain task. With oneSummary, the first task is
-// a summary over all the others.
+// a summary over all the others, which stand in chains of ten as the program schedules them: each a
+// working week from the Monday after its predecessor's Friday, the chains starting in turn over
+// kChainWeeks weeks, so that a plan of any size keeps storable dates and an edit moves nothing
+// the schedule would not.
 void fillPlan(CTaskList& list, int tasks, bool oneSummary = false)
 {
     const CTaskList::ResetScope reset(list);
@@ -67,7 +74,11 @@ void fillPlan(CTaskList& list, int tasks, bool oneSummary = false)
         t.m_bSummary = summary;
         t.m_nLevel = oneSummary ? (no == 1 ? 0 : 1) : (summary ? 0 : 1);
         t.m_strName = QStringLiteral("Task %1 <of the plan>").arg(no);
-        const QDate start = kFirstDay.addDays(7 * (no / 10));
+        // The second task stands alone, so that it may be made the summary of the rest.
+        const int inChain = no >= 3 ? (no - 3) % 10 : 0;
+        const QDate start = !oneSummary ? kFirstDay.addDays(7 * (no / 10))
+            : no <= 2                   ? kFirstDay
+                                        : kFirstDay.addDays(7 * (((no - 3) / 10) % kChainWeeks + inChain));
         t.m_tPlannedStart = QDateTime(start, QTime(0, 0));
         t.m_tPlannedEnd = QDateTime(start.addDays(4), QTime(0, 0));
         t.m_strPlannedDays = QStringLiteral("5");
@@ -76,7 +87,7 @@ void fillPlan(CTaskList& list, int tasks, bool oneSummary = false)
             t.m_strOwner = QStringLiteral("user%1").arg(no % 50);
             t.m_assignments
                 = { { t.m_strOwner, 1, 0.0, true }, { QStringLiteral("user%1").arg((no + 7) % 50), 1, 0.0, false } };
-            if (no > 2)
+            if (no > 2 && (!oneSummary || inChain > 0))
                 t.m_preds.taskNo[0] = no - 1;
         }
         list.append(std::move(t));

@@ -486,7 +486,12 @@ void BM_SaveHtmlReportsFloor(benchmark::State& state)
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
     dravik::PlanReportData data = dravik::PlanReportData::fromOpenProject(dravik::session(), dravik::openProject());
-    data.resources = dravik::GetResourceList().valueOr({});
+    const auto resources = dravik::GetResourceList();
+    if (!resources) {
+        state.SkipWithError("the resource list was not read");
+        return;
+    }
+    data.resources = resources.value();
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :
             { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {

@@ -1,5 +1,7 @@
 #include "calendar/calendar_config_dlg.h"
 
+#include "core/model/open_project.h"
+
 #include "calendar/calendar_ids.h"
 #include "calendar/holiday_comment_prompt.h"
 #include "core/text/holiday_calendar_text.h"
@@ -175,6 +177,7 @@ QHBoxLayout* CCalendarConfigDlg::buildButtons()
     HelpTopic::bind(m_pHelp, QStringLiteral("Configuring calendar"));
     m_okButton = ok;
     m_applyButton = apply;
+    m_resetButton = reset;
     connect(ok, &QPushButton::clicked, this, &CCalendarConfigDlg::OnOkButton);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(reset, &QPushButton::clicked, this, &CCalendarConfigDlg::OnReset);
@@ -191,6 +194,9 @@ void CCalendarConfigDlg::LoadCalendar()
     const bool mayWrite = m_loaded == CalendarStore::LoadOutcome::Loaded;
     m_okButton->setEnabled(mayWrite);
     m_applyButton->setEnabled(mayWrite);
+    // Nor does it take changes: the days can be looked at, no holiday set or removed.
+    m_mayEdit = mayWrite;
+    m_resetButton->setEnabled(mayWrite);
     m_editor.load(HolidayCalendarText::read(text).lists);
     refresh();
     // Days are chosen with the mouse; until one is, the holiday list is what the keyboard works in.
@@ -230,13 +236,18 @@ void CCalendarConfigDlg::OnApply()
 
 void CCalendarConfigDlg::OnOkButton()
 {
-    // Holidays that did not reach the server would be lost with the window: it stays open.
-    if (save())
-        accept();
+    // Holidays that did not reach the server would be lost with the window: it stays open. Apply
+    // leaves the plan's dates alone (the user may still cancel); Ok works them out on what is stored.
+    if (!save())
+        return;
+    accept();
+    m_project.announceDatesFromCalendar();
 }
 
 void CCalendarConfigDlg::OnReset()
 {
+    if (!m_mayEdit)
+        return;
     m_editor.reset();
     refresh();
 }
@@ -259,7 +270,7 @@ void CCalendarConfigDlg::refresh()
     m_pYearlyCheck->setChecked(panel.yearly);
     m_pWeeklyCheck->setChecked(panel.weekly);
     for (QCheckBox* box : { m_pHolidayCheck, m_pYearlyCheck, m_pWeeklyCheck })
-        box->setEnabled(panel.checksEnabled);
+        box->setEnabled(panel.checksEnabled && m_mayEdit);
     m_pList->clear();
     for (const HolidayRow& row : m_editor.holidayRows())
         m_pList->addTopLevelItem(new QTreeWidgetItem(QStringList{ row.type, row.date }));
@@ -267,6 +278,8 @@ void CCalendarConfigDlg::refresh()
 
 QMenu* CCalendarConfigDlg::cellMenuFor(int cellIndex)
 {
+    if (!m_mayEdit)
+        return nullptr;
     HolidayDetails details;
     const CellMenu kind = m_editor.rightClickCell(MonthGrid::codeOf(cellIndex), &details);
     refresh();
@@ -295,6 +308,8 @@ QMenu* CCalendarConfigDlg::cellMenuFor(int cellIndex)
 
 void CCalendarConfigDlg::runMenuCommand(int id)
 {
+    if (!m_mayEdit)
+        return;
     switch (id) {
     case calendar_id::kOccursWeekly:
         m_editor.occursWeekly();
@@ -337,6 +352,8 @@ void CCalendarConfigDlg::onCellRightClick(int index, const QPoint& globalPos)
 
 void CCalendarConfigDlg::onHeaderRightClick(int weekday, const QPoint& globalPos)
 {
+    if (!m_mayEdit)
+        return;
     const bool offer = m_editor.rightClickHeader(weekday);
     refresh();
     if (!offer)
@@ -374,9 +391,10 @@ bool CCalendarConfigDlg::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
+            // A cell is chosen to be looked at; a weekday's heading makes its days holidays.
             if (index >= 0)
                 m_editor.clickCell(MonthGrid::codeOf(index));
-            else
+            else if (m_mayEdit)
                 m_editor.clickHeader(weekday);
             refresh();
             return true;

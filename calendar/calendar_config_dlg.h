@@ -85,6 +85,10 @@ private:
     QString m_read; // the stored text as loaded or last saved, for the merge with what the server holds
     QPushButton* m_okButton = nullptr;
     QPushButton* m_applyButton = nullptr;
+    QPushButton* m_resetButton = nullptr;
+    // The stored calendar was read: the holidays may be changed. A change made over a calendar that
+    // was not read could never be stored.
+    bool m_mayEdit = true;
     std::array<QLabel*, MonthGrid::kCells> m_cells{};
     std::array<QLabel*, 7> m_headers{};
     QLabel* m_pCaption = nullptr;

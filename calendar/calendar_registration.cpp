@@ -27,7 +27,7 @@ void runEditor(COpenProject& project, const Session& session)
 {
     CCalendarConfigDlg dlg(project, session);
     dlg.LoadCalendar();
-    // A stored calendar has already reloaded the working calendar and told the windows.
+    // A stored calendar has already reloaded the working calendar and, after Ok, the plan's dates.
     dlg.exec();
 }
 

@@ -162,7 +162,7 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
         return SaveOutcome::Failed;
     if (*result == kServerOk) {
         showMessage(QStringLiteral("The Calender was saved"), PromptIcon::Information);
-        reloadWorkingCalendar(project, session);
+        reloadWorkingCalendar(project, session, PlanDates::Drawn);
         return SaveOutcome::Saved;
     }
     if (*result == kProjectLocked) {
@@ -178,11 +178,14 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
     return SaveOutcome::Failed;
 }
 
-void CalendarStore::reloadWorkingCalendar(COpenProject& project, const Session& session)
+void CalendarStore::reloadWorkingCalendar(COpenProject& project, const Session& session, PlanDates planDates)
 {
     const Session& s = session;
     project.workCalendar().LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password);
-    project.announceCalendarChanged();
+    if (planDates == PlanDates::Follow)
+        project.announceCalendarChanged();
+    else
+        project.announceCalendarReloaded();
 }
 
 } // namespace dravik

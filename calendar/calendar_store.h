@@ -42,13 +42,18 @@ public:
     // editor loaded; a holiday both sides changed is asked about); stored, when given, gets what the
     // server then holds. Nothing is written after a load that did not read the stored calendar, so
     // that an editor which never saw the stored holidays cannot wipe them out. A stored calendar
-    // becomes the project's working calendar.
+    // becomes the project's working calendar; the plan's dates are left to the editor's Ok.
     static SaveOutcome save(const QString& read, const QString& text, LoadOutcome loaded, COpenProject& project,
         const Session& session, QString* stored = nullptr);
 
     // The project's working calendar reads the stored calendar again, and every window whose dates
-    // follow it is told.
-    static void reloadWorkingCalendar(COpenProject& project, const Session& session);
+    // follow it is told (Follow), or only the windows that draw it (Drawn).
+    enum class PlanDates {
+        Follow,
+        Drawn
+    };
+    static void reloadWorkingCalendar(
+        COpenProject& project, const Session& session, PlanDates planDates = PlanDates::Follow);
 };
 
 } // namespace dravik

@@ -210,15 +210,20 @@ bool CPlanReports::prepare(
 {
     switch (kind) {
     case PlanReportKind::Resources:
-        data.resources = GetResourceList().valueOr({});
-        if (data.resources.isEmpty()) {
+    case PlanReportKind::Summary: {
+        // A report without the resources it could not read would pass for the project's own.
+        const RecordRead<QList<CResourceRecord>> read = GetResourceList();
+        if (!read) {
+            showMessage(recordReadFailureText(QStringLiteral("resource list"), read.reason()), PromptIcon::Warning);
+            return false;
+        }
+        data.resources = read.value();
+        if (kind == PlanReportKind::Resources && data.resources.isEmpty()) {
             showMessage(kNoResources, PromptIcon::Information);
             return false;
         }
         return true;
-    case PlanReportKind::Summary:
-        data.resources = GetResourceList().valueOr({});
-        return true;
+    }
     case PlanReportKind::Plan:
         if (project.isPlanModified()
             && prompt().message(QString(), kSaveFirst, PromptButtons::YesNo, PromptIcon::Information)

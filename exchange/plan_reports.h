@@ -62,8 +62,9 @@ public:
 
     // The report's own steps before a file is asked for. Resources: reads the project's resources
     // into data and stops (false) with a message when there are none. Summary: reads them, none is
-    // fine. Plan: a modified plan (of project) brings the question whether to commit it first, and Yes runs
-    // commitPlan; the report shows the plan in memory either way.
+    // fine. A read that fails stops both (false), saying what could not be read. Plan: a modified plan (of project)
+    // brings the question whether to commit it first, and Yes runs commitPlan; the report shows the plan in memory
+    // either way.
     static bool prepare(PlanReportKind kind, PlanReportData& data, const COpenProject& project,
         const std::function<void()>& commitPlan);
 

@@ -3,6 +3,7 @@
 #include "core/files/program_settings.h"
 #include "core/model/open_project.h"
 #include "core/model/resource_record.h"
+#include "core/prompt.h"
 #include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_context.h"
@@ -28,7 +29,7 @@ QString selectedText(const QComboBox* box)
 
 CGanttDoc::CGanttDoc(COpenProject& project)
     : m_project(project)
-    , m_resources([] { return GetResourceList().valueOr({}); })
+    , m_resources([] { return GetResourceList(); })
     , m_today([] { return QDate::currentDate(); })
 {
     connect(&project, &COpenProject::planReloaded, this, &CGanttDoc::markStale);
@@ -109,11 +110,30 @@ void CGanttDoc::refillMemberBox()
     QComboBox* box = c ? c->choices().ganttResourceBox() : nullptr;
     if (!box)
         return;
+    const RecordRead<QList<CResourceRecord>> resources = m_resources();
+    if (!resources) {
+        // No list of members is offered as the project's when none was read: the box keeps what the
+        // last read gave, or all members alone, and the user hears why once.
+        if (!m_resourcesUnread)
+            showMessage(QStringLiteral("The resource list could not be read from the Quorvex Server:\n%1\n\n"
+                                       "The chart offers its team members to choose from once it has been read.")
+                            .arg(resources.reason()),
+                PromptIcon::Warning);
+        m_resourcesUnread = true;
+        if (box->count() == 0) {
+            m_fillingBoxes = true;
+            box->addItem(kAllMembers);
+            box->setCurrentIndex(0);
+            m_fillingBoxes = false;
+        }
+        return;
+    }
+    m_resourcesUnread = false;
     const QString remembered = selectedText(box);
     m_fillingBoxes = true;
     box->clear();
     box->addItem(kAllMembers);
-    for (const CResourceRecord& r : m_resources())
+    for (const CResourceRecord& r : resources.value())
         if (r.type == QLatin1String("Project Manager") || r.type == QLatin1String("Project Leader")
             || r.type == QLatin1String("Team Member"))
             box->addItem(r.id);

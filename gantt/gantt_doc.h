@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/server/record_read.h"
 #include "core/text/resource_text.h"
 #include "gantt/gantt_chart_model.h"
 #include "shell/document_template.h"
@@ -52,7 +53,8 @@ public:
     void onActivated();
 
     // Where the team members come from (the server's resource list unless a test gives its own).
-    void setResourceSource(std::function<QList<CResourceRecord>()> source) { m_resources = std::move(source); }
+    using ResourceSource = std::function<RecordRead<QList<CResourceRecord>>()>;
+    void setResourceSource(ResourceSource source) { m_resources = std::move(source); }
     void setClock(std::function<QDate()> today) { m_today = std::move(today); }
     // The choices used when there is no main frame with its toolbar (tests, a bare window).
     void setFilter(const gantt::GanttFilter& filter);
@@ -74,7 +76,9 @@ private:
     bool m_rebuildQueued = false;
     bool m_fillingBoxes = false;
     int m_builds = 0;
-    std::function<QList<CResourceRecord>()> m_resources;
+    ResourceSource m_resources;
+    // The last read of the resource list failed and the user was told: the next failure says nothing.
+    bool m_resourcesUnread = false;
     std::function<QDate()> m_today;
 };
 

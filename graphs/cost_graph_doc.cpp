@@ -20,7 +20,12 @@ bool CCostGraphDoc::onNewDocument()
         return true;
     }
     WaitCursor wait;
-    m_state.setDays(m_source());
+    const std::optional<QList<CostDayNode>> days = m_source();
+    if (!days) {
+        showMessage(graphs::unreadRatesText(), PromptIcon::Warning);
+        return false;
+    }
+    m_state.setDays(*days);
     return true;
 }
 
@@ -32,7 +37,13 @@ void CCostGraphDoc::UpdateGraphViews()
 void CCostGraphDoc::OnRefresh()
 {
     WaitCursor wait;
-    m_state.setDays(m_source());
+    // The graph keeps what it showed when the rates can't be read again.
+    const std::optional<QList<CostDayNode>> days = m_source();
+    if (!days) {
+        showMessage(graphs::unreadRatesText(), PromptIcon::Warning);
+        return;
+    }
+    m_state.setDays(*days);
     UpdateGraphViews();
 }
 

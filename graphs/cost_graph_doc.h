@@ -5,6 +5,7 @@
 #include "shell/document_template.h"
 
 #include <functional>
+#include <optional>
 
 namespace dravik {
 
@@ -29,14 +30,16 @@ public:
     void onToggleType();
 
     // Where the day series comes from (the plan and the server's rates unless a test gives its own).
-    void setSeriesSource(std::function<QList<CostDayNode>()> source) { m_source = std::move(source); }
+    // The series, or nullopt when it could not be priced.
+    using SeriesSource = std::function<std::optional<QList<CostDayNode>>()>;
+    void setSeriesSource(SeriesSource source) { m_source = std::move(source); }
 
 private:
     void UpdateGraphViews();
 
     COpenProject& m_project;
     graphs::GraphSeriesState m_state;
-    std::function<QList<CostDayNode>()> m_source;
+    SeriesSource m_source;
 };
 
 } // namespace dravik

@@ -7,12 +7,21 @@
 
 namespace dravik::graphs {
 
-QList<CostDayNode> BuildDailyCostSeries(COpenProject& project)
+std::optional<QList<CostDayNode>> BuildDailyCostSeries(COpenProject& project)
 {
+    const std::optional<QList<ResourceRateRecord>> rates = readResourceRates();
+    if (!rates)
+        return std::nullopt;
     CTaskList& tasks = project.taskList();
     const CWorkCalendar& calendar = project.workCalendar();
-    const ResourceCosts costs(readResourceRates().value_or(QList<ResourceRateRecord>{}), tasks, calendar);
+    const ResourceCosts costs(*rates, tasks, calendar);
     return CostSeries::build(costs, tasks, calendar);
+}
+
+QString unreadRatesText()
+{
+    return QStringLiteral("The resource rates could not be read from the Quorvex Server.\n\n"
+                          "The graph is drawn once they have been read.");
 }
 
 } // namespace dravik::graphs

@@ -3,6 +3,9 @@
 #include "core/model/cost_series.h"
 
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 namespace dravik {
 class COpenProject;
@@ -10,8 +13,11 @@ class COpenProject;
 
 namespace dravik::graphs {
 
-// The project's plan as a day series, priced with the rates read from the server now. Rates that can't be
-// read price every resource at 0: the series still shows which tasks use which resource.
-QList<CostDayNode> BuildDailyCostSeries(COpenProject& project);
+// The project's plan as a day series, priced with the rates read from the server now; nullopt when
+// the rates can't be read (a series priced at nothing would pass for the project's costs).
+std::optional<QList<CostDayNode>> BuildDailyCostSeries(COpenProject& project);
+
+// What a graph says when the rates could not be read.
+QString unreadRatesText();
 
 } // namespace dravik::graphs

@@ -15,7 +15,7 @@ namespace dravik {
 ResUsageDoc::ResUsageDoc(COpenProject& project)
     : m_project(project)
     , m_source([&project] { return graphs::BuildDailyCostSeries(project); })
-    , m_resources([] { return GetResourceList().valueOr({}); })
+    , m_resources([] { return GetResourceList(); })
 {
 }
 
@@ -28,9 +28,27 @@ bool ResUsageDoc::onNewDocument()
         return true;
     }
     WaitCursor wait;
-    m_state.series().setDays(m_source());
-    m_state.setResources(m_resources());
+    // A group's usage drawn without the resources it could not read would show them idle.
+    const RecordRead<QList<CResourceRecord>> resources = m_resources();
+    if (!resources) {
+        tellUnread(resources.reason());
+        return false;
+    }
+    const std::optional<QList<CostDayNode>> days = m_source();
+    if (!days) {
+        showMessage(graphs::unreadRatesText(), PromptIcon::Warning);
+        return false;
+    }
+    m_state.series().setDays(*days);
+    m_state.setResources(resources.value());
     return true;
+}
+
+void ResUsageDoc::tellUnread(const QString& reason)
+{
+    if (!m_resourcesUnread)
+        showMessage(recordReadFailureText(QStringLiteral("resource list"), reason), PromptIcon::Warning);
+    m_resourcesUnread = true;
 }
 
 void ResUsageDoc::setCombo(QComboBox* combo)
@@ -75,7 +93,13 @@ void ResUsageDoc::onScale(graphs::Scale scale)
 void ResUsageDoc::OnRefresh()
 {
     WaitCursor wait;
-    m_state.series().setDays(m_source());
+    // The graph keeps what it showed when the rates can't be read again.
+    const std::optional<QList<CostDayNode>> days = m_source();
+    if (!days) {
+        showMessage(graphs::unreadRatesText(), PromptIcon::Warning);
+        return;
+    }
+    m_state.series().setDays(*days);
     onScale(m_state.series().scale());
 }
 
@@ -97,9 +121,16 @@ void ResUsageDoc::refillCombo()
 {
     if (!m_combo)
         return;
+    // The combo keeps the resources of the last read that succeeded.
+    const RecordRead<QList<CResourceRecord>> resources = m_resources();
+    if (!resources) {
+        tellUnread(resources.reason());
+        return;
+    }
+    m_resourcesUnread = false;
     const QString remembered = m_combo->currentIndex() >= 0 ? m_combo->currentText() : QString();
     QStringList ids;
-    for (const CResourceRecord& r : m_resources())
+    for (const CResourceRecord& r : resources.value())
         ids.append(r.id);
     const graphs::UsageChoices choices = graphs::makeUsageChoices(ids, remembered);
     m_fillingCombo = true;

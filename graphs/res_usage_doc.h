@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/model/cost_series.h"
+#include "core/server/record_read.h"
 #include "core/text/resource_text.h"
 #include "graphs/usage_state.h"
 #include "shell/document_template.h"
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 
@@ -37,22 +39,29 @@ public:
     void refillCombo();
 
     // Where the series and the resources come from (the plan and the server unless a test gives its own).
-    void setSeriesSource(std::function<QList<CostDayNode>()> source) { m_source = std::move(source); }
-    void setResourceSource(std::function<QList<CResourceRecord>()> source) { m_resources = std::move(source); }
+    // The series, or nullopt when it could not be priced.
+    using SeriesSource = std::function<std::optional<QList<CostDayNode>>()>;
+    void setSeriesSource(SeriesSource source) { m_source = std::move(source); }
+    using ResourceSource = std::function<RecordRead<QList<CResourceRecord>>()>;
+    void setResourceSource(ResourceSource source) { m_resources = std::move(source); }
     // The combo the document reads (the main frame's unless a test gives its own).
     void setCombo(QComboBox* combo);
     QComboBox* combo() const;
 
 private:
     void UpdateGraphViews();
+    // Says once, until a read succeeds, that the resource list could not be read.
+    void tellUnread(const QString& reason);
 
     COpenProject& m_project;
     graphs::UsageState m_state;
     bool m_viewsReady = false;
     bool m_fillingCombo = false;
     QComboBox* m_combo = nullptr;
-    std::function<QList<CostDayNode>()> m_source;
-    std::function<QList<CResourceRecord>()> m_resources;
+    SeriesSource m_source;
+    ResourceSource m_resources;
+    // The last read of the resource list failed and the user was told: the next failure says nothing.
+    bool m_resourcesUnread = false;
 };
 
 } // namespace dravik

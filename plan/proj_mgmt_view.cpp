@@ -139,7 +139,7 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
             OnPictureClick();
     });
     CTaskSheetTrigger::install(m_grid, m_context, [this] { return m_resourceRates; });
-    connect(&m_project, &COpenProject::calendarChanged, this, [this] { run(&CProjMgmtView::recomputeDates); });
+    connect(&m_project, &COpenProject::datesFromCalendarWanted, this, [this] { run(&CProjMgmtView::recomputeDates); });
     // A calendar the plan could not be dated by is refused before it is stored.
     m_project.setCalendarCheck(
         [this](const CWorkCalendar& calendar) { return ScheduleGuard::calendarRefusal(m_tasks, calendar); });

@@ -1243,7 +1243,8 @@ void CPlanCommit::takeOtherLinks()
         std::vector<int> dropped;
         const PredecessorReports merged = task.m_bSummary
             ? PredecessorReports{}
-            : RelationMerge::predecessors(task.m_loadedPredReports, mine, theirs, &dropped);
+            : RelationMerge::predecessors(task.m_loadedPredReports, mine, theirs, &dropped,
+                [&positionOf](int r) { return positionOf.value(r, -1); });
         noteDroppedLinks(task.m_nReportNo, dropped);
         // A link to a task this plan does not hold yet is left to the save, which keeps it.
         if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })
@@ -1934,8 +1935,9 @@ void CPlanCommit::savePredecessorLinks()
         PredecessorReports merged{};
         if (!task.m_bSummary) {
             std::vector<int> dropped;
-            const PredecessorReports all = RelationMerge::predecessors(
-                task.m_loadedPredReports, reportsOf(helper, task.m_preds), serverLinksOf(task.m_nReportNo), &dropped);
+            const PredecessorReports all = RelationMerge::predecessors(task.m_loadedPredReports,
+                reportsOf(helper, task.m_preds), serverLinksOf(task.m_nReportNo), &dropped,
+                [&positionOf](int r) { return positionOf.value(r, -1); });
             noteDroppedLinks(task.m_nReportNo, dropped);
             std::size_t used = 0;
             for (int reportNo : all)

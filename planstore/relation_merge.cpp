@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 
 namespace dravik {
@@ -47,10 +48,50 @@ QStringList resourceIds(const std::vector<TaskResourceAssignment>& base,
     return ids;
 }
 
+// The chosen links in the order of the plan: mine is in this plan's order, so its links keep it; a
+// link only the server holds (another session's) follows the link it followed there.
+PredecessorReports inPlanOrder(const PredecessorReports& chosen, const PredecessorReports& mine,
+    const PredecessorReports& theirs, const RelationMerge::PlanPosition& planPosition)
+{
+    std::vector<int> ordered;
+    for (int reportNo : mine)
+        if (holds(chosen, reportNo) && std::find(ordered.begin(), ordered.end(), reportNo) == ordered.end())
+            ordered.push_back(reportNo);
+    std::size_t at = 0;
+    for (int reportNo : theirs) {
+        if (!holds(chosen, reportNo))
+            continue;
+        const auto placed = std::find(ordered.begin(), ordered.end(), reportNo);
+        if (placed != ordered.end()) {
+            at = static_cast<std::size_t>(placed - ordered.begin()) + 1;
+            continue;
+        }
+        ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(at), reportNo);
+        ++at;
+    }
+    if (planPosition) {
+        // Where the plan holds the tasks, their places decide; one it does not hold stays behind the
+        // link before it.
+        std::vector<std::pair<qsizetype, int>> keyed;
+        qsizetype last = -1;
+        for (int reportNo : ordered) {
+            const qsizetype at = planPosition(reportNo);
+            last = at >= 0 ? at : last;
+            keyed.emplace_back(last, reportNo);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            ordered[i] = keyed[i].second;
+    }
+    PredecessorReports result{};
+    std::copy_n(ordered.begin(), std::min(ordered.size(), result.size()), result.begin());
+    return result;
+}
+
 } // namespace
 
 PredecessorReports RelationMerge::predecessors(const PredecessorReports& base, const PredecessorReports& mine,
-    const PredecessorReports& theirs, std::vector<int>* dropped)
+    const PredecessorReports& theirs, std::vector<int>* dropped, const PlanPosition& planPosition)
 {
     PredecessorReports merged{};
     std::size_t used = 0;
@@ -68,7 +109,7 @@ PredecessorReports RelationMerge::predecessors(const PredecessorReports& base, c
     for (int reportNo : mine)
         if (!holds(base, reportNo))
             add(reportNo);
-    return merged;
+    return inPlanOrder(merged, mine, theirs, planPosition);
 }
 
 QStringList RelationMerge::assignmentConflicts(const std::vector<TaskResourceAssignment>& base,

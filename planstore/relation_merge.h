@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace dravik {
@@ -20,9 +21,13 @@ class RelationMerge {
 public:
     // Theirs without the predecessors this session removed, then the ones it added, as many as the
     // slots hold; dropped, when given, gets the ones that did not fit. Both sides adding or removing
-    // one link is no conflict.
+    // one link is no conflict. The result stands in plan order (the server keeps a task's links in
+    // the order its tasks stand in the plan): by planPosition (a record's place in the plan, -1 for
+    // one the plan does not hold, which keeps its place after the link it followed), or without it
+    // in mine's order, which is the plan's, a link only theirs holds after the link it followed there.
+    using PlanPosition = std::function<qsizetype(int reportNo)>;
     static PredecessorReports predecessors(const PredecessorReports& base, const PredecessorReports& mine,
-        const PredecessorReports& theirs, std::vector<int>* dropped = nullptr);
+        const PredecessorReports& theirs, std::vector<int>* dropped = nullptr, const PlanPosition& planPosition = {});
 
     // The resources, by resource id, that both sides changed since the base, each to another choice
     // (a removal counts as a change). Amounts alone are not a choice: they follow the task's dates and

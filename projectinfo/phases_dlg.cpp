@@ -84,6 +84,7 @@ CPhasesDlg::CPhasesDlg(COpenProject& project, const Session& session, QWidget* p
     connect(modify, &QPushButton::clicked, this, &CPhasesDlg::onModifyPhase);
     connect(remove, &QPushButton::clicked, this, &CPhasesDlg::onDeletePhase);
     m_saveButton = save;
+    m_editButtons = { add, modify, remove };
     connect(save, &QPushButton::clicked, this, &CPhasesDlg::onSave);
     connect(saveAs, &QPushButton::clicked, this, &CPhasesDlg::OnSaveAs);
     connect(close, &QPushButton::clicked, this, &CPhasesDlg::reject);
@@ -111,8 +112,12 @@ bool CPhasesDlg::load()
         showMessage(recordReadFailureText(QStringLiteral("phases and documents"), read.reason()), PromptIcon::Warning);
     }
     m_notesAsRead = m_editor->GetRTF();
-    // What was not read is never written back.
+    // What was not read is never written back, nor edited: an entry made there could never be saved.
     m_saveButton->setEnabled(m_readOk);
+    for (QPushButton* button : m_editButtons)
+        button->setEnabled(m_readOk);
+    m_editor->setReadOnly(!m_readOk);
+    m_bar->setEnabled(m_readOk);
     m_editor->document()->setModified(false);
     fillGrid();
     return m_readOk;
@@ -168,6 +173,8 @@ int CPhasesDlg::currentSerial() const
 
 void CPhasesDlg::onAddPhase()
 {
+    if (!m_readOk)
+        return;
     CAddPhaseDlg dlg(true, PhaseEdit(PhaseRecord{}, m_book.serialTexts()), this);
     if (!m_runPhaseDialog(dlg))
         return;
@@ -177,6 +184,8 @@ void CPhasesDlg::onAddPhase()
 
 void CPhasesDlg::onModifyPhase()
 {
+    if (!m_readOk)
+        return;
     const int serial = currentSerial();
     if (serial <= 0) {
         showMessage(kSelectToModify, PromptIcon::None);
@@ -194,6 +203,8 @@ void CPhasesDlg::onModifyPhase()
 
 void CPhasesDlg::onDeletePhase()
 {
+    if (!m_readOk)
+        return;
     const int serial = currentSerial();
     const PhaseRecord* phase = serial > 0 ? m_book.find(serial) : nullptr;
     if (!phase) {

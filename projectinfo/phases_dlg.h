@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QList>
 
 #include <functional>
 
@@ -75,6 +76,7 @@ private:
     bool m_readOk = false;
     QString m_notesAsRead; // the editor's rich text right after the read or the last save
     QPushButton* m_saveButton = nullptr;
+    QList<QPushButton*> m_editButtons; // Add Phase, Modify, Delete
     CRtfEditCtrl* m_editor;
     RichTextFormatBar* m_bar;
     QTableWidget* m_grid;

@@ -87,9 +87,10 @@ private:
     bool m_open = false;
 };
 
+// An account carries no full name of its own: the resource's name lives in the resource text, and
+// the account is added and changed with an empty one.
 struct AccountEntry {
     QString id;
-    QString name;
     int status = 0;
     QString email;
     bool done = false;
@@ -176,9 +177,9 @@ GridAccounts readGrid(const ResourceBook& book, const QList<UserRecord>& users)
         const int status = ResourceRules::statusOfType(row.type);
         if (status == 0)
             continue;
-        const AccountEntry entry{ row.id, row.name, status, row.email };
+        const AccountEntry entry{ row.id, status, row.email };
         if (const UserRecord* user = findUser(users, row.id)) {
-            if (user->status != status || user->eMail != row.email || user->realName != row.name)
+            if (user->status != status || user->eMail != row.email)
                 grid.changes.prepend(entry);
         } else {
             grid.additions.prepend(entry);
@@ -245,7 +246,7 @@ bool addAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid)
 {
     for (AccountEntry& add : grid.additions) {
         const QString id = add.id.toLower();
-        const int result = server.AddUser(id, add.name, add.status, add.email, makeInitialPassword());
+        const int result = server.AddUser(id, QString(), add.status, add.email, makeInitialPassword());
         progress.step();
         if (result == kServerOk) {
             add.done = true;
@@ -280,7 +281,7 @@ bool removeAccounts(ResourceServer& server, Progress& progress, const QStringLis
 void changeAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid, const QList<UserRecord>& users)
 {
     for (AccountEntry& change : grid.changes) {
-        const int result = server.modifyUser(change.id, change.name, change.status, change.email);
+        const int result = server.modifyUser(change.id, QString(), change.status, change.email);
         progress.step();
         if (result == kServerOk) {
             change.done = true;

@@ -52,7 +52,7 @@ void CResourceGrid::setResourceModel(ResourceGridModel* model)
 
 void CResourceGrid::EditResource(std::optional<QChar> typed)
 {
-    if (!m_model)
+    if (!m_model || !m_editable)
         return;
     const QModelIndex current = currentIndex();
     const int row = current.isValid() ? current.row() : 0;
@@ -90,7 +90,7 @@ void CResourceGrid::applySheet(const ResourceSheetSetup& setup, const ResourceSh
 
 void CResourceGrid::OnDeleteResource()
 {
-    if (!m_model)
+    if (!m_model || !m_editable)
         return;
     const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     int first = currentIndex().row(), last = first;
@@ -123,7 +123,7 @@ void CResourceGrid::OnDeleteResource()
 
 QMenu* CResourceGrid::roleMenu(int row)
 {
-    if (!m_model || row < 0 || row >= m_model->rowCount() || m_model->book().rows[row].isEmpty())
+    if (!m_model || !m_editable || row < 0 || row >= m_model->rowCount() || m_model->book().rows[row].isEmpty())
         return nullptr;
     const int role = m_session.userRole;
     if (!ResourceRules::offersDeleteMenu(role))

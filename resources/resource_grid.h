@@ -40,6 +40,10 @@ public:
     void OnDeleteResource();
     // The role menu for a row; nullptr when none is offered (an empty row, a team member).
     QMenu* roleMenu(int row);
+    // Whether the grid takes changes: not while it shows a list that was not read (nothing entered
+    // there could ever be saved).
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isEditable() const { return m_editable; }
 
     // How a sheet is run: exec() in the program, a script in tests.
     std::function<int(CResourcePropSheet&)> m_runSheet;
@@ -61,6 +65,7 @@ private:
     COpenProject& m_project;
     const Session& m_session;
     ResourceGridModel* m_model = nullptr;
+    bool m_editable = true;
     // The keys typed after the key or double click that opens a sheet, from then until they are all
     // where they were typed for: the sheet, and after the key that closes it, the grid again.
     std::unique_ptr<CTypeAhead> m_typedKeys;

@@ -80,8 +80,10 @@ void CResourceView::load()
     m_model->setBook(std::move(book));
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
-    // What was not read is never committed: the window stays, its Commit disabled until a read works.
+    // What was not read is never committed: the window stays, its Commit disabled and its grid
+    // taking no entry until a read works.
     m_readOk = !failure;
+    m_grid->setEditable(m_readOk);
     if (failure)
         showMessage(recordReadFailureText(QStringLiteral("resource list"), *failure), PromptIcon::Warning);
 }
@@ -196,8 +198,14 @@ void CResourceView::OnFilePrintPreview()
 
 void CResourceView::onSaveAsHtml()
 {
+    // The page shows what the server holds: a list it could not read is no empty list.
+    const RecordRead<QList<CResourceRecord>> stored = GetResourceList();
+    if (!stored) {
+        showMessage(recordReadFailureText(QStringLiteral("resource list"), stored.reason()), PromptIcon::Warning);
+        return;
+    }
     ResourceListPage::save(
-        GetResourceList().valueOr({}),
+        stored.value(),
         [this](const QString& proposed) -> std::optional<QString> {
             const QString path = SaveFileDialog::ask(
                 this, QString(), proposed, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));

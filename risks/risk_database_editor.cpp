@@ -43,7 +43,8 @@ bool RiskDatabaseEditor::load()
     m_readFailed = !read;
     if (m_readFailed)
         showMessage(recordReadFailureText(QStringLiteral("risk database"), read.reason()), PromptIcon::Warning);
-    m_read = read.valueOr({});
+    // A failed read shows no risk and offers no save (m_readFailed).
+    m_read = m_readFailed ? QList<CRiskRecord>{} : read.value();
     m_risks = m_read;
     m_readAt = eachAsRead(m_risks.size());
     return !m_readFailed;

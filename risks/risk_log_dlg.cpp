@@ -97,9 +97,10 @@ CRiskLogDlg::CRiskLogDlg(const Session& session, QWidget* parent, bool load)
 
     if (load) {
         const RecordRead<QList<RiskLogEvent>> log = GetRiskLog();
-        if (!log)
+        if (log)
+            fill(log.value());
+        else
             showMessage(recordReadFailureText(QStringLiteral("risk log"), log.reason()), PromptIcon::Warning);
-        fill(log.valueOr({}));
     }
 }
 

@@ -18,7 +18,8 @@ const QString RisksOccurred::kSaveFailed
 bool RisksOccurred::load()
 {
     const RecordRead<QList<CRiskRecord>> read = GetRiskDatabase();
-    setRisks(read.valueOr({}));
+    // A failed read shows no risk and stores nothing (m_readFailed).
+    setRisks(read ? read.value() : QList<CRiskRecord>{});
     m_readFailed = !read;
     if (m_readFailed)
         showMessage(recordReadFailureText(QStringLiteral("risk database"), read.reason()), PromptIcon::Warning);

@@ -40,7 +40,7 @@ void runTemplates(CProjMgmtApp& app, const WindowContext& context)
     std::optional<TemplateEdit::Templates> read;
     {
         WaitCursor wait;
-        read = TemplateEdit::read();
+        read = TemplateEdit::read(context.session());
     }
     if (!read)
         return;

@@ -5,19 +5,32 @@
 #include "core/prompt.h"
 #include "core/model/shared_record_merge.h"
 #include "core/server/record_read.h"
+#include "core/server/ombrix7_client.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "shell/login_process.h"
 
 namespace dravik {
 
-std::optional<TemplateEdit::Templates> TemplateEdit::read()
+std::optional<TemplateEdit::Templates> TemplateEdit::read(const Session& s)
 {
     Templates t;
     int result = 0;
-    if (!CServerCall().ReadTemplates(t.report, t.response, t.review, result))
-        return std::nullopt;
-    return t;
+    // A failure is told here, naming what could not be read; the lock holder is named as any call
+    // names it.
+    const bool called = CServerCall::withClient<IOmbrix7>([&](IOmbrix7& client) {
+        result = client.ReadTemplates(s.project, s.userId, s.password, &t.report, &t.response, &t.review);
+        return true;
+    });
+    if (called && result == kServerOk)
+        return t;
+    if (!called)
+        return std::nullopt; // the missing server object was reported in a box
+    if (result == kProjectLocked)
+        CServerCall().ShowProjectLockedMessage();
+    else
+        showMessage(recordReadFailureText(QStringLiteral("templates"), recordReadReason(result)), PromptIcon::Warning);
+    return std::nullopt;
 }
 
 bool TemplateEdit::write(const Templates& read, const QString& editedResponse, const QString& dvkFolder,

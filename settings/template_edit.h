@@ -18,8 +18,8 @@ public:
         QString review;
     };
 
-    // nullopt when the read failed (the call has said what the user needs to know).
-    static std::optional<Templates> read();
+    // nullopt when the read failed; the user has been told that the templates could not be read, and why.
+    static std::optional<Templates> read(const Session& session);
     // Sends read's report and review templates with the edited response, each merged with what the
     // server holds now (read is what the window read; a template both sides changed is asked
     // about, the server's by default). Once the server took

@@ -786,7 +786,7 @@ void CMainFrame::CloseGanttView()
 void CMainFrame::UpdatePlanDates()
 {
     // Every window whose dates follow the working calendar listens to the open project.
-    openProject().announceCalendarChanged();
+    openProject().announceDatesFromCalendar();
 }
 
 void CMainFrame::CloseTaskReportDoc()

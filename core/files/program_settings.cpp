@@ -11,7 +11,9 @@
 
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -84,14 +86,28 @@ StandIns& standIns()
 // The most a lock file of Qt's holds: a process id, a program name and a machine name.
 constexpr qint64 kMostLockBytes = 4096;
 
-// Whether the lock file at path is held by a process that runs on this machine now: Qt waits for such
-// a lock, and for any other until it is half a minute old.
-bool heldNow(const QString& path)
+// How long Qt's lock file lets a lock it cannot test stand before it takes it as stale (QLockFile's
+// own default, which QSettings keeps).
+constexpr qint64 kStaleLockSeconds = 30;
+
+// Who holds the lock file at path now.
+struct LockHolder {
+    enum class Kind {
+        Nobody, // none, or one Qt takes away as stale: a process gone, a lock too old to test
+        HereNow, // a process of this machine that runs now: Qt waits for it
+        ElsewhereNow, // another machine's, younger than Qt's stale time: Qt would wait for it
+    };
+    Kind kind = Kind::Nobody;
+    QString host;
+    qint64 ageSeconds = 0;
+};
+
+LockHolder holderOf(const QString& path, const struct stat& st)
 {
     // Looked at as a regular file of one name just before; a pipe put there since must not hold us.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return {};
     QByteArray bytes(kMostLockBytes, Qt::Uninitialized);
     const ssize_t got = ::read(fd, bytes.data(), std::size_t(bytes.size()));
     ::close(fd);
@@ -100,17 +116,25 @@ bool heldNow(const QString& path)
     bool isNumber = false;
     const qint64 pid = lines.value(0).toLongLong(&isNumber);
     if (!isNumber || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return false;
+        return {};
     const QString host = QString::fromUtf8(lines.value(2));
-    if (!host.isEmpty() && host != QSysInfo::machineHostName())
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+        // Its process can't be asked from here: as Qt does, the lock holds until it is old.
+        const qint64 age = std::max<qint64>(0, qint64(std::time(nullptr)) - qint64(st.st_mtime));
+        if (age >= kStaleLockSeconds)
+            return {};
+        return LockHolder{ LockHolder::Kind::ElsewhereNow, host, age };
+    }
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+        return LockHolder{ LockHolder::Kind::HereNow, host, 0 };
+    return {};
 }
 
 // Why Qt's lock beside the settings file would hold a write of them up, or an empty text. Qt reads
 // what stands there and waits on it: a pipe or a link to one forever, a lock of another machine or of
 // a run gone for half a minute. A lock of nobody's now is taken away, as Qt itself would take it
-// after that wait.
+// after that wait. A fresh lock of another machine that shares this folder is that machine's write
+// of the settings: never taken from it, and not waited for either (the window would stand still).
 std::string lockRefusal(const QString& place)
 {
     const QString lockPath = place + QStringLiteral(".lock");
@@ -119,7 +143,16 @@ std::string lockRefusal(const QString& place)
     if (!checked.refusal.empty())
         return checked.refusal;
     struct stat st { };
-    if (::lstat(lock.c_str(), &st) == 0 && !heldNow(lockPath) && ::unlink(lock.c_str()) != 0 && errno != ENOENT)
+    if (::lstat(lock.c_str(), &st) != 0)
+        return std::string();
+    const LockHolder holder = holderOf(lockPath, st);
+    if (holder.kind == LockHolder::Kind::ElsewhereNow)
+        return QStringLiteral("the machine %1 is writing these settings (its lock is %2 seconds old)")
+            .arg(holder.host)
+            .arg(holder.ageSeconds)
+            .toLocal8Bit()
+            .toStdString();
+    if (holder.kind == LockHolder::Kind::Nobody && ::unlink(lock.c_str()) != 0 && errno != ENOENT)
         return std::strerror(errno);
     return std::string();
 }

@@ -57,7 +57,16 @@ public:
     void setPlanModified(bool modified);
 
     // The working calendar was reloaded or edited: dates that depend on it are due for recomputing.
-    void announceCalendarChanged() { emit calendarChanged(); }
+    void announceCalendarChanged()
+    {
+        emit calendarChanged();
+        emit datesFromCalendarWanted();
+    }
+    // The working calendar was stored from the calendar editor, which may still change it: the windows
+    // that draw it follow, the plan's dates wait until the editor is closed with Ok.
+    void announceCalendarReloaded() { emit calendarChanged(); }
+    // The plan's dates are to be worked out again on the working calendar.
+    void announceDatesFromCalendar() { emit datesFromCalendarWanted(); }
     // Whether the plan can be dated by a calendar, asked before the calendar is stored: the plan's
     // window, which dates the plan by the working calendar, answers with the refusal it would show
     // (a task it would date past what a record can carry, or dates the calendar cannot work out),
@@ -84,6 +93,7 @@ signals:
     void tasksRemoved(int first, int last);
     void tasksChanged(int first, int last);
     void calendarChanged();
+    void datesFromCalendarWanted();
     void projectInfoChanged();
     void resourcesSaved();
     void rightsChanged();

@@ -103,6 +103,8 @@ std::int32_t DispatchClient::invokeLong(com::DISPID member, std::vector<com::Var
     const ServerCallWait::Outcome outcome = invoke(member, args, &result, hr);
     if (outcome == ServerCallWait::Outcome::NotStarted)
         return ombrix::kNoAnswerInTime;
+    if (outcome == ServerCallWait::Outcome::Stopped)
+        return ombrix::kWaitCancelled;
     if (com::failed(hr))
         throw ComError(hr, QStringLiteral("member %1").arg(member));
     const bool cancelled = outcome == ServerCallWait::Outcome::Cancelled;
@@ -118,7 +120,8 @@ void DispatchClient::invokeVoid(com::DISPID member, std::vector<com::Variant> ar
     if (!m_dispatch)
         throw ComError(com::E_POINTER, QStringLiteral("member %1").arg(member));
     com::HRESULT hr = com::S_OK;
-    if (invoke(member, args, nullptr, hr) == ServerCallWait::Outcome::NotStarted)
+    const ServerCallWait::Outcome outcome = invoke(member, args, nullptr, hr);
+    if (outcome == ServerCallWait::Outcome::NotStarted || outcome == ServerCallWait::Outcome::Stopped)
         return;
     if (com::failed(hr))
         throw ComError(hr, QStringLiteral("member %1").arg(member));

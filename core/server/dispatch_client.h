@@ -56,7 +56,8 @@ public:
 protected:
     // Invokes a member whose last parameter is [out, retval] int; throws ComError on a COM failure
     // or when no integer result comes back. The invocation waits as ServerCallWait says: a call the
-    // user stopped waiting for, or that could not start while another waited, gives kNoAnswerInTime.
+    // user stopped waiting for gives kWaitCancelled, one that could not start while another waited
+    // kNoAnswerInTime.
     std::int32_t invokeLong(com::DISPID member, std::vector<com::Variant> args);
     // Invokes a member without a result, waiting the same way.
     void invokeVoid(com::DISPID member, std::vector<com::Variant> args);

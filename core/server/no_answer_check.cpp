@@ -15,7 +15,7 @@ std::int32_t NoAnswerCheck::classify(std::int32_t result, bool cancelled) const
     if (cancelled
         && (result == ombrix::kNotReached || result == ombrix::kNoSocket || result == ombrix::kConnectFailed
             || result == ombrix::kReceiveFailed || result == ombrix::kSendFailed))
-        return ombrix::kNoAnswerInTime;
+        return ombrix::kWaitCancelled;
     if (result != ombrix::kReceiveFailed && result != ombrix::kSendFailed)
         return result;
     const auto waited = std::chrono::steady_clock::now() - m_start;

@@ -14,8 +14,8 @@ public:
     NoAnswerCheck();
 
     // The module's result, or kNoAnswerInTime when it is a failed receive or send that came once the
-    // link's time-out (the one the module reads) had run out, or any failure of the link when the user
-    // stopped waiting (cancelled), which ends the call as its time-out would.
+    // link's time-out (the one the module reads) had run out, or kWaitCancelled for any failure of the
+    // link when the user stopped waiting (cancelled), which ends the call as its time-out would.
     std::int32_t classify(std::int32_t result, bool cancelled = false) const;
 
 private:

@@ -29,8 +29,6 @@ public:
     explicit operator bool() const { return ok(); }
     const T& value() const { return *m_value; }
     const T* operator->() const { return &*m_value; }
-    // For a reader that only shows the record: what there is, or fallback.
-    T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
     // Why the read failed, in the user's words; empty after a success.
     const QString& reason() const { return m_reason; }
     int code() const { return m_code; }

@@ -85,7 +85,9 @@ ServerCallWait::Outcome ServerCallWait::run(const std::function<void()>& call, c
     // A timer or a posted event that fires while a call waits must not open a second conversation,
     // and the rest of a batch the user stopped must not keep the user waiting again.
     const int level = loopLevel();
-    if (g_waiting || batchStopped(level))
+    if (batchStopped(level))
+        return Outcome::Stopped;
+    if (g_waiting)
         return Outcome::NotStarted;
     const WaitingFlag waitingNow;
 

@@ -26,6 +26,7 @@ constexpr CodeText kTexts[] = {
     { -5, "Error writing data into server.\r\nPlease check the server." },
     { -6, "The Quorvex Server did not answer in time." },
     { -7, "Error opening the attached file" },
+    { -9, "The wait for the Quorvex Server was cancelled." },
     { -11, "Error in network connection\n<Error reading from a socket>\n" },
     { -12, "Error in network connection\n<Error writing to a socket>\n" },
     { -13, "Error Creating a socket" },
@@ -200,7 +201,7 @@ const char* textOf(long code)
 
 bool CServerError::isNoConnection(long code)
 {
-    return (code <= ombrix::kNoSocket && code >= ombrix::kNoAnswerInTime)
+    return (code <= ombrix::kNoSocket && code >= ombrix::kNoAnswerInTime) || code == ombrix::kWaitCancelled
         || (code <= ombrix::kSocketReadFailed && code >= ombrix::kSocketAcceptFailed);
 }
 
@@ -209,6 +210,9 @@ QString CServerError::message(long code)
     QString text;
     if (const char* sentence = textOf(code))
         text = QString::fromLatin1(sentence);
+    // The user's own Cancel needs no trouble-shooting.
+    if (code == ombrix::kWaitCancelled)
+        return text;
     if (isNoConnection(code))
         text += QStringLiteral("\r\nPlease refer help for trouble shooting");
     else

@@ -25,6 +25,9 @@ inline constexpr std::int32_t kSendFailed = -5;
 inline constexpr std::int32_t kNoAnswerInTime = -6;
 inline constexpr std::int32_t kFileOpenFailed = -7;
 inline constexpr std::int32_t kOutOfMemory = -8; // also a size from the server above the cap
+// Never returned by the module: the user stopped waiting for the call (the waiting window's Cancel),
+// or for an earlier call of the same command, so the call ended or never started.
+inline constexpr std::int32_t kWaitCancelled = -9;
 inline constexpr std::int32_t kLocalFailure = -999999; // any other local failure
 
 // The older socket layer's failures, which the program still reads as "no connection".

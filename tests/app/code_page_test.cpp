@@ -323,7 +323,7 @@ const StorePath kPaths[] = {
     { "ResponseTemplate",
         [](apptest::Program&, const testsupport::TempDir& dir) {
             TemplateEdit::write(
-                *TemplateEdit::read(), kTyped, QString::fromStdString(dir.path().string()), dravik::session());
+                *TemplateEdit::read(dravik::session()), kTyped, QString::fromStdString(dir.path().string()), dravik::session());
         },
         [](apptest::Program&, const testsupport::TempDir&) {
             TemplateEdit::Templates t;

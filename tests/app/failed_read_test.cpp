@@ -4,6 +4,7 @@
 // nothing it offers writes the record, which stays byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPushButton>
 
 #include <functional>
@@ -22,17 +23,23 @@
 #include "core/server/server_call.h"
 #include "core/server/server_wait_notice.h"
 #include "core/session.h"
+#include "exchange/plan_reports.h"
+#include "gantt/gantt_child_frame.h"
+#include "gantt/gantt_doc.h"
 #include "mail/mailing_options.h"
 #include "plan/plan_grid_model.h"
 #include "plan/proj_mgmt_view.h"
 #include "planstore/plan_commit.h"
 #include "platform/registry/registry.h"
+#include "projectinfo/add_phase_dlg.h"
 #include "projectinfo/phases_dlg.h"
 #include "projectinfo/project_info_dlg.h"
 #include "plan/plan_commands.h"
 #include "resources/resource_commands.h"
 #include "resources/resource_commit.h"
+#include "resources/resource_grid.h"
 #include "resources/resource_grid_model.h"
+#include "resources/resource_prop_sheet.h"
 #include "resources/resource_loading.h"
 #include "resources/resource_view.h"
 #include "resources/server_resource_access.h"
@@ -42,6 +49,7 @@
 #include "settings/privileges_store.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/toolbar_choices.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/plan_invariants.h"
@@ -163,10 +171,15 @@ const Pair kPairs[] = {
             auto dlg = std::make_shared<CPhasesDlg>(openProject(), session());
             EXPECT_FALSE(dlg->load());
             return [dlg] {
+                // Nothing is saved, nor entered: an entry made here could never be saved.
                 const auto buttons = dlg->findChildren<QPushButton*>();
                 for (QPushButton* b : buttons)
-                    if (b->text() == QStringLiteral("Save"))
-                        EXPECT_FALSE(b->isEnabled());
+                    if (QStringList{ "Save", "Add Phase", "Modify", "Delete" }.contains(b->text()))
+                        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+                int asked = 0;
+                dlg->setRunPhaseDialog([&asked](CAddPhaseDlg&) { return ++asked > 0; });
+                dlg->onAddPhase();
+                EXPECT_EQ(asked, 0);
                 EXPECT_FALSE(dlg->onSave());
             };
         } },
@@ -244,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(EveryReaderAndFailure, FailedReadTest,
     });
 
 // The Resources window after a failed read offers Refresh, which reads again once the server answers;
-// Commit comes only with a list read in full.
+// Commit, and any entry in the grid, come only with a list read in full.
 TEST(ResourcesAfterAFailedRead, RefreshReadsAgainAndOnlyThenOffersCommit)
 {
     apptest::Program program;
@@ -261,6 +274,14 @@ TEST(ResourcesAfterAFailedRead, RefreshReadsAgainAndOnlyThenOffersCommit)
     ASSERT_NE(resources, nullptr);
     EXPECT_FALSE(resources->readOk());
     EXPECT_TRUE(resources->model()->book().records.isEmpty());
+    EXPECT_FALSE(resources->grid()->isEditable());
+    int sheets = 0;
+    resources->grid()->m_runSheet = [&sheets](CResourcePropSheet&) {
+        ++sheets;
+        return int(QDialog::Rejected);
+    };
+    resources->grid()->EditResource(QChar(u'x'));
+    EXPECT_EQ(sheets, 0);
     EXPECT_FALSE(enabled(cmd::kCommit));
     EXPECT_FALSE(enabled(rescmd::kImportResources));
     EXPECT_FALSE(enabled(rescmd::kExportResources));
@@ -271,6 +292,7 @@ TEST(ResourcesAfterAFailedRead, RefreshReadsAgainAndOnlyThenOffersCommit)
 
     EXPECT_TRUE(resources->readOk());
     EXPECT_FALSE(resources->model()->book().records.isEmpty());
+    EXPECT_TRUE(resources->grid()->isEditable());
     EXPECT_TRUE(enabled(cmd::kCommit));
     EXPECT_TRUE(enabled(rescmd::kImportResources));
     EXPECT_TRUE(enabled(rescmd::kExportResources));
@@ -324,6 +346,64 @@ TEST(PlanAfterAFailedLoad, NothingEditsOrSavesThePlanUntilItIsRead)
     EXPECT_TRUE(enabled(cmd::kFileSave));
     EXPECT_TRUE(enabled(cmd::kCommit));
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+}
+
+// Every report and window made from the project's resources, with the server stopped after the
+// windows opened: each says that the resource list could not be read, and writes or shows nothing
+// made from it (no report is asked a file for, no graph opens, the chart's member box keeps the
+// members it had).
+TEST(ResourceReportsAfterAFailedRead, EachSaysTheResourceListCouldNotBeRead)
+{
+    apptest::Program program;
+    ASSERT_TRUE(program.choose(cmd::kViewGantt));
+    auto* ganttFrame = program.frame().findChild<CGanttChildFrame*>();
+    ASSERT_NE(ganttFrame, nullptr);
+    auto* gantt = qobject_cast<CGanttDoc*>(ganttFrame->document());
+    ASSERT_NE(gantt, nullptr);
+    const QComboBox* members = program.frame().ganttResourceBox();
+    ASSERT_NE(members, nullptr);
+    const int membersBefore = members->count();
+    ASSERT_GT(membersBefore, 1);
+    ASSERT_TRUE(program.choose(cmd::kViewResourceList));
+    auto* resources = program.frame().findChild<CResourceView*>();
+    ASSERT_NE(resources, nullptr);
+    ASSERT_TRUE(resources->readOk());
+    program.prompt.clear();
+
+    const QString unread = QStringLiteral("The resource list could not be read from the Quorvex Server");
+    const auto toldOnce = [&] {
+        const QStringList told = program.prompt.texts();
+        program.prompt.clear();
+        return told.size() == 1 && told.front().startsWith(unread);
+    };
+    {
+        testsupport::ScriptedWaitNotice notice;
+        const ServerWaitNoticeScope noticeScope(notice);
+        program.standin().pause();
+        for (const PlanReportKind kind : { PlanReportKind::Resources, PlanReportKind::Summary }) {
+            PlanReportData data = PlanReportData::fromOpenProject(session(), openProject());
+            EXPECT_FALSE(CPlanReports::prepare(kind, data, openProject(), nullptr));
+            EXPECT_TRUE(toldOnce()) << int(kind);
+        }
+        resources->onSaveAsHtml();
+        EXPECT_TRUE(toldOnce());
+        gantt->onActivated();
+        EXPECT_TRUE(toldOnce());
+        EXPECT_EQ(members->count(), membersBefore);
+        // Told once until a read works again.
+        gantt->onActivated();
+        EXPECT_TRUE(program.prompt.texts().isEmpty());
+        program.standin().resume();
+    }
+    {
+        testsupport::ScriptedWaitNotice notice;
+        const ServerWaitNoticeScope noticeScope(notice);
+        program.standin().pause();
+        program.choose(cmd::kViewUsageGraphs);
+        program.standin().resume();
+        EXPECT_TRUE(program.prompt.texts().join(u'|').contains(unread))
+            << program.prompt.texts().join(u'|').toStdString();
+    }
 }
 
 } // namespace

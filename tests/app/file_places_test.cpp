@@ -34,6 +34,7 @@
 #include "tests/support/taken_place.h"
 #include "tests/support/temp_dir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -337,24 +338,34 @@ TEST(FilePlaces, ARunWhoseSettingsFileIsRefusedKeepsItsSettingsElsewhere)
     EXPECT_TRUE(prompt.texts().front().contains(path));
 }
 
-// Qt's lock beside the settings, left by a run of another machine or of one that has ended: taken away
+// Qt's lock beside the settings, left by a run of this machine that has ended, or by another
+// machine's run over half a minute ago (as old as Qt lets a lock it cannot test stand): taken away
 // before Qt would wait for it to grow old, and the setting is written. A run of this machine that
-// holds it now keeps it.
+// holds it now keeps it. A fresh lock of another machine sharing the folder is that machine's write:
+// kept, and this session refuses the settings file by name instead of writing beside it.
 TEST(FilePlaces, AStaleLockOfTheSettingsIsTakenAwayBeforeAnyWait)
 {
     apptest::app();
+    enum class Outcome {
+        Taken,
+        Kept,
+        Refused
+    };
     struct Lock {
         const char* whose;
         QByteArray bytes;
-        bool taken;
+        int ageSeconds;
+        Outcome outcome;
     };
     const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    const QByteArray elsewhere = "another-machine-" + here;
     const QByteArray running = QByteArray::number(qint64(::getpid()));
     const Lock locks[] = {
-        { "another machine's", running + "\nfile-places\nanother-machine-" + here + "\n", true },
-        { "an ended run's", "2147483646\nfile-places\n" + here + "\n", true },
-        { "unreadable", "\x01\x02", true },
-        { "a running process's", running + "\nfile-places\n" + here + "\n", false },
+        { "another machine's, old", running + "\nfile-places\n" + elsewhere + "\n", 120, Outcome::Taken },
+        { "another machine's, fresh", running + "\nfile-places\n" + elsewhere + "\n", 0, Outcome::Refused },
+        { "an ended run's", "2147483646\nfile-places\n" + here + "\n", 0, Outcome::Taken },
+        { "unreadable", "\x01\x02", 0, Outcome::Taken },
+        { "a running process's", running + "\nfile-places\n" + here + "\n", 0, Outcome::Kept },
     };
     for (const Lock& lock : locks) {
         SCOPED_TRACE(lock.whose);
@@ -364,15 +375,24 @@ TEST(FilePlaces, AStaleLockOfTheSettingsIsTakenAwayBeforeAnyWait)
         QFile file(path + QStringLiteral(".lock"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lock.bytes);
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-lock.ageSeconds), QFileDevice::FileModificationTime);
         file.close();
         testsupport::ScriptedPrompt prompt;
         PromptScope scope{ prompt };
         const SettingsFolder folder(QString::fromStdString(dir.file("config").string()));
         QSettings settings = ProgramSettings::open(kSettingsMaker, kSettingsProgram);
-        EXPECT_EQ(QFile::exists(path + QStringLiteral(".lock")), !lock.taken);
+        EXPECT_EQ(QFile::exists(path + QStringLiteral(".lock")), lock.outcome != Outcome::Taken);
+        if (lock.outcome == Outcome::Refused) {
+            EXPECT_NE(settings.fileName(), path);
+            ASSERT_EQ(prompt.texts().size(), 1);
+            EXPECT_TRUE(prompt.texts().front().contains(path + QStringLiteral(".lock"))) << shown(prompt).toStdString();
+            EXPECT_TRUE(prompt.texts().front().contains(QString::fromUtf8(elsewhere))) << shown(prompt).toStdString();
+            continue;
+        }
         EXPECT_EQ(settings.fileName(), path);
         EXPECT_TRUE(prompt.texts().isEmpty()) << shown(prompt).toStdString();
-        if (!lock.taken)
+        if (lock.outcome == Outcome::Kept)
             continue;
         settings.setValue(QStringLiteral("Tip/StartUp"), 0);
         settings.sync();

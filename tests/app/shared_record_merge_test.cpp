@@ -315,7 +315,7 @@ const Row kRows[] = {
         } },
     { "Templates", {},
         [] {
-            auto read = std::make_shared<TemplateEdit::Templates>(TemplateEdit::read().value());
+            auto read = std::make_shared<TemplateEdit::Templates>(TemplateEdit::read(dravik::session()).value());
             auto response = std::make_shared<QString>(read->response);
             auto folder = std::make_shared<testsupport::TempDir>();
             return Editor{ [response](int e) {
@@ -327,7 +327,7 @@ const Row kRows[] = {
                         *read, *response, QString::fromStdString(folder->path().string()) + u'/', session());
                 } };
         },
-        [](int e) { return e == 1 || TemplateEdit::read().value().response == QLatin1String(kNames[e]); }, true, "",
+        [](int e) { return e == 1 || TemplateEdit::read(dravik::session()).value().response == QLatin1String(kNames[e]); }, true, "",
         false },
     { "CustomizeMails",
         [] {

@@ -25,7 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -129,6 +131,57 @@ TEST_F(CalendarDialogTest, OkClosesOnlyOnceTheCalendarIsStored)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(stored(), calendartest::kEmptyCalendar);
+}
+
+// Apply stores and the windows draw the new calendar, but the plan's dates are worked out again
+// only once the editor closes with Ok: a Cancel after Apply leaves them as they were.
+TEST_F(CalendarDialogTest, ThePlansDatesFollowTheCalendarOnlyAfterOk)
+{
+    stored() = calendartest::kEmptyCalendar;
+    QSignalSpy drawn(&dravik::openProject(), &COpenProject::calendarChanged);
+    QSignalSpy dated(&dravik::openProject(), &COpenProject::datesFromCalendarWanted);
+    for (const bool ok : { false, true }) {
+        SCOPED_TRACE(ok ? "Apply, then Ok" : "Apply, then Cancel");
+        drawn.clear();
+        dated.clear();
+        CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
+        dlg.LoadCalendar();
+        dlg.show();
+        m_prompt.answerText(QStringLiteral("x"));
+        dlg.editor().clickHeader(ok ? 1 : 7);
+        dlg.OnApply();
+        EXPECT_EQ(drawn.count(), 1);
+        EXPECT_EQ(dated.count(), 0);
+        if (ok)
+            dlg.OnOkButton();
+        else
+            dlg.reject();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dated.count(), ok ? 1 : 0);
+    }
+}
+
+// A calendar that could not be read takes no holiday: nothing entered there could ever be stored.
+TEST_F(CalendarDialogTest, ACalendarThatWasNotReadTakesNoHoliday)
+{
+    m_state.readResult = -3;
+    CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
+    dlg.LoadCalendar();
+    dlg.show();
+    m_prompt.clear();
+    const QString before = dlg.editor().text();
+    // A press on every day and weekday heading: the headings would make their days holidays.
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    for (QLabel* header : dlg.findChildren<QLabel*>())
+        QCoreApplication::sendEvent(header, &press);
+    dlg.OnReset();
+    dlg.runMenuCommand(calendar_id::kSetAsHoliday);
+    EXPECT_EQ(dlg.editor().text(), before);
+    EXPECT_EQ(dlg.cellMenuFor(indexOfDay(dlg, 14)), nullptr);
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+        EXPECT_FALSE(box->isEnabled()) << box->text().toStdString();
+    EXPECT_TRUE(m_state.writes.empty());
 }
 
 TEST_F(CalendarDialogTest, CancelStoresNothing)

@@ -123,14 +123,14 @@ TEST_F(ImportDialog, AFileThatIsNoWorkbookIsReportedAndTheDialogNotShown)
 
 // Files that crashed the program, exhausted its memory or held it for seconds inside the .xls
 // library: each is now reported by its name, a file that asked for more than a reader may take
-// apart from one that broke the reader, and the program goes on to the next.
+// apart from one the library cannot read, and the program goes on to the next.
 TEST_F(ImportDialog, AnXlsThatHurtsTheReaderIsReportedAndTheDialogNotShown)
 {
     const struct {
         const char* file;
         const char* reason;
     } cases[] = {
-        { "double-free.xls", "it made the workbook reader fail." },
+        { "double-free.xls", "the file is not a workbook the program can read" },
         // Which of its limits a reader meets first depends on how fast it runs (a checking build runs
         // the library several times slower): the memory, or the processor time spent getting there.
         { "memory-runaway.xls", "it took too long or too much memory to read (" },
@@ -143,6 +143,10 @@ TEST_F(ImportDialog, AnXlsThatHurtsTheReaderIsReportedAndTheDialogNotShown)
         EXPECT_FALSE(dlg.loadWorkbook()) << c.file;
         ASSERT_FALSE(m_prompt.texts().isEmpty()) << c.file;
         const QString text = m_prompt.texts().last();
+#if defined(__SANITIZE_ADDRESS__)
+        if (QByteArray(c.file) == "double-free.xls")
+            continue; // the sanitizer ends the reader at the library's fault itself, with a reason of its own
+#endif
         EXPECT_TRUE(text.startsWith(QStringLiteral("The workbook %1 could not be read: %2").arg(path, c.reason)))
             << text.toStdString();
     }

@@ -310,7 +310,7 @@ TEST_F(PlanOnStandin, CancelEndsASaveThatWaitsForAStoppedServerAndTheNextSaveSto
     const QString text = m_prompt.messages().front().text;
     EXPECT_TRUE(text.contains(QStringLiteral("It stays modified"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Task 3 \"Gather all requirements\": the task could not be saved: The "
-                                             "Quorvex Server did not answer in time.")))
+                                             "wait for the Quorvex Server was cancelled.")))
         << text.toStdString();
 
     m_prompt.clear();
@@ -347,7 +347,7 @@ TEST_F(PlanOnStandin, CancelEndsAPlanLoadThatWaitsForAStoppedServer)
     EXPECT_TRUE(g_taskList.isEmpty());
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     EXPECT_TRUE(m_prompt.messages().front().text.startsWith(
-        QStringLiteral("Could not get task list from server.\r\nThe Quorvex Server did not answer in time.")))
+        QStringLiteral("Could not get task list from server.\r\nThe wait for the Quorvex Server was cancelled.")))
         << m_prompt.messages().front().text.toStdString();
 
     m_prompt.clear();

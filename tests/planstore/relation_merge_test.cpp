@@ -33,8 +33,23 @@ TEST_P(PredecessorMerge, EachSidesAdditionsAndRemovalsStay)
     EXPECT_EQ(dropped, c.dropped);
 }
 
+// Where the plan's places are known they decide the order: another session's link to a task above
+// this session's new one comes first.
+TEST(PredecessorMergeInPlan, LinksStandInThePlansOrder)
+{
+    const auto place = [](int reportNo) -> qsizetype { return reportNo == 9 ? -1 : reportNo; };
+    EXPECT_EQ(RelationMerge::predecessors({}, { 3 }, { 1 }, nullptr, place), (PredecessorReports{ 1, 3 }));
+    EXPECT_EQ(RelationMerge::predecessors({ 5 }, { 4, 5 }, { 5, 2 }, nullptr, place), (PredecessorReports{ 2, 4, 5 }));
+    // A task the plan does not hold yet stays behind the link it followed.
+    EXPECT_EQ(RelationMerge::predecessors({}, { 6 }, { 1, 9 }, nullptr, place), (PredecessorReports{ 1, 9, 6 }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, PredecessorMerge,
-    testing::Values(LinkCase{ "NoChange", { 1, 2 }, { 2, 1 }, { 1, 2 }, { 1, 2 } },
+    testing::Values(LinkCase{ "NoChange", { 1, 2 }, { 1, 2 }, { 1, 2 }, { 1, 2 } },
+        LinkCase{ "MovedInThePlan", { 1, 2 }, { 2, 1 }, { 1, 2 }, { 2, 1 } },
+        LinkCase{ "AddedHereAboveAnExistingOne", { 15 }, { 14, 15 }, { 15 }, { 14, 15 } },
+        LinkCase{ "AddedThereAboveAnExistingOne", { 15 }, { 15 }, { 14, 15 }, { 14, 15 } },
+        LinkCase{ "AddedOnBothSidesAroundOneLink", { 2 }, { 1, 2 }, { 2, 3 }, { 1, 2, 3 } },
         LinkCase{ "AddedHere", { 1 }, { 1, 3 }, { 1 }, { 1, 3 } },
         LinkCase{ "AddedThere", { 1 }, { 1 }, { 1, 4 }, { 1, 4 } },
         LinkCase{ "AddedOnBothSides", { 1 }, { 1, 3 }, { 1, 4 }, { 1, 4, 3 } },

@@ -45,7 +45,8 @@ protected:
 TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTextsStored)
 {
     m_server.users = { user("tm1", 3, "Tim", "t@x"), user("old", 3, "Olga"), user("chg", 3, "Chad", "old@x") };
-    grid({ person("tm1", "Tim", "Team Member", "t@x"), person("chg", "Chad", "Team Member", "new@x"),
+    // An account has no full name of its own: a name that differs from the account's is no change.
+    grid({ person("tm1", "Timothy", "Team Member", "t@x"), person("chg", "Chad", "Team Member", "new@x"),
              person("RX1", "Rae", "Team Member", "r@x"), person("new2", "Nia", "Project Leader"),
              ResourceRow{ "m1", "Lathe", "Machine", "2 u/d", "4 /u", "" } },
         { "tm1", "old", "chg" });
@@ -53,15 +54,14 @@ TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTe
 
     EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
     EXPECT_EQ(m_server.calls,
-        (QStringList{
-            "list", "add new2 Nia 8 ", "add rx1 Rae 3 r@x", "delete old", "modify chg Chad 3 new@x", "write" }));
+        (QStringList{ "list", "add new2  8 ", "add rx1  3 r@x", "delete old", "modify chg  3 new@x", "write" }));
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     EXPECT_EQ(m_prompt.messages()[0].text, ResourceCommit::kRemovalQuestion.arg("old"));
     EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
     EXPECT_EQ(m_server.writtenResources,
         QStringLiteral("<RE-SOURCE>\n<o,m1,Lathe,Machine,2 u/d,4 /u,n,n,>\n<h,new2,Nia,Project Leader,1 u/d,10.000 "
                        "/d,n,n,>\n<h,RX1,Rae,Team Member,1 u/d,10.000 /d,n,n,r@x>\n<h,chg,Chad,Team Member,1 u/d,"
-                       "10.000 /d,n,n,new@x>\n<h,tm1,Tim,Team Member,1 u/d,10.000 /d,n,n,t@x>\n<RE-SOURCE_END>\n"));
+                       "10.000 /d,n,n,new@x>\n<h,tm1,Timothy,Team Member,1 u/d,10.000 /d,n,n,t@x>\n<RE-SOURCE_END>\n"));
     EXPECT_EQ(m_server.writtenCosts, QStringLiteral("<RESOURCE_COST>\n<RESOURCE_COST_END>\n"));
     EXPECT_EQ(m_book.savedIds, (QStringList{ "tm1", "chg", "RX1", "new2", "m1" }));
 }
@@ -127,8 +127,7 @@ TEST_F(ResourceCommitTest, AFailedAdditionTakesBackTheOnesMadeAndStopsTheSave)
     m_prompt.answer(PromptAnswer::Yes);
 
     EXPECT_EQ(Run(), ResourceCommit::Outcome::AdditionFailed);
-    EXPECT_EQ(
-        m_server.calls, (QStringList{ "list", "add c Cy 3 ", "add b Bo 3 ", "add a Al 3 ", "delete c", "delete b" }));
+    EXPECT_EQ(m_server.calls, (QStringList{ "list", "add c  3 ", "add b  3 ", "add a  3 ", "delete c", "delete b" }));
     EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Could not save resource 'a',\n") + CServerError::message(-300));
     EXPECT_EQ(m_book.savedIds, QStringList{ "kept" });
 }

@@ -104,13 +104,13 @@ TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
     EXPECT_FALSE(view->document()->isModified());
     view->document()->onCloseDocument();
 
-    // The account carries the person's name.
+    // The account carries no full name: the person's name is the resource list's.
     QList<UserRecord> users;
     int count = 0;
     ASSERT_TRUE(CServerCall().ListUsers(users, count));
     const auto rae = std::find_if(users.begin(), users.end(), [](const UserRecord& u) { return u.userId == "rae"; });
     ASSERT_NE(rae, users.end());
-    EXPECT_EQ(rae->realName, QStringLiteral("Rae Quill"));
+    EXPECT_EQ(rae->realName, QString());
     EXPECT_EQ(rae->status, 3);
 
     CResourceView* again = open();

@@ -54,7 +54,7 @@ protected:
 TEST_F(SettingsServerTest, TemplatesAreShownAsStoredAndOnlyTheResponseChanges)
 {
     scriptTemplates("Report info : ", "Response info :\t", "Review info : ");
-    const auto read = TemplateEdit::read();
+    const auto read = TemplateEdit::read(dravik::session());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->response, QStringLiteral("Response info :\t"));
 
@@ -66,10 +66,21 @@ TEST_F(SettingsServerTest, TemplatesAreShownAsStoredAndOnlyTheResponseChanges)
     EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
+TEST_F(SettingsServerTest, AFailedReadOfTheTemplatesNamesThem)
+{
+    m_module.returns(Class::Ombrix7, IOmbrix7::kReadTemplates, -3);
+    EXPECT_FALSE(TemplateEdit::read(dravik::session()));
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts()[0].startsWith(QStringLiteral(
+        "The templates could not be read from the Quorvex Server:\nCould not connect to Quorvex Server.")))
+        << m_prompt.texts()[0].toStdString();
+    EXPECT_TRUE(calls(IOmbrix7::kWriteTemplate).empty());
+}
+
 TEST_F(SettingsServerTest, AnEmptyResponseStaysEmpty)
 {
     scriptTemplates("", "Response info :\t", "");
-    const auto read = TemplateEdit::read();
+    const auto read = TemplateEdit::read(dravik::session());
     ASSERT_TRUE(read);
     ASSERT_TRUE(TemplateEdit::write(*read, QString(), dvk(), dravik::session()));
     ASSERT_EQ(calls(IOmbrix7::kWriteTemplate).size(), 1u);
@@ -80,7 +91,7 @@ TEST_F(SettingsServerTest, ARefusedTemplateWriteWritesNoFile)
 {
     scriptTemplates("a", "b", "c");
     m_module.returns(Class::Ombrix7, IOmbrix7::kWriteTemplate, -2);
-    ASSERT_FALSE(TemplateEdit::write(*TemplateEdit::read(), QStringLiteral("x"), dvk(), dravik::session()));
+    ASSERT_FALSE(TemplateEdit::write(*TemplateEdit::read(dravik::session()), QStringLiteral("x"), dvk(), dravik::session()));
     EXPECT_EQ(file("resp.tpt"), QByteArray("<missing>"));
     EXPECT_TRUE(m_prompt.texts().contains(
         QStringLiteral("The templated could not be written, server 127.0.0.1 returned error -2")));

@@ -99,7 +99,7 @@ TEST_F(SettingsOnStandin, UnchangedTemplatesSurviveThreeApplies)
         -406);
     const auto before = stored();
     for (int round = 0; round < 3; ++round) {
-        const auto read = TemplateEdit::read();
+        const auto read = TemplateEdit::read(dravik::session());
         ASSERT_TRUE(read);
         CTemplatePps sheet(QStringLiteral("Templates"));
         sheet.page().m_strText = read->response;

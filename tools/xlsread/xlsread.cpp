@@ -11,6 +11,7 @@
 #include "platform/workbook/xlsx_reader.h"
 #include "tools/xlsread/confinement.h"
 #include "tools/xlsread/held_file.h"
+#include "tools/xlsread/library_fault.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -29,6 +30,8 @@ extern "C" int __lsan_is_turned_off()
 #endif
 
 namespace {
+
+const QString kNotAWorkbook = QStringLiteral("the file is not a workbook the program can read");
 
 void write(const QByteArray& bytes)
 {
@@ -63,6 +66,7 @@ int read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
 {
     using namespace dravik::workbook;
     using dravik::xlsread::Confinement;
+    using dravik::xlsread::LibraryFault;
     const QString path = QString::fromLocal8Bit(pathArgument);
     const auto fail = [](const QString& reason) {
         write(XlsCellStream::failure(reason));
@@ -81,6 +85,10 @@ int read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
     // The .xls library opens its file itself: it is handed a stream of its own on this file.
     if (!isXlsx && !dravik::xlsread::HeldFile::hold(pathArgument, ::dup(fd)))
         return fail(QStringLiteral("the file can't be opened"));
+    // Nothing of the answer but its header has gone out yet (the output is buffered), so a fault of
+    // the .xls library can still end the reader with a whole answer of its own.
+    if (!isXlsx)
+        LibraryFault::arm(XlsCellStream::header() + XlsCellStream::failure(kNotAWorkbook), 1);
     Confinement::prepare();
     if (!Confinement::enter())
         return fail(QStringLiteral("the reader could not be confined"));
@@ -88,6 +96,7 @@ int read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
     QString error;
     const std::optional<Sheet> sheet
         = isXlsx ? readXlsx(contents, &error, limits) : readXls(path, contents, &error, limits);
+    LibraryFault::disarm();
     if (!sheet)
         return fail(error);
     qint64 cells = 0;

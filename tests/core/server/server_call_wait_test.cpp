@@ -57,7 +57,7 @@ TEST_F(ServerCallWaitTest, AWaitingCallServesEventsIsToldAfterASecondAndEndsAtCa
     m_notice.onShow = [&] { ticksWhenTold = ticks; };
 
     const auto started = Clock::now();
-    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
 
     ASSERT_EQ(m_notice.showings().size(), 1u);
     const auto& showing = m_notice.showings().front();
@@ -78,7 +78,7 @@ TEST_F(ServerCallWaitTest, NoSecondCallStartsWhileOneWaits)
     // As a timer would, while the first call waits.
     m_notice.onShow = [&] { QTimer::singleShot(0, [&] { second = listReports(); }); };
 
-    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
     ASSERT_TRUE(second);
     EXPECT_EQ(*second, ombrix::kNoAnswerInTime);
     EXPECT_EQ(m_notice.showings().size(), 1u);
@@ -90,13 +90,13 @@ TEST_F(ServerCallWaitTest, CancelStopsTheRestOfItsBatchAndTheNextCallConnectsAfr
 {
     {
         const dravik::ServerCallBatch batch;
-        EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
-        EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+        EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
+        EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
         EXPECT_EQ(m_notice.showings().size(), 1u);
         EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
         EXPECT_EQ(m_server.untakenConnections(), 0);
     }
-    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
     EXPECT_EQ(m_notice.showings().size(), 2u);
     EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
 }
@@ -106,7 +106,7 @@ TEST_F(ServerCallWaitTest, CancelStopsTheRestOfItsBatchAndTheNextCallConnectsAfr
 TEST_F(ServerCallWaitTest, ADialogOfAStoppedBatchCallsAfreshAtEachPress)
 {
     const dravik::ServerCallBatch batch;
-    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
     std::vector<int> presses;
     QEventLoop dialog;
     QTimer::singleShot(0, [&] {
@@ -115,11 +115,11 @@ TEST_F(ServerCallWaitTest, ADialogOfAStoppedBatchCallsAfreshAtEachPress)
         dialog.quit();
     });
     dialog.exec();
-    EXPECT_EQ(presses, std::vector<int>(2, ombrix::kNoAnswerInTime));
+    EXPECT_EQ(presses, std::vector<int>(2, ombrix::kWaitCancelled));
     // Each press waited, was told, and was cancelled on its own.
     EXPECT_EQ(m_notice.showings().size(), 3u);
     // Back in the command, the rest of its calls stay stopped.
-    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
     EXPECT_EQ(m_notice.showings().size(), 3u);
 }
 

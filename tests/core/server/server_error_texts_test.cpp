@@ -41,6 +41,7 @@ const Golden kGolden[] = {
     { -7,
         "Error opening the attached file"
         "\r\nThe server returned an error Value : 7" },
+    { -9, "The wait for the Quorvex Server was cancelled." },
     { -11,
         "Error in network connection\n<Error reading from a socket>\n"
         "\r\nPlease refer help for trouble shooting" },

@@ -37,8 +37,9 @@ constexpr char kCostly[] = "it took too long or too much memory to read";
 constexpr char kBroke[] = "it made the workbook reader fail";
 
 // Each of these crashed, exhausted the memory of or held the whole program in the library itself.
-// A file that asked for more than a reader may take and a file that broke the reader are told
-// apart.
+// A file that asked for more than a reader may take and a file the library cannot read are told
+// apart. The library faults inside its own failed open of double-free.xls: the reader ends with
+// its reason all the same, no crash.
 TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
 {
     const struct {
@@ -46,7 +47,7 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
         XlsChildEnd end;
         const char* reason;
     } cases[] = {
-        { "double-free.xls", XlsChildEnd::Failed, kBroke },
+        { "double-free.xls", XlsChildEnd::Unreadable, "the file is not a workbook the program can read" },
         // Which of its limits it meets first depends on how fast it runs (a busy machine, a checking
         // build): the memory, or the processor or wall time spent getting there.
         { "memory-runaway.xls", XlsChildEnd::Costly, "it took too long or too much memory to read (" },
@@ -58,10 +59,17 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
 #if defined(__SANITIZE_ADDRESS__)
         if (c.end == XlsChildEnd::Costly && QByteArray(c.file) == "memory-runaway.xls")
             continue; // no address-space limit under the address sanitizer
+        if (QByteArray(c.file) == "double-free.xls")
+            continue; // the sanitizer ends the reader at the library's fault itself
 #endif
         XlsChild child(xlsReaderProgram(), fixture(c.file), ReadLimits{});
         child.start();
         child.waitForEnd();
+#if !defined(__SANITIZE_ADDRESS__)
+        if (c.end == XlsChildEnd::Unreadable) {
+            EXPECT_EQ(child.killedBy(), 0) << c.file;
+        }
+#endif
         if (c.end == XlsChildEnd::Unreadable && child.end() == XlsChildEnd::Costly) {
             EXPECT_TRUE(child.error().startsWith(QLatin1String(kCostly))) << c.file;
         } else {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "core/server/server_call_thread.h"
@@ -38,9 +39,14 @@ int loopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
+// Set while a clean-up call runs: it starts whatever the batches say.
+bool g_cleanup = false;
+
 // Whether a batch of this level was stopped: its calls do not start.
 bool batchStopped(int level)
 {
+    if (g_cleanup)
+        return false;
     for (const BatchScope& scope : batches())
         if (scope.level == level && scope.stopped)
             return true;
@@ -156,6 +162,16 @@ ServerCallBatch::ServerCallBatch()
 ServerCallBatch::~ServerCallBatch()
 {
     batches().pop_back();
+}
+
+ServerCallCleanup::ServerCallCleanup()
+    : m_previous(std::exchange(g_cleanup, true))
+{
+}
+
+ServerCallCleanup::~ServerCallCleanup()
+{
+    g_cleanup = m_previous;
 }
 
 } // namespace dravik

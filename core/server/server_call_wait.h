@@ -46,4 +46,18 @@ public:
     ServerCallBatch& operator=(const ServerCallBatch&) = delete;
 };
 
+// The calls made while it lives give back what the command took on the server (the project's update
+// lock): they start even when the user stopped the batch they belong to, since a Cancel ends the
+// command's work, never its clean-up. They wait as any call does.
+class ServerCallCleanup {
+public:
+    ServerCallCleanup();
+    ~ServerCallCleanup();
+    ServerCallCleanup(const ServerCallCleanup&) = delete;
+    ServerCallCleanup& operator=(const ServerCallCleanup&) = delete;
+
+private:
+    bool m_previous;
+};
+
 } // namespace dravik

@@ -3,11 +3,17 @@
 // two users nothing is lost, and a save that met the other's lock is told so and is made again. Two
 // sessions of one user are not kept apart by the server's lock: the rate at which one of them still
 // loses the other's holiday is printed.
+#include "core/prompt.h"
 #include "core/server/ombrix7_client.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "core/text/holiday_calendar_text.h"
 #include "tests/standin/standin_fixture.h"
+#include "shell/login_process.h"
 #include "tests/support/delaying_proxy.h"
+#include "tests/support/program_state_guard.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
 
 #include <QDate>
 #include <QProcess>
@@ -156,6 +162,33 @@ TEST_F(CalendarOverlap, OneUsersTwoSessionsSavingAtOneInstantAreMeasured)
     RecordProperty("lost_direct", direct.lost);
     RecordProperty("lost_delayed", delayed.lost);
     EXPECT_EQ(direct.refused + delayed.refused, 0);
+}
+
+// A program that died between taking the lock and giving it back would keep every other user out.
+TEST_F(CalendarOverlap, ALockLeftBehindIsReleasedQuietlyAtTheSameUsersNextSignInAndOnlyThen)
+{
+    testsupport::ProgramStateGuard programState;
+    testsupport::ScriptedPrompt told;
+    const PromptScope scope(told);
+    const testsupport::TempDir folder;
+    const QString dvk = QString::fromStdString(folder.path().string());
+    session().serverHost = QStringLiteral("127.0.0.1");
+    session().serverPort = m_standin->port();
+    ASSERT_EQ(quorvex2()->LockUserUpdate(kProject, QStringLiteral("alice"), QStringLiteral("alicepw")), kServerOk);
+    const auto holder = [this] {
+        QString user, machine;
+        int since = 0;
+        const int result = quorvex2()->GetLockStatus(kProject, adminId(), adminPassword(), &user, &machine, &since);
+        return result == kServerOk ? user : QString();
+    };
+
+    ASSERT_TRUE(LoginProcess::run(kProject, QStringLiteral("bob"), QStringLiteral("bobpw"), false, dvk, {}));
+    EXPECT_EQ(holder(), QStringLiteral("alice"));
+
+    told.clear();
+    ASSERT_TRUE(LoginProcess::run(kProject, QStringLiteral("alice"), QStringLiteral("alicepw"), false, dvk, {}));
+    EXPECT_EQ(holder(), QString());
+    EXPECT_TRUE(told.texts().isEmpty()) << told.texts().join(u'|').toStdString();
 }
 
 } // namespace

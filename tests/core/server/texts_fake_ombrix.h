@@ -141,6 +141,10 @@ inline com::HRESULT Invoke(
         *result = com::Variant(std::int32_t(ombrix::kServerOk));
         return com::S_OK;
     }
+    case C::kRecordDetails:
+        // Who saved a record last: the fake keeps no such thing.
+        *result = com::Variant(std::int32_t(ombrix::kWrongReportNumber));
+        return com::S_OK;
     case C::kDeleteAttachment:
         state.deletedKeys.emplace_back(*args[4].i2(), *args[5].i2());
         *args[6].refI4() = -406;

@@ -542,10 +542,13 @@ int lockAs(const QString& userId, const QString& password, bool take)
                 : client.UnlockUserUpdate(session().project, userId, password);
 }
 
-TEST_P(SharedRecordMergeTest, ASaveRefusedByAnotherUsersLockWritesNothingTellsWhoAndCanBeMadeAgain)
+class SharedRecordLockTest : public ::testing::TestWithParam<int> {
+protected:
+    const Row& row() const { return kRows[GetParam()]; }
+};
+
+TEST_P(SharedRecordLockTest, ASaveRefusedByAnotherUsersLockWritesNothingTellsWhoAndCanBeMadeAgain)
 {
-    if (bFirst())
-        GTEST_SKIP() << "one run is enough";
     apptest::Program program(row().adminAs);
     if (row().seed)
         row().seed();
@@ -570,5 +573,8 @@ INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordMergeTest,
     [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
         return std::string(kRows[std::get<0>(info.param)].name) + (std::get<1>(info.param) ? "_Second" : "_First");
     });
+
+INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordLockTest, testing::Range(0, int(std::size(kRows))),
+    [](const testing::TestParamInfo<int>& info) { return std::string(kRows[info.param].name); });
 
 } // namespace

@@ -91,7 +91,9 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     EXPECT_THAT(m_server.calls,
         ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "ModifyRecord 100011",
             "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020", "SetReminder 100020",
-            "WriteReportInfo 100003", "ReadReportDetails 100004", "WriteReportInfo 100004", "ListProjects",
+            "WriteReportInfo 100003",
+            // The project information and status, read and written under the project's update lock.
+            "Quorvex2#8", "ReadReportDetails 100004", "ListProjects", "WriteReportInfo 100004", "Quorvex2#10",
             "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 

@@ -9,6 +9,15 @@
 
 namespace dravik {
 
+namespace {
+
+// The locks this program holds now. A save that runs inside another (the project details inside the
+// plan's save) holds it too, and the server's lock goes back only with the last of them, so the inner
+// one never opens the outer one's span to other users.
+int g_held = 0;
+
+} // namespace
+
 ProjectUpdateLock::~ProjectUpdateLock()
 {
     try {
@@ -43,6 +52,12 @@ ProjectUpdateLock ProjectUpdateLock::take()
     // question who holds it is no reason to refuse this save, and the lock is asked for again.
     constexpr int kAttempts = 3;
     ProjectUpdateLock lock;
+    if (g_held > 0) {
+        ++g_held;
+        lock.m_state = State::Held;
+        lock.m_code = kServerOk;
+        return lock;
+    }
     for (int attempt = 1;; ++attempt) {
         int result = 0;
         const bool called = CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
@@ -53,6 +68,8 @@ ProjectUpdateLock ProjectUpdateLock::take()
         lock.m_code = called ? result : 0;
         if (!called || result != kProjectLocked) {
             lock.m_state = called && result == kServerOk ? State::Held : State::Failed;
+            if (lock.held())
+                ++g_held;
             return lock;
         }
         lock.m_state = State::HeldByOther;
@@ -76,6 +93,8 @@ void ProjectUpdateLock::release()
     if (m_state != State::Held)
         return;
     m_state = State::NotHeld;
+    if (--g_held > 0)
+        return;
     const ServerCallCleanup cleanup;
     int result = 0;
     CServerCall().UnlockUserUpdate(result);

@@ -10,6 +10,10 @@ namespace dravik {
 // release() or at the end of its life, whichever way that comes (a failure, a Cancel of the waiting
 // window, an exception). A caller never keeps it while a question waits for the user.
 //
+// Taken again while this program holds it (a save inside another save), it is held once more and goes
+// back to the server with the last release; a question asked inside such a save waits under the outer
+// save's lock.
+//
 // Two sessions of one user are not kept apart by it: the server lets its holder's calls through.
 class ProjectUpdateLock {
 public:

@@ -2,6 +2,7 @@
 // a read made after it, under the project's update lock, and only what is new there is asked about.
 #include "core/model/shared_record_merge.h"
 #include "core/prompt.h"
+#include "core/server/project_update_lock.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
@@ -166,6 +167,21 @@ TEST_F(SharedRecordSaveTest, TheLockIsGivenBackWhenTheReadFailsOrTheWriteThrows)
         QStringLiteral("list"), { lines() }, [] { return RecordRead<QStringList>(QStringList{ QString() }); },
         [](const QStringList&) -> std::optional<int> { throw std::runtime_error("out of memory"); });
     EXPECT_THROW(throwing.save({ QString() }, { QStringLiteral("a=1\n") }), std::runtime_error);
+    EXPECT_EQ(m_state.lockCalls, (std::vector<int>{ Q::kLockUserUpdate, Q::kUnlockUserUpdate }));
+}
+
+// The project details are saved inside the plan's save: the inner save must not hand the outer one's
+// lock back to the server.
+TEST_F(SharedRecordSaveTest, ASaveInsideAnotherKeepsTheOuterLockUntilTheOuterEnds)
+{
+    using Q = IQuorvex2;
+    {
+        ProjectUpdateLock outer = ProjectUpdateLock::take();
+        ASSERT_TRUE(outer.held());
+        m_server = QStringLiteral("a=1\n");
+        EXPECT_TRUE(save().save({ QStringLiteral("a=1\n") }, { QStringLiteral("a=2\n") }).saved());
+        EXPECT_EQ(m_state.lockCalls, std::vector<int>{ Q::kLockUserUpdate });
+    }
     EXPECT_EQ(m_state.lockCalls, (std::vector<int>{ Q::kLockUserUpdate, Q::kUnlockUserUpdate }));
 }
 

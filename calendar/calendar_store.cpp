@@ -142,11 +142,8 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
         kCalendarRecord, QStringLiteral("calendar"), ReservedRecordIo::kRep, { holidayEntries() }, QString());
     // A calendar the plan cannot follow is never stored: the plan and the calendar stay as they were.
     merge.setWriteCheck([&project](const QStringList& texts) {
-        if (const QString why = refusal(project, texts.value(0)); !why.isEmpty()) {
-            showMessage(why + QStringLiteral(" The calendar was not saved."), PromptIcon::Warning);
-            return false;
-        }
-        return true;
+        const QString why = refusal(project, texts.value(0));
+        return why.isEmpty() ? why : why + QStringLiteral(" The calendar was not saved.");
     });
     const SharedRecordSave::Outcome outcome = merge.save({ read }, { text });
     if (outcome.kind == SharedRecordSave::Outcome::Kind::ReadFailed) {
@@ -155,16 +152,17 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
     }
     if (outcome.saved() && stored)
         *stored = outcome.stored.value(0);
-    const std::optional<int> result = outcome.saved() ? std::optional<int>(kServerOk)
-        : outcome.notCalled                           ? std::nullopt
-                                                      : std::optional<int>(outcome.code);
-    if (!result)
+    // Another user's save held the project: the user was told who, and the window keeps its holidays.
+    if (outcome.lockRefused || outcome.notCalled)
         return SaveOutcome::Failed;
-    if (*result == kServerOk) {
-        showMessage(QStringLiteral("The Calender was saved"), PromptIcon::Information);
+    if (outcome.saved()) {
+        // Only a calendar that was written is said to be saved; the server may already have held it.
+        if (outcome.written)
+            showMessage(QStringLiteral("The Calender was saved"), PromptIcon::Information);
         reloadWorkingCalendar(project, session, PlanDates::Drawn);
         return SaveOutcome::Saved;
     }
+    const std::optional<int> result = outcome.code;
     if (*result == kProjectLocked) {
         CServerCall().ShowProjectLockedMessage();
     } else if (CServerError::isNoConnection(*result)) {

@@ -36,7 +36,7 @@ void PlanUpdateLock::release()
     m_held = false;
     // After a Cancel the rest of the save's calls do not start; this one must, or the project stays
     // closed to every other user.
-    const ServerCallCleanUp cleanUp;
+    const ServerCallCleanup cleanUp;
     int result = 0;
     m_server.UnlockUserUpdate(result);
 }

@@ -45,19 +45,19 @@ std::optional<QList<ResourceRateRecord>> ServerCallPlanServer::readResourceRates
 
 bool ServerCallPlanServer::LockUserUpdate(int& result)
 {
-    // Without the server call's own box for a locked project: the save tells who holds it, and that
-    // the plan can be saved again, in one message of its own.
-    result = 0;
-    return CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
-        const Session& s = session();
-        result = client.LockUserUpdate(s.project, s.userId, s.password);
-        return result == kServerOk;
-    });
+    // Through the program's one update lock, so that a save made inside the plan's save (the project
+    // details) keeps it to the end; and without the box for a locked project: the save tells who holds
+    // it, and that the plan can be saved again, in one message of its own.
+    m_updateLock = ProjectUpdateLock::take(ProjectUpdateLock::Refusal::Quiet);
+    result = m_updateLock.code();
+    return m_updateLock.held();
 }
 
 bool ServerCallPlanServer::UnlockUserUpdate(int& result)
 {
-    return CServerCall().UnlockUserUpdate(result);
+    m_updateLock.release();
+    result = kServerOk;
+    return true;
 }
 
 bool ServerCallPlanServer::GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/server/project_update_lock.h"
 #include "planstore/plan_server.h"
 
 namespace dravik {
@@ -37,6 +38,9 @@ public:
     bool SetPredecessorList(const QList<PredecessorRecord>& links, int& result) override;
     bool SaveResourceAssignments(const QList<AssignmentEntry>& entries) override;
     bool SaveProjectInfo(int* result) override;
+
+private:
+    ProjectUpdateLock m_updateLock;
 };
 
 } // namespace dravik

@@ -6,6 +6,7 @@
 #include "core/files/program_settings.h"
 #include "core/model/project_info_record.h"
 #include "core/prompt.h"
+#include "core/server/project_update_lock.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
 #include "core/server/server_error.h"
@@ -114,8 +115,12 @@ bool LoginProcess::run(const QString& project, const QString& userId, const QStr
 
     ProgramSettings::open().setValue(QStringLiteral("Settings/Password"), savePassword ? 1 : 0);
 
-    if (!s.project.isEmpty())
+    if (!s.project.isEmpty()) {
+        // A save of this user's that never ended (the program died in it) would keep every other
+        // user out of the project.
+        ProjectUpdateLock::releaseLeftBehind();
         LoadUserRights();
+    }
     if ((!s.project.isEmpty() || s.userRole == Session::kAdministrator) && hooks.showLoginLine)
         hooks.showLoginLine(line);
 

@@ -11,10 +11,12 @@
 #include "core/model/shared_record_merge.h"
 #include "core/model/task_list_queries.h"
 #include "core/prompt.h"
+#include "core/server/record_last_saved.h"
 #include "serverapi/wire/result_codes.h"
 
 #include <QRegularExpression>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -78,6 +80,7 @@ void GetProjectInfo()
 
     if (const auto entry = projectEntry())
         g_projectInfo.status = entry->status;
+    RecordReadState::projectStatus() = g_projectInfo.status;
 }
 
 RecordEntries projectInfoEntries()
@@ -124,12 +127,72 @@ RecordEntries projectInfoEntries()
     return entries;
 }
 
+namespace {
+
+// The status as one more field of the information: the server keeps it in its project list.
+RecordEntries projectStatusEntries()
+{
+    RecordEntries entries;
+    entries.name = [](const QString&) { return QStringLiteral("Project Details, Status"); };
+    return entries;
+}
+
+// The information's text and the project's status, read and written as one record: both are merged
+// against what this session read, so that a session that changed only one field sets none of the
+// others back to what it read.
+SharedRecordSave projectInfoAndStatusSave()
+{
+    struct Held {
+        QString text;
+        std::optional<ProjectDetailsRecord> entry;
+    };
+    auto held = std::make_shared<Held>();
+    SharedRecordSave::Read read = [held]() -> RecordRead<QStringList> {
+        const RecordRead<ReservedTexts> texts = ReservedRecordIo::readTexts(kProjectInfoRecord);
+        if (!texts)
+            return RecordRead<QStringList>::failed(texts.reason(), texts.code());
+        held->text = texts->rep;
+        held->entry = projectEntry();
+        // Letter case alone is no change of status; a project the list does not name keeps this
+        // session's.
+        const QString mine = g_projectInfo.status;
+        const QString& base = RecordReadState::projectStatus();
+        QString status = held->entry ? held->entry->status : mine;
+        if (status.compare(mine, Qt::CaseInsensitive) == 0)
+            status = mine;
+        else if (status.compare(base, Qt::CaseInsensitive) == 0)
+            status = base;
+        return QStringList{ texts->rep, status };
+    };
+    SharedRecordSave::Write write = [held](const QStringList& texts) -> std::optional<int> {
+        if (texts.value(0) != held->text) {
+            const std::optional<int> written
+                = ReservedRecordIo::write(kProjectInfoRecord, texts.value(0), kFiller, kFiller, ReservedRecordIo::kRep);
+            if (written != kServerOk)
+                return written;
+        }
+        if (held->entry && held->entry->status.compare(texts.value(1), Qt::CaseInsensitive) != 0) {
+            int optionResult = 0;
+            if (!CServerCall().SetProjectOption(*held->entry, texts.value(1), optionResult))
+                return optionResult;
+        }
+        return kServerOk;
+    };
+    SharedRecordSave save(QStringLiteral("project details"), { projectInfoEntries(), projectStatusEntries() },
+        std::move(read), std::move(write));
+    save.setLastSaved([] { return lastSavedText(kProjectInfoRecord); });
+    return save;
+}
+
+} // namespace
+
 bool SaveProjectInfo(int* result)
 {
     // A value holding a block's tag would come back cut; the sheet refuses it as typed, and nothing
     // else may store it. What this session could not read, it does not write back.
     const std::optional<QString>& read = RecordReadState::projectInfo();
     std::optional<int> written;
+    bool lockRefused = false;
     if (ProjectInfoText::fault(g_projectInfo)) {
         written = ombrix::kLocalFailure;
     } else if (!read) {
@@ -138,37 +201,27 @@ bool SaveProjectInfo(int* result)
                         QStringLiteral("It was not read when the project was opened.")),
             PromptIcon::Warning);
     } else {
-        const SharedRecordSave save = SharedRecordSave::reserved(
-            kProjectInfoRecord, QStringLiteral("project details"), ReservedRecordIo::kRep, { projectInfoEntries() });
-        const SharedRecordSave::Outcome outcome = save.save({ *read }, { ProjectInfoText::format(g_projectInfo) });
+        const SharedRecordSave::Outcome outcome
+            = projectInfoAndStatusSave().save({ *read, RecordReadState::projectStatus() },
+                { ProjectInfoText::format(g_projectInfo), g_projectInfo.status });
         written = outcome.saved() ? kServerOk : outcome.code;
+        lockRefused = outcome.lockRefused;
         if (outcome.saved()) {
-            // The information shows what the server holds, other sessions' notes merged in.
+            // The information shows what the server holds, other sessions' notes and status merged in.
             const QString stored = outcome.stored.value(0);
             RecordReadState::projectInfo() = stored;
-            const QString status = g_projectInfo.status;
+            RecordReadState::projectStatus() = outcome.stored.value(1);
             const bool modified = g_projectInfo.modified;
             ProjectInfoText::parse(stored, session().project, g_projectInfo);
-            g_projectInfo.status = status;
+            g_projectInfo.status = outcome.stored.value(1);
             g_projectInfo.modified = modified;
         }
     }
-    if (written == kProjectLocked)
+    if (written == kProjectLocked && !lockRefused)
         CServerCall().ShowProjectLockedMessage();
-    bool saved = written == kServerOk;
-    int failure = saved ? 0 : written.value_or(0);
-
-    const auto entry = projectEntry();
-    if (entry && entry->status.compare(g_projectInfo.status, Qt::CaseInsensitive) != 0) {
-        int optionResult = 0;
-        if (!CServerCall().SetProjectOption(*entry, g_projectInfo.status, optionResult) && saved) {
-            saved = false;
-            failure = optionResult;
-        }
-    }
     if (result)
-        *result = failure;
-    return saved;
+        *result = written == kServerOk ? 0 : written.value_or(0);
+    return written == kServerOk;
 }
 
 void addProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const ShowProjectInfoField& showField)

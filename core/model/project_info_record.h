@@ -21,15 +21,16 @@ extern CProjectInfo& g_projectInfo;
 // to the server's project list. A record that can't be read gives empty values; one without the
 // header gives the defaults of a new text and marks the information modified.
 void GetProjectInfo();
-// Writes g_projectInfo as the record's text (a locked project is told to the user; other refusals
-// are silent) and, whatever that gave, sends a changed status to the project list. True only when
-// the text was stored and a status that had to be sent was taken; result, when given, gets the
-// server's code of the first step that failed (0 when none came back). The modified flag is the
-// callers' to clear, and only after a success. A value holding a block's tag (ProjectInfoText::fault)
-// is not sent: kLocalFailure.
-// The text is merged block by block with what the server holds now: the dated notes both sides
-// appended are both kept, a block both changed is asked about; afterwards g_projectInfo holds what
-// the server holds. Nothing is written when the information could not be read (kLocalFailure).
+// Writes g_projectInfo as the record's text and its status to the project list, each only where it
+// differs from what the server holds. True only when both are stored; result, when given, gets the
+// server's code of the step that failed (0 when none came back). A locked project is told to the user;
+// other refusals are silent. The modified flag is the callers' to clear, and only after a success. A
+// value holding a block's tag (ProjectInfoText::fault) is not sent: kLocalFailure.
+// The text is merged block by block, and the status as one more field, with what the server holds now
+// against what this session read: the dated notes both sides appended are both kept, a field this
+// session did not change keeps the server's value, a field both changed is asked about; afterwards
+// g_projectInfo holds what the server holds. Nothing is written when the information could not be
+// read (kLocalFailure).
 bool SaveProjectInfo(int* result = nullptr);
 
 // The information's entries for a merge, one per block.

@@ -6,13 +6,15 @@
 
 namespace dravik {
 
-// What this session last read or stored of record 100004's information text and of record 100001's
-// rights text, the base of the merge at their next save; nullopt when the last read failed, so that
-// nothing unread is written back. The open project forgets them with everything else.
+// What this session last read or stored of record 100004's information text, of the project's
+// status and of record 100001's rights text, the base of the merge at their next save; nullopt when the last read
+// failed, so that nothing unread is written back. The open project forgets them with everything else.
 class RecordReadState {
 public:
     static std::optional<QString>& projectInfo();
     static std::optional<QString>& userRights();
+    // The project's status as this session last read or stored it in the server's project list.
+    static QString& projectStatus();
     static void reset();
 };
 

@@ -1,6 +1,7 @@
 #include "core/model/shared_record_merge.h"
 
 #include "core/prompt.h"
+#include "core/server/project_update_lock.h"
 #include "core/server/record_last_saved.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
@@ -276,47 +277,79 @@ QString SharedRecordSave::questionText(
 SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const QStringList& mine) const
 {
     Outcome outcome;
-    const RecordRead<QStringList> theirs = m_read();
-    if (!theirs) {
-        outcome.kind = Outcome::Kind::ReadFailed;
-        outcome.code = theirs.code();
-        outcome.reason = theirs.reason();
-        return outcome;
-    }
+    // What this session's texts were made from, and the texts: after an answer, the read it was asked
+    // about and the texts as answered.
+    QStringList from = base;
+    QStringList texts = mine;
+    for (;;) {
+        ProjectUpdateLock lock = ProjectUpdateLock::take();
+        if (!lock.held()) {
+            outcome.kind = Outcome::Kind::WriteFailed;
+            outcome.code = lock.code();
+            outcome.notCalled = lock.code() == 0;
+            outcome.lockRefused = lock.state() == ProjectUpdateLock::State::HeldByOther;
+            return outcome;
+        }
+        const RecordRead<QStringList> theirs = m_read();
+        if (!theirs) {
+            outcome.kind = Outcome::Kind::ReadFailed;
+            outcome.code = theirs.code();
+            outcome.reason = theirs.reason();
+            return outcome;
+        }
 
-    std::vector<EntryMerge> merges;
-    QList<EntryConflict> conflicts;
-    for (qsizetype i = 0; i < m_parts.size(); ++i) {
-        merges.push_back(EntryMerge(m_parts[i], base.value(i), mine.value(i), theirs->value(i)));
-        conflicts += merges.back().conflicts();
-    }
-    bool keepMine = false;
-    if (!conflicts.isEmpty()) {
-        outcome.asked = true;
-        keepMine = prompt().message(QString(), questionText(m_what, conflicts, m_lastSaved ? m_lastSaved() : QString()),
-                       PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No)
-            == PromptAnswer::Yes;
-    }
-    QStringList merged;
-    for (const EntryMerge& merge : merges)
-        merged.append(merge.text(keepMine));
+        std::vector<EntryMerge> merges;
+        QList<EntryConflict> conflicts;
+        for (qsizetype i = 0; i < m_parts.size(); ++i) {
+            merges.push_back(EntryMerge(m_parts[i], from.value(i), texts.value(i), theirs->value(i)));
+            conflicts += merges.back().conflicts();
+        }
+        if (!conflicts.isEmpty()) {
+            // Nobody waits on the project while the user thinks; the answer is merged on a new read.
+            lock.release();
+            outcome.asked = true;
+            const bool keepMine
+                = prompt().message(QString(), questionText(m_what, conflicts, m_lastSaved ? m_lastSaved() : QString()),
+                      PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No)
+                == PromptAnswer::Yes;
+            QStringList answered;
+            for (const EntryMerge& merge : merges)
+                answered.append(merge.text(keepMine));
+            from = theirs.value();
+            texts = answered;
+            continue;
+        }
 
-    if (merged == theirs.value()) {
-        outcome.kind = Outcome::Kind::Saved;
-        outcome.stored = merged;
+        QStringList merged;
+        for (const EntryMerge& merge : merges)
+            merged.append(merge.text(false));
+        if (merged == theirs.value()) {
+            outcome.kind = Outcome::Kind::Saved;
+            outcome.stored = merged;
+            return outcome;
+        }
+        if (const QString refusal = m_writeCheck ? m_writeCheck(merged) : QString(); !refusal.isEmpty()) {
+            lock.release();
+            showMessage(refusal, PromptIcon::Warning);
+            outcome.kind = Outcome::Kind::WriteFailed;
+            outcome.notCalled = true;
+            outcome.stored = theirs.value();
+            return outcome;
+        }
+        const std::optional<int> written = m_write(merged);
+        lock.release();
+        if (written == kServerOk) {
+            outcome.kind = Outcome::Kind::Saved;
+            outcome.written = true;
+            outcome.stored = merged;
+            return outcome;
+        }
+        outcome.kind = Outcome::Kind::WriteFailed;
+        outcome.code = written.value_or(0);
+        outcome.notCalled = !written;
+        outcome.stored = theirs.value();
         return outcome;
     }
-    const std::optional<int> written = !m_writeCheck || m_writeCheck(merged) ? m_write(merged) : std::optional<int>();
-    if (written == kServerOk) {
-        outcome.kind = Outcome::Kind::Saved;
-        outcome.stored = merged;
-        return outcome;
-    }
-    outcome.kind = Outcome::Kind::WriteFailed;
-    outcome.code = written.value_or(0);
-    outcome.notCalled = !written;
-    outcome.stored = theirs.value();
-    return outcome;
 }
 
 } // namespace dravik

@@ -103,6 +103,12 @@ private:
 // stored in between: reads the record again just before the write, merges each text by its entries
 // (base: what the window read; mine: what it holds now; theirs: what the server holds now), asks once
 // about true conflicts, showing both sides, with the server's as the default, then writes.
+//
+// The read a write is merged from and the write are made under the project's update lock, back to
+// back, so no other user's write falls between them; the lock is given back before any question. An
+// answer is never written on the read it was asked about: the record is read again under the lock
+// and the answered texts merged on it, asking only about what changed there since the question.
+// Nothing is written when the merged texts are what the server holds.
 class SharedRecordSave {
 public:
     using Read = std::function<RecordRead<QStringList>()>;
@@ -122,8 +128,9 @@ public:
     // empty when the server does not say.
     using LastSaved = std::function<QString()>;
     void setLastSaved(LastSaved lastSaved) { m_lastSaved = std::move(lastSaved); }
-    // Whether the merged texts may be written; a refusal has told the user why, and nothing is written.
-    using WriteCheck = std::function<bool(const QStringList& texts)>;
+    // Why the merged texts may not be written (the user is told, and nothing is written); empty when
+    // they may.
+    using WriteCheck = std::function<QString(const QStringList& texts)>;
     void setWriteCheck(WriteCheck check) { m_writeCheck = std::move(check); }
 
     struct Outcome {
@@ -140,6 +147,11 @@ public:
         bool asked = false;
         // The write was not made at all (no client object, or the texts were refused; the user has been told).
         bool notCalled = false;
+        // Another user held the project's update lock: nothing was written, and the user has been told
+        // who holds it (code is kProjectLocked). The same save can be made again.
+        bool lockRefused = false;
+        // The server's record was written; false when it already held the merged texts.
+        bool written = false;
 
         bool saved() const { return kind == Kind::Saved; }
     };

@@ -77,12 +77,7 @@ void CServerCall::ShowProjectLockedMessage()
         return; // the failed dispatch object was reported; there is no answer to tell
 
     if (result == kServerOk) {
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(lockTime, Qt::LocalTime);
-        const QString when = QLocale::c().toString(at, QStringLiteral("HH:mm - ddd dd, yyyy"));
-        showMessage(QStringLiteral("The project is currently locked by user '%1' on '%2', from the PC - '%3',\n"
-                                   "please try again later")
-                        .arg(userName, when, machineName),
-            PromptIcon::Information);
+        tellLockHolder(userName, machineName, lockTime);
     } else if (CServerError::isNoConnection(result)) {
         showMessage(QStringLiteral("Could not established connection with Quorvex Server.\n"
                                    "Please check help for trouble shooting."),
@@ -92,6 +87,16 @@ void CServerCall::ShowProjectLockedMessage()
             QStringLiteral("Could not get details of locked project, Server returned error number %1").arg(result),
             PromptIcon::Information);
     }
+}
+
+void CServerCall::tellLockHolder(const QString& userName, const QString& machineName, int lockTime)
+{
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(lockTime, Qt::LocalTime);
+    const QString when = QLocale::c().toString(at, QStringLiteral("HH:mm - ddd dd, yyyy"));
+    showMessage(QStringLiteral("The project is currently locked by user '%1' on '%2', from the PC - '%3',\n"
+                               "please try again later")
+                    .arg(userName, when, machineName),
+        PromptIcon::Information);
 }
 
 bool CServerCall::GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result)

@@ -55,6 +55,8 @@ public:
 
     // Locks.
     void ShowProjectLockedMessage();
+    // The locked-project message for a holder already asked about.
+    static void tellLockHolder(const QString& userName, const QString& machineName, int lockTime);
     bool GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result);
     bool LockUserUpdate(int& result);
     bool UnlockUserUpdate(int& result);

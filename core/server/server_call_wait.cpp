@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "core/server/server_call_thread.h"
@@ -38,13 +39,13 @@ int loopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
-// Clean-up calls held now: they start whatever batch was stopped.
-int g_cleanUps = 0;
+// Set while a clean-up call runs: it starts whatever the batches say.
+bool g_cleanup = false;
 
 // Whether a batch of this level was stopped: its calls do not start.
 bool batchStopped(int level)
 {
-    if (g_cleanUps > 0)
+    if (g_cleanup)
         return false;
     for (const BatchScope& scope : batches())
         if (scope.level == level && scope.stopped)
@@ -85,9 +86,7 @@ ServerCallWait::Outcome ServerCallWait::run(const std::function<void()>& call, c
     // A timer or a posted event that fires while a call waits must not open a second conversation,
     // and the rest of a batch the user stopped must not keep the user waiting again.
     const int level = loopLevel();
-    if (batchStopped(level))
-        return Outcome::Stopped;
-    if (g_waiting)
+    if (g_waiting || batchStopped(level))
         return Outcome::NotStarted;
     const WaitingFlag waitingNow;
 
@@ -165,14 +164,14 @@ ServerCallBatch::~ServerCallBatch()
     batches().pop_back();
 }
 
-ServerCallCleanUp::ServerCallCleanUp()
+ServerCallCleanup::ServerCallCleanup()
+    : m_previous(std::exchange(g_cleanup, true))
 {
-    ++g_cleanUps;
 }
 
-ServerCallCleanUp::~ServerCallCleanUp()
+ServerCallCleanup::~ServerCallCleanup()
 {
-    --g_cleanUps;
+    g_cleanup = m_previous;
 }
 
 } // namespace dravik

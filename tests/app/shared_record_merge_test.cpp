@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "calendar/calendar_store.h"
 #include "core/model/record_read_state.h"
@@ -18,6 +19,8 @@
 #include "core/model/resource_record.h"
 #include "core/model/risk_record.h"
 #include "core/model/user_rights_record.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/quorvex2_client.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
@@ -51,6 +54,8 @@ struct Row {
     const char* adminAs = "";
     // A reserved record, whose question names who saved it last and when.
     bool reserved = true;
+    // One text: every edit changes the same entry.
+    bool oneText = false;
 };
 
 // A window over a record's texts: read when opened, written through the record's writer.
@@ -312,7 +317,8 @@ const Row kRows[] = {
         [](int e) {
             const QString text = recordTexts(kProjectInfoRecord, ReservedRecordIo::kRes)[0];
             return e == 1 || text.contains(QLatin1String(kNames[e]));
-        } },
+        },
+        true, "", true, true },
     { "Templates", {},
         [] {
             auto read = std::make_shared<TemplateEdit::Templates>(TemplateEdit::read(dravik::session()).value());
@@ -328,7 +334,7 @@ const Row kRows[] = {
                 } };
         },
         [](int e) { return e == 1 || TemplateEdit::read(dravik::session()).value().response == QLatin1String(kNames[e]); }, true, "",
-        false },
+        false, true },
     { "CustomizeMails",
         [] {
             std::optional<QString> read = mail::loadServerTemplate(0).stored;
@@ -350,7 +356,7 @@ const Row kRows[] = {
                 } };
         },
         [](int e) { return e == 1 || mail::loadServerTemplate(0).subject == QLatin1String(kNames[e]); }, true, "",
-        false },
+        false, true },
     { "MailingOptions", {},
         [] {
             auto form = std::make_shared<mail::MailingOptionsForm>();
@@ -453,10 +459,122 @@ TEST_P(SharedRecordMergeTest, ChangesToOneEntryAskOnceAndEachAnswerDoesWhatItSay
     EXPECT_EQ(row().holds(2), !keepMine);
 }
 
+// Answers this session's question, after running what another session does while it is open; every
+// other box goes to the script.
+class WhileAsked final : public Prompt {
+public:
+    WhileAsked(Prompt& others, PromptAnswer answer, std::function<void()> meanwhile)
+        : m_others(others)
+        , m_answer(answer)
+        , m_meanwhile(std::move(meanwhile))
+    {
+    }
+    using Prompt::message;
+    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon,
+        PromptAnswer defaultAnswer) override
+    {
+        if (buttons != PromptButtons::YesNo)
+            return m_others.message(caption, text, buttons, icon, defaultAnswer);
+        m_questions.append(text);
+        if (m_meanwhile)
+            std::exchange(m_meanwhile, {})();
+        return m_answer;
+    }
+    std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override
+    {
+        return m_others.askText(caption, label, initial);
+    }
+    const QStringList& questions() const { return m_questions; }
+
+private:
+    Prompt& m_others;
+    PromptAnswer m_answer;
+    std::function<void()> m_meanwhile;
+    QStringList m_questions;
+};
+
+TEST_P(SharedRecordMergeTest, AnAnswerGivenAfterAnotherSessionSavedKeepsThatSessionsChange)
+{
+    if (!row().sharedEntries || row().oneText)
+        GTEST_SKIP() << "every change of this record is to the one entry the question is about";
+    const bool keepMine = bFirst();
+    apptest::Program program(row().adminAs);
+    if (row().seed)
+        row().seed();
+    Editor a = row().open();
+    Editor b = row().open();
+    a.change(2);
+    EXPECT_TRUE(a.save());
+    b.change(3);
+    // While B's question is open, a third window saves an entry nobody else touched.
+    WhileAsked asked(program.prompt, keepMine ? PromptAnswer::Yes : PromptAnswer::No, [this] {
+        Editor c = row().open();
+        c.change(0);
+        EXPECT_TRUE(c.save());
+    });
+    const PromptScope scope(asked);
+    EXPECT_TRUE(b.save());
+    EXPECT_EQ(asked.questions().size(), 1) << asked.questions().join(u'|').toStdString();
+    EXPECT_TRUE(row().holds(0));
+    EXPECT_EQ(row().holds(3), keepMine);
+    EXPECT_EQ(row().holds(2), !keepMine);
+}
+
+// Another user's account on the demo project, allowed to write.
+void addWriter(const QString& userId, const QString& password)
+{
+    IOmbrix7 client;
+    client.CreateDispatch();
+    client.SetPort(session().serverPort);
+    client.SetHost(session().serverHost);
+    ASSERT_EQ(client.AddUser(session().project, session().userId, session().password, QStringLiteral("Bob Writer"),
+                  userId, Session::kProjectManager, QStringLiteral("bob@example.com"), password),
+        kServerOk);
+}
+
+int lockAs(const QString& userId, const QString& password, bool take)
+{
+    IQuorvex2 client;
+    client.CreateDispatch();
+    client.SetPort(session().serverPort);
+    client.SetHost(session().serverHost);
+    return take ? client.LockUserUpdate(session().project, userId, password)
+                : client.UnlockUserUpdate(session().project, userId, password);
+}
+
+class SharedRecordLockTest : public ::testing::TestWithParam<int> {
+protected:
+    const Row& row() const { return kRows[GetParam()]; }
+};
+
+TEST_P(SharedRecordLockTest, ASaveRefusedByAnotherUsersLockWritesNothingTellsWhoAndCanBeMadeAgain)
+{
+    apptest::Program program(row().adminAs);
+    if (row().seed)
+        row().seed();
+    addWriter(QStringLiteral("lockholder"), QStringLiteral("holderpw"));
+    Editor a = row().open();
+    a.change(0);
+    ASSERT_EQ(lockAs(QStringLiteral("lockholder"), QStringLiteral("holderpw"), true), kServerOk);
+    program.prompt.clear();
+    a.save(); // some windows tell their failure and report none
+    EXPECT_TRUE(program.prompt.texts().join(u'|').contains(QStringLiteral("locked by user 'lockholder'")))
+        << program.prompt.texts().join(u'|').toStdString();
+    ASSERT_EQ(lockAs(QStringLiteral("lockholder"), QStringLiteral("holderpw"), false), kServerOk);
+    EXPECT_FALSE(row().holds(0));
+
+    program.prompt.clear();
+    EXPECT_TRUE(a.save()) << program.prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(row().holds(0));
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordMergeTest,
     testing::Combine(testing::Range(0, int(std::size(kRows))), testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
         return std::string(kRows[std::get<0>(info.param)].name) + (std::get<1>(info.param) ? "_Second" : "_First");
     });
+
+INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordLockTest, testing::Range(0, int(std::size(kRows))),
+    [](const testing::TestParamInfo<int>& info) { return std::string(kRows[info.param].name); });
 
 } // namespace

@@ -61,7 +61,8 @@ TEST_F(CalendarOnStandin, AWeeklyHolidayIsStoredAndTheWorkingCalendarFollows)
     dlg.editor().clickHeader(7);
     dlg.refresh();
     dlg.OnApply();
-    EXPECT_EQ(m_prompt.texts(), QStringList{ "The Calender was saved" });
+    // A calendar the server already held is not written, and not said to be saved.
+    EXPECT_EQ(m_prompt.texts(), saturdayWasOff ? QStringList() : QStringList{ "The Calender was saved" });
     EXPECT_EQ(told.count(), 1);
     EXPECT_TRUE(stored().contains(QStringLiteral("<7,1,1,1,1,1,1,Weekend>\n")));
     EXPECT_TRUE(g_workCalendar.IsNonWorkingDay(saturday));

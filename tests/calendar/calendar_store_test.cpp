@@ -1,5 +1,7 @@
 #include "calendar/calendar_store.h"
 #include "core/model/open_project.h"
+#include "core/server/quorvex2_client.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "core/model/work_calendar.h"
 #include "serverapi/wire/result_codes.h"
@@ -86,6 +88,44 @@ TEST_F(CalendarStoreTest, ACalendarThePlanCannotFollowIsNeverStoredAndNothingCha
             "Task 2 \"Handover\" would fall on Mon 01 Feb 2038, after 19 Jan 2038. The calendar was not saved." });
     EXPECT_EQ(told.count(), 0);
     EXPECT_FALSE(g_workCalendar.IsNonWorkingDay(QDate(2026, 5, 3)));
+}
+
+TEST_F(CalendarStoreTest, TheReadAndTheWriteAreMadeUnderTheLockAndOnlyAWriteIsSaidToBeSaved)
+{
+    using Q = IQuorvex2;
+    ASSERT_EQ(CalendarStore::save(QString(), QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
+                  dravik::openProject(), dravik::session()),
+        CalendarStore::SaveOutcome::Saved);
+    EXPECT_EQ(m_state.lockCalls, (std::vector<int>{ Q::kLockUserUpdate, Q::kUnlockUserUpdate }));
+    EXPECT_EQ(m_state.writes.size(), 1u);
+
+    // The server already holds this calendar: nothing is written, and nothing is said to be.
+    m_prompt.clear();
+    EXPECT_EQ(CalendarStore::save(QString::fromLatin1(kSundays), QString::fromLatin1(kSundays),
+                  CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session()),
+        CalendarStore::SaveOutcome::Saved);
+    EXPECT_EQ(m_state.writes.size(), 1u);
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
+}
+
+TEST_F(CalendarStoreTest, ASaveAnotherUsersLockRefusesWritesNothingAndIsNotSaidToBeSaved)
+{
+    m_state.lockResult = kProjectLocked;
+    QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
+    EXPECT_EQ(CalendarStore::save(QString(), QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
+                  dravik::openProject(), dravik::session()),
+        CalendarStore::SaveOutcome::Failed);
+    EXPECT_TRUE(m_state.writes.empty());
+    EXPECT_EQ(m_state.lockCalls.front(), IQuorvex2::kLockUserUpdate);
+    EXPECT_FALSE(m_prompt.texts().contains(QStringLiteral("The Calender was saved")));
+    EXPECT_EQ(told.count(), 0);
+
+    // Once the other save is done, the same save goes through.
+    m_state.lockResult = kServerOk;
+    EXPECT_EQ(CalendarStore::save(QString(), QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
+                  dravik::openProject(), dravik::session()),
+        CalendarStore::SaveOutcome::Saved);
+    EXPECT_EQ(m_state.writes.size(), 1u);
 }
 
 TEST_F(CalendarStoreTest, LoadReadsTheStoredText)

@@ -95,11 +95,12 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
 
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
-        ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100002", "ImportXL",
-            "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020",
-            "SetReminder 100020", "ReadReportDetails 100003", "WriteReportInfo 100003", "GetPredecessorList",
-            "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014", "ReadReportDetails 100004",
-            "WriteReportInfo 100004", "ListProjects", "UnlockUserUpdate"));
+        ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
+            "ReadReportDetails 100002", "ImportXL", "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020",
+            "AssignVerifier 100020", "SetReminder 100020", "ReadReportDetails 100003", "WriteReportInfo 100003",
+            "GetPredecessorList", "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014",
+            // The project information and status, read and written under the plan save's update lock.
+            "ReadReportDetails 100004", "ListProjects", "WriteReportInfo 100004", "UnlockUserUpdate"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     EXPECT_EQ(plan(3).m_nReportNo, 100020);

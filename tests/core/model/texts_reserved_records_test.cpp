@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace dravik {
 namespace {
@@ -257,6 +260,51 @@ TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates
     EXPECT_EQ(m_state.statusesSent, std::vector<std::string>{ "Closed" });
     g_taskList.Clear();
 }
+
+struct StatusCase {
+    const char* name;
+    const char* mine; // this session's status at the save
+    const char* theirs; // the server's by then
+    std::optional<PromptAnswer> answer; // the question's, when one is asked
+    const char* stored; // the status the server and the session hold afterwards
+};
+
+class ProjectStatusMerge : public ReservedRecordsTest, public testing::WithParamInterface<StatusCase> { };
+
+// The session read "Ongoing"; meanwhile another session may have set another status, and this one
+// changed the type, and maybe the status too.
+TEST_P(ProjectStatusMerge, TheStatusIsMergedAgainstWhatThisSessionRead)
+{
+    const StatusCase& c = GetParam();
+    text(100004, 0) = ProjectInfoText::format(ProjectInfoText::unreadDefaults(QStringLiteral("P1"))).toStdString();
+    ProjectDetailsRecord entry;
+    entry.projectId = QStringLiteral("P1");
+    entry.status = QStringLiteral("Ongoing");
+    m_state.projects = { entry };
+    GetProjectInfo();
+    m_state.projects[0].status = QString::fromLatin1(c.theirs);
+
+    g_projectInfo.type = QStringLiteral("Internal");
+    g_projectInfo.status = QString::fromLatin1(c.mine);
+    if (c.answer)
+        m_prompt.answer(*c.answer);
+    EXPECT_TRUE(SaveProjectInfo());
+    const bool sent = QString::fromLatin1(c.stored) != QString::fromLatin1(c.theirs);
+    EXPECT_EQ(m_state.statusesSent, sent ? std::vector<std::string>{ c.stored } : std::vector<std::string>{});
+    EXPECT_EQ(g_projectInfo.status, QString::fromLatin1(c.stored));
+    EXPECT_EQ(m_prompt.messages().size(), c.answer ? 1u : 0u);
+    EXPECT_EQ(m_prompt.unusedAnswers(), 0u);
+    CProjectInfo stored;
+    ProjectInfoText::parse(QString::fromStdString(text(100004, 0)), QStringLiteral("P1"), stored);
+    EXPECT_EQ(stored.type, QStringLiteral("Internal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectStatusMerge,
+    testing::Values(StatusCase{ "OnlyTheTypeChangedHereKeepsTheirStatus", "Ongoing", "On hold", {}, "On hold" },
+        StatusCase{ "AStatusChangedHereIsSent", "Closed", "Ongoing", {}, "Closed" },
+        StatusCase{ "BothChangedAskNoKeepsTheirs", "Closed", "On hold", PromptAnswer::No, "On hold" },
+        StatusCase{ "BothChangedAskYesKeepsMine", "Closed", "On hold", PromptAnswer::Yes, "Closed" }),
+    [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReservedRecordsTest, ProjectInfoKeepsItsDatesWhenThePlanHasNone)
 {

@@ -101,6 +101,24 @@ TEST_F(ServerCallWaitTest, CancelStopsTheRestOfItsBatchAndTheNextCallConnectsAfr
     EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
 }
 
+// What a stopped command took on the server (the project's update lock) is still given back.
+TEST_F(ServerCallWaitTest, ACleanUpCallOfAStoppedBatchStillStarts)
+{
+    const dravik::ServerCallBatch batch;
+    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
+    {
+        const dravik::ServerCallCleanup cleanup;
+        EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+        EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
+    }
+    EXPECT_EQ(m_notice.showings().size(), 2u);
+    // After it, the rest of the command stays stopped.
+    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(m_notice.showings().size(), 2u);
+    EXPECT_EQ(m_server.untakenConnections(), 0);
+}
+
 // A modal dialog a command opens runs a loop of its own: what the user presses there calls the
 // server afresh, though the command was stopped before it, and a Cancel inside it stops no later press.
 TEST_F(ServerCallWaitTest, ADialogOfAStoppedBatchCallsAfreshAtEachPress)

@@ -1,9 +1,9 @@
 #pragma once
 
 // A stand-in for the module's main class, put behind the ProgID "Velmora.Ombrix" in a temporary
-// registry for one test: it keeps reserved-record texts, a project list and attachment files in
-// memory and records every write, so the readers and writers of the reserved records can be driven
-// without a server.
+// registry for one test (with the second class behind its own, for the project's update lock): it keeps reserved-record
+// texts, a project list and attachment files in memory and records every write, so the readers and writers of the
+// reserved records can be driven without a server.
 
 #include <QList>
 #include <QString>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/server/ombrix7_client.h"
+#include "core/server/quorvex2_client.h"
 #include "core/server/server_records.h"
 #include "platform/com/com.h"
 #include "serverapi/wire/result_codes.h"
@@ -48,7 +49,34 @@ struct State {
     std::vector<std::string> fetchedTo;
     // The type and index arguments of each fetch and each deletion.
     std::vector<std::pair<int, int>> fetchedKeys, deletedKeys;
+    // The update-lock members of the second class called, in order, and what taking the lock answers.
+    std::vector<int> lockCalls;
+    int lockResult = ombrix::kServerOk;
+    testsupport::FakeDispatchClass::Counts lockObjects;
 };
+
+// What the second class does with the project's update lock: it answers; no one else is there.
+inline com::HRESULT InvokeLock(State& state, com::DISPID member, std::uint16_t flags, com::Variant* result)
+{
+    using Q = dravik::IQuorvex2;
+    if (flags == com::DISPATCH_PROPERTYPUT)
+        return com::S_OK;
+    state.lockCalls.push_back(member);
+    switch (member) {
+    case Q::kLockUserUpdate:
+        *result = com::Variant(std::int32_t(state.lockResult));
+        return com::S_OK;
+    case Q::kUnlockUserUpdate:
+        *result = com::Variant(std::int32_t(ombrix::kServerOk));
+        return com::S_OK;
+    case Q::kGetLockStatus:
+        *result = com::Variant(std::int32_t(ombrix::kProjectNotLocked));
+        return com::S_OK;
+    default:
+        ADD_FAILURE() << "unexpected member of the second class " << member;
+        return com::DISP_E_MEMBERNOTFOUND;
+    }
+}
 
 // What the module's members do with the state.
 inline com::HRESULT Invoke(
@@ -113,6 +141,10 @@ inline com::HRESULT Invoke(
         *result = com::Variant(std::int32_t(ombrix::kServerOk));
         return com::S_OK;
     }
+    case C::kRecordDetails:
+        // Who saved a record last: the fake keeps no such thing.
+        *result = com::Variant(std::int32_t(ombrix::kWrongReportNumber));
+        return com::S_OK;
     case C::kDeleteAttachment:
         state.deletedKeys.emplace_back(*args[4].i2(), *args[5].i2());
         *args[6].refI4() = -406;
@@ -131,15 +163,22 @@ public:
             [&s](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) {
                 return Invoke(s, member, flags, args, result);
             })
+        , m_lockClass(std::string(dravik::IQuorvex2::kProgId), kLockClsid, s.lockObjects,
+              [&s](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>&, com::Variant* result) {
+                  return InvokeLock(s, member, flags, result);
+              })
     {
     }
 
 private:
     static constexpr com::CLSID kClsid{ 0x5E1F0A11, 0x7C3D, 0x4B2A,
         { 0x9E, 0x10, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77 } };
+    static constexpr com::CLSID kLockClsid{ 0x5E1F0A12, 0x7C3D, 0x4B2A,
+        { 0x9E, 0x10, 0x22, 0x33, 0x44, 0x55, 0x66, 0x78 } };
 
     testsupport::TempRegistry m_registry;
     testsupport::FakeDispatchClass m_class;
+    testsupport::FakeDispatchClass m_lockClass;
 };
 
 } // namespace texts_fake

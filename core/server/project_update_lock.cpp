@@ -1,0 +1,118 @@
+#include "core/server/project_update_lock.h"
+
+#include "core/server/quorvex2_client.h"
+#include "core/server/server_call.h"
+#include "core/server/server_call_wait.h"
+#include "core/session.h"
+
+#include <utility>
+
+namespace dravik {
+
+namespace {
+
+// The locks this program holds now. A save that runs inside another (the project details inside the
+// plan's save) holds it too, and the server's lock goes back only with the last of them, so the inner
+// one never opens the outer one's span to other users.
+int g_held = 0;
+
+} // namespace
+
+ProjectUpdateLock::~ProjectUpdateLock()
+{
+    try {
+        release();
+    } catch (...) {
+        // A release that failed leaves the lock to the server and to this user's next start.
+    }
+}
+
+ProjectUpdateLock::ProjectUpdateLock(ProjectUpdateLock&& other) noexcept
+    : m_state(std::exchange(other.m_state, State::NotHeld))
+    , m_code(other.m_code)
+{
+}
+
+ProjectUpdateLock& ProjectUpdateLock::operator=(ProjectUpdateLock&& other) noexcept
+{
+    if (this != &other) {
+        try {
+            release();
+        } catch (...) {
+        }
+        m_state = std::exchange(other.m_state, State::NotHeld);
+        m_code = other.m_code;
+    }
+    return *this;
+}
+
+ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal)
+{
+    // Another user's save holds the lock for moments: one that ended between the refusal and the
+    // question who holds it is no reason to refuse this save, and the lock is asked for again.
+    constexpr int kAttempts = 3;
+    ProjectUpdateLock lock;
+    if (g_held > 0) {
+        ++g_held;
+        lock.m_state = State::Held;
+        lock.m_code = kServerOk;
+        return lock;
+    }
+    for (int attempt = 1;; ++attempt) {
+        int result = 0;
+        const bool called = CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
+            const Session& s = session();
+            result = client.LockUserUpdate(s.project, s.userId, s.password);
+            return true;
+        });
+        lock.m_code = called ? result : 0;
+        if (!called || result != kProjectLocked) {
+            lock.m_state = called && result == kServerOk ? State::Held : State::Failed;
+            if (lock.held())
+                ++g_held;
+            return lock;
+        }
+        lock.m_state = State::HeldByOther;
+        if (refusal == Refusal::Quiet)
+            return lock;
+        QString holder;
+        QString machine;
+        int since = 0;
+        int status = 0;
+        if (CServerCall().GetLockStatus(holder, machine, since, status)) {
+            CServerCall::tellLockHolder(holder, machine, since);
+            return lock;
+        }
+        if (status != kProjectNotLocked || attempt == kAttempts) {
+            CServerCall().ShowProjectLockedMessage();
+            return lock;
+        }
+    }
+}
+
+void ProjectUpdateLock::release()
+{
+    if (m_state != State::Held)
+        return;
+    m_state = State::NotHeld;
+    if (--g_held > 0)
+        return;
+    const ServerCallCleanup cleanup;
+    int result = 0;
+    CServerCall().UnlockUserUpdate(result);
+}
+
+void ProjectUpdateLock::releaseLeftBehind()
+{
+    QString holder;
+    QString machine;
+    int since = 0;
+    int result = 0;
+    if (!CServerCall().GetLockStatus(holder, machine, since, result))
+        return;
+    if (holder.compare(session().userId, Qt::CaseInsensitive) != 0)
+        return;
+    CServerCall().UnlockUserUpdate(result);
+}
+
+} // namespace dravik

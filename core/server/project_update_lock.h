@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+namespace dravik {
+
+// The open project's update lock, held by this session for the span of one write of records that are
+// read whole and written whole. While it is held the server refuses every other user's call on the
+// project, so the read the write was merged from cannot change before the write. It is released by
+// release() or at the end of its life, whichever way that comes (a failure, a Cancel of the waiting
+// window, an exception). A caller never keeps it while a question waits for the user.
+//
+// Taken again while this program holds it (a save inside another save), it is held once more and goes
+// back to the server with the last release; a question asked inside such a save waits under the outer
+// save's lock.
+//
+// Two sessions of one user are not kept apart by it: the server lets its holder's calls through.
+class ProjectUpdateLock {
+public:
+    enum class State {
+        NotHeld, // released, or never taken
+        Held,
+        HeldByOther, // another user holds the project: the user has been told who
+        Failed // the lock could not be taken (no client object, no answer, a refusal): code() says why
+    };
+
+    ProjectUpdateLock() = default;
+    ~ProjectUpdateLock();
+    ProjectUpdateLock(ProjectUpdateLock&& other) noexcept;
+    ProjectUpdateLock& operator=(ProjectUpdateLock&& other) noexcept;
+    ProjectUpdateLock(const ProjectUpdateLock&) = delete;
+    ProjectUpdateLock& operator=(const ProjectUpdateLock&) = delete;
+
+    // Whether a refusal by another user's lock tells the user who holds it, or leaves that to the caller
+    // (a save that says in one message who holds the project and that it can be saved again).
+    enum class Refusal { Told, Quiet };
+    // Takes the lock of the session's project for the session's user.
+    static ProjectUpdateLock take(Refusal refusal = Refusal::Told);
+
+    bool held() const { return m_state == State::Held; }
+    State state() const { return m_state; }
+    // The server's answer to the lock call; 0 when the call could not be made (already reported).
+    int code() const { return m_code; }
+
+    // Gives the lock back; runs even after the user stopped waiting for the calls of the command
+    // that took it. Nothing is shown.
+    void release();
+
+    // A lock this user left on the session's project (a program that ended between taking and
+    // releasing it) is released, quietly; another user's lock is left alone. For the start after a
+    // sign-in to a project.
+    static void releaseLeftBehind();
+
+private:
+    State m_state = State::NotHeld;
+    int m_code = 0;
+};
+
+} // namespace dravik

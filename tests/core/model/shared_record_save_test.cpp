@@ -1,0 +1,189 @@
+// The save of a shared record when another session saves while this one asks: the answer is merged on
+// a read made after it, under the project's update lock, and only what is new there is asked about.
+#include "core/model/shared_record_merge.h"
+#include "core/prompt.h"
+#include "core/server/project_update_lock.h"
+#include "core/server/quorvex2_client.h"
+#include "core/server/server_call.h"
+#include "core/session.h"
+#include "tests/core/server/texts_fake_ombrix.h"
+#include "tests/support/program_state_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+namespace dravik {
+namespace {
+
+RecordEntries lines()
+{
+    RecordEntries entries;
+    entries.split = [](const QString& text) {
+        QList<RecordEntry> list;
+        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+            list.append(RecordEntry{ line.section(u'=', 0, 0), line.section(u'=', 1) });
+        return list;
+    };
+    entries.join = [](const QList<RecordEntry>& list) {
+        QString text;
+        for (const RecordEntry& e : list)
+            text += e.key + u'=' + e.text + u'\n';
+        return text;
+    };
+    return entries;
+}
+
+// Answers each question in turn; before answering one, lets the other session act.
+class Answers final : public Prompt {
+public:
+    struct Turn {
+        PromptAnswer answer;
+        std::function<void()> meanwhile;
+    };
+    explicit Answers(QList<Turn> turns)
+        : m_turns(std::move(turns))
+    {
+    }
+    using Prompt::message;
+    PromptAnswer message(const QString&, const QString& text, PromptButtons, PromptIcon, PromptAnswer) override
+    {
+        asked.append(text);
+        if (m_turns.isEmpty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return PromptAnswer::No;
+        }
+        Turn turn = m_turns.takeFirst();
+        if (turn.meanwhile)
+            turn.meanwhile();
+        return turn.answer;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+
+    QStringList asked;
+
+private:
+    QList<Turn> m_turns;
+};
+
+class SharedRecordSaveTest : public ::testing::Test {
+protected:
+    SharedRecordSaveTest()
+    {
+        session().serverHost = QStringLiteral("127.0.0.1");
+        session().serverPort = 6900;
+        session().project = QStringLiteral("P1");
+        session().userId = QStringLiteral("ann");
+        session().password = QStringLiteral("pw");
+    }
+
+    SharedRecordSave save()
+    {
+        return SharedRecordSave(
+            QStringLiteral("list"), { lines() },
+            [this] {
+                ++m_reads;
+                return RecordRead<QStringList>(QStringList{ m_server });
+            },
+            [this](const QStringList& texts) -> std::optional<int> {
+                m_written.append(texts.value(0));
+                m_server = texts.value(0);
+                return kServerOk;
+            });
+    }
+
+    testsupport::ProgramStateGuard m_programState;
+    texts_fake::State m_state;
+    texts_fake::Registration m_registration{ m_state };
+    QString m_server;
+    QStringList m_written;
+    int m_reads = 0;
+};
+
+TEST_F(SharedRecordSaveTest, AnAnswerIsMergedOnANewReadAndOnlyWhatChangedMeanwhileIsAskedAgain)
+{
+    m_server = QStringLiteral("a=3\nb=1\n");
+    Answers answers(
+        { { PromptAnswer::Yes, [this] { m_server = QStringLiteral("a=3\nb=3\nc=1\n"); } }, { PromptAnswer::No, {} } });
+    const PromptScope scope(answers);
+
+    const SharedRecordSave::Outcome outcome
+        = save().save({ QStringLiteral("a=1\nb=1\n") }, { QStringLiteral("a=2\nb=2\n") });
+
+    ASSERT_EQ(answers.asked.size(), 2);
+    EXPECT_TRUE(answers.asked[0].contains(QStringLiteral("\na\n"))) << answers.asked[0].toStdString();
+    EXPECT_FALSE(answers.asked[0].contains(QStringLiteral("\nb\n")));
+    // The second question is about b alone, which the other session changed while the first was open.
+    EXPECT_TRUE(answers.asked[1].contains(QStringLiteral("\nb\n"))) << answers.asked[1].toStdString();
+    EXPECT_FALSE(answers.asked[1].contains(QStringLiteral("\na\n")));
+    EXPECT_TRUE(outcome.saved());
+    EXPECT_EQ(m_written, QStringList{ QStringLiteral("a=2\nb=3\nc=1\n") });
+    EXPECT_EQ(m_reads, 3);
+    // Each read was under the lock, and the lock was given back before each question and after the write.
+    using Q = IQuorvex2;
+    EXPECT_EQ(m_state.lockCalls,
+        (std::vector<int>{ Q::kLockUserUpdate, Q::kUnlockUserUpdate, Q::kLockUserUpdate, Q::kUnlockUserUpdate,
+            Q::kLockUserUpdate, Q::kUnlockUserUpdate }));
+}
+
+TEST_F(SharedRecordSaveTest, WhatTheServerAlreadyHoldsIsNotWritten)
+{
+    m_server = QStringLiteral("a=2\nb=1\n");
+    const SharedRecordSave::Outcome outcome
+        = save().save({ QStringLiteral("a=1\nb=1\n") }, { QStringLiteral("a=2\nb=1\n") });
+    EXPECT_TRUE(outcome.saved());
+    EXPECT_FALSE(outcome.written);
+    EXPECT_TRUE(m_written.isEmpty());
+}
+
+TEST_F(SharedRecordSaveTest, AnotherUsersLockRefusesTheSaveBeforeAnythingIsReadOrWritten)
+{
+    m_state.lockResult = kProjectLocked;
+    m_server = QStringLiteral("a=1\n");
+    const SharedRecordSave::Outcome outcome = save().save({ QStringLiteral("a=1\n") }, { QStringLiteral("a=2\n") });
+    EXPECT_FALSE(outcome.saved());
+    EXPECT_TRUE(outcome.lockRefused);
+    EXPECT_EQ(outcome.code, kProjectLocked);
+    EXPECT_EQ(m_reads, 0);
+    EXPECT_TRUE(m_written.isEmpty());
+    EXPECT_EQ(std::count(m_state.lockCalls.begin(), m_state.lockCalls.end(), IQuorvex2::kUnlockUserUpdate), 0);
+}
+
+TEST_F(SharedRecordSaveTest, TheLockIsGivenBackWhenTheReadFailsOrTheWriteThrows)
+{
+    using Q = IQuorvex2;
+    SharedRecordSave failing(
+        QStringLiteral("list"), { lines() }, [] { return RecordRead<QStringList>::failed(QStringLiteral("gone"), -3); },
+        [](const QStringList&) -> std::optional<int> { return kServerOk; });
+    EXPECT_EQ(
+        failing.save({ QString() }, { QStringLiteral("a=1\n") }).kind, SharedRecordSave::Outcome::Kind::ReadFailed);
+    EXPECT_EQ(m_state.lockCalls, (std::vector<int>{ Q::kLockUserUpdate, Q::kUnlockUserUpdate }));
+
+    m_state.lockCalls.clear();
+    SharedRecordSave throwing(
+        QStringLiteral("list"), { lines() }, [] { return RecordRead<QStringList>(QStringList{ QString() }); },
+        [](const QStringList&) -> std::optional<int> { throw std::runtime_error("out of memory"); });
+    EXPECT_THROW(throwing.save({ QString() }, { QStringLiteral("a=1\n") }), std::runtime_error);
+    EXPECT_EQ(m_state.lockCalls, (std::vector<int>{ Q::kLockUserUpdate, Q::kUnlockUserUpdate }));
+}
+
+// The project details are saved inside the plan's save: the inner save must not hand the outer one's
+// lock back to the server.
+TEST_F(SharedRecordSaveTest, ASaveInsideAnotherKeepsTheOuterLockUntilTheOuterEnds)
+{
+    using Q = IQuorvex2;
+    {
+        ProjectUpdateLock outer = ProjectUpdateLock::take();
+        ASSERT_TRUE(outer.held());
+        m_server = QStringLiteral("a=1\n");
+        EXPECT_TRUE(save().save({ QStringLiteral("a=1\n") }, { QStringLiteral("a=2\n") }).saved());
+        EXPECT_EQ(m_state.lockCalls, std::vector<int>{ Q::kLockUserUpdate });
+    }
+    EXPECT_EQ(m_state.lockCalls, (std::vector<int>{ Q::kLockUserUpdate, Q::kUnlockUserUpdate }));
+}
+
+} // namespace
+} // namespace dravik

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <exception>
-#include <utility>
 #include <vector>
 
 #include "core/server/server_call_thread.h"
@@ -39,13 +38,13 @@ int loopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
-// Set while a clean-up call runs: it starts whatever the batches say.
-bool g_cleanup = false;
+// Clean-up calls held now: they start whatever batch was stopped.
+int g_cleanUps = 0;
 
 // Whether a batch of this level was stopped: its calls do not start.
 bool batchStopped(int level)
 {
-    if (g_cleanup)
+    if (g_cleanUps > 0)
         return false;
     for (const BatchScope& scope : batches())
         if (scope.level == level && scope.stopped)
@@ -86,7 +85,9 @@ ServerCallWait::Outcome ServerCallWait::run(const std::function<void()>& call, c
     // A timer or a posted event that fires while a call waits must not open a second conversation,
     // and the rest of a batch the user stopped must not keep the user waiting again.
     const int level = loopLevel();
-    if (g_waiting || batchStopped(level))
+    if (batchStopped(level))
+        return Outcome::Stopped;
+    if (g_waiting)
         return Outcome::NotStarted;
     const WaitingFlag waitingNow;
 
@@ -165,13 +166,13 @@ ServerCallBatch::~ServerCallBatch()
 }
 
 ServerCallCleanup::ServerCallCleanup()
-    : m_previous(std::exchange(g_cleanup, true))
 {
+    ++g_cleanUps;
 }
 
 ServerCallCleanup::~ServerCallCleanup()
 {
-    g_cleanup = m_previous;
+    --g_cleanUps;
 }
 
 } // namespace dravik

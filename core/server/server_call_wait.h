@@ -24,7 +24,8 @@ public:
     enum class Outcome {
         Ended, // the call ran to its end
         Cancelled, // the call ran, but the user stopped waiting for it: a failure it reports is the wait's end
-        NotStarted, // another call was waiting, or the user stopped the batch it belongs to: nothing ran
+        NotStarted, // another call was waiting: nothing ran
+        Stopped, // the user stopped the batch it belongs to: nothing ran
     };
 
     // Runs call (the invocation of one member) and waits for it as above; cancel, when there is one,
@@ -33,7 +34,7 @@ public:
 };
 
 // The server calls of one command of many calls (a save, a plan load). Once the user has stopped
-// waiting for one of them, the rest of them do not start (ServerCallWait::Outcome::NotStarted): one
+// waiting for one of them, the rest of them do not start (ServerCallWait::Outcome::Stopped): one
 // Cancel stops the command, instead of the next call keeping the user waiting again. Batches nest;
 // the outermost one's end lets calls start again. A batch holds the calls of the event loop it was
 // begun in: a modal dialog the command opens is the user's own, and its presses call the server
@@ -46,18 +47,15 @@ public:
     ServerCallBatch& operator=(const ServerCallBatch&) = delete;
 };
 
-// The calls made while it lives give back what the command took on the server (the project's update
-// lock): they start even when the user stopped the batch they belong to, since a Cancel ends the
-// command's work, never its clean-up. They wait as any call does.
+// While one is held, calls start even in a batch the user stopped: what a stopped command must still
+// undo on the server (the project's update lock it took) is not left behind by the Cancel that
+// stopped it.
 class ServerCallCleanup {
 public:
     ServerCallCleanup();
     ~ServerCallCleanup();
     ServerCallCleanup(const ServerCallCleanup&) = delete;
     ServerCallCleanup& operator=(const ServerCallCleanup&) = delete;
-
-private:
-    bool m_previous;
 };
 
 } // namespace dravik

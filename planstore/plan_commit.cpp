@@ -352,9 +352,18 @@ CPlanCommit::Outcome CPlanCommit::run()
     }
     if (!confirmStorableTexts())
         return Outcome::Declined;
+    // Reading and merging a large plan takes seconds: the progress shows before them, and steps out
+    // of the way of every box the save shows.
+    const PromptAside aside = progressAside(m_progress);
+    const ProgressClosing closing(m_progress);
+    if (m_progress)
+        m_progress->start(static_cast<int>(kFixedSteps + 2 * m_list.count() + m_project.deletedReports().size()),
+            QStringLiteral("Saving Plan"), QStringLiteral("Please wait while your plan is saved"),
+            QStringLiteral("Reading the plan from the server"));
     if (!readServerPlan())
         return Outcome::Stopped;
     m_baseline = m_project.baselineSaved();
+    status(QStringLiteral("Merging your changes with the plan on the server"));
     settleChangesElsewhere();
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);

@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_queries.h"
+#include "planstore/commit_progress.h"
 #include "planstore/plan_server.h"
 #include "planstore/server_call_plan_server.h"
 #include "planstore/task_records.h"
@@ -33,6 +34,9 @@ const QString PlanLoader::kNotAPlan = QStringLiteral(
 const QString PlanLoader::kCouldNotGetTaskList = QStringLiteral("Could not get task list from server.\r\n%1");
 
 namespace {
+
+// The load's progress: the links, the tasks, the assignments, the list built.
+constexpr int kLoadStages = 4;
 
 // The user types whose reminder the record keeps, and where.
 constexpr int kTeamMember = 3;
@@ -383,6 +387,18 @@ void PlanLoader::load()
     // One Cancel of the waiting window stops the whole load, not just the call it came up over.
     const ServerCallBatch calls;
     m_list.Clear();
+    const PromptAside aside = progressAside(m_progress);
+    const ProgressClosing closing(m_progress);
+    const auto stage = [this](const QString& status) {
+        if (m_progress) {
+            m_progress->setStatus(status);
+            m_progress->step(1);
+        }
+    };
+    if (m_progress)
+        m_progress->start(kLoadStages, QStringLiteral("Opening Plan"),
+            QStringLiteral("Please wait while the plan is read from the server"),
+            QStringLiteral("Reading the predecessor links"));
 
     QList<PredecessorRecord> links;
     {
@@ -391,6 +407,7 @@ void PlanLoader::load()
             links.clear();
     }
 
+    stage(QStringLiteral("Reading the tasks"));
     QList<TaskListRecord> records;
     int count = INT_MIN;
     {
@@ -424,6 +441,7 @@ void PlanLoader::load()
     // does; one it refused leaves each task with its owner alone.
     QList<AssignmentEntry> assignments;
     if (!records.isEmpty()) {
+        stage(QStringLiteral("Reading the resource assignments"));
         int result = kServerOk;
         assignments = m_server.GetResourceAssignments(&result);
         if (CServerError::isNoConnection(result)) {
@@ -434,6 +452,8 @@ void PlanLoader::load()
         }
     }
 
+    // The last paint before the list is rebuilt: none may come while it is half built.
+    stage(QStringLiteral("Building the task list"));
     // In place: a copy of a large plan's records would add to the opening's peak memory.
     RemoveDuplicateTaskRecords(records, m_deletedReports);
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user

@@ -12,6 +12,7 @@
 namespace dravik {
 
 class COpenProject;
+class CommitProgress;
 class PlanServer;
 
 // Replaces the task list by the session project's plan as stored on the server: the predecessor
@@ -41,6 +42,10 @@ public:
     PlanLoader(const PlanLoader&) = delete;
     PlanLoader& operator=(const PlanLoader&) = delete;
 
+    // Where the load shows its progress (none when null): a large plan takes seconds to read, and
+    // the user sees at once what the program is doing.
+    void setProgress(CommitProgress* progress) { m_progress = progress; }
+
     // The whole load, with the server calls and the user's messages.
     void load();
 
@@ -68,6 +73,7 @@ private:
     int m_userRole;
     std::unique_ptr<PlanServer> m_ownServer;
     PlanServer& m_server;
+    CommitProgress* m_progress = nullptr;
 };
 
 } // namespace dravik

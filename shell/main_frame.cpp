@@ -32,6 +32,7 @@
 #include "core/model/user_rights_record.h"
 #include "core/server/server_call_wait.h"
 #include "shell/command_ids.h"
+#include "shell/commit_progress_dialog.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"
 #include "shell/help_commands.h"
@@ -906,7 +907,10 @@ void CMainFrame::onLogin()
 
 void CMainFrame::LoadProjectPlan()
 {
-    PlanLoader(m_context.project()).load();
+    CommitProgressDialog progress;
+    PlanLoader loader(m_context.project());
+    loader.setProgress(&progress);
+    loader.load();
 }
 
 } // namespace dravik

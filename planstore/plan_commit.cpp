@@ -350,16 +350,17 @@ CPlanCommit::Outcome CPlanCommit::run()
         showMessage(QStringLiteral("You are not allowed to change the plan of this project."), PromptIcon::Information);
         return Outcome::Refused;
     }
-    if (!confirmStorableTexts())
-        return Outcome::Declined;
-    // Reading and merging a large plan takes seconds: the progress shows before them, and steps out
-    // of the way of every box the save shows.
+    // Checking, reading and merging a large plan takes seconds: the progress shows before them, and
+    // steps out of the way of every box the save shows.
     const PromptAside aside = progressAside(m_progress);
     const ProgressClosing closing(m_progress);
     if (m_progress)
         m_progress->start(static_cast<int>(kFixedSteps + 2 * m_list.count() + m_project.deletedReports().size()),
             QStringLiteral("Saving Plan"), QStringLiteral("Please wait while your plan is saved"),
-            QStringLiteral("Reading the plan from the server"));
+            QStringLiteral("Saving Plan"));
+    if (!confirmStorableTexts())
+        return Outcome::Declined;
+    status(QStringLiteral("Reading the plan from the server"));
     if (!readServerPlan())
         return Outcome::Stopped;
     m_baseline = m_project.baselineSaved();

@@ -120,8 +120,6 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
     }
     frame->setAttribute(Qt::WA_DeleteOnClose);
     setMainFrame(frame);
-    if (m_nFrameDelayMs > 0)
-        QThread::msleep(static_cast<unsigned long>(m_nFrameDelayMs));
     // Without a window manager nobody maximises the window: give it the screen to start with.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         frame->setGeometry(screen->availableGeometry());

@@ -611,8 +611,9 @@ TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWrite)
             "The plan could not be saved.\nCould not get data from the server '127.0.0.1', error returned is '-13'") });
 }
 
-// The save's progress shows before the server's plan is read, and every box the save shows comes with
-// the progress out of its way: a question about another session's change, a failed read.
+// The save's progress shows before the plan is checked and the server's plan read, and every box the
+// save shows comes with the progress out of its way: a question about another session's change, a
+// failed read, a character the server cannot keep.
 TEST_F(PlanCommitTest, TheProgressShowsBeforeTheFirstReadAndStepsAsideForEveryBox)
 {
     planstoretest::JournalPrompt journal(m_server.calls, m_prompt);
@@ -641,8 +642,8 @@ TEST_F(PlanCommitTest, TheProgressShowsBeforeTheFirstReadAndStepsAsideForEveryBo
     m_prompt.answer(dravik::PromptAnswer::No);
     EXPECT_EQ(save(),
         std::make_pair(Outcome::Saved,
-            std::vector<std::string>{ "progress up: Reading the plan from the server", "ListReports", "progress aside",
-                "box", "progress back", "progress stage: Saving Plan", "progress closed" }));
+            std::vector<std::string>{ "progress up: Saving Plan", "ListReports", "progress aside", "box",
+                "progress back", "progress stage: Saving Plan", "progress closed" }));
     EXPECT_EQ(m_prompt.messages().size(), 1u);
 
     g_taskList.edit(0)->m_strName = QStringLiteral("Plan again");
@@ -651,8 +652,16 @@ TEST_F(PlanCommitTest, TheProgressShowsBeforeTheFirstReadAndStepsAsideForEveryBo
     };
     EXPECT_EQ(save(),
         std::make_pair(Outcome::Stopped,
-            std::vector<std::string>{ "progress up: Reading the plan from the server", "ListReports", "progress aside",
-                "box", "progress back", "progress closed" }));
+            std::vector<std::string>{ "progress up: Saving Plan", "ListReports", "progress aside", "box",
+                "progress back", "progress closed" }));
+
+    m_server.fail = {};
+    g_taskList.edit(0)->m_strName = QStringLiteral("Plan \u2713");
+    m_prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_EQ(save(),
+        std::make_pair(Outcome::Declined,
+            std::vector<std::string>{
+                "progress up: Saving Plan", "progress aside", "box", "progress back", "progress closed" }));
 }
 
 struct RoleCase {

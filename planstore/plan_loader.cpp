@@ -32,6 +32,8 @@ const QString PlanLoader::kNotAPlan = QStringLiteral(
     "of project\nb) This project was created with an older version of 'Tembrel'\nc) The project database has got "
     "corrupted");
 const QString PlanLoader::kCouldNotGetTaskList = QStringLiteral("Could not get task list from server.\r\n%1");
+const QString PlanLoader::kProgressTitle = QStringLiteral("Opening Plan");
+const QString PlanLoader::kProgressCaption = QStringLiteral("Please wait while the plan is read from the server");
 
 namespace {
 
@@ -396,9 +398,8 @@ void PlanLoader::load()
         }
     };
     if (m_progress)
-        m_progress->start(kLoadStages, QStringLiteral("Opening Plan"),
-            QStringLiteral("Please wait while the plan is read from the server"),
-            QStringLiteral("Reading the predecessor links"));
+        m_progress->start(
+            kLoadStages, kProgressTitle, kProgressCaption, QStringLiteral("Reading the predecessor links"));
 
     QList<PredecessorRecord> links;
     {

@@ -24,6 +24,8 @@ public:
     static const QString kNoTasks; // "There are currently no tasks in this project"
     static const QString kNotAPlan; // the refusal of a project that holds one to nine records
     static const QString kCouldNotGetTaskList; // "Could not get task list from server.\r\n%s"
+    static const QString kProgressTitle; // "Opening Plan"
+    static const QString kProgressCaption; // "Please wait while the plan is read from the server"
 
     // Records numbered up to this one are the project's reserved records, never tasks.
     static constexpr int kLastReservedRecord = 100010;

@@ -693,9 +693,15 @@ bool CMainFrame::loadPlanWhenEmpty()
 void CMainFrame::onViewPlanTasks()
 {
     WaitCursor wait;
+    // Letting a large plan's task list go takes a moment, and the plan is read again after it: the
+    // load's progress is up before either.
+    CommitProgressDialog progress;
+    if (!findView(kViewPlan) && findView(kViewTaskList))
+        progress.start(
+            1, PlanLoader::kProgressTitle, PlanLoader::kProgressCaption, QStringLiteral("Closing the task list"));
     CloseTaskListView();
-    activateOrOpen(kViewPlan, [this] {
-        LoadProjectPlan();
+    activateOrOpen(kViewPlan, [this, &progress] {
+        loadPlanShowing(progress);
         return true;
     });
 }
@@ -908,6 +914,11 @@ void CMainFrame::onLogin()
 void CMainFrame::LoadProjectPlan()
 {
     CommitProgressDialog progress;
+    loadPlanShowing(progress);
+}
+
+void CMainFrame::loadPlanShowing(CommitProgress& progress)
+{
     PlanLoader loader(m_context.project());
     loader.setProgress(&progress);
     loader.load();

@@ -1,7 +1,8 @@
 // The paths a user takes every minute, in the whole program against a quorvex-standin on loopback,
 // on the demo project and on a generated plan of 10,000 tasks: a round of View commands (Task List,
 // Gantt Chart, Resources, Graphs and back to the plan, each timed until its window is active and
-// painted), the task sheet from the first key typed on a task until the sheet is shown, and quitting
+// painted; the plan after the task list also at 100,000 tasks, with the time until it first showed
+// something), the task sheet from the first key typed on a task until the sheet is shown, and quitting
 // from the answer to the quit question until the frame and its windows are gone. Each sits beside
 // the server calls the same path makes, made bare in the same run. Most of a server call's work is
 // in the stand-in's process, so the figures are wall-clock time beside this process's CPU time.
@@ -27,6 +28,7 @@
 #include <string>
 
 #include "bench/bench_main.h"
+#include "bench/first_shown.h"
 #include "app/window_families.h"
 #include "bench/plan_seed.h"
 #include "core/model/open_project.h"
@@ -56,6 +58,7 @@ namespace {
 
 constexpr int kDemo = 0;
 constexpr int kSmallPlan = 10000;
+constexpr int kLargePlan = 100000;
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
 constexpr int kGiveUpMs = 60000;
@@ -242,6 +245,39 @@ void BM_ViewRoundFloor(benchmark::State& state)
     dravik::g_taskList.Clear();
 }
 BENCHMARK(BM_ViewRoundFloor)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// View > Plan Tasks after the Task List, which let the plan go: from the command until the plan window
+// is active and painted, and until the command first showed something new (its progress or its window).
+void BM_PlanAfterTaskList(benchmark::State& state)
+{
+    Program program(int(state.range(0)));
+    if (!program.opened()) {
+        state.SkipWithError("the plan window did not open");
+        return;
+    }
+    double firstShownMs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!program.switchView(dravik::cmd::kViewTaskList, dravik::kViewTaskList)) {
+            state.SkipWithError("no task list");
+            return;
+        }
+        state.ResumeTiming();
+        const benchhome::FirstShown shown;
+        if (!program.switchView(dravik::cmd::kViewPlanTasks, dravik::kViewPlan)) {
+            state.SkipWithError("no plan window after the task list");
+            return;
+        }
+        firstShownMs += shown.ms();
+    }
+    state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
+}
+BENCHMARK(BM_PlanAfterTaskList)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // A key typed on the plan's second task until its sheet is shown; the sheet is then cancelled.
 void BM_TaskSheet(benchmark::State& state)

@@ -1,7 +1,8 @@
 // Preloaded into the real program by bench/run-startup-bench, so that the program's start-up is timed
-// as a user meets it without any hook in the program itself: it reports when the plan window's grid
-// first shows tasks on screen and, with STARTUP_PROBE_GANTT=1, then chooses View > Gantt Chart as the
-// menu does and reports when the chart's first screen is painted. It ends the process at once after
+// as a user meets it without any hook in the program itself: it reports when the program first
+// painted a window of its own (the frame, a splash or a progress window: the first thing the user
+// sees), when the plan window's grid first shows tasks on screen and, with STARTUP_PROBE_GANTT=1, then chooses View >
+// Gantt Chart as the menu does and reports when the chart's first screen is painted. It ends the process at once after
 // its last report, so the whole command's time and peak memory are those of the start-up.
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -59,6 +60,11 @@ public:
         if (event->type() != QEvent::Paint || m_reporting)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
+        if (!m_windowShown && widget && widget->window()->isVisible()) {
+            m_windowShown = true;
+            std::fprintf(stderr, "startup-probe: first window painted %.3f s after the process started (%s)\n",
+                sinceProcessStart(), widget->window()->metaObject()->className());
+        }
         auto* owner = widget ? qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) : nullptr;
         if (!owner || owner->viewport() != widget)
             return false;
@@ -118,6 +124,7 @@ private:
     }
 
     bool m_reporting = false;
+    bool m_windowShown = false;
     bool m_gridShown = false;
     double m_ganttAsked = -1.0;
 };

@@ -38,6 +38,7 @@
 
 #include "bench/bench_home.h"
 #include "bench/bench_main.h"
+#include "bench/first_shown.h"
 #include "bench/plan_sizes.h"
 #include "bench/seeded_standin.h"
 #include "bench/shape_args.h"
@@ -53,6 +54,7 @@
 #include "exchange/plan_export.h"
 #include "exchange/plan_export_run.h"
 #include "exchange/plan_import.h"
+#include "exchange/plan_report_run.h"
 #include "exchange/plan_reports.h"
 #include "gantt/gantt_chart_model.h"
 #include "gantt/gantt_palette.h"
@@ -455,8 +457,9 @@ BENCHMARK(BM_ExportToExcelFloor)
     ->Iterations(3);
 
 // The plan's three HTML reports as Save as HTML runs them (the file name asked for is given): the
-// report's own steps (the resources read from the server), the page made and written. The offer to
-// open the file is declined.
+// report's own steps (the resources read from the server), the page made and written with its
+// progress shown. The offer to open the file is declined. Beside the three reports' whole time, the
+// Plan report's own time and the time until its progress was first painted.
 void BM_SaveHtmlReports(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
@@ -465,17 +468,28 @@ void BM_SaveHtmlReports(benchmark::State& state)
     YesPrompt prompt;
     prompt.answer = dravik::PromptAnswer::No;
     const dravik::PromptScope scope(prompt);
+    double planMs = 0.0;
+    double planShownMs = 0.0;
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :
             { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {
+            QElapsedTimer whole;
+            whole.start();
+            const benchhome::FirstShown shown;
             dravik::PlanReportData data
                 = dravik::PlanReportData::fromOpenProject(dravik::session(), dravik::openProject());
             if (!dravik::CPlanReports::prepare(kind, data, dravik::openProject(), [] {}))
                 continue; // a plan without resources has no resources report
-            if (dravik::CPlanReports::save(kind, tempPath(QStringLiteral("report")), data).isEmpty())
+            if (dravik::CPlanReportRun(nullptr, tempPath(QStringLiteral("report"))).run(kind, data).isEmpty())
                 state.SkipWithError("a report was not written");
+            if (kind == dravik::PlanReportKind::Plan) {
+                planMs += double(whole.nsecsElapsed()) / 1e6;
+                planShownMs += shown.ms();
+            }
         }
     state.counters["tasks"] = tasks;
+    state.counters["plan_report_ms"] = planMs / double(state.iterations());
+    state.counters["plan_first_shown_ms"] = planShownMs / double(state.iterations());
 }
 BENCHMARK(BM_SaveHtmlReports)->Apply(benchsizes::atEveryPlanSize)->Iterations(3);
 

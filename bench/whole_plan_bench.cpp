@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/first_shown.h"
 #include "bench/peak_memory.h"
 #include "bench/plan_seed.h"
 #include "bench/plan_sizes.h"
@@ -187,7 +188,8 @@ void changeEveryTask(int round)
     }
 }
 
-// File > Save after every task changed, as the plan window runs it: its progress dialog shown.
+// File > Save after every task changed, as the plan window runs it: its progress dialog shown, and the
+// time until it is first painted.
 void BM_SaveEveryTask(benchmark::State& state)
 {
     const int tasks = tasksOf(state);
@@ -200,16 +202,21 @@ void BM_SaveEveryTask(benchmark::State& state)
     dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     static int round = 0;
+    double firstShownMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         changeEveryTask(++round);
         state.ResumeTiming();
+        const benchhome::FirstShown shown;
         if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
             state.SkipWithError("the save did not complete");
+        firstShownMs += shown.ms();
     }
     if (prompt.asked > 0)
         state.SkipWithError("the save asked a question");
     state.counters["records"] = tasks;
+    // The time until the save's progress is on screen, beside the save's whole time.
+    state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_SaveEveryTask)->Apply(bothShapesOnce);

@@ -70,4 +70,40 @@ void showMessage(const QString& text, PromptIcon icon, const QString& caption)
     prompt().message(caption, text, PromptButtons::Ok, icon);
 }
 
+PromptAside::PromptAside(std::function<void()> stepAside, std::function<void()> comeBack)
+    : m_stepAside(std::move(stepAside))
+    , m_comeBack(std::move(comeBack))
+    , m_previous(setPrompt(this))
+{
+}
+
+PromptAside::~PromptAside()
+{
+    setPrompt(m_previous);
+}
+
+template <typename Ask> auto PromptAside::aside(Ask ask)
+{
+    if (m_stepAside)
+        m_stepAside();
+    auto answer = ask();
+    if (m_comeBack)
+        m_comeBack();
+    return answer;
+}
+
+PromptAnswer PromptAside::message(
+    const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon, PromptAnswer defaultAnswer)
+{
+    // With no prompt before this one the silent one answers, as nobody there would.
+    return aside([&] {
+        return m_previous ? m_previous->message(caption, text, buttons, icon, defaultAnswer) : safeAnswer(buttons);
+    });
+}
+
+std::optional<QString> PromptAside::askText(const QString& caption, const QString& label, const QString& initial)
+{
+    return aside([&] { return m_previous ? m_previous->askText(caption, label, initial) : std::nullopt; });
+}
+
 } // namespace dravik

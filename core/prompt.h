@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace dravik {
@@ -78,6 +79,30 @@ public:
     PromptScope& operator=(const PromptScope&) = delete;
 
 private:
+    Prompt* m_previous;
+};
+
+// While it is installed, every box and question goes on to the prompt it replaced with a window of
+// the caller's moved out of the way first (stepAside) and brought back once the user has answered
+// (comeBack): a progress window that is up while work asks must never hide the question.
+class PromptAside final : public Prompt {
+public:
+    PromptAside(std::function<void()> stepAside, std::function<void()> comeBack);
+    ~PromptAside() override;
+    PromptAside(const PromptAside&) = delete;
+    PromptAside& operator=(const PromptAside&) = delete;
+
+    using Prompt::message;
+    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon,
+        PromptAnswer defaultAnswer) override;
+    std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override;
+
+private:
+    // Runs ask with the window aside.
+    template <typename Ask> auto aside(Ask ask);
+
+    std::function<void()> m_stepAside;
+    std::function<void()> m_comeBack;
     Prompt* m_previous;
 };
 

@@ -9,6 +9,7 @@
 #include "exchange/plan_export.h"
 #include "exchange/plan_export_run.h"
 #include "exchange/workbook_reading.h"
+#include "exchange/plan_report_run.h"
 #include "exchange/plan_reports.h"
 #include "shell/command_ids.h"
 #include "shell/frame_commands.h"
@@ -91,7 +92,7 @@ void writePlanReport(QWidget* parent, const Session& session, COpenProject& proj
         QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     if (path.isEmpty())
         return;
-    CPlanReports::save(kind, path, data);
+    CPlanReportRun(parent, path).run(kind, data);
 }
 
 void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<PlanWindow> planWindow)

@@ -148,13 +148,15 @@ CHtmlPage CPlanReports::page(PlanReportKind kind, const PlanReportData& data)
     return page;
 }
 
-bool CPlanReports::write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error)
+bool CPlanReports::write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error,
+    const TaskRowsProgress& progress)
 {
     return CHtmlPage::saveAsMade(
-        path, [&](CHtmlPage& page) { make(kind, data, page); }, error);
+        path, [&](CHtmlPage& page) { make(kind, data, page, progress); }, error);
 }
 
-void CPlanReports::make(PlanReportKind kind, const PlanReportData& data, CHtmlPage& page)
+void CPlanReports::make(
+    PlanReportKind kind, const PlanReportData& data, CHtmlPage& page, const TaskRowsProgress& progress)
 {
     const ReportTexts& texts = textsOf(kind);
     page.begin(QString::fromLatin1(texts.title) + data.projectId);
@@ -175,14 +177,14 @@ void CPlanReports::make(PlanReportKind kind, const PlanReportData& data, CHtmlPa
         page.write(kInformationAnchor);
         writeInformationTable(page, data.info);
         page.write(kNavigation);
-        WriteTaskListHtml(page, true, QLatin1String(kAllTasks), data.now, tasksOf(data));
+        WriteTaskListHtml(page, true, QLatin1String(kAllTasks), data.now, tasksOf(data), progress);
         page.write(kNavigation);
         WriteResourceListHtml(page, data.resources);
         page.write(kNavigation);
         break;
     case PlanReportKind::Plan:
         writeShortProjectBlock(page, data);
-        WriteTaskListHtml(page, false, QLatin1String(kAllTasks), data.now, tasksOf(data));
+        WriteTaskListHtml(page, false, QLatin1String(kAllTasks), data.now, tasksOf(data), progress);
         break;
     }
     page.write(u"<hr>");
@@ -235,12 +237,21 @@ bool CPlanReports::prepare(
     return true;
 }
 
-QString CPlanReports::save(PlanReportKind kind, const QString& chosenPath, const PlanReportData& data)
+QString CPlanReports::save(
+    PlanReportKind kind, const QString& chosenPath, const PlanReportData& data, const TaskRowsProgress& progress)
 {
     const ReportTexts& texts = textsOf(kind);
     const QString path = withHtmExtension(chosenPath);
     QString error;
-    if (!write(kind, path, data, &error)) {
+    bool stopped = false;
+    const TaskRowsProgress heard = [&](qsizetype done, qsizetype of) {
+        stopped = progress && !progress(done, of);
+        return !stopped;
+    };
+    if (!write(kind, path, data, &error, heard)) {
+        // The user stopped it: nothing failed, and nothing was written.
+        if (stopped)
+            return QString();
         showMessage(QString::fromLatin1(texts.openFailure), PromptIcon::Information);
         return QString();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/html/html_page.h"
+#include "core/html/html_tables.h"
 #include "core/text/project_info_text.h"
 #include "core/text/resource_text.h"
 #include "core/model/task_list.h"
@@ -48,13 +49,15 @@ public:
     // The chosen name with ".htm" appended unless it already ends so (letter case counts).
     static QString withHtmExtension(const QString& path);
 
-    // The report made into page.
-    static void make(PlanReportKind kind, const PlanReportData& data, CHtmlPage& page);
+    // The report made into page; stopped by progress, the page is abandoned.
+    static void make(
+        PlanReportKind kind, const PlanReportData& data, CHtmlPage& page, const TaskRowsProgress& progress = {});
     // The report kept whole.
     static CHtmlPage page(PlanReportKind kind, const PlanReportData& data);
     // The report written to path as it is made, never held whole; false with the reason in error
-    // when the file can't be written whole.
-    static bool write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error = nullptr);
+    // when the file can't be written whole, or when progress stopped it (the file then stays as it was).
+    static bool write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error = nullptr,
+        const TaskRowsProgress& progress = {});
 
     // Whether the user may write the report: administrators and project managers; project leaders
     // holding the right to modify resources (the resources report) or the plan (the other two).
@@ -69,9 +72,11 @@ public:
         const std::function<void()>& commitPlan);
 
     // Writes the report to the chosen path (".htm" added as above), says so and offers to open it;
-    // a file that can't be written is reported and nothing else happens. The path written, or an
-    // empty text when the write failed.
-    static QString save(PlanReportKind kind, const QString& chosenPath, const PlanReportData& data);
+    // a file that can't be written is reported and nothing else happens. progress hears of the tasks
+    // written and may stop the write: nothing is said then, and the file stays as it was. The path
+    // written, or an empty text when the write failed or was stopped.
+    static QString save(PlanReportKind kind, const QString& chosenPath, const PlanReportData& data,
+        const TaskRowsProgress& progress = {});
 };
 
 } // namespace dravik

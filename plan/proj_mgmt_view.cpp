@@ -6,7 +6,7 @@
 #include "core/model/open_project.h"
 #include "core/session.h"
 #include "core/model/status_tables.h"
-#include "plan/commit_progress_dialog.h"
+#include "shell/commit_progress_dialog.h"
 #include "plan/picture_right_delegate.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_command_runner.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/prompt.h"
+
 #include <QString>
 
 namespace dravik {
@@ -9,12 +11,51 @@ class CommitProgress {
 public:
     virtual ~CommitProgress() = default;
 
-    // Shows the window with a bar running from 1 to range.
+    // Shows the window with a bar running from 1 to range. Started again while it is up, the same
+    // window takes the new range and texts.
     virtual void start(int range, const QString& title, const QString& caption, const QString& status) = 0;
     virtual void setStatus(const QString& status) = 0;
     virtual void step(int count) = 0;
     // Closes the window; before any message box of the commit's own.
     virtual void finish() = 0;
+    // A question or a message is about to be shown: the window steps out of its way, and comes back
+    // once it was answered, so that nothing the user must answer lies behind it.
+    virtual void stepAside() { }
+    virtual void comeBack() { }
+};
+
+// Moves the progress window (when there is one) out of the way of every box shown while the result
+// is installed, and back after it.
+inline PromptAside progressAside(CommitProgress* progress)
+{
+    return PromptAside(
+        [progress] {
+            if (progress)
+                progress->stepAside();
+        },
+        [progress] {
+            if (progress)
+                progress->comeBack();
+        });
+}
+
+// Closes a progress window (when there is one) on every way out of the work that showed it.
+class ProgressClosing {
+public:
+    explicit ProgressClosing(CommitProgress* progress)
+        : m_progress(progress)
+    {
+    }
+    ~ProgressClosing()
+    {
+        if (m_progress)
+            m_progress->finish();
+    }
+    ProgressClosing(const ProgressClosing&) = delete;
+    ProgressClosing& operator=(const ProgressClosing&) = delete;
+
+private:
+    CommitProgress* m_progress;
 };
 
 } // namespace dravik

@@ -376,6 +376,14 @@ CPlanCommit::Outcome CPlanCommit::run()
         showMessage(QStringLiteral("You are not allowed to change the plan of this project."), PromptIcon::Information);
         return Outcome::Refused;
     }
+    // Checking, reading and merging a large plan takes seconds: the progress shows before them, and
+    // steps out of the way of every box the save shows.
+    const PromptAside aside = progressAside(m_progress);
+    const ProgressClosing closing(m_progress);
+    if (m_progress)
+        m_progress->start(static_cast<int>(kFixedSteps + 2 * m_list.count() + m_project.deletedReports().size()),
+            QStringLiteral("Saving Plan"), QStringLiteral("Please wait while your plan is saved"),
+            QStringLiteral("Saving Plan"));
     if (!confirmStorableTexts())
         return Outcome::Declined;
     m_baseline = m_project.baselineSaved();
@@ -406,9 +414,11 @@ CPlanCommit::Outcome CPlanCommit::run()
                 PromptIcon::Warning);
             return Outcome::Stopped;
         }
+        status(QStringLiteral("Reading the plan from the server"));
         if (!readServerPlan())
             return Outcome::Stopped;
         m_asked = false;
+        status(QStringLiteral("Merging your changes with the plan on the server"));
         settleChangesElsewhere();
         if (!m_asked)
             break;

@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_queries.h"
+#include "planstore/commit_progress.h"
 #include "planstore/plan_server.h"
 #include "planstore/record_times.h"
 #include "planstore/server_call_plan_server.h"
@@ -32,8 +33,13 @@ const QString PlanLoader::kNotAPlan = QStringLiteral(
     "of project\nb) This project was created with an older version of 'Tembrel'\nc) The project database has got "
     "corrupted");
 const QString PlanLoader::kCouldNotGetTaskList = QStringLiteral("Could not get task list from server.\r\n%1");
+const QString PlanLoader::kProgressTitle = QStringLiteral("Opening Plan");
+const QString PlanLoader::kProgressCaption = QStringLiteral("Please wait while the plan is read from the server");
 
 namespace {
+
+// The load's progress: the links, the tasks, the assignments, the list built.
+constexpr int kLoadStages = 4;
 
 // An index coded as '1' + i, with i below count; any other byte gives 0.
 int codedIndex(char code, int count)
@@ -331,6 +337,17 @@ bool PlanLoader::readPlan()
     // One Cancel of the waiting window stops the whole load, not just the call it came up over.
     const ServerCallBatch calls;
     m_list.Clear();
+    const PromptAside aside = progressAside(m_progress);
+    const ProgressClosing closing(m_progress);
+    const auto stage = [this](const QString& status) {
+        if (m_progress) {
+            m_progress->setStatus(status);
+            m_progress->step(1);
+        }
+    };
+    if (m_progress)
+        m_progress->start(
+            kLoadStages, kProgressTitle, kProgressCaption, QStringLiteral("Reading the predecessor links"));
 
     QList<PredecessorRecord> links;
     {
@@ -339,6 +356,7 @@ bool PlanLoader::readPlan()
             links.clear();
     }
 
+    stage(QStringLiteral("Reading the tasks"));
     QList<TaskListRecord> records;
     int count = INT_MIN;
     {
@@ -372,6 +390,7 @@ bool PlanLoader::readPlan()
     // does; one it refused leaves each task with its owner alone.
     QList<AssignmentEntry> assignments;
     if (!records.isEmpty()) {
+        stage(QStringLiteral("Reading the resource assignments"));
         int result = kServerOk;
         assignments = m_server.GetResourceAssignments(&result);
         if (CServerError::isNoConnection(result)) {
@@ -382,6 +401,8 @@ bool PlanLoader::readPlan()
         }
     }
 
+    // The last paint before the list is rebuilt: none may come while it is half built.
+    stage(QStringLiteral("Building the task list"));
     // In place: a copy of a large plan's records would add to the opening's peak memory.
     RemoveDuplicateTaskRecords(records, m_deletedReports);
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user

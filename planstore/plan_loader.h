@@ -13,6 +13,7 @@
 namespace dravik {
 
 class COpenProject;
+class CommitProgress;
 class PlanServer;
 
 // Replaces the task list by the session project's plan as stored on the server: the predecessor
@@ -24,6 +25,8 @@ public:
     static const QString kNoTasks; // "There are currently no tasks in this project"
     static const QString kNotAPlan; // the refusal of a project that holds one to nine records
     static const QString kCouldNotGetTaskList; // "Could not get task list from server.\r\n%s"
+    static const QString kProgressTitle; // "Opening Plan"
+    static const QString kProgressCaption; // "Please wait while the plan is read from the server"
 
     // Records numbered up to this one are the project's reserved records, never tasks.
     static constexpr int kLastReservedRecord = 100010;
@@ -43,6 +46,10 @@ public:
     ~PlanLoader();
     PlanLoader(const PlanLoader&) = delete;
     PlanLoader& operator=(const PlanLoader&) = delete;
+
+    // Where the load shows its progress (none when null): a large plan takes seconds to read, and
+    // the user sees at once what the program is doing.
+    void setProgress(CommitProgress* progress) { m_progress = progress; }
 
     // The whole load, with the server calls and the user's messages. False when the plan could not be
     // read whole (the list is then empty); a project's loader notes it in the project, so that no
@@ -78,6 +85,7 @@ private:
     int m_userRole;
     std::unique_ptr<PlanServer> m_ownServer;
     PlanServer& m_server;
+    CommitProgress* m_progress = nullptr;
 };
 
 } // namespace dravik

@@ -32,6 +32,7 @@
 #include "core/model/user_rights_record.h"
 #include "core/server/server_call_wait.h"
 #include "shell/command_ids.h"
+#include "shell/commit_progress_dialog.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"
 #include "shell/help_commands.h"
@@ -692,9 +693,15 @@ bool CMainFrame::loadPlanWhenEmpty()
 void CMainFrame::onViewPlanTasks()
 {
     WaitCursor wait;
+    // Letting a large plan's task list go takes a moment, and the plan is read again after it: the
+    // load's progress is up before either.
+    CommitProgressDialog progress;
+    if (!findView(kViewPlan) && findView(kViewTaskList))
+        progress.start(
+            1, PlanLoader::kProgressTitle, PlanLoader::kProgressCaption, QStringLiteral("Closing the task list"));
     CloseTaskListView();
-    activateOrOpen(kViewPlan, [this] {
-        LoadProjectPlan();
+    activateOrOpen(kViewPlan, [this, &progress] {
+        loadPlanShowing(progress);
         return true;
     });
 }
@@ -906,7 +913,15 @@ void CMainFrame::onLogin()
 
 void CMainFrame::LoadProjectPlan()
 {
-    PlanLoader(m_context.project()).load();
+    CommitProgressDialog progress;
+    loadPlanShowing(progress);
+}
+
+void CMainFrame::loadPlanShowing(CommitProgress& progress)
+{
+    PlanLoader loader(m_context.project());
+    loader.setProgress(&progress);
+    loader.load();
 }
 
 } // namespace dravik

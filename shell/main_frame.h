@@ -25,6 +25,7 @@ class QToolBar;
 namespace dravik {
 
 class CChildFrame;
+class CommitProgress;
 class CDocTemplate;
 class CDocument;
 class CMainDialogBar;
@@ -191,6 +192,8 @@ private:
     CView* findView(int viewKind) const;
     void activateView(CView* view);
     bool loadPlanWhenEmpty();
+    // The project's plan loaded with its progress shown in progress.
+    void loadPlanShowing(CommitProgress& progress);
 
     FrameHost& m_app;
     WindowContext& m_context;

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <QWindow>
 
 #include "core/files/connection_settings_file.h"
 #include "core/model/open_project.h"
@@ -36,7 +38,24 @@ const QString CProjMgmtApp::kUnreadableRegistry
 
 namespace {
 CProjMgmtApp* g_pApp = nullptr;
+
+// How long the frame may take to be mapped before the start goes on without it.
+constexpr qint64 kExposeWaitMs = 500;
+
+// Puts the frame on screen now: the sign-in and the plan's load that follow hold the thread for
+// seconds on a large plan, and the window system maps and paints a window only when asked to.
+void paintNow(QWidget& frame)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (frame.windowHandle() && !frame.windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
+    frame.repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+} // namespace
 
 CProjMgmtApp::CProjMgmtApp()
     : m_context(openProject())
@@ -101,12 +120,11 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
     }
     frame->setAttribute(Qt::WA_DeleteOnClose);
     setMainFrame(frame);
-    if (m_nFrameDelayMs > 0)
-        QThread::msleep(static_cast<unsigned long>(m_nFrameDelayMs));
     // Without a window manager nobody maximises the window: give it the screen to start with.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         frame->setGeometry(screen->availableGeometry());
     frame->showMaximized();
+    paintNow(*frame);
 
     const bool loggedIn = runLoginDialog();
     if (!loggedIn) {

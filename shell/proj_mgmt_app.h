@@ -92,10 +92,9 @@ public:
     // The registry file that could not be read: %1 its path, %2 what is wrong with it.
     static const QString kUnreadableRegistry;
 
-    // Pauses of start-up: the splash screen's showing and the wait before the main frame shows.
-    // Tests set them to 0; showSplash and showTips let them leave those windows out.
+    // The splash screen's showing. Tests set it to 0; showSplash and showTips let them leave those
+    // windows out. The main frame shows at once: a wait before it would leave the user with no window.
     int m_nSplashMs = 2000;
-    int m_nFrameDelayMs = 1500;
     bool m_bShowSplash = true;
     bool m_bShowTips = true;
 

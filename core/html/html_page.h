@@ -61,6 +61,10 @@ public:
     // The page made for a device is done: what it keeps goes there. False when a write to the device
     // failed, now or before.
     bool finish();
+    // The page is given up half made (the user cancelled it): it fails as a failed write does, so the
+    // file it was made for is left as it was.
+    void abandon() { m_failed = true; }
+    bool abandoned() const { return m_failed; }
 
 private:
     void sendKept();

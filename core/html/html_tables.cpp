@@ -180,13 +180,17 @@ QString htmlTableDate(const QDateTime& time)
         .arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
-void WriteTaskListHtml(
-    CHtmlPage& page, bool resourcesAsLinks, const QString& filter, const QDateTime& now, const CTaskList& tasks)
+void WriteTaskListHtml(CHtmlPage& page, bool resourcesAsLinks, const QString& filter, const QDateTime& now,
+    const CTaskList& tasks, const TaskRowsProgress& progress)
 {
     page.write(u"<p><a name=\"Task List\"><strong>Task List</strong></a></p>");
     page.write(u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"1\" width=\"100%%\">");
     page.write(kTaskHeader);
     for (qsizetype i = 0; i < tasks.count(); ++i) {
+        if (progress && !progress(i, tasks.count())) {
+            page.abandon();
+            return;
+        }
         const CTaskRecord& task = tasks.at(i);
         if (passesFilter(task, filter))
             writeTaskRow(page, task, kindOf(task, now), resourcesAsLinks);

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace dravik {
 
 class CHtmlPage;
@@ -18,10 +20,14 @@ class CHtmlPage;
 // The filter that takes every task.
 inline constexpr const char* kAllTasks = "all_tasks";
 
+// Told how many of how many tasks the table has gone through; false stops it.
+using TaskRowsProgress = std::function<bool(qsizetype done, qsizetype of)>;
+
 // The "Task List" table of the tasks in list order. Any filter but kAllTasks keeps the tasks with an
-// assignment of that resource id (letter case ignored). Late rows are judged against now.
+// assignment of that resource id (letter case ignored). Late rows are judged against now. Stopped by
+// progress, the page is abandoned.
 void WriteTaskListHtml(CHtmlPage& page, bool resourcesAsLinks, const QString& filter, const QDateTime& now,
-    const CTaskList& tasks = g_taskList);
+    const CTaskList& tasks = g_taskList, const TaskRowsProgress& progress = {});
 
 // The "Resource List" table, one row per resource in list order.
 void WriteResourceListHtml(CHtmlPage& page, const QList<CResourceRecord>& resources);

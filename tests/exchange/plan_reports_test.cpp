@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace dravik {
 namespace {
 
@@ -213,6 +215,39 @@ TEST_F(PlanReports, ALargeReportIsWrittenAsItIsMadeWithTheSameBytes)
         QFile written(path);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), whole.text().toUtf8());
+    }
+}
+
+// The report hears of every task before its row is written, from the first, so its window can be up
+// before the work; stopped half way, for each report that lists the tasks, it says nothing and the
+// file there before stays as it was.
+TEST_F(PlanReports, AReportStoppedHalfWaySaysNothingAndLeavesTheFileAsItWas)
+{
+    for (int no = 19; no < 4000; ++no)
+        m_tasks.append(Task(no, QStringLiteral("Step %1").arg(no)));
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope(prompt);
+    const QString path = exchangetest::pathIn(m_dir, "stopped.htm");
+    for (const PlanReportKind kind : { PlanReportKind::Plan, PlanReportKind::Summary }) {
+        {
+            QFile before(path);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+            before.write("the report of last week");
+        }
+        std::vector<qsizetype> heard;
+        const auto stopHalfWay = [&heard, this](qsizetype done, qsizetype of) {
+            EXPECT_EQ(of, m_tasks.count());
+            heard.push_back(done);
+            return done < of / 2;
+        };
+        EXPECT_TRUE(CPlanReports::save(kind, path, data, stopHalfWay).isEmpty());
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.front(), 0);
+        EXPECT_EQ(heard.back(), m_tasks.count() / 2);
+        EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), QByteArray("the report of last week"));
     }
 }
 

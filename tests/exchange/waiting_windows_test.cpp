@@ -1,8 +1,9 @@
 // Every window in which the user waits with Cancel is one window: a print's (and an export's) progress,
-// a workbook being read, and a server call that keeps the program waiting each bring up the shared
-// waiting window, whose Escape asks its work to stop.
+// an HTML report being written, a workbook being read, and a server call that keeps the program
+// waiting each bring up the shared waiting window, whose Escape asks its work to stop.
 #include <gtest/gtest.h>
 
+#include "exchange/plan_report_run.h"
 #include "exchange/workbook_reading.h"
 #include "shell/print_progress_dlg.h"
 #include "shell/progress_dlg.h"
@@ -101,6 +102,21 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitingWindows,
                 const auto sheet
                     = reading.read(path, workbook::ReadLimits{}, QStringLiteral(MISBEHAVING_READER), &error);
                 return !sheet && reading.cancelled();
+            } },
+        Wait{ "HtmlReport",
+            [](const testsupport::TempDir& dir) {
+                qint64 now = 0;
+                CProgressDlg::setClock([&now] { return now++; });
+                CTaskList tasks;
+                for (int no = 1; no <= 20000; ++no)
+                    tasks.append(exchangetest::Task(no, QStringLiteral("Step %1").arg(no)));
+                PlanReportData data;
+                data.projectId = QStringLiteral("P1");
+                data.tasks = &tasks;
+                const QString path = exchangetest::pathIn(dir, "report.htm");
+                const QString written = CPlanReportRun(nullptr, path).run(PlanReportKind::Plan, data);
+                CProgressDlg::setClock({});
+                return written.isEmpty() && !QFile::exists(path);
             } },
         Wait{ "ServerCall",
             [](const testsupport::TempDir&) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/open_project.h"
@@ -16,6 +17,7 @@
 #include "planstore/task_record_packer.h"
 #include "planstore/plan_loader.h"
 #include "tests/plan/plan_fixture.h"
+#include "tests/planstore/journal_progress.h"
 
 namespace {
 
@@ -619,6 +621,59 @@ TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWrite)
     EXPECT_EQ(m_prompt.texts(),
         QStringList{ QStringLiteral(
             "The plan could not be saved.\nCould not get data from the server '127.0.0.1', error returned is '-13'") });
+}
+
+// The save's progress shows before the plan is checked and the server's plan read, and every box the
+// save shows comes with the progress out of its way: a question about another session's change, a
+// failed read, a character the server cannot keep.
+TEST_F(PlanCommitTest, TheProgressShowsBeforeTheFirstReadAndStepsAsideForEveryBox)
+{
+    planstoretest::JournalPrompt journal(m_server.calls, m_prompt);
+    const dravik::PromptScope scope(journal);
+    const auto save = [this] {
+        planstoretest::JournalProgress progress(m_server.calls);
+        CPlanCommit commit(openProject(), session());
+        commit.setProgress(&progress);
+        const Outcome outcome = commit.run();
+        std::vector<std::string> seen;
+        for (const std::string& entry : m_server.calls)
+            if (entry.starts_with("progress") || entry == "box" || entry == "ListReports")
+                seen.push_back(entry);
+        m_server.calls.clear();
+        return std::make_pair(outcome, seen);
+    };
+
+    CTaskRecord t1 = Task(1, "Plan", 100011);
+    seed(t1);
+    dravik::TaskListRecord& theirs = m_server.records[100011];
+    theirs.savedBy = QStringLiteral("zoe");
+    theirs.secondTime = 1700000600;
+    theirs.name = QStringLiteral("Plan by zoe");
+    t1.m_strName = QStringLiteral("Plan it");
+    g_taskList.append(t1);
+    m_prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_EQ(save(),
+        std::make_pair(Outcome::Saved,
+            std::vector<std::string>{ "progress up: Saving Plan", "ListReports", "progress aside", "box",
+                "progress back", "progress stage: Saving Plan", "progress closed" }));
+    EXPECT_EQ(m_prompt.messages().size(), 1u);
+
+    g_taskList.edit(0)->m_strName = QStringLiteral("Plan again");
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "ListReports" ? std::optional<int>(-13) : std::nullopt;
+    };
+    EXPECT_EQ(save(),
+        std::make_pair(Outcome::Stopped,
+            std::vector<std::string>{ "progress up: Saving Plan", "ListReports", "progress aside", "box",
+                "progress back", "progress closed" }));
+
+    m_server.fail = {};
+    g_taskList.edit(0)->m_strName = QStringLiteral("Plan \u2713");
+    m_prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_EQ(save(),
+        std::make_pair(Outcome::Declined,
+            std::vector<std::string>{
+                "progress up: Saving Plan", "progress aside", "box", "progress back", "progress closed" }));
 }
 
 struct RoleCase {

@@ -2,6 +2,8 @@
 
 #include <iterator>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <QTime>
 
@@ -13,6 +15,8 @@
 #include "core/model/task_list.h"
 #include "planstore/plan_loader.h"
 #include "planstore/stored_link_check.h"
+#include "tests/planstore/journal_progress.h"
+#include "tests/planstore/memory_plan_server.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/scoped_locale.h"
 
@@ -350,6 +354,59 @@ TEST_F(PlanLoad, TheQuietPredecessorReadStillLoadsThePlan)
     PlanLoader(dravik::openProject()).load();
     EXPECT_EQ(dravik::g_taskList.count(), 1);
     EXPECT_TRUE(m_prompt.messages().empty());
+}
+
+// A plan held in memory whose reads are written into a journal.
+class JournalPlanServer final : public planstoretest::MemoryPlanServer {
+public:
+    explicit JournalPlanServer(std::vector<std::string>& journal)
+        : m_journal(journal)
+    {
+    }
+    bool ListReports(QList<TaskListRecord>& list, int& count) override
+    {
+        m_journal.push_back("ListReports");
+        return MemoryPlanServer::ListReports(list, count);
+    }
+    bool GetPredecessorList(QList<dravik::PredecessorRecord>& list, int& count, bool quiet) override
+    {
+        m_journal.push_back("GetPredecessorList");
+        return MemoryPlanServer::GetPredecessorList(list, count, quiet);
+    }
+
+private:
+    std::vector<std::string>& m_journal;
+};
+
+// The load's progress is up before its first read and closed at its end, and a box the load shows
+// comes with the progress out of its way.
+TEST_F(PlanLoad, TheProgressShowsBeforeTheFirstReadAndStepsAsideForABox)
+{
+    std::vector<std::string> journal;
+    JournalPlanServer server(journal);
+    planstoretest::JournalProgress progress(journal);
+    planstoretest::JournalPrompt boxes(journal, m_prompt);
+    const dravik::PromptScope scope(boxes);
+    const auto load = [&] {
+        journal.clear();
+        QList<int> deleted;
+        PlanLoader loader(dravik::g_taskList, deleted, dravik::Session::kProjectManager, server);
+        loader.setProgress(&progress);
+        loader.load();
+        return journal;
+    };
+
+    // No task yet: the load says so.
+    EXPECT_EQ(load(),
+        (std::vector<std::string>{ "progress up: Reading the predecessor links", "GetPredecessorList", "ListReports",
+            "progress aside", "box", "progress back", "progress closed" }));
+    EXPECT_EQ(m_prompt.texts(), QStringList{ PlanLoader::kNoTasks });
+
+    server.put(taskRecord(100011, QStringLiteral("1"), '1', QStringLiteral("One")), QStringLiteral("ann"));
+    EXPECT_EQ(load(),
+        (std::vector<std::string>{
+            "progress up: Reading the predecessor links", "GetPredecessorList", "ListReports", "progress closed" }));
+    EXPECT_EQ(dravik::g_taskList.count(), 1);
 }
 
 struct CountCase {

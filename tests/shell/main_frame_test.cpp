@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "core/model/open_project.h"
 #include "core/server/ombrix7_client.h"
@@ -27,6 +29,7 @@
 #include "shell/frame_commands.h"
 #include "shell/display_settings.h"
 #include "shell/main_frame.h"
+#include "shell/progress_dlg.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/side_bar.h"
 #include "shell/view_kind.h"
@@ -193,6 +196,57 @@ TEST_F(MainFrameTest, AViewCommandOpensAWindowOnceAndActivatesItTheSecondTime)
     EXPECT_EQ(listReportsCalls(), 1) << "activating does not reload the plan";
     EXPECT_TRUE(shown(bar::kPlan));
     EXPECT_EQ(static_cast<dravik::CChildFrame*>(plan)->viewKind(), dravik::kViewPlan);
+}
+
+// Notes, when the plan's progress window first shows, how far the command had got by then.
+class ProgressWatch : public QObject {
+public:
+    explicit ProgressWatch(std::function<void()> seen)
+        : m_seen(std::move(seen))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~ProgressWatch() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<dravik::CProgressDlg*>(watched) && m_seen) {
+            m_seen();
+            m_seen = {};
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
+// After the task list, the plan is read again: the load's progress is up before the task list is let
+// go and before the plan is read, not once they are done.
+TEST_F(MainFrameTest, ThePlanAfterTheTaskListShowsItsProgressBeforeItLetsGoOrReads)
+{
+    m_app.addDocTemplate(dravik::kViewTaskList,
+        dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kTaskList));
+    trigger(cmd::kViewTaskList);
+    ASSERT_EQ(m_frame->mdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(listReportsCalls(), 1);
+
+    int readsThen = -1;
+    qsizetype windowsThen = -1;
+    {
+        const ProgressWatch watch([&] {
+            readsThen = listReportsCalls();
+            windowsThen = m_frame->mdiArea()->subWindowList().size();
+        });
+        trigger(cmd::kViewPlanTasks);
+    }
+    EXPECT_EQ(readsThen, 1);
+    EXPECT_EQ(windowsThen, 1) << "the task list was still there";
+    EXPECT_EQ(listReportsCalls(), 2);
+    ASSERT_EQ(m_frame->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(
+        static_cast<dravik::CChildFrame*>(m_frame->mdiArea()->subWindowList().first())->viewKind(), dravik::kViewPlan);
 }
 
 // The first window opens as the frame is still being mapped; a view command given before the frame

@@ -20,9 +20,15 @@ public:
     // A step line that counts through the work: shown with the next paint that is due, not at once.
     void showCount(const QString& text);
     void finish() override;
+    void stepAside() override;
+    void comeBack() override;
+
+    // The window while the commit shows it, else nullptr.
+    CProgressDlg* window() const { return m_dialog.get(); }
 
 private:
     std::unique_ptr<CProgressDlg> m_dialog;
+    bool m_aside = false;
 };
 
 } // namespace dravik

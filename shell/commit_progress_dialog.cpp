@@ -1,4 +1,4 @@
-#include "plan/commit_progress_dialog.h"
+#include "shell/commit_progress_dialog.h"
 
 #include "shell/progress_dlg.h"
 
@@ -10,14 +10,18 @@ CommitProgressDialog::~CommitProgressDialog() = default;
 
 void CommitProgressDialog::start(int range, const QString& title, const QString& caption, const QString& status)
 {
-    m_dialog = std::make_unique<CProgressDlg>();
+    // Started again, the window that is up takes the new stage instead of a new window blinking in.
+    const bool up = m_dialog != nullptr;
+    if (!up)
+        m_dialog = std::make_unique<CProgressDlg>();
     m_dialog->setRange(1, range);
     m_dialog->setStep(1);
     m_dialog->setWindowTitle(title);
     m_dialog->m_strCaption = caption;
     m_dialog->m_strStep = status;
-    m_dialog->showNow();
-    m_dialog->updateData(false);
+    if (!up)
+        m_dialog->showNow();
+    m_dialog->updateStage();
 }
 
 void CommitProgressDialog::setStatus(const QString& status)
@@ -46,10 +50,27 @@ void CommitProgressDialog::step(int count)
 
 void CommitProgressDialog::finish()
 {
+    m_aside = false;
     if (!m_dialog)
         return;
     m_dialog->hide();
     m_dialog.reset();
+}
+
+void CommitProgressDialog::stepAside()
+{
+    if (!m_dialog || !m_dialog->isVisible())
+        return;
+    m_dialog->hide();
+    m_aside = true;
+}
+
+void CommitProgressDialog::comeBack()
+{
+    if (!m_aside || !m_dialog)
+        return;
+    m_aside = false;
+    m_dialog->showNow();
 }
 
 } // namespace dravik

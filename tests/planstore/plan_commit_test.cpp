@@ -655,7 +655,7 @@ TEST_F(PlanCommitTest, TheProgressShowsBeforeTheFirstReadAndStepsAsideForEveryBo
     EXPECT_EQ(save(),
         std::make_pair(Outcome::Saved,
             std::vector<std::string>{ "progress up: Saving Plan", "ListReports", "progress aside", "box",
-                "progress back", "progress stage: Saving Plan", "progress closed" }));
+                "progress back", "ListReports", "progress stage: Saving Plan", "progress closed" }));
     EXPECT_EQ(m_prompt.messages().size(), 1u);
 
     g_taskList.edit(0)->m_strName = QStringLiteral("Plan again");

@@ -105,16 +105,16 @@ TEST_F(ServerCallWaitTest, CancelStopsTheRestOfItsBatchAndTheNextCallConnectsAfr
 TEST_F(ServerCallWaitTest, ACleanUpCallOfAStoppedBatchStillStarts)
 {
     const dravik::ServerCallBatch batch;
-    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
     EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
     {
         const dravik::ServerCallCleanup cleanup;
-        EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+        EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
         EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
     }
     EXPECT_EQ(m_notice.showings().size(), 2u);
     // After it, the rest of the command stays stopped.
-    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(listReports(), ombrix::kWaitCancelled);
     EXPECT_EQ(m_notice.showings().size(), 2u);
     EXPECT_EQ(m_server.untakenConnections(), 0);
 }

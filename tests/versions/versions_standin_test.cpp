@@ -11,7 +11,7 @@
 #include "versions_fixture.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
-#include "tests/support/fake_dispatch_class.h"
+#include "tests/support/module_in_front.h"
 #include "tests/support/plan_invariants.h"
 
 #include <QComboBox>
@@ -137,43 +137,26 @@ TEST_F(VersionsOnStandin, SavingTheBaselineAgainAsksAndOnlySaves)
 class ServerGoneAfterOneCall {
 public:
     ServerGoneAfterOneCall()
+        : m_front(clsid(), [this](com::DISPID, std::uint16_t flags, std::vector<com::Variant>&,
+                               com::Variant*) -> std::optional<com::HRESULT> {
+            if (flags == com::DISPATCH_METHOD && ++m_calls > 1)
+                return com::E_FAIL;
+            return std::nullopt;
+        })
     {
-        EXPECT_EQ(com::CLSIDFromProgID(kProgId, &m_real), com::S_OK);
+    }
+
+private:
+    static com::CLSID clsid()
+    {
         com::CLSID fake;
         fake.data1 = 0x0BA5E1F1u;
         fake.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x13, 0x03 };
-        m_class = std::make_unique<testsupport::FakeDispatchClass>(kProgId, fake, m_counts,
-            [this](int object, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
-                com::Variant* result) {
-                if (flags == com::DISPATCH_METHOD && ++m_calls > 1)
-                    return com::E_FAIL;
-                com::ComPtr<com::IDispatch>& real = m_objects[object];
-                if (!real) {
-                    void* made = nullptr;
-                    if (com::CoCreateInstance(m_real, nullptr, com::IID_IDispatch, &made) != com::S_OK)
-                        return com::E_FAIL;
-                    real = com::ComPtr<com::IDispatch>::attach(static_cast<com::IDispatch*>(made));
-                }
-                return real->Invoke(member, flags, args, result);
-            });
+        return fake;
     }
-    ~ServerGoneAfterOneCall()
-    {
-        m_class.reset();
-        m_objects.clear();
-        registry::Registry::setString(
-            registry::Root::ClassesRoot, std::string(kProgId) + "\\CLSID", "", m_real.toString());
-    }
-    ServerGoneAfterOneCall(const ServerGoneAfterOneCall&) = delete;
-    ServerGoneAfterOneCall& operator=(const ServerGoneAfterOneCall&) = delete;
 
-private:
-    static constexpr const char* kProgId = "Velmora.Ombrix";
-    com::CLSID m_real;
     int m_calls = 0;
-    std::map<int, com::ComPtr<com::IDispatch>> m_objects;
-    testsupport::FakeDispatchClass::Counts m_counts;
-    std::unique_ptr<testsupport::FakeDispatchClass> m_class;
+    testsupport::ModuleInFront m_front;
 };
 
 // The project says it has a baseline only once the baseline exists: a server that goes away during

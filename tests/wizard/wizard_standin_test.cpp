@@ -29,7 +29,7 @@
 #include "serverapi/wire/result_codes.h"
 #include "shell/progress_dlg.h"
 #include "tests/standin/standin_fixture.h"
-#include "tests/support/fake_dispatch_class.h"
+#include "tests/support/module_in_front.h"
 #include "tests/support/scoped_locale.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
@@ -374,45 +374,29 @@ TEST_F(WizardStandinTest, GoingBackToEditShowsTheFieldOfTheFirstTextNamed)
 class RefusingOnePlaceholder {
 public:
     RefusingOnePlaceholder()
+        : m_front(clsid(), [this](com::DISPID member, std::uint16_t flags, std::vector<com::Variant>&,
+                               com::Variant* result) -> std::optional<com::HRESULT> {
+            if (flags != com::DISPATCH_METHOD || member != ombrix::dispid::ombrix7::kSubmitReport
+                || ++m_submitted != 7)
+                return std::nullopt;
+            if (result)
+                *result = com::Variant(std::int32_t(-1));
+            return com::S_OK;
+        })
     {
-        EXPECT_EQ(com::CLSIDFromProgID(kProgId, &m_real), com::S_OK);
-        com::CLSID fake;
-        fake.data1 = 0x0FA4E1F1u;
-        fake.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x13, 0x02 };
-        m_class = std::make_unique<testsupport::FakeDispatchClass>(kProgId, fake, m_counts,
-            [this](int object, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
-                com::Variant* result) {
-                if (flags == com::DISPATCH_METHOD && member == ombrix::dispid::ombrix7::kSubmitReport
-                    && ++m_submitted == 7) {
-                    if (result)
-                        *result = com::Variant(std::int32_t(-1));
-                    return com::S_OK;
-                }
-                com::ComPtr<com::IDispatch>& real = m_objects[object];
-                if (!real) {
-                    void* made = nullptr;
-                    if (com::CoCreateInstance(m_real, nullptr, com::IID_IDispatch, &made) != com::S_OK)
-                        return com::E_FAIL;
-                    real = com::ComPtr<com::IDispatch>::attach(static_cast<com::IDispatch*>(made));
-                }
-                return real->Invoke(member, flags, args, result);
-            });
-    }
-    ~RefusingOnePlaceholder()
-    {
-        m_class.reset();
-        m_objects.clear();
-        registry::Registry::setString(
-            registry::Root::ClassesRoot, std::string(kProgId) + "\\CLSID", "", m_real.toString());
     }
 
 private:
-    static constexpr const char* kProgId = "Velmora.Ombrix";
-    com::CLSID m_real;
+    static com::CLSID clsid()
+    {
+        com::CLSID fake;
+        fake.data1 = 0x0FA4E1F1u;
+        fake.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x13, 0x02 };
+        return fake;
+    }
+
     int m_submitted = 0;
-    std::map<int, com::ComPtr<com::IDispatch>> m_objects;
-    testsupport::FakeDispatchClass::Counts m_counts;
-    std::unique_ptr<testsupport::FakeDispatchClass> m_class;
+    testsupport::ModuleInFront m_front;
 };
 
 struct PartlyCase {

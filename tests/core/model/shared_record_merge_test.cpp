@@ -1,4 +1,5 @@
 #include "core/model/shared_record_merge.h"
+#include "tests/core/model/line_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +8,10 @@
 namespace dravik {
 namespace {
 
-// Entries as "key=value" lines, for cases that read at a glance.
+// Entries as "key=value" lines, some of which gather notes or are numbered by the program.
 RecordEntries lines()
 {
-    RecordEntries entries;
-    entries.split = [](const QString& text) {
-        QList<RecordEntry> list;
-        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
-            list.append(RecordEntry{ line.section(u'=', 0, 0), line.section(u'=', 1) });
-        return list;
-    };
-    entries.join = [](const QList<RecordEntry>& list) {
-        QString text;
-        for (const RecordEntry& e : list)
-            text += e.key + u'=' + e.text + u'\n';
-        return text;
-    };
+    RecordEntries entries = lineEntries();
     entries.appendsNotes = [](const QString& key) { return key == u"notes"; };
     entries.renumber = [](const RecordEntry& entry, const QList<RecordEntry>& held) {
         int highest = 0;

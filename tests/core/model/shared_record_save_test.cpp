@@ -6,6 +6,7 @@
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
+#include "tests/core/model/line_entries.h"
 #include "tests/core/server/texts_fake_ombrix.h"
 #include "tests/support/program_state_guard.h"
 
@@ -21,20 +22,7 @@ namespace {
 
 RecordEntries lines()
 {
-    RecordEntries entries;
-    entries.split = [](const QString& text) {
-        QList<RecordEntry> list;
-        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
-            list.append(RecordEntry{ line.section(u'=', 0, 0), line.section(u'=', 1) });
-        return list;
-    };
-    entries.join = [](const QList<RecordEntry>& list) {
-        QString text;
-        for (const RecordEntry& e : list)
-            text += e.key + u'=' + e.text + u'\n';
-        return text;
-    };
-    return entries;
+    return lineEntries();
 }
 
 // Answers each question in turn; before answering one, lets the other session act.

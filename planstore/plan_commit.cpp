@@ -914,9 +914,13 @@ void CPlanCommit::settleChangesElsewhere()
             break;
         }
         case Conflict::kDeletedThere:
-            if (writeMine)
+            if (writeMine) {
                 m_restore.insert(c.reportNo);
-            else
+                // The deletion took its lines off the assignment record: the resources it comes back
+                // with are this session's to write.
+                if (m_assignmentsRead)
+                    m_list.edit(c.pos)->m_loadedAssignments = m_serverAssignmentsOf.value(c.reportNo);
+            } else
                 goneThere.push_back(c.pos);
             break;
         case Conflict::kDeletedHere:

@@ -37,6 +37,7 @@
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "planstore/commit_progress.h"
+#include "plan/plan_clipboard.h"
 #include "plan/plan_command_runner.h"
 #include "planstore/plan_commit.h"
 #include "plan/plan_date_edit.h"
@@ -52,6 +53,7 @@
 #include "shell/window_context.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
+#include "tests/support/plan_invariants.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/scripted_wait_notice.h"
 
@@ -1726,4 +1728,59 @@ TEST_P(BothMoveOneTask, TheLaterSaveAsksWithBothPlacesAndEitherAnswerKeepsOneOut
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BothMoveOneTask, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Yes" : "No"); });
+
+// The administrator cuts summary task 2 "Requirements" with its three sub-tasks and pastes them at the
+// end of the plan; zoe, loaded before, renamed sub-task 4. Her save asks about task 4, naming who
+// deleted it and when and that its summary went too: Yes brings it back under task 1 "Planning", No
+// leaves it deleted. Either way every summary on the server spans and adds up its own children, and
+// zoe's plan is what the server holds.
+class SummaryMovedElsewhere : public TwoLogins, public testing::WithParamInterface<bool> { };
+
+TEST_P(SummaryMovedElsewhere, ASubTaskChangedHereComesBackUnderTheSummaryAboveOrGoesAndTheOutlineHolds)
+{
+    const bool yes = GetParam();
+    enter(m_admin);
+    dravik::CPlanClipboard clipboard(openProject());
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        if (!clipboard.cut(g_taskList, dravik::g_workCalendar, 2, 2))
+            return false;
+        const int end = g_taskList.at(g_taskList.count() - 1).m_nTaskNo + 1;
+        return clipboard.paste(g_taskList, end, end);
+    }));
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    leave(m_admin);
+
+    enter(m_zoe);
+    const int reviewNo = Task(4).m_nReportNo;
+    edit(4)->m_strName = QStringLiteral("Review by zoe");
+    m_prompt.answer(yes ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr(QStringLiteral("\n\nTask 4, deleted by %1 on ").arg(adminId()).toStdString()));
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr("\n    yours: \"Review by zoe\"\n    theirs: deleted\n    its summary task 2 "
+                           "\"Requirements\" is deleted too: Yes brings it back under task 1 \"Planning\"\n\n"));
+    const std::vector<std::string> zoeShows = picture();
+    leave(m_zoe);
+
+    enter(m_admin);
+    dravik::PlanLoader(openProject()).load();
+    EXPECT_EQ(differences(zoeShows, picture()), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    const auto at = std::find_if(
+        g_taskList.begin(), g_taskList.end(), [&](const CTaskRecord& t) { return t.m_nReportNo == reviewNo; });
+    ASSERT_EQ(at != g_taskList.end(), yes);
+    if (yes) {
+        EXPECT_EQ(at->m_strName, QStringLiteral("Review by zoe"));
+        EXPECT_EQ(at->m_nLevel, 1);
+        EXPECT_EQ(at->m_nTaskNo, 2);
+        EXPECT_TRUE(Task(1).m_bSummary);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SummaryMovedElsewhere, testing::Bool(),
     [](const testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Yes" : "No"); });

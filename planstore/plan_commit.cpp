@@ -1003,8 +1003,20 @@ void CPlanCommit::settleChangesElsewhere()
     takeInOtherInserts(!goneThere.empty());
     // A task brought back, or added here, under a summary the other session deleted lies under the task
     // above it instead, so that each summary spans and adds up its own children.
-    if (!OutlineFit::fit(m_list).empty()) {
+    bool reshaped = !OutlineFit::fit(m_list).empty();
+    if (reshaped || !m_restore.isEmpty())
         markSummaries(m_list);
+    // A summary brought back without any of its sub-tasks is a task of its own, and as a summary it had
+    // no resources: it costs nothing.
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (m_restore.contains(task.m_nReportNo) && !task.m_bSummary && task.m_assignments.empty()
+            && task.m_loadedFields.number(SavedField::Summary) == 1 && task.m_strCost != QLatin1String("0.000")) {
+            m_list.edit(pos)->m_strCost = QStringLiteral("0.000");
+            reshaped = true;
+        }
+    }
+    if (reshaped) {
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
         m_reloadAfter = true;
     }

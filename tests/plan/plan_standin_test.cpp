@@ -1031,8 +1031,11 @@ TEST_F(TwoLogins, ADeleteAgainstAChangeIsAskedAndTheServersVersionStaysByDefault
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
-        testing::HasSubstr(
-            "\n\nTask 40, deleted by another session\n    yours: \"Zoe's handover\"\n    theirs: deleted\n\n"));
+        testing::ContainsRegex(
+            QStringLiteral("\n\nTask 40, deleted by %1 on [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{5}\n    "
+                           "yours: \"Zoe's handover\"\n    theirs: deleted\n\n")
+                .arg(adminId())
+                .toStdString()));
     EXPECT_EQ(g_taskList.count(), 39);
     EXPECT_EQ(g_taskList.indexOfTaskNo(40), -1);
     leave(m_zoe);

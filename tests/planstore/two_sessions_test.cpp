@@ -646,4 +646,35 @@ std::vector<DeletedCase> deletedCases()
 INSTANTIATE_TEST_SUITE_P(EditAgainstDelete, TestDeletedThere, testing::ValuesIn(deletedCases()),
     [](const testing::TestParamInfo<DeletedCase>& info) { return std::string(info.param.name); });
 
+// While Bob is asked about Test, which Ann deleted and he linked Ship after, Ann renames Build and
+// saves. Bob's Yes is followed by another read: Ann's new name stays, Test comes back with both its
+// links, and nothing is asked twice.
+TEST_F(OverlappingSaves, ATaskBroughtBackKeepsItsLinksWhenAnotherSaveCameBetweenTheQuestionAndTheWrite)
+{
+    enter(m_ann);
+    deleteTest();
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    load();
+    leave(m_ann);
+
+    enter(m_bob);
+    link(4, 3);
+    ActWhileAsked asked(m_prompt, annSaves(kRename), { dravik::PromptAnswer::Yes });
+    dravik::PromptScope scope(asked);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(m_annSaved, CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("Task 3 \"Test\", deleted by ann on ")))
+        << m_prompt.messages()[0].text.toStdString();
+    const std::vector<std::string> bobs = picture();
+    load();
+    EXPECT_EQ(picture(), bobs);
+    EXPECT_EQ(storedFaults(), std::vector<std::string>{});
+    ASSERT_EQ(tasks().count(), 4);
+    EXPECT_EQ(task(2)->m_strName, QStringLiteral("Build by ann"));
+    EXPECT_EQ(task(3)->m_nReportNo, 100013);
+    EXPECT_EQ(task(3)->m_preds.taskNo[0], 2);
+    EXPECT_EQ(task(4)->m_preds.taskNo[0], 3);
+}
+
 } // namespace

@@ -19,6 +19,8 @@
 #include "core/model/resource_cost.h"
 #include "core/model/work_calendar.h"
 #include "core/model/schedule_upkeep.h"
+#include "planstore/deleted_there.h"
+#include "planstore/outline_fit.h"
 #include "planstore/relation_merge.h"
 #include "planstore/task_fields.h"
 #include "planstore/task_merge.h"
@@ -212,6 +214,11 @@ struct Conflict {
     std::vector<TaskResourceAssignment> theirs; // the server's resources of the task
     bool linksChanged = false;
     bool resourcesChanged = false;
+    // A task deleted there: who deleted it and when, the links this session made to it, and what the
+    // answers do to the links to it and to its place in the outline.
+    QString deletedBy;
+    QStringList linkedHere;
+    QStringList consequences;
 };
 
 // The report numbers of the stored predecessors.
@@ -262,7 +269,8 @@ QString conflictLines(const Conflict& c, const CTaskRecord& task)
         if (const QString saved = lastSavedText(*c.server); !saved.isEmpty())
             line += QStringLiteral(", ") + saved;
     } else {
-        line += QStringLiteral(", deleted by another session");
+        line += QStringLiteral(", ")
+            + (c.deletedBy.isEmpty() ? QStringLiteral("deleted by another session") : c.deletedBy);
     }
     QStringList yours;
     QStringList theirs;
@@ -293,6 +301,7 @@ QString conflictLines(const Conflict& c, const CTaskRecord& task)
             yours.append(QStringLiteral("predecessors changed"));
         if (c.resourcesChanged)
             yours.append(QStringLiteral("resources changed"));
+        yours += c.linkedHere;
         theirs.append(QStringLiteral("deleted"));
         break;
     case Conflict::kDeletedHere:
@@ -302,9 +311,11 @@ QString conflictLines(const Conflict& c, const CTaskRecord& task)
             theirs.append(QStringLiteral("changed"));
         break;
     }
-    return line
-        + QStringLiteral("\n    yours: %1\n    theirs: %2\n")
-              .arg(yours.join(QStringLiteral(", ")), theirs.join(QStringLiteral(", ")));
+    line += QStringLiteral("\n    yours: %1\n    theirs: %2\n")
+                .arg(yours.join(QStringLiteral(", ")), theirs.join(QStringLiteral(", ")));
+    for (const QString& consequence : c.consequences)
+        line += QStringLiteral("    ") + consequence + QLatin1Char('\n');
+    return line;
 }
 
 // Which task is a summary follows the outline; a task that becomes one drops what a summary cannot
@@ -654,6 +665,7 @@ void CPlanCommit::settleChangesElsewhere()
         return fields;
     };
     const QHash<qsizetype, OutlineChange> outline = takeOtherOutline();
+    DeletedThere deletedThere(m_list);
     QSet<int> inPlan;
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
@@ -679,7 +691,8 @@ void CPlanCommit::settleChangesElsewhere()
             // Brought back at the user's word already, at an earlier read of this save.
             if (m_restore.contains(task.m_nReportNo))
                 continue;
-            if (here.none() && !linksHere && !resourcesHere) {
+            // A link this session made to it is a change too: at No it goes with the task.
+            if (here.none() && !linksHere && !resourcesHere && !deletedThere.linkedHere(pos)) {
                 goneThere.push_back(pos);
                 continue;
             }
@@ -691,6 +704,7 @@ void CPlanCommit::settleChangesElsewhere()
             c.task = task;
             c.linksChanged = linksHere;
             c.resourcesChanged = resourcesHere;
+            c.linkedHere = deletedThere.linksMadeHere(pos);
             conflicts.append(std::move(c));
             continue;
         }
@@ -822,6 +836,20 @@ void CPlanCommit::settleChangesElsewhere()
             && !m_project.deletedReports().contains(r.reportNo))
             m_reloadAfter = m_otherSaved = true;
 
+    // Who deleted each task the question names as deleted there, and what hangs on it.
+    if (std::any_of(
+            conflicts.begin(), conflicts.end(), [](const Conflict& c) { return c.kind == Conflict::kDeletedThere; })) {
+        QList<TaskListRecord> deleted;
+        int count = 0;
+        if (m_server.ListDeletedRecords(deleted, count))
+            deletedThere.setDeletedRecords(deleted);
+        for (Conflict& c : conflicts)
+            if (c.kind == Conflict::kDeletedThere) {
+                c.deletedBy = deletedThere.deletedBy(c.reportNo);
+                c.consequences = deletedThere.consequences(c.pos, goneThere);
+            }
+    }
+
     bool writeMine = false;
     if (!conflicts.isEmpty()) {
         QString names;
@@ -898,9 +926,13 @@ void CPlanCommit::settleChangesElsewhere()
             break;
         }
         case Conflict::kDeletedThere:
-            if (writeMine)
+            if (writeMine) {
                 m_restore.insert(c.reportNo);
-            else
+                // The deletion took its lines off the assignment record: the resources it comes back
+                // with are this session's to write.
+                if (m_assignmentsRead)
+                    m_list.edit(c.pos)->m_loadedAssignments = m_serverAssignmentsOf.value(c.reportNo);
+            } else
                 goneThere.push_back(c.pos);
             break;
         case Conflict::kDeletedHere:
@@ -981,6 +1013,38 @@ void CPlanCommit::settleChangesElsewhere()
     if (!goneThere.empty())
         m_reloadAfter = true;
     takeInOtherInserts(!goneThere.empty());
+    // A task brought back, or added here, under a summary the other session deleted lies under the task
+    // above it instead, so that each summary spans and adds up its own children.
+    bool reshaped = !OutlineFit::fit(m_list).empty();
+    if (reshaped || !m_restore.isEmpty())
+        markSummaries(m_list);
+    // A summary brought back without any of its sub-tasks is a task of its own, and as a summary it had
+    // no resources: it costs nothing.
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (m_restore.contains(task.m_nReportNo) && !task.m_bSummary && task.m_assignments.empty()
+            && task.m_loadedFields.number(SavedField::Summary) == 1 && task.m_strCost != QLatin1String("0.000")) {
+            m_list.edit(pos)->m_strCost = QStringLiteral("0.000");
+            reshaped = true;
+        }
+    }
+    if (reshaped) {
+        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+        m_reloadAfter = true;
+    }
+    // A task's number is its place in the merged plan: where the other session numbered it otherwise
+    // (a task brought back among tasks it numbered up), the plan's number is written over the server's.
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        const TaskListRecord* server = isNewTask(task) ? nullptr : FindServerRecord(task.m_nReportNo);
+        if (!server || !task.m_loadedFields.known(SavedField::TaskNumber)
+            || task.m_loadedFields.number(SavedField::TaskNumber) != task.m_nTaskNo)
+            continue;
+        if (const int theirs = TaggedText::toInt(server->taskNumber); theirs != task.m_nTaskNo) {
+            m_list.edit(pos)->m_loadedFields.setNumber(SavedField::TaskNumber, theirs);
+            m_reloadAfter = true;
+        }
+    }
 }
 
 bool CPlanCommit::onlyScheduledThere(const CTaskRecord& had, const CTaskRecord& serverTask, SavedFieldSet there) const
@@ -1248,13 +1312,24 @@ void CPlanCommit::takeOtherLinks()
         const PredecessorReports theirs
             = link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors;
         const PredecessorReports mine = reportsOf(helper, task.m_preds);
-        if (samePredecessors(theirs, task.m_loadedPredReports) && !task.m_bSummary)
+        // A task brought back at the user's word keeps its links as this session holds them, and so
+        // does every link to it: the deletion took them off the server, not another session's edit. Its
+        // links count as this session's from now on, for the save's writer too.
+        PredecessorReports base = task.m_loadedPredReports;
+        if (m_restore.contains(task.m_nReportNo))
+            base = theirs;
+        else
+            std::replace_if(
+                base.begin(), base.end(), [this](int r) { return m_restore.contains(r); }, 0);
+        if (base != task.m_loadedPredReports)
+            m_list.edit(pos)->m_loadedPredReports = base;
+        if (samePredecessors(theirs, base) && !task.m_bSummary)
             continue;
         std::vector<int> dropped;
         const PredecessorReports merged = task.m_bSummary
             ? PredecessorReports{}
-            : RelationMerge::predecessors(task.m_loadedPredReports, mine, theirs, &dropped,
-                [&positionOf](int r) { return positionOf.value(r, -1); });
+            : RelationMerge::predecessors(
+                base, mine, theirs, &dropped, [&positionOf](int r) { return positionOf.value(r, -1); });
         noteDroppedLinks(task.m_nReportNo, dropped);
         // A link to a task this plan does not hold yet is left to the save, which keeps it.
         if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })

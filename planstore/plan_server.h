@@ -26,6 +26,9 @@ public:
     // A quiet read tells the user nothing of a failure.
     virtual bool GetPredecessorList(QList<PredecessorRecord>& links, int& count, bool quiet) = 0;
     virtual bool RecordDetails(int reportNo, TaskListRecord& record, int& result) = 0;
+    // The project's deleted records, each as its deletion left it (who deleted it and when); a failure
+    // tells the user nothing, as what the records add to a question is not worth a box.
+    virtual bool ListDeletedRecords(QList<TaskListRecord>& records, int& count) = 0;
     // The assignment entries of record 100003, last line first (the result as the reserved record's
     // read gives it).
     virtual QList<AssignmentEntry> GetResourceAssignments(int* result) = 0;

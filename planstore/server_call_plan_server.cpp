@@ -27,6 +27,13 @@ bool ServerCallPlanServer::RecordDetails(int reportNo, TaskListRecord& record, i
     return CServerCall().RecordDetails(reportNo, record, result);
 }
 
+bool ServerCallPlanServer::ListDeletedRecords(QList<TaskListRecord>& records, int& count)
+{
+    CServerCall call;
+    call.m_bQuiet = true;
+    return call.ListDeletedRecords(records, count);
+}
+
 QList<AssignmentEntry> ServerCallPlanServer::GetResourceAssignments(int* result)
 {
     return dravik::GetResourceAssignments(result);

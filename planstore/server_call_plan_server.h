@@ -12,6 +12,7 @@ public:
     bool ListReports(QList<TaskListRecord>& records, int& count) override;
     bool GetPredecessorList(QList<PredecessorRecord>& links, int& count, bool quiet) override;
     bool RecordDetails(int reportNo, TaskListRecord& record, int& result) override;
+    bool ListDeletedRecords(QList<TaskListRecord>& records, int& count) override;
     QList<AssignmentEntry> GetResourceAssignments(int* result) override;
     bool readCalendar(CWorkCalendar& calendar, const Session& session) override;
     std::optional<QList<ResourceRateRecord>> readResourceRates() override;

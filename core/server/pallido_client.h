@@ -7,8 +7,8 @@
 
 namespace dravik {
 
-// Client of the module's third interface. The program never creates this class; the binding is
-// kept so the interface is complete on this side too.
+// Client of the module's third interface: the plan's save reads the project's deleted records
+// through it, to say who deleted a task and when.
 class IPallido : public DispatchClient {
 public:
     static constexpr std::string_view kProgId = "VelmoraOmbrix.Pallido";

@@ -7,15 +7,29 @@
 
 namespace dravik {
 
-QString lastSavedText(const TaskListRecord& record)
+namespace {
+
+QString writtenText(const QString& verb, const TaskListRecord& record)
 {
     if (record.savedBy.isEmpty())
         return QString();
-    QString text = QStringLiteral("saved by %1").arg(record.savedBy);
+    QString text = QStringLiteral("%1 by %2").arg(verb, record.savedBy);
     if (record.secondTime > 0)
         text += QStringLiteral(" on %1").arg(QLocale::c().toString(
             QDateTime::fromSecsSinceEpoch(record.secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
     return text;
+}
+
+} // namespace
+
+QString lastSavedText(const TaskListRecord& record)
+{
+    return writtenText(QStringLiteral("saved"), record);
+}
+
+QString deletedText(const TaskListRecord& record)
+{
+    return writtenText(QStringLiteral("deleted"), record);
 }
 
 QString lastSavedText(int reportNo)

@@ -101,6 +101,9 @@ public:
     // Reading records.
     bool ListReports(QList<TaskListRecord>& records, int& count);
     bool RecordDetails(int reportNo, TaskListRecord& record, int& result);
+    // The project's deleted records, each as its last write left it: the deletion names who made it and
+    // when. While m_bQuiet is true, a dispatch object that can't be created is not shown either.
+    bool ListDeletedRecords(QList<TaskListRecord>& records, int& count);
     // The texts are written only on success.
     bool ReadReportDetails(int reportNo, QString& rep, QString& res, QString& ver, int& result);
 

@@ -2,6 +2,7 @@
 #include "core/server/server_call.h"
 
 #include "core/server/ombrix7_client.h"
+#include "core/server/pallido_client.h"
 #include "core/prompt.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call_internal.h"
@@ -27,6 +28,29 @@ bool CServerCall::RecordDetails(int reportNo, TaskListRecord& record, int& resul
         record = decodeRecord<TaskListRecord>(receivedBytes(out));
         return true;
     });
+}
+
+bool CServerCall::ListDeletedRecords(QList<TaskListRecord>& records, int& count)
+{
+    const auto read = [&](IPallido& c) {
+        com::Variant list = byteArrayOut();
+        const int result = c.ListDeletedRecords(sessionProject(), sessionUser(), sessionPassword(), &list);
+        checkLock(result);
+        return takeList(list, result, records, count);
+    };
+    if (!m_bQuiet)
+        return withClient<IPallido>(read);
+    try {
+        IPallido client;
+        client.CreateDispatch();
+        client.SetPort(session().serverPort);
+        client.SetHost(session().serverHost);
+        return read(client);
+    } catch (const ComError&) {
+        return false;
+    } catch (const CodePageRefusal&) {
+        return false;
+    }
 }
 
 bool CServerCall::ReadReportDetails(int reportNo, QString& rep, QString& res, QString& ver, int& result)

@@ -37,6 +37,7 @@
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "planstore/commit_progress.h"
+#include "plan/plan_clipboard.h"
 #include "plan/plan_command_runner.h"
 #include "planstore/plan_commit.h"
 #include "plan/plan_date_edit.h"
@@ -52,6 +53,7 @@
 #include "shell/window_context.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
+#include "tests/support/plan_invariants.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/scripted_wait_notice.h"
 
@@ -1034,8 +1036,11 @@ TEST_F(TwoLogins, ADeleteAgainstAChangeIsAskedAndTheServersVersionStaysByDefault
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
-        testing::HasSubstr(
-            "\n\nTask 40, deleted by another session\n    yours: \"Zoe's handover\"\n    theirs: deleted\n\n"));
+        testing::ContainsRegex(
+            QStringLiteral("\n\nTask 40, deleted by %1 on [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{5}\n    "
+                           "yours: \"Zoe's handover\"\n    theirs: deleted\n\n")
+                .arg(adminId())
+                .toStdString()));
     EXPECT_EQ(g_taskList.count(), 39);
     EXPECT_EQ(g_taskList.indexOfTaskNo(40), -1);
     leave(m_zoe);
@@ -1732,3 +1737,80 @@ TEST_P(BothMoveOneTask, TheLaterSaveAsksWithBothPlacesAndEitherAnswerKeepsOneOut
 
 INSTANTIATE_TEST_SUITE_P(Answers, BothMoveOneTask, testing::Bool(),
     [](const testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Yes" : "No"); });
+
+// The administrator cuts summary task 2 "Requirements" with its three sub-tasks and pastes them at the
+// end of the plan; zoe, loaded before, renamed sub-task 4, or the summary itself. Her save asks about
+// that task, naming who deleted it and when and what went with it: its summary (Yes brings sub-task 4
+// back under task 1 "Planning") or its sub-tasks (Yes brings the summary back as a task of its own).
+// No leaves it deleted. Either way every summary on the server spans and adds up its own children,
+// every task costs what its resources do, and zoe's plan is what the server holds.
+struct MovedSummaryCase {
+    int renamed; // in zoe's plan
+    const char* heading; // the question's line for it, up to who deleted it
+    const char* rest; // the question's lines for it after its heading
+    bool yes;
+};
+
+class SummaryMovedElsewhere : public TwoLogins, public testing::WithParamInterface<MovedSummaryCase> { };
+
+TEST_P(SummaryMovedElsewhere, ATaskChangedHereComesBackWhereTheOutlineHoldsOrGoes)
+{
+    const MovedSummaryCase& c = GetParam();
+    enter(m_admin);
+    dravik::CPlanClipboard clipboard(openProject());
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        if (!clipboard.cut(g_taskList, dravik::g_workCalendar, 2, 2))
+            return false;
+        const int end = g_taskList.at(g_taskList.count() - 1).m_nTaskNo + 1;
+        return clipboard.paste(g_taskList, end, end);
+    }));
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    leave(m_admin);
+
+    enter(m_zoe);
+    const int renamedNo = Task(c.renamed).m_nReportNo;
+    edit(c.renamed)->m_strName = QStringLiteral("Renamed by zoe");
+    m_prompt.answer(c.yes ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr(
+            QStringLiteral("\n\n%1, deleted by %2 on ").arg(QLatin1String(c.heading), adminId()).toStdString()));
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), testing::HasSubstr(c.rest));
+    const std::vector<std::string> zoeShows = picture();
+    leave(m_zoe);
+
+    enter(m_admin);
+    dravik::PlanLoader(openProject()).load();
+    EXPECT_EQ(differences(zoeShows, picture()), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    const auto at = std::find_if(
+        g_taskList.begin(), g_taskList.end(), [&](const CTaskRecord& t) { return t.m_nReportNo == renamedNo; });
+    ASSERT_EQ(at != g_taskList.end(), c.yes);
+    if (c.yes) {
+        EXPECT_EQ(at->m_strName, QStringLiteral("Renamed by zoe"));
+        EXPECT_EQ(at->m_nLevel, 1);
+        EXPECT_EQ(at->m_nTaskNo, 2);
+        EXPECT_FALSE(at->m_bSummary);
+        EXPECT_TRUE(Task(1).m_bSummary);
+    }
+}
+
+std::vector<MovedSummaryCase> movedSummaryCases()
+{
+    const char* subTask
+        = "\n    yours: \"Renamed by zoe\"\n    theirs: deleted\n    its summary task 2 \"Requirements\" is "
+          "deleted too: Yes brings it back under task 1 \"Planning\"\n\n";
+    const char* summary
+        = "\n    yours: \"Renamed by zoe\"\n    theirs: deleted\n    its sub-tasks are deleted too: Yes "
+          "brings it back as a task of its own\n\n";
+    return { { 4, "Task 4", subTask, false }, { 4, "Task 4", subTask, true }, { 2, "Task 2", summary, false },
+        { 2, "Task 2", summary, true } };
+}
+
+INSTANTIATE_TEST_SUITE_P(Renamed, SummaryMovedElsewhere, testing::ValuesIn(movedSummaryCases()),
+    [](const testing::TestParamInfo<MovedSummaryCase>& info) {
+        return std::string(info.param.renamed == 4 ? "SubTask" : "Summary") + (info.param.yes ? "Yes" : "No");
+    });

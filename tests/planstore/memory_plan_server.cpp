@@ -81,6 +81,16 @@ bool MemoryPlanServer::ListReports(QList<dravik::TaskListRecord>& list, int& cou
     return true;
 }
 
+bool MemoryPlanServer::ListDeletedRecords(QList<dravik::TaskListRecord>& list, int& count)
+{
+    list.clear();
+    for (int reportNo : deleted)
+        if (const auto it = records.find(reportNo); it != records.end())
+            list.append(it->second);
+    count = static_cast<int>(list.size());
+    return true;
+}
+
 bool MemoryPlanServer::GetPredecessorList(QList<dravik::PredecessorRecord>& list, int& count, bool)
 {
     list = links;
@@ -280,6 +290,7 @@ bool MemoryPlanServer::DeleteReport(int reportNo, int& result)
     if (!writable(reportNo, result))
         return false;
     deleted.insert(reportNo);
+    touch(records[reportNo]);
     return true;
 }
 

@@ -18,8 +18,8 @@
 namespace planstoretest {
 
 // A project's plan held in memory behind the plan's server calls, kept as the stand-in keeps it: a
-// write stores what the call carries and names the caller and the time as the record's last save,
-// a deleted record is refused a write until it is brought back, the assignments are the text of
+// write stores what the call carries and names the caller and the time as the record's last save
+// (a deletion too), a deleted record is refused a write until it is brought back, the assignments are the text of
 // their record. What one session saves is what the next load or save of another reads.
 class MemoryPlanServer : public dravik::PlanServer {
 public:
@@ -45,6 +45,7 @@ public:
     bool ListReports(QList<dravik::TaskListRecord>& list, int& count) override;
     bool GetPredecessorList(QList<dravik::PredecessorRecord>& list, int& count, bool quiet) override;
     bool RecordDetails(int reportNo, dravik::TaskListRecord& record, int& result) override;
+    bool ListDeletedRecords(QList<dravik::TaskListRecord>& list, int& count) override;
     QList<dravik::AssignmentEntry> GetResourceAssignments(int* result) override;
     bool readCalendar(dravik::CWorkCalendar& into, const dravik::Session& session) override;
     std::optional<QList<dravik::ResourceRateRecord>> readResourceRates() override;

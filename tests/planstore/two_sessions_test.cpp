@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QList>
 #include <QString>
 
@@ -28,8 +30,10 @@
 #include "planstore/plan_loader.h"
 #include "planstore/task_merge.h"
 #include "planstore/task_record_packer.h"
+#include "core/model/task_list_helper.h"
 #include "tests/planstore/memory_plan_server.h"
 #include "tests/support/known_session.h"
+#include "tests/support/plan_invariants.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -218,7 +222,7 @@ std::vector<Case> cases()
 }
 
 // Two sessions of one plan on a server held in memory: no server, no module, no connection.
-class TwoSessions : public testing::TestWithParam<Case> {
+class TwoSessionPlans : public testing::Test {
 protected:
     struct Instance {
         QString userId;
@@ -227,7 +231,7 @@ protected:
         QHash<int, CTaskRecord> deletedTasks;
     };
 
-    TwoSessions()
+    TwoSessionPlans()
         : m_scope(m_prompt)
     {
         dravik::session().userRole = dravik::Session::kProjectManager;
@@ -258,7 +262,7 @@ protected:
             leave(*i);
         }
     }
-    ~TwoSessions() override { dravik::statusTables().clear(); }
+    ~TwoSessionPlans() override { dravik::statusTables().clear(); }
 
     void enter(const Instance& i)
     {
@@ -282,6 +286,18 @@ protected:
         dravik::PlanLoader(tasks(), openProject().deletedReports(), dravik::session().userRole, m_server).load();
     }
     CPlanCommit::Outcome save() { return CPlanCommit(openProject(), dravik::session(), m_server).run(); }
+    // What must hold of the plan the server keeps, whoever saved it last.
+    std::vector<std::string> storedFaults()
+    {
+        testsupport::StoredPlan plan;
+        int count = 0;
+        EXPECT_TRUE(m_server.ListReports(plan.records, count));
+        plan.links = m_server.links;
+        int result = 0;
+        plan.assignments = m_server.GetResourceAssignments(&result);
+        plan.resources = m_server.rates;
+        return testsupport::planInvariantFaults(plan);
+    }
 
     testsupport::ScriptedPrompt m_prompt;
     dravik::PromptScope m_scope;
@@ -291,6 +307,8 @@ protected:
     Instance m_ann{ QStringLiteral("ann"), {}, {}, {} };
     Instance m_bob{ QStringLiteral("bob"), {}, {}, {} };
 };
+
+class TwoSessions : public TwoSessionPlans, public testing::WithParamInterface<Case> { };
 
 // Ann saves one edit, then Bob, who loaded before her save, saves his: only a true conflict is asked
 // about, both keep what nobody else changed, Bob's plan is what the server holds, and the server's
@@ -362,7 +380,7 @@ private:
 
 // Saves that overlap: a question left open while another session saves, another user's lock, and
 // the whole records a save writes only where they differ.
-class OverlappingSaves : public TwoSessions {
+class OverlappingSaves : public TwoSessionPlans {
 protected:
     // Ann's edit saved through her own plan while Bob's save waits for his answer; Bob's program
     // state is put back exactly as it was, as his save goes on with it.
@@ -518,6 +536,146 @@ TEST_F(OverlappingSaves, TheLinesAndLinksTheServerHoldsKeepTheirOrder)
     ASSERT_EQ(m_server.links.size(), 3);
     EXPECT_EQ(m_server.links.mid(0, 2), links);
     EXPECT_EQ(m_server.links[2].reportNo, 100014);
+}
+
+// Task 3 "Test" deleted as the plan deletes a row: the links to it go, and the tasks below it move
+// up one number, links and all.
+void deleteTest()
+{
+    const qsizetype pos = at(3);
+    const CTaskRecord gone = tasks().at(pos);
+    openProject().deletedReports().append(gone.m_nReportNo);
+    openProject().deletedTasks().insert(gone.m_nReportNo, gone);
+    tasks().removeAt(pos);
+    for (qsizetype p = 0; p < tasks().count(); ++p) {
+        const CTaskRecord t = tasks().at(p);
+        dravik::TaskPredecessors preds;
+        std::size_t slot = 0;
+        for (int n : t.m_preds.taskNo)
+            if (n > 0 && n != 3)
+                preds.taskNo[slot++] = n > 3 ? n - 1 : n;
+        tasks().edit(p)->m_preds = preds;
+        if (t.m_nTaskNo > 3)
+            tasks().renumber(p, t.m_nTaskNo - 1, t.m_nRow - 1);
+    }
+    dravik::CTaskListHelper(tasks()).FillPredecessorNames();
+}
+
+struct DeletedCase {
+    const char* name;
+    bool shipFollowsTest; // as both sessions loaded the plan
+    std::function<void()> bobsEdit; // to his stale plan, in which Test is still task 3
+    const char* heading; // the question's line for Test, up to who deleted it
+    const char* yours;
+    dravik::PromptAnswer answer;
+};
+
+void PrintTo(const DeletedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Ann deletes Test; Bob, who loaded before, changed Test or linked Ship after it. His save asks about
+// Test, names who deleted it and when, and the link of Ship to it, which stays with Test at Yes and
+// goes with it at No; either way the server's plan holds together and Bob's plan is what it holds.
+class TestDeletedThere : public TwoSessionPlans, public testing::WithParamInterface<DeletedCase> { };
+
+TEST_P(TestDeletedThere, TheQuestionNamesWhoDeletedItWhenAndTheLinksToItThatGoWithIt)
+{
+    const DeletedCase& c = GetParam();
+    if (c.shipFollowsTest) {
+        dravik::PredecessorRecord ship;
+        ship.reportNo = 100014;
+        ship.predecessors[0] = 100013;
+        m_server.links.append(ship);
+        for (Instance* i : { &m_ann, &m_bob }) {
+            enter(*i);
+            load();
+            leave(*i);
+        }
+    }
+    enter(m_ann);
+    deleteTest();
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_ann);
+    ASSERT_TRUE(m_server.deleted.contains(100013));
+    const QString when = QLocale::c().toString(
+        QDateTime::fromSecsSinceEpoch(m_server.records.at(100013).secondTime), QStringLiteral("dd MMM yyyy hh:mm"));
+
+    enter(m_bob);
+    c.bobsEdit();
+    m_prompt.answer(c.answer);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr(QStringLiteral("\n\n%1, deleted by ann on %2\n    yours: %3\n    theirs: deleted\n"
+                                          "    linked after it: task 4 \"Ship\" (Yes keeps these links, No removes "
+                                          "them)\n\n")
+                               .arg(QLatin1String(c.heading), when, QLatin1String(c.yours))
+                               .toStdString()));
+    const std::vector<std::string> bobs = picture();
+    load();
+    EXPECT_EQ(picture(), bobs);
+    EXPECT_EQ(storedFaults(), std::vector<std::string>{});
+    if (c.answer == dravik::PromptAnswer::Yes) {
+        ASSERT_EQ(tasks().count(), 4);
+        EXPECT_EQ(task(3)->m_nReportNo, 100013);
+        EXPECT_EQ(task(4)->m_preds.taskNo[0], 3);
+        EXPECT_EQ(task(3)->m_preds.taskNo[0], 2);
+    } else {
+        ASSERT_EQ(tasks().count(), 3);
+        EXPECT_EQ(task(3)->m_strName, QStringLiteral("Ship"));
+        EXPECT_EQ(task(3)->m_preds.taskNo[0], 0);
+    }
+}
+
+std::vector<DeletedCase> deletedCases()
+{
+    const auto renamed = [] { tasks().edit(at(3))->m_strName = QStringLiteral("Test by bob"); };
+    const auto linked = [] { link(4, 3); };
+    std::vector<DeletedCase> cases;
+    for (const dravik::PromptAnswer answer : { dravik::PromptAnswer::No, dravik::PromptAnswer::Yes }) {
+        const bool yes = answer == dravik::PromptAnswer::Yes;
+        cases.push_back({ yes ? "RenamedYes" : "RenamedNo", true, renamed, "Task 3", "\"Test by bob\"", answer });
+        cases.push_back({ yes ? "LinkedAfterItYes" : "LinkedAfterItNo", false, linked, "Task 3 \"Test\"",
+            "task 4 \"Ship\" now follows it", answer });
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EditAgainstDelete, TestDeletedThere, testing::ValuesIn(deletedCases()),
+    [](const testing::TestParamInfo<DeletedCase>& info) { return std::string(info.param.name); });
+
+// While Bob is asked about Test, which Ann deleted and he linked Ship after, Ann renames Build and
+// saves. Bob's Yes is followed by another read: Ann's new name stays, Test comes back with both its
+// links, and nothing is asked twice.
+TEST_F(OverlappingSaves, ATaskBroughtBackKeepsItsLinksWhenAnotherSaveCameBetweenTheQuestionAndTheWrite)
+{
+    enter(m_ann);
+    deleteTest();
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    load();
+    leave(m_ann);
+
+    enter(m_bob);
+    link(4, 3);
+    ActWhileAsked asked(m_prompt, annSaves(kRename), { dravik::PromptAnswer::Yes });
+    dravik::PromptScope scope(asked);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(m_annSaved, CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("Task 3 \"Test\", deleted by ann on ")))
+        << m_prompt.messages()[0].text.toStdString();
+    const std::vector<std::string> bobs = picture();
+    load();
+    EXPECT_EQ(picture(), bobs);
+    EXPECT_EQ(storedFaults(), std::vector<std::string>{});
+    ASSERT_EQ(tasks().count(), 4);
+    EXPECT_EQ(task(2)->m_strName, QStringLiteral("Build by ann"));
+    EXPECT_EQ(task(3)->m_nReportNo, 100013);
+    EXPECT_EQ(task(3)->m_preds.taskNo[0], 2);
+    EXPECT_EQ(task(4)->m_preds.taskNo[0], 3);
 }
 
 // A server whose task write fails by an exception, as memory running out does.

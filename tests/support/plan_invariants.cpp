@@ -52,12 +52,8 @@ bool sameMoney(double a, double b)
 }
 
 // The tasks in task-number order, each with its level and whether the next one lies deeper.
-std::optional<std::vector<StoredTask>> readTasks()
+std::vector<StoredTask> tasksOf(const QList<dravik::TaskListRecord>& records)
 {
-    QList<dravik::TaskListRecord> records;
-    int count = 0;
-    if (!dravik::CServerCall().ListReports(records, count))
-        return std::nullopt;
     std::vector<StoredTask> tasks;
     for (const dravik::TaskListRecord& r : records) {
         if (r.reportNo <= kLastReservedRecord)
@@ -83,15 +79,9 @@ std::string name(const StoredTask& t)
     return "task " + std::to_string(t.taskNo);
 }
 
-void checkLinks(
-    const std::vector<StoredTask>& tasks, const QHash<int, std::size_t>& byReport, std::vector<std::string>& faults)
+void checkLinks(const std::vector<StoredTask>& tasks, const QHash<int, std::size_t>& byReport,
+    const QList<dravik::PredecessorRecord>& links, std::vector<std::string>& faults)
 {
-    QList<dravik::PredecessorRecord> links;
-    int count = 0;
-    if (!dravik::CServerCall().GetPredecessorList(links, count)) {
-        faults.push_back("the links could not be read");
-        return;
-    }
     for (const dravik::PredecessorRecord& link : links) {
         if (link.reportNo == 0)
             continue;
@@ -143,20 +133,14 @@ void checkSummaries(const std::vector<StoredTask>& tasks, std::vector<std::strin
     }
 }
 
-void checkAssignments(
-    const std::vector<StoredTask>& tasks, const QHash<int, std::size_t>& byReport, std::vector<std::string>& faults)
+void checkAssignments(const std::vector<StoredTask>& tasks, const QHash<int, std::size_t>& byReport,
+    const StoredPlan& plan, std::vector<std::string>& faults)
 {
-    const std::optional<dravik::ReservedTexts> texts = dravik::ReservedRecordIo::read(dravik::kAssignmentRecord);
-    const std::optional<QList<dravik::ResourceRateRecord>> resources = dravik::readResourceRates();
-    if (!texts || !resources) {
-        faults.push_back("the assignments or the resources could not be read");
-        return;
-    }
     QSet<QString> ids;
-    for (const dravik::ResourceRateRecord& r : *resources)
+    for (const dravik::ResourceRateRecord& r : plan.resources)
         ids.insert(r.id);
     std::vector<double> amounts(tasks.size(), 0.0);
-    for (const dravik::AssignmentEntry& e : dravik::parseAssignmentText(texts->rep)) {
+    for (const dravik::AssignmentEntry& e : plan.assignments) {
         const auto task = byReport.constFind(e.reportNo);
         if (task == byReport.constEnd()) {
             faults.push_back("an assignment of " + e.resourceId.toStdString() + " names report "
@@ -178,16 +162,31 @@ void checkAssignments(
 
 std::vector<std::string> planInvariantFaults()
 {
-    const std::optional<std::vector<StoredTask>> tasks = readTasks();
-    if (!tasks)
+    StoredPlan plan;
+    int count = 0;
+    if (!dravik::CServerCall().ListReports(plan.records, count))
         return { "the plan could not be read" };
+    if (!dravik::CServerCall().GetPredecessorList(plan.links, count))
+        return { "the links could not be read" };
+    const std::optional<dravik::ReservedTexts> texts = dravik::ReservedRecordIo::read(dravik::kAssignmentRecord);
+    const std::optional<QList<dravik::ResourceRateRecord>> resources = dravik::readResourceRates();
+    if (!texts || !resources)
+        return { "the assignments or the resources could not be read" };
+    plan.assignments = dravik::parseAssignmentText(texts->rep);
+    plan.resources = *resources;
+    return planInvariantFaults(plan);
+}
+
+std::vector<std::string> planInvariantFaults(const StoredPlan& plan)
+{
+    const std::vector<StoredTask> tasks = tasksOf(plan.records);
     QHash<int, std::size_t> byReport;
-    for (std::size_t i = 0; i < tasks->size(); ++i)
-        byReport.insert((*tasks)[i].reportNo, i);
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        byReport.insert(tasks[i].reportNo, i);
     std::vector<std::string> faults;
-    checkLinks(*tasks, byReport, faults);
-    checkSummaries(*tasks, faults);
-    checkAssignments(*tasks, byReport, faults);
+    checkLinks(tasks, byReport, plan.links, faults);
+    checkSummaries(tasks, faults);
+    checkAssignments(tasks, byReport, plan, faults);
     return faults;
 }
 

@@ -49,6 +49,43 @@ std::optional<ProjectDetailsRecord> projectEntry()
     return std::nullopt;
 }
 
+bool sameStatus(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Whether this session's status goes to the server. The status is one field of the server's
+// project list, written apart from the information record: a status this session left as it read
+// it takes the server's, so that a save never undoes another session's change; one both changed
+// apart is asked about, the server's kept by default.
+bool writeStatus(const ProjectDetailsRecord& entry)
+{
+    const QString& mine = g_projectInfo.status;
+    const std::optional<QString>& base = RecordReadState::projectStatus();
+    if (sameStatus(mine, entry.status)) {
+        RecordReadState::projectStatus() = entry.status;
+        return false;
+    }
+    if (base && sameStatus(mine, *base)) {
+        g_projectInfo.status = entry.status;
+        RecordReadState::projectStatus() = entry.status;
+        return false;
+    }
+    if (!base || !sameStatus(entry.status, *base)) {
+        const QString text
+            = QStringLiteral("Another session changed the project's status to \"%1\" since you read it.\n"
+                             "Do you want to store your status \"%2\" in its place?")
+                  .arg(entry.status, mine);
+        if (prompt().message(QString(), text, PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No)
+            != PromptAnswer::Yes) {
+            g_projectInfo.status = entry.status;
+            RecordReadState::projectStatus() = entry.status;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void GetProjectInfo()
@@ -76,8 +113,10 @@ void GetProjectInfo()
             ProjectInfoText::applyPlanSpan(g_projectInfo, planStart, planEnd);
     }
 
-    if (const auto entry = projectEntry())
+    const auto entry = projectEntry();
+    if (entry)
         g_projectInfo.status = entry->status;
+    RecordReadState::projectStatus() = entry ? std::optional<QString>(entry->status) : std::nullopt;
 }
 
 RecordEntries projectInfoEntries()
@@ -159,9 +198,11 @@ bool SaveProjectInfo(int* result)
     int failure = saved ? 0 : written.value_or(0);
 
     const auto entry = projectEntry();
-    if (entry && entry->status.compare(g_projectInfo.status, Qt::CaseInsensitive) != 0) {
+    if (entry && writeStatus(*entry)) {
         int optionResult = 0;
-        if (!CServerCall().SetProjectOption(*entry, g_projectInfo.status, optionResult) && saved) {
+        if (CServerCall().SetProjectOption(*entry, g_projectInfo.status, optionResult)) {
+            RecordReadState::projectStatus() = g_projectInfo.status;
+        } else if (saved) {
             saved = false;
             failure = optionResult;
         }

@@ -7,6 +7,7 @@ namespace {
 struct Texts {
     std::optional<QString> projectInfo = QString();
     std::optional<QString> userRights = QString();
+    std::optional<QString> projectStatus = QString();
 };
 
 Texts& texts()
@@ -25,6 +26,11 @@ std::optional<QString>& RecordReadState::projectInfo()
 std::optional<QString>& RecordReadState::userRights()
 {
     return texts().userRights;
+}
+
+std::optional<QString>& RecordReadState::projectStatus()
+{
+    return texts().projectStatus;
 }
 
 void RecordReadState::reset()

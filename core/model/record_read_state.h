@@ -13,6 +13,9 @@ class RecordReadState {
 public:
     static std::optional<QString>& projectInfo();
     static std::optional<QString>& userRights();
+    // The project's status as this session last read or stored it in the server's project list, the
+    // base that tells whether this session changed it; nullopt when it could not be read.
+    static std::optional<QString>& projectStatus();
     static void reset();
 };
 

@@ -453,6 +453,62 @@ TEST_P(SharedRecordMergeTest, ChangesToOneEntryAskOnceAndEachAnswerDoesWhatItSay
     EXPECT_EQ(row().holds(2), !keepMine);
 }
 
+QString serverStatus()
+{
+    QList<ProjectDetailsRecord> projects;
+    int count = 0;
+    EXPECT_TRUE(CServerCall().ListProjects(projects, count));
+    for (const ProjectDetailsRecord& p : projects)
+        if (p.projectId.compare(session().project, Qt::CaseInsensitive) == 0)
+            return p.status;
+    return QString();
+}
+
+// The status is a field of the project list, apart from the information record: this session opens
+// the project, another session stores a status (or none), then this session changes the type and
+// perhaps the status and confirms.
+TEST(ProjectStatusMergeTest, AStatusThisSessionLeftAsReadNeverUndoesAnotherSessionsAndOneChangedApartIsAskedOnce)
+{
+    struct Case {
+        const char* name;
+        const char* theirs; // another session's status, or nullptr
+        const char* mine; // this session's, or nullptr when it leaves the status as read
+        PromptAnswer answer;
+        const char* stored;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        { "only another session changed it", "On hold", nullptr, PromptAnswer::No, "On hold", 0 },
+        { "only this session changed it", nullptr, "Closed", PromptAnswer::No, "Closed", 0 },
+        { "both to one value", "Closed", "Closed", PromptAnswer::No, "Closed", 0 },
+        { "both apart, No keeps the server's", "On hold", "Closed", PromptAnswer::No, "On hold", 1 },
+        { "both apart, Yes keeps this session's", "On hold", "Closed", PromptAnswer::Yes, "Closed", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::Program program;
+        GetProjectInfo();
+        if (c.theirs) {
+            QList<ProjectDetailsRecord> projects;
+            int count = 0;
+            ASSERT_TRUE(CServerCall().ListProjects(projects, count));
+            int result = 0;
+            for (const ProjectDetailsRecord& p : projects)
+                if (p.projectId.compare(session().project, Qt::CaseInsensitive) == 0)
+                    ASSERT_TRUE(CServerCall().SetProjectOption(p, QString::fromLatin1(c.theirs), result));
+        }
+        g_projectInfo.type = QStringLiteral("Software product");
+        if (c.mine)
+            g_projectInfo.status = QString::fromLatin1(c.mine);
+        program.prompt.clear();
+        program.prompt.answer(c.answer);
+        EXPECT_TRUE(SaveProjectInfo());
+        EXPECT_EQ(questionsAsked(program.prompt), c.questions) << program.prompt.texts().join(u'|').toStdString();
+        EXPECT_EQ(serverStatus(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(g_projectInfo.status, QString::fromLatin1(c.stored));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordMergeTest,
     testing::Combine(testing::Range(0, int(std::size(kRows))), testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {

@@ -244,6 +244,9 @@ TEST_F(PlanOnStandin, AServerThatStopsAnsweringMidSaveIsToldAsNotAnsweringInTime
 {
     registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 500);
     edit(3)->m_strName = QStringLiteral("Gather all requirements");
+    // A changed link, since a save writes the links only where they differ from the server's.
+    edit(40)->m_preds = {};
+    edit(40)->m_preds.taskNo[0] = 37;
     StopServerAt stop(*m_standin, QStringLiteral("Saving Predecessor information"));
     CPlanCommit commit(dravik::openProject(), dravik::session());
     commit.setProgress(&stop);

@@ -321,8 +321,11 @@ TEST_F(UnstorableSave, TheSaveNamesTheTaskAndTheDateAndWritesNothing)
     g_taskList.append(plan);
     g_taskList.append(build);
     EXPECT_EQ(CPlanCommit(openProject(), session()).run(), CPlanCommit::Outcome::Stopped);
-    // Only what the save reads before it writes: the plan's records, its links and its assignments.
-    EXPECT_THAT(m_server.calls, ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003"));
+    // Only what the save reads before it writes, under the update lock it lets go again: the plan's
+    // records, its links and its assignments.
+    EXPECT_THAT(m_server.calls,
+        ElementsAre(
+            "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "UnlockUserUpdate"));
     ASSERT_EQ(m_prompt.texts().size(), 1);
     EXPECT_THAT(m_prompt.texts()[0].toStdString(),
         HasSubstr("Task 2 \"Build\" would fall on Fri 03 Aug 2040, after 19 Jan 2038"));

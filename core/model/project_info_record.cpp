@@ -87,10 +87,16 @@ RecordEntries projectInfoEntries()
 {
     RecordEntries entries;
     entries.split = [](const QString& text) {
+        // A record never stored is shown as a new text's defaults, and met as them here: else each
+        // default the sheet showed would count as typed by this session, against the first session
+        // that stores the information.
+        const QString blocks = ProjectInfoText::hasHeader(text)
+            ? text
+            : ProjectInfoText::format(ProjectInfoText::headerlessDefaults(session().project));
         QList<RecordEntry> list;
         static const QRegularExpression kBlock(
             QStringLiteral("<\\[([A-Z]+)\\]>(.*?)<\\[\\1_END\\]>"), QRegularExpression::DotMatchesEverythingOption);
-        auto it = kBlock.globalMatch(text);
+        auto it = kBlock.globalMatch(blocks);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
             list.append(RecordEntry{ m.captured(1), m.captured(2) });

@@ -411,5 +411,27 @@ TEST_F(ReservedRecordsTest, ProjectInfoWithoutItsHeaderGetsDefaultsAndIsMarkedMo
     EXPECT_EQ(GetProjectInfoDocument().code(), -3);
 }
 
+// Two sessions opened a project whose details were never stored and were both shown the defaults: the
+// defaults are no change of this session's, so another session's field stored first is kept, and
+// nothing is asked.
+TEST_F(ReservedRecordsTest, ProjectInfoFirstStoredByAnotherSessionKeepsItsFieldNextToThisSessions)
+{
+    text(100004, 0) = " ";
+    GetProjectInfo();
+    CProjectInfo theirs = ProjectInfoText::headerlessDefaults(QStringLiteral("P1"));
+    theirs.purpose = QStringLiteral("Their purpose");
+    theirs.start = g_projectInfo.start.addDays(-3);
+    text(100004, 0) = ProjectInfoText::format(theirs).toStdString();
+
+    g_projectInfo.contract = QStringLiteral("C-7");
+    EXPECT_TRUE(SaveProjectInfo());
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join(u'|').toStdString();
+    CProjectInfo stored;
+    ASSERT_TRUE(ProjectInfoText::parse(QString::fromStdString(text(100004, 0)), QStringLiteral("P1"), stored));
+    EXPECT_EQ(stored.purpose, QStringLiteral("Their purpose"));
+    EXPECT_EQ(stored.contract, QStringLiteral("C-7"));
+    EXPECT_EQ(stored.scope, QStringLiteral("None"));
+}
+
 } // namespace
 } // namespace dravik

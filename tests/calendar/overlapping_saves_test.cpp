@@ -1,13 +1,20 @@
-// Two sessions, each a program of its own, add a holiday each and press Ok at the same instant, round
+// Two sessions, each a program of its own, make a different change to one shared record (a holiday, a
+// risk, a resource, a phase, a field of the project details) and press Ok at the same instant, round
 // after round, straight to the stand-in and through a relay that answers as a slow server does. With
 // two users nothing is lost, and a save that met the other's lock is told so and is made again. Two
 // sessions of one user are not kept apart by the server's lock: the rate at which one of them still
-// loses the other's holiday is printed.
+// loses the other's change is printed.
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
+#include "core/server/reserved_record_io.h"
 #include "core/server/ombrix7_client.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "core/text/holiday_calendar_text.h"
+#include "core/text/phase_text.h"
+#include "core/text/project_info_text.h"
+#include "core/text/resource_text.h"
+#include "core/text/risk_text.h"
 #include "tests/standin/standin_fixture.h"
 #include "shell/login_process.h"
 #include "tests/support/delaying_proxy.h"
@@ -19,20 +26,22 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <ostream>
 
 namespace dravik {
 namespace {
 
 const QString kProject = QStringLiteral("Overlap");
 
-// One session's program, driven line by line (tests/calendar/calendar_save_session.cpp).
+// One session's program, driven line by line (tests/calendar/shared_record_save_session.cpp).
 class SaveSession {
 public:
-    SaveSession(std::uint16_t port, const QString& user)
+    SaveSession(const QString& kind, std::uint16_t port, const QString& user)
     {
-        m_process.start(QStringLiteral(CALENDAR_SAVE_SESSION_PATH),
-            { QString::number(port), kProject, user, user + QStringLiteral("pw") });
+        m_process.start(QStringLiteral(SHARED_RECORD_SAVE_SESSION_PATH),
+            { kind, QString::number(port), kProject, user, user + QStringLiteral("pw") });
         EXPECT_TRUE(m_process.waitForStarted(30000)) << m_process.errorString().toStdString();
     }
     ~SaveSession()
@@ -71,12 +80,63 @@ private:
 };
 
 struct Tally {
-    int holidays = 0;
+    int changes = 0;
     int lost = 0;
     int refused = 0;
 };
 
-class CalendarOverlap : public standintest::StandinTest {
+// One shared record: the session tool's name for it, and whether the record's texts as the server
+// holds them (rep, res) carry change n.
+struct RecordKind {
+    const char* kind;
+    int record;
+    std::function<bool(const QString& rep, const QString& res, int n)> holds;
+};
+
+const RecordKind kKinds[] = {
+    { "calendar", kCalendarRecord,
+        [](const QString& rep, const QString&, int n) {
+            const QDate day = QDate(2027, 1, 4).addDays(n);
+            for (const DateHoliday& h : HolidayCalendarText::read(rep).lists.dated)
+                if (QDate(h.year, h.month, h.day) == day)
+                    return true;
+            return false;
+        } },
+    { "risks", kRiskRecord,
+        [](const QString& rep, const QString&, int n) {
+            for (const CRiskRecord& r : ParseRiskDatabase(rep))
+                if (r.name == QStringLiteral("risk %1").arg(n))
+                    return true;
+            return false;
+        } },
+    { "resources", kResourceRecord,
+        [](const QString& rep, const QString&, int n) {
+            for (const CResourceRecord& r : ParseResourceText(rep))
+                if (r.id == QStringLiteral("r%1").arg(n))
+                    return true;
+            return false;
+        } },
+    { "phases", kPhaseRecord,
+        [](const QString& rep, const QString&, int n) {
+            for (const PhaseRecord& p : parsePhaseDatabase(rep))
+                if (p.name == QStringLiteral("phase %1").arg(n))
+                    return true;
+            return false;
+        } },
+    { "details", kProjectInfoRecord,
+        [](const QString& rep, const QString&, int n) {
+            CProjectInfo info;
+            ProjectInfoText::parse(rep, kProject, info);
+            return (n % 2 == 0 ? info.purpose : info.contract) == QString::number(n);
+        } },
+};
+
+void PrintTo(const RecordKind& kind, std::ostream* out)
+{
+    *out << kind.kind;
+}
+
+class OverlappingSaves : public standintest::StandinTest, public testing::WithParamInterface<RecordKind> {
 protected:
     void SetUp() override
     {
@@ -86,32 +146,34 @@ protected:
         addUser(kProject, QStringLiteral("bob"), Session::kProjectManager, QStringLiteral("bobpw"));
     }
 
-    QList<DateHoliday> stored() const
+    // Whether the server holds change n of the record.
+    bool holds(int n) const
     {
         QString rep, res, ver;
-        EXPECT_EQ(ombrix()->ReadReportDetails(kProject, adminId(), adminPassword(), 100001, &rep, &res, &ver), -406);
-        return HolidayCalendarText::read(rep).lists.dated;
+        EXPECT_EQ(ombrix()->ReadReportDetails(kProject, adminId(), adminPassword(), GetParam().record, &rep, &res, &ver),
+            kServerOk);
+        return GetParam().holds(rep, res, n);
     }
 
     // rounds rounds of both sessions saving at once, through port (the stand-in's or a relay's).
     Tally race(std::uint16_t port, const QString& first, const QString& second, int rounds)
     {
-        SaveSession a(port, first);
-        SaveSession b(port, second);
+        const QString kind = QString::fromLatin1(GetParam().kind);
+        SaveSession a(kind, port, first);
+        SaveSession b(kind, port, second);
         SaveSession* both[] = { &a, &b };
         Tally tally;
         for (int round = 0; round < rounds; ++round) {
-            const QDate day = QDate(2027, 1, 4).addDays(2 * round);
-            const QDate days[] = { day, day.addDays(1) };
+            const int changes[] = { 2 * round, 2 * round + 1 };
             for (int i = 0; i < 2; ++i)
-                both[i]->send("open " + days[i].toString(Qt::ISODate).toLatin1());
+                both[i]->send("open " + QByteArray::number(changes[i]));
             for (SaveSession* s : both)
                 EXPECT_EQ(s->reply(), QStringLiteral("ready"));
             for (SaveSession* s : both)
                 s->send("go");
             QString replies[] = { a.reply(), b.reply() };
             for (int i = 0; i < 2; ++i) {
-                // A save the other user's lock refused is told, keeps its holiday and is made again.
+                // A save the other user's lock refused is told, keeps its change and is made again.
                 for (int again = 0; replies[i].startsWith(QStringLiteral("refused")) && again < 5; ++again) {
                     ++tally.refused;
                     EXPECT_TRUE(replies[i].contains(QStringLiteral("locked"))) << replies[i].toStdString();
@@ -120,33 +182,32 @@ protected:
                 }
                 EXPECT_TRUE(replies[i].startsWith(QStringLiteral("saved"))) << replies[i].toStdString();
             }
-            const QList<DateHoliday> held = stored();
-            for (const QDate& d : days) {
-                ++tally.holidays;
-                bool found = false;
-                for (const DateHoliday& h : held)
-                    found = found || QDate(h.year, h.month, h.day) == d;
-                tally.lost += found ? 0 : 1;
+            for (const int n : changes) {
+                ++tally.changes;
+                tally.lost += holds(n) ? 0 : 1;
             }
         }
-        std::printf("%s and %s, %d rounds: %d of %d holidays lost, %d saves refused by the other's lock\n",
-            qPrintable(first), qPrintable(second), rounds, tally.lost, tally.holidays, tally.refused);
+        std::printf("%s, %s and %s, %d rounds: %d of %d changes lost, %d saves refused by the other's lock\n",
+            GetParam().kind, qPrintable(first), qPrintable(second), rounds, tally.lost, tally.changes, tally.refused);
         return tally;
     }
 };
 
-TEST_F(CalendarOverlap, TwoUsersSavingAtOneInstantLoseNothing)
+INSTANTIATE_TEST_SUITE_P(EachSharedRecord, OverlappingSaves, testing::ValuesIn(kKinds),
+    [](const testing::TestParamInfo<RecordKind>& info) { return std::string(info.param.kind); });
+
+TEST_P(OverlappingSaves, TwoUsersSavingAtOneInstantLoseNothing)
 {
     EXPECT_EQ(race(m_standin->port(), QStringLiteral("alice"), QStringLiteral("bob"), 50).lost, 0);
 }
 
-TEST_F(CalendarOverlap, TwoUsersSavingAtOneInstantThroughASlowServerLoseNothing)
+TEST_P(OverlappingSaves, TwoUsersSavingAtOneInstantThroughASlowServerLoseNothing)
 {
     testsupport::DelayingProxy slow(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
     EXPECT_EQ(race(slow.port(), QStringLiteral("alice"), QStringLiteral("bob"), 50).lost, 0);
 }
 
-TEST_F(CalendarOverlap, TwoUsersSavingAtOneInstantThroughAVerySlowServerLoseNothing)
+TEST_P(OverlappingSaves, TwoUsersSavingAtOneInstantThroughAVerySlowServerLoseNothing)
 {
     testsupport::DelayingProxy slow(m_standin->port(), std::chrono::milliseconds(200), std::chrono::milliseconds(500));
     EXPECT_EQ(race(slow.port(), QStringLiteral("alice"), QStringLiteral("bob"), 4).lost, 0);
@@ -154,7 +215,7 @@ TEST_F(CalendarOverlap, TwoUsersSavingAtOneInstantThroughAVerySlowServerLoseNoth
 
 // The server's lock lets its holder's calls through, so it cannot part one user's two sessions; the
 // read and the write are back to back, and what is left of the race is measured, not hidden.
-TEST_F(CalendarOverlap, OneUsersTwoSessionsSavingAtOneInstantAreMeasured)
+TEST_P(OverlappingSaves, OneUsersTwoSessionsSavingAtOneInstantAreMeasured)
 {
     const Tally direct = race(m_standin->port(), QStringLiteral("alice"), QStringLiteral("alice"), 50);
     testsupport::DelayingProxy slow(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
@@ -164,8 +225,19 @@ TEST_F(CalendarOverlap, OneUsersTwoSessionsSavingAtOneInstantAreMeasured)
     EXPECT_EQ(direct.refused + delayed.refused, 0);
 }
 
+class LockLeftBehind : public standintest::StandinTest {
+protected:
+    void SetUp() override
+    {
+        StandinTest::SetUp();
+        createProject(kProject);
+        addUser(kProject, QStringLiteral("alice"), Session::kProjectManager, QStringLiteral("alicepw"));
+        addUser(kProject, QStringLiteral("bob"), Session::kProjectManager, QStringLiteral("bobpw"));
+    }
+};
+
 // A program that died between taking the lock and giving it back would keep every other user out.
-TEST_F(CalendarOverlap, ALockLeftBehindIsReleasedQuietlyAtTheSameUsersNextSignInAndOnlyThen)
+TEST_F(LockLeftBehind, ALockLeftBehindIsReleasedQuietlyAtTheSameUsersNextSignInAndOnlyThen)
 {
     testsupport::ProgramStateGuard programState;
     testsupport::ScriptedPrompt told;

@@ -11,9 +11,12 @@ namespace dravik {
 
 namespace {
 
-// Costs travel with three decimals: anything closer is one amount.
+// Costs travel with three decimals: anything closer is one amount. A task nobody is assigned to keeps
+// the cost it was given (an imported plan's): there is nothing to price it from.
 bool addsUp(const CTaskRecord& task)
 {
+    if (task.m_assignments.empty())
+        return true;
     double amounts = 0.0;
     for (const TaskResourceAssignment& a : task.m_assignments)
         amounts += a.m_dCost;

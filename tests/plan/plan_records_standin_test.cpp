@@ -270,6 +270,19 @@ TEST_F(PlanRecords, AVersionOpenedMakesItsAssignmentsAndCostsAgree)
 {
     const QList<dravik::ResourceRateRecord> rates = calendarAndRates();
     load();
+    // A task nobody is assigned to, with a cost of its own, as an imported plan's tasks come.
+    qsizetype unassigned = 0;
+    while (g_taskList.at(unassigned).m_bSummary || g_taskList.at(unassigned).m_nTaskNo == 3)
+        ++unassigned;
+    {
+        const auto fixed = g_taskList.edit(unassigned);
+        fixed->m_assignments.clear();
+        fixed->m_strOwner.clear();
+        fixed->m_strCost = QStringLiteral("750.000");
+    }
+    dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar).rollUpSummaries();
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    const int unassignedNo = g_taskList.at(unassigned).m_nTaskNo;
     int result = 0;
     ASSERT_TRUE(dravik::CServerCall().CreateVersion(QStringLiteral("before"), QStringLiteral("Before"), result));
     ASSERT_TRUE(dravik::CServerCall().SaveVersion(QStringLiteral("before"), result));
@@ -301,6 +314,7 @@ TEST_F(PlanRecords, AVersionOpenedMakesItsAssignmentsAndCostsAgree)
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     load();
     EXPECT_EQ(task(3).m_strCost, versionCost);
+    EXPECT_EQ(task(unassignedNo).m_strCost, QStringLiteral("750.000"));
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
     // Nothing left to price: a later reading changes nothing.
     EXPECT_TRUE(dravik::VersionCostAgreement::mend(g_taskList, dravik::g_workCalendar, rates).empty());

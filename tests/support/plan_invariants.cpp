@@ -140,6 +140,7 @@ void checkAssignments(const std::vector<StoredTask>& tasks, const QHash<int, std
     for (const dravik::ResourceRateRecord& r : plan.resources)
         ids.insert(r.id);
     std::vector<double> amounts(tasks.size(), 0.0);
+    std::vector<bool> assigned(tasks.size(), false);
     for (const dravik::AssignmentEntry& e : plan.assignments) {
         const auto task = byReport.constFind(e.reportNo);
         if (task == byReport.constEnd()) {
@@ -151,9 +152,11 @@ void checkAssignments(const std::vector<StoredTask>& tasks, const QHash<int, std
             faults.push_back(
                 name(tasks[*task]) + " is assigned " + e.resourceId.toStdString() + ", no resource of the project");
         amounts[*task] += e.amount;
+        assigned[*task] = true;
     }
+    // A task nobody is assigned to keeps the cost it was given (an imported plan's, say).
     for (std::size_t i = 0; i < tasks.size(); ++i)
-        if (!tasks[i].summary && !sameMoney(tasks[i].cost, amounts[i]))
+        if (!tasks[i].summary && assigned[i] && !sameMoney(tasks[i].cost, amounts[i]))
             faults.push_back(
                 name(tasks[i]) + " costs " + money(tasks[i].cost) + ", its assignments " + money(amounts[i]));
 }

@@ -91,8 +91,10 @@ RecordEntries riskDatabaseEntries()
         if (risks.isEmpty())
             return text;
         const CRiskRecord& r = risks.first();
-        QString shown
-            = QStringLiteral("%1, %2, %3, %4, %5").arg(r.name, r.type, r.probability, r.impact, r.contingencyPlan);
+        QStringList fields{ r.name, r.type, r.probability, r.impact, r.contingencyPlan };
+        // A risk without a contingency plan ends with its impact, not with an empty field.
+        fields.removeAll(QString());
+        QString shown = fields.join(QStringLiteral(", "));
         if (r.occurrences == 1)
             shown += QStringLiteral(" (occurred once)");
         else if (r.occurrences > 1)

@@ -269,5 +269,16 @@ TEST_P(EntryKindsMerge, KeepsBothSessionsEditsAndAsksOnlyAboutTrueConflicts)
 INSTANTIATE_TEST_SUITE_P(EverySharedRecord, EntryKindsMerge, ::testing::ValuesIn(kindCases()),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
+// A risk in the question reads as its fields, without a field it does not have.
+TEST(RiskInTheQuestion, ShowsItsFieldsWithoutTheEmptyOnes)
+{
+    CRiskRecord r = risk(QStringLiteral("Key staff quit*2"));
+    r.type = QStringLiteral("Others");
+    r.probability = QStringLiteral("Average");
+    r.impact = QStringLiteral("High");
+    EXPECT_EQ(riskDatabaseEntries().show(formatRiskDatabase({ r })).toStdString(),
+        "Key staff quit, Others, Average, High (occurred 2 times)");
+}
+
 } // namespace
 } // namespace dravik

@@ -43,9 +43,9 @@ public:
     void import(const QList<CRiskRecord>& imported);
 
     // Writes the list, merged by risk with what the server holds now, each row with the risk it was
-    // read as (asking only about a field of one risk changed on both sides); true when stored, and the editor then holds what the server holds (the user is
-    // told either way, and may go back to edit characters the server can't store). A risk the
-    // database text can't carry (an imported one) is named and nothing is written; nothing is
+    // read as (asking only about a field of one risk changed on both sides); true when stored, and the editor then
+    // holds what the server holds (the user is told either way, and may go back to edit characters the server can't
+    // store). A risk the database text can't carry (an imported one) is named and nothing is written; nothing is
     // written after a read that failed.
     bool save();
 

@@ -134,17 +134,16 @@ RecordEntries phaseDatabaseEntries()
             const PhaseDocument* b = documentNamed(base.documents, name);
             const PhaseDocument* m = documentNamed(mine.documents, name);
             const PhaseDocument* t = documentNamed(theirs.documents, name);
-            const auto same = [](const PhaseDocument* x, const PhaseDocument* y) {
-                return x == y || (x && y && *x == *y);
-            };
+            const auto same
+                = [](const PhaseDocument* x, const PhaseDocument* y) { return x == y || (x && y && *x == *y); };
             if (same(m, b) || same(m, t))
                 continue;
             if (same(t, b))
                 place(keepingTheirs.documents, name, m);
             place(keepingMine.documents, name, m);
         }
-        return std::optional<RecordEntries::Combined>(RecordEntries::Combined{
-            formatPhaseDatabase({ keepingTheirs }), formatPhaseDatabase({ keepingMine }) });
+        return std::optional<RecordEntries::Combined>(
+            RecordEntries::Combined{ formatPhaseDatabase({ keepingTheirs }), formatPhaseDatabase({ keepingMine }) });
     };
     // Both sides added a phase under the next number: this session's takes the one after the last.
     entries.renumber = [](const RecordEntry& entry, const QList<RecordEntry>& held) {

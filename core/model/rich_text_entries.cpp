@@ -45,8 +45,8 @@ RecordEntries richTextEntries(const QString& name)
     entries.show = [](const QString& text) { return documentOf(text).plainText(); };
     // Paragraphs added after what was read, on both sides: the server's document, then this
     // session's new paragraphs.
-    entries.combine = [](const QString& baseText, const QString& mineText, const QString& theirsText)
-        -> std::optional<RecordEntries::Combined> {
+    entries.combine = [](const QString& baseText, const QString& mineText,
+                          const QString& theirsText) -> std::optional<RecordEntries::Combined> {
         if (mineText == theirsText)
             return RecordEntries::Combined{ theirsText, theirsText };
         const richtext::RichDocument base = documentOf(baseText);

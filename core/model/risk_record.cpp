@@ -61,8 +61,8 @@ int likeness(const CRiskRecord& base, const CRiskRecord& side)
     const bool samePlan = !base.contingencyPlan.isEmpty() && side.contingencyPlan.startsWith(base.contingencyPlan);
     if (!sameName && !samePlan)
         return 0;
-    return (sameName ? 8 : 0) + (samePlan ? 4 : 0) + int(base.type == side.type) + int(base.probability == side.probability)
-        + int(base.impact == side.impact) + int(base.id == side.id);
+    return (sameName ? 8 : 0) + (samePlan ? 4 : 0) + int(base.type == side.type)
+        + int(base.probability == side.probability) + int(base.impact == side.impact) + int(base.id == side.id);
 }
 
 } // namespace
@@ -126,8 +126,8 @@ RecordEntries riskDatabaseEntries()
         CRiskRecord keepingMine = theirs;
         combinePart(base.name, mine.name, theirs.name, keepingTheirs.name, keepingMine.name);
         combinePart(base.type, mine.type, theirs.type, keepingTheirs.type, keepingMine.type);
-        combinePart(base.probability, mine.probability, theirs.probability, keepingTheirs.probability,
-            keepingMine.probability);
+        combinePart(
+            base.probability, mine.probability, theirs.probability, keepingTheirs.probability, keepingMine.probability);
         combinePart(base.impact, mine.impact, theirs.impact, keepingTheirs.impact, keepingMine.impact);
         const std::optional<QString> mineAdded = addedLines(base.contingencyPlan, mine.contingencyPlan);
         if (mine.contingencyPlan != theirs.contingencyPlan && mineAdded

@@ -200,7 +200,8 @@ EntryMerge::EntryMerge(const RecordEntries& entries, const QString& base, const 
             }
         }
         const QString own = ownKey(key);
-        m_conflicts.append(EntryConflict{ entries.name ? entries.name(own) : own, shown(keepingMine), shown(keepingTheirs) });
+        m_conflicts.append(
+            EntryConflict{ entries.name ? entries.name(own) : own, shown(keepingMine), shown(keepingTheirs) });
         const auto entryOf = [&](const std::optional<QString>& text) -> std::optional<RecordEntry> {
             if (!text)
                 return std::nullopt;
@@ -265,10 +266,12 @@ QString SharedRecordSave::questionText(
     // A value of several lines (notes, a plan) stays under its label.
     const auto value = [&removed](const std::optional<QString>& v, int indent) {
         QString shown = v.value_or(removed);
-        return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', u'\n' + QString(indent, u' '));
+        return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(u'\n', u'\n' + QString(indent, u' '));
     };
     for (const EntryConflict& c : conflicts) {
-        text += QStringLiteral("\n%1\n    Yours: %2\n    Theirs: %3\n").arg(c.name, value(c.mine, 11), value(c.theirs, 12));
+        text += QStringLiteral("\n%1\n    Yours: %2\n    Theirs: %3\n")
+                    .arg(c.name, value(c.mine, 11), value(c.theirs, 12));
     }
     text += QStringLiteral("\nDo you want to keep your changes to these? No keeps what the server holds.");
     return text;

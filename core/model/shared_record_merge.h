@@ -55,8 +55,7 @@ struct RecordEntries {
 
 // One part of an entry both sides changed (a field): the value of the side that changed it; changed
 // differently on both, the server's goes into keepingTheirs and this session's into keepingMine.
-template <class T>
-void combinePart(const T& base, const T& mine, const T& theirs, T& keepingTheirs, T& keepingMine)
+template <class T> void combinePart(const T& base, const T& mine, const T& theirs, T& keepingTheirs, T& keepingMine)
 {
     if (mine == base) {
         keepingTheirs = keepingMine = theirs;

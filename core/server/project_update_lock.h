@@ -33,7 +33,10 @@ public:
 
     // Whether a refusal by another user's lock tells the user who holds it, or leaves that to the caller
     // (a save that says in one message who holds the project and that it can be saved again).
-    enum class Refusal { Told, Quiet };
+    enum class Refusal {
+        Told,
+        Quiet
+    };
     // Takes the lock of the session's project for the session's user.
     static ProjectUpdateLock take(Refusal refusal = Refusal::Told);
 

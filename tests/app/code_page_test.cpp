@@ -322,8 +322,8 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) { return versions(); }, QStringLiteral("Description: ") },
     { "ResponseTemplate",
         [](apptest::Program&, const testsupport::TempDir& dir) {
-            TemplateEdit::write(
-                *TemplateEdit::read(dravik::session()), kTyped, QString::fromStdString(dir.path().string()), dravik::session());
+            TemplateEdit::write(*TemplateEdit::read(dravik::session()), kTyped,
+                QString::fromStdString(dir.path().string()), dravik::session());
         },
         [](apptest::Program&, const testsupport::TempDir&) {
             TemplateEdit::Templates t;

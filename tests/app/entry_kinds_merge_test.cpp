@@ -65,7 +65,8 @@ QString readPhases(const QString& text)
         QStringList documents;
         for (const PhaseDocument& d : p.documents)
             documents.append(d.reviewType.isEmpty() ? d.name : d.name + u':' + d.reviewType);
-        shown.append(QStringLiteral("%1 %2").arg(p.serialNo).arg(p.name) + (p.reviewer.isEmpty() ? "" : u' ' + p.reviewer)
+        shown.append(QStringLiteral("%1 %2").arg(p.serialNo).arg(p.name)
+            + (p.reviewer.isEmpty() ? "" : u' ' + p.reviewer)
             + (documents.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(documents.join(u','))));
     }
     return shown.join(QStringLiteral("; "));
@@ -144,8 +145,8 @@ KindCase riskCase(const char* name, const QList<CRiskRecord>& read, const QList<
     const char* keepingMine)
 {
     const RiskMergeTexts texts = riskMergeTexts(read, mine, readAt);
-    return { name, riskDatabaseEntries, texts.base, texts.mine, formatRiskDatabase(theirs), readRisks, merged, conflicts,
-        keepingMine };
+    return { name, riskDatabaseEntries, texts.base, texts.mine, formatRiskDatabase(theirs), readRisks, merged,
+        conflicts, keepingMine };
 }
 
 KindCase phaseCase(const char* name, const QList<PhaseRecord>& base, const QList<PhaseRecord>& mine,
@@ -160,89 +161,92 @@ const std::vector<KindCase>& kindCases()
 {
     const QList<CRiskRecord> kThree = risks({ "Key staff leave", "Server outage", "Flood" });
     static const std::vector<KindCase> cases{
-    // Risks: the window numbers them 1..n again at every removal.
-    riskCase("RisksRemovedOnBothSidesAfterARenumbering", kThree, risks({ "Key staff leave", "Flood" }), { 0, 2 },
-        risks({ "Server outage", "Flood" }), "1:Flood", 0, "1:Flood"),
-    riskCase("RiskRenamedHereWhileAnotherWasRemovedThere", kThree,
-        risks({ "Key staff leave", "Server outage", "Floods" }), { 0, 1, 2 }, risks({ "Key staff leave", "Flood" }),
-        "1:Key staff leave 2:Floods", 0, "1:Key staff leave 2:Floods"),
-    riskCase("RiskRenamedHereThatWasRemovedThere", kThree, risks({ "Key staff leave", "Outage", "Flood" }), { 0, 1, 2 },
-        risks({ "Key staff leave", "Flood" }), "1:Key staff leave 2:Flood", 1,
-        "1:Key staff leave 2:Flood 3:Outage"),
-    riskCase("RiskRemovedHereAfterANewOneTookItsNumberThere", risks({ "Rain", "Strike" }), risks({ "Rain" }), { 0 },
-        risks({ "Rain", "Hail" }), "1:Rain 2:Hail", 0, "1:Rain 2:Hail"),
-    riskCase("RisksAddedOnBothSidesUnderOneNumber", risks({ "Rain" }), risks({ "Rain", "Hail" }), { 0, -1 },
-        risks({ "Rain", "Strike" }), "1:Rain 2:Strike 3:Hail", 0, "1:Rain 2:Strike 3:Hail"),
-    riskCase("RisksOfOneIdOnTheServerAreBothKept", risks({ "Rain", "Strike" }, { 3, 3 }),
-        risks({ "Rain", "Strikes" }, { 3, 3 }), { 0, 1 }, risks({ "Rain", "Strike" }, { 3, 3 }),
-        "1:Strikes 2:Rain", 0, "1:Strikes 2:Rain"), // the reader puts the later of two lowest ids first
-    riskCase("RiskRenamedThereIsKnownByWhereItStands", risks({ "Rain", "Strike" }), risks({ "Rain*1" }), { 0 },
-        risks({ "Storm", "Strike" }), "1:Storm*1", 0, "1:Storm*1"),
-    riskCase("OccurrencesCountedOnBothSidesAdd", risks({ "Rain*1" }), risks({ "Rain*2" }), { 0 }, risks({ "Rain*2" }),
-        "1:Rain*3", 0, "1:Rain*3"),
-    riskCase("PlansExtendedOnBothSidesKeepBothNotes", risks({ "Rain/Cover" }), risks({ "Rain/Cover|B's note*1" }), { 0 },
-        risks({ "Rain/Cover|A's note*1" }), "1:Rain/Cover|A's note|B's note*2", 0, "1:Rain/Cover|A's note|B's note*2"),
-    riskCase("DifferentFieldsOfOneRiskBothKept", risks({ "Rain/Cover" }), risks({ "Rain/Tarpaulin" }), { 0 },
-        risks({ "Heavy rain/Cover*1" }), "1:Heavy rain/Tarpaulin*1", 0, "1:Heavy rain/Tarpaulin*1"),
-    riskCase("OneFieldTwoValuesIsAsked", risks({ "Rain/Cover" }), risks({ "Rain/Tarpaulin" }), { 0 },
-        risks({ "Rain/Sandbags*1" }), "1:Rain/Sandbags*1", 1, "1:Rain/Tarpaulin*1"),
+        // Risks: the window numbers them 1..n again at every removal.
+        riskCase("RisksRemovedOnBothSidesAfterARenumbering", kThree, risks({ "Key staff leave", "Flood" }), { 0, 2 },
+            risks({ "Server outage", "Flood" }), "1:Flood", 0, "1:Flood"),
+        riskCase("RiskRenamedHereWhileAnotherWasRemovedThere", kThree,
+            risks({ "Key staff leave", "Server outage", "Floods" }), { 0, 1, 2 }, risks({ "Key staff leave", "Flood" }),
+            "1:Key staff leave 2:Floods", 0, "1:Key staff leave 2:Floods"),
+        riskCase("RiskRenamedHereThatWasRemovedThere", kThree, risks({ "Key staff leave", "Outage", "Flood" }),
+            { 0, 1, 2 }, risks({ "Key staff leave", "Flood" }), "1:Key staff leave 2:Flood", 1,
+            "1:Key staff leave 2:Flood 3:Outage"),
+        riskCase("RiskRemovedHereAfterANewOneTookItsNumberThere", risks({ "Rain", "Strike" }), risks({ "Rain" }), { 0 },
+            risks({ "Rain", "Hail" }), "1:Rain 2:Hail", 0, "1:Rain 2:Hail"),
+        riskCase("RisksAddedOnBothSidesUnderOneNumber", risks({ "Rain" }), risks({ "Rain", "Hail" }), { 0, -1 },
+            risks({ "Rain", "Strike" }), "1:Rain 2:Strike 3:Hail", 0, "1:Rain 2:Strike 3:Hail"),
+        riskCase("RisksOfOneIdOnTheServerAreBothKept", risks({ "Rain", "Strike" }, { 3, 3 }),
+            risks({ "Rain", "Strikes" }, { 3, 3 }), { 0, 1 }, risks({ "Rain", "Strike" }, { 3, 3 }), "1:Strikes 2:Rain",
+            0, "1:Strikes 2:Rain"), // the reader puts the later of two lowest ids first
+        riskCase("RiskRenamedThereIsKnownByWhereItStands", risks({ "Rain", "Strike" }), risks({ "Rain*1" }), { 0 },
+            risks({ "Storm", "Strike" }), "1:Storm*1", 0, "1:Storm*1"),
+        riskCase("OccurrencesCountedOnBothSidesAdd", risks({ "Rain*1" }), risks({ "Rain*2" }), { 0 },
+            risks({ "Rain*2" }), "1:Rain*3", 0, "1:Rain*3"),
+        riskCase("PlansExtendedOnBothSidesKeepBothNotes", risks({ "Rain/Cover" }), risks({ "Rain/Cover|B's note*1" }),
+            { 0 }, risks({ "Rain/Cover|A's note*1" }), "1:Rain/Cover|A's note|B's note*2", 0,
+            "1:Rain/Cover|A's note|B's note*2"),
+        riskCase("DifferentFieldsOfOneRiskBothKept", risks({ "Rain/Cover" }), risks({ "Rain/Tarpaulin" }), { 0 },
+            risks({ "Heavy rain/Cover*1" }), "1:Heavy rain/Tarpaulin*1", 0, "1:Heavy rain/Tarpaulin*1"),
+        riskCase("OneFieldTwoValuesIsAsked", risks({ "Rain/Cover" }), risks({ "Rain/Tarpaulin" }), { 0 },
+            risks({ "Rain/Sandbags*1" }), "1:Rain/Sandbags*1", 1, "1:Rain/Tarpaulin*1"),
 
-    // Phases: numbered by the program, never renamed once added.
-    phaseCase("PhasesAddedOnBothSidesUnderOneNumber", { phase(1, "Design"), phase(2, "Build") },
-        { phase(1, "Design"), phase(2, "Build"), phase(3, "Deploy") },
-        { phase(1, "Design"), phase(2, "Build"), phase(3, "Test") }, "1 Design; 2 Build; 3 Test; 4 Deploy", 0,
-        "1 Design; 2 Build; 3 Test; 4 Deploy"),
-    phaseCase("PhaseChangedHereWhoseNumberANewPhaseTookThere", { phase(1, "Design"), phase(2, "Build") },
-        { phase(1, "Design"), phase(2, "Build", "ann") }, { phase(1, "Design"), phase(2, "Test") }, "1 Design; 2 Test",
-        1, "1 Design; 2 Test; 3 Build ann"),
-    phaseCase("PhaseRemovedHereAndANewOneUnderItsNumber", { phase(1, "Design"), phase(2, "Build") },
-        { phase(1, "Design"), phase(2, "Test") }, { phase(1, "Design", "bob"), phase(2, "Build") },
-        "1 Design bob; 2 Test", 0, "1 Design bob; 2 Test"),
-    phaseCase("DocumentsAddedToOnePhaseOnBothSides", { phase(1, "Design", "", { "Spec" }) },
-        { phase(1, "Design", "", { "Spec", "Review" }) }, { phase(1, "Design", "ann", { "Spec", "Plan" }) },
-        "1 Design ann [Spec,Plan,Review]", 0, "1 Design ann [Spec,Plan,Review]"),
-    phaseCase("DocumentRemovedHereChangedThere", { phase(1, "Design", "", { "Spec", "Plan" }) },
-        { phase(1, "Design", "", { "Plan" }) }, { phase(1, "Design", "", { "Spec:Peer review", "Plan" }) },
-        "1 Design [Spec:Peer review,Plan]", 1, "1 Design [Plan]"),
-    phaseCase("PhasesOfOneNumberOnTheServerAreBothKept", { phase(2, "Design"), phase(2, "Build") },
-        { phase(2, "Design"), phase(2, "Build", "ann") }, { phase(2, "Design"), phase(2, "Build") },
-        "2 Design; 3 Build ann", 0, "2 Design; 3 Build ann"),
+        // Phases: numbered by the program, never renamed once added.
+        phaseCase("PhasesAddedOnBothSidesUnderOneNumber", { phase(1, "Design"), phase(2, "Build") },
+            { phase(1, "Design"), phase(2, "Build"), phase(3, "Deploy") },
+            { phase(1, "Design"), phase(2, "Build"), phase(3, "Test") }, "1 Design; 2 Build; 3 Test; 4 Deploy", 0,
+            "1 Design; 2 Build; 3 Test; 4 Deploy"),
+        phaseCase("PhaseChangedHereWhoseNumberANewPhaseTookThere", { phase(1, "Design"), phase(2, "Build") },
+            { phase(1, "Design"), phase(2, "Build", "ann") }, { phase(1, "Design"), phase(2, "Test") },
+            "1 Design; 2 Test", 1, "1 Design; 2 Test; 3 Build ann"),
+        phaseCase("PhaseRemovedHereAndANewOneUnderItsNumber", { phase(1, "Design"), phase(2, "Build") },
+            { phase(1, "Design"), phase(2, "Test") }, { phase(1, "Design", "bob"), phase(2, "Build") },
+            "1 Design bob; 2 Test", 0, "1 Design bob; 2 Test"),
+        phaseCase("DocumentsAddedToOnePhaseOnBothSides", { phase(1, "Design", "", { "Spec" }) },
+            { phase(1, "Design", "", { "Spec", "Review" }) }, { phase(1, "Design", "ann", { "Spec", "Plan" }) },
+            "1 Design ann [Spec,Plan,Review]", 0, "1 Design ann [Spec,Plan,Review]"),
+        phaseCase("DocumentRemovedHereChangedThere", { phase(1, "Design", "", { "Spec", "Plan" }) },
+            { phase(1, "Design", "", { "Plan" }) }, { phase(1, "Design", "", { "Spec:Peer review", "Plan" }) },
+            "1 Design [Spec:Peer review,Plan]", 1, "1 Design [Plan]"),
+        phaseCase("PhasesOfOneNumberOnTheServerAreBothKept", { phase(2, "Design"), phase(2, "Build") },
+            { phase(2, "Design"), phase(2, "Build", "ann") }, { phase(2, "Design"), phase(2, "Build") },
+            "2 Design; 3 Build ann", 0, "2 Design; 3 Build ann"),
 
-    // The phases' notes: rich text.
-    { "NotesAddedOnBothSidesAreBothKept", phaseNotesEntries, notes({ "Kick-off" }), notes({ "Kick-off", "B's line" }),
-        notes({ "Kick-off", "A's line" }), readNotes, "Kick-off|A's line|B's line", 0, "Kick-off|A's line|B's line" },
-    { "NotesWrittenOnBothSidesFromNone", phaseNotesEntries, QString(), notes({ "B's line" }), notes({ "A's line" }),
-        readNotes, "A's line|B's line", 0, "A's line|B's line" },
-    { "NotesRewrittenHereAreAsked", phaseNotesEntries, notes({ "Kick-off" }), notes({ "Start" }),
-        notes({ "Kick-off", "A's line" }), readNotes, "Kick-off|A's line", 1, "Start" },
+        // The phases' notes: rich text.
+        { "NotesAddedOnBothSidesAreBothKept", phaseNotesEntries, notes({ "Kick-off" }),
+            notes({ "Kick-off", "B's line" }), notes({ "Kick-off", "A's line" }), readNotes,
+            "Kick-off|A's line|B's line", 0, "Kick-off|A's line|B's line" },
+        { "NotesWrittenOnBothSidesFromNone", phaseNotesEntries, QString(), notes({ "B's line" }), notes({ "A's line" }),
+            readNotes, "A's line|B's line", 0, "A's line|B's line" },
+        { "NotesRewrittenHereAreAsked", phaseNotesEntries, notes({ "Kick-off" }), notes({ "Start" }),
+            notes({ "Kick-off", "A's line" }), readNotes, "Kick-off|A's line", 1, "Start" },
 
-    // Holidays: by their date.
-    { "HolidaysAddedOnBothSides", CalendarStore::holidayEntries, holidays({ "25.12.2027 Christmas" }),
-        holidays({ "25.12.2027 Christmas", "1.1.2028 New year" }), holidays({ "25.12.2027 Christmas", "26.12.2027 Boxing" }),
-        readHolidays, "25.12.2027 Christmas; 26.12.2027 Boxing; 1.1.2028 New year", 0,
-        "25.12.2027 Christmas; 26.12.2027 Boxing; 1.1.2028 New year" },
-    { "HolidaysOfOneDateOnTheServerAreBothKept", CalendarStore::holidayEntries,
-        holidays({ "25.12.2027 Christmas", "25.12.2027 Office closed" }),
-        holidays({ "25.12.2027 Christmas", "25.12.2027 Office shut" }),
-        holidays({ "25.12.2027 Christmas", "25.12.2027 Office closed", "1.1.2028 New year" }), readHolidays,
-        "25.12.2027 Christmas; 25.12.2027 Office shut; 1.1.2028 New year", 0,
-        "25.12.2027 Christmas; 25.12.2027 Office shut; 1.1.2028 New year" },
-    { "OneHolidayTwoCommentsIsAsked", CalendarStore::holidayEntries, holidays({}), holidays({ "1.1.2028 Mine" }),
-        holidays({ "1.1.2028 Theirs" }), readHolidays, "1.1.2028 Theirs", 1, "1.1.2028 Mine" },
-    { "HolidayRemovedHereKeptThere", CalendarStore::holidayEntries,
-        holidays({ "25.12.2027 Christmas", "26.12.2027 Boxing" }), holidays({ "25.12.2027 Christmas" }),
-        holidays({ "25.12.2027 Christmas", "26.12.2027 Boxing", "1.1.2028 New year" }), readHolidays,
-        "25.12.2027 Christmas; 1.1.2028 New year", 0, "25.12.2027 Christmas; 1.1.2028 New year" },
+        // Holidays: by their date.
+        { "HolidaysAddedOnBothSides", CalendarStore::holidayEntries, holidays({ "25.12.2027 Christmas" }),
+            holidays({ "25.12.2027 Christmas", "1.1.2028 New year" }),
+            holidays({ "25.12.2027 Christmas", "26.12.2027 Boxing" }), readHolidays,
+            "25.12.2027 Christmas; 26.12.2027 Boxing; 1.1.2028 New year", 0,
+            "25.12.2027 Christmas; 26.12.2027 Boxing; 1.1.2028 New year" },
+        { "HolidaysOfOneDateOnTheServerAreBothKept", CalendarStore::holidayEntries,
+            holidays({ "25.12.2027 Christmas", "25.12.2027 Office closed" }),
+            holidays({ "25.12.2027 Christmas", "25.12.2027 Office shut" }),
+            holidays({ "25.12.2027 Christmas", "25.12.2027 Office closed", "1.1.2028 New year" }), readHolidays,
+            "25.12.2027 Christmas; 25.12.2027 Office shut; 1.1.2028 New year", 0,
+            "25.12.2027 Christmas; 25.12.2027 Office shut; 1.1.2028 New year" },
+        { "OneHolidayTwoCommentsIsAsked", CalendarStore::holidayEntries, holidays({}), holidays({ "1.1.2028 Mine" }),
+            holidays({ "1.1.2028 Theirs" }), readHolidays, "1.1.2028 Theirs", 1, "1.1.2028 Mine" },
+        { "HolidayRemovedHereKeptThere", CalendarStore::holidayEntries,
+            holidays({ "25.12.2027 Christmas", "26.12.2027 Boxing" }), holidays({ "25.12.2027 Christmas" }),
+            holidays({ "25.12.2027 Christmas", "26.12.2027 Boxing", "1.1.2028 New year" }), readHolidays,
+            "25.12.2027 Christmas; 1.1.2028 New year", 0, "25.12.2027 Christmas; 1.1.2028 New year" },
 
-    // Resources: by the id the user gave.
-    { "ResourcesAddedAndRemovedOnBothSides", resourceListEntries, resources({ "ann Ann", "bob Bob" }),
-        resources({ "ann Ann", "bob Bob", "cy Cy" }), resources({ "bob Robert" }), readResources,
-        "bob Robert; cy Cy", 0, "bob Robert; cy Cy" },
-    { "ResourcesOfOneIdOnTheServerAreBothKept", resourceListEntries, resources({ "ann Ann", "ann Anna" }),
-        resources({ "ann Ann", "ann Annie" }), resources({ "ann Ann", "ann Anna", "bob Bob" }), readResources,
-        "ann Ann; ann Annie; bob Bob", 0, "ann Ann; ann Annie; bob Bob" },
-    { "OneResourceTwoNamesIsAsked", resourceListEntries, resources({ "ann Ann" }), resources({ "ann Annie" }),
-        resources({ "ann Anna" }), readResources, "ann Anna", 1, "ann Annie" },
+        // Resources: by the id the user gave.
+        { "ResourcesAddedAndRemovedOnBothSides", resourceListEntries, resources({ "ann Ann", "bob Bob" }),
+            resources({ "ann Ann", "bob Bob", "cy Cy" }), resources({ "bob Robert" }), readResources,
+            "bob Robert; cy Cy", 0, "bob Robert; cy Cy" },
+        { "ResourcesOfOneIdOnTheServerAreBothKept", resourceListEntries, resources({ "ann Ann", "ann Anna" }),
+            resources({ "ann Ann", "ann Annie" }), resources({ "ann Ann", "ann Anna", "bob Bob" }), readResources,
+            "ann Ann; ann Annie; bob Bob", 0, "ann Ann; ann Annie; bob Bob" },
+        { "OneResourceTwoNamesIsAsked", resourceListEntries, resources({ "ann Ann" }), resources({ "ann Annie" }),
+            resources({ "ann Anna" }), readResources, "ann Anna", 1, "ann Annie" },
     };
     return cases;
 }

@@ -333,8 +333,10 @@ const Row kRows[] = {
                         *read, *response, QString::fromStdString(folder->path().string()) + u'/', session());
                 } };
         },
-        [](int e) { return e == 1 || TemplateEdit::read(dravik::session()).value().response == QLatin1String(kNames[e]); }, true, "",
-        false, true },
+        [](int e) {
+            return e == 1 || TemplateEdit::read(dravik::session()).value().response == QLatin1String(kNames[e]);
+        },
+        true, "", false, true },
     { "CustomizeMails",
         [] {
             std::optional<QString> read = mail::loadServerTemplate(0).stored;

@@ -150,7 +150,8 @@ protected:
     bool holds(int n) const
     {
         QString rep, res, ver;
-        EXPECT_EQ(ombrix()->ReadReportDetails(kProject, adminId(), adminPassword(), GetParam().record, &rep, &res, &ver),
+        EXPECT_EQ(
+            ombrix()->ReadReportDetails(kProject, adminId(), adminPassword(), GetParam().record, &rep, &res, &ver),
             kServerOk);
         return GetParam().holds(rep, res, n);
     }

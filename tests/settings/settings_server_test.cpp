@@ -91,7 +91,8 @@ TEST_F(SettingsServerTest, ARefusedTemplateWriteWritesNoFile)
 {
     scriptTemplates("a", "b", "c");
     m_module.returns(Class::Ombrix7, IOmbrix7::kWriteTemplate, -2);
-    ASSERT_FALSE(TemplateEdit::write(*TemplateEdit::read(dravik::session()), QStringLiteral("x"), dvk(), dravik::session()));
+    ASSERT_FALSE(
+        TemplateEdit::write(*TemplateEdit::read(dravik::session()), QStringLiteral("x"), dvk(), dravik::session()));
     EXPECT_EQ(file("resp.tpt"), QByteArray("<missing>"));
     EXPECT_TRUE(m_prompt.texts().contains(
         QStringLiteral("The templated could not be written, server 127.0.0.1 returned error -2")));

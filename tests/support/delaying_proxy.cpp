@@ -56,8 +56,7 @@ DelayingProxy::DelayingProxy(
     addr.sin_port = 0;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof addr;
-    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0
-        || ::listen(m_listener, 64) != 0
+    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listener, 64) != 0
         || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
         ::close(m_listener);
         throw std::runtime_error("DelayingProxy: cannot listen");

@@ -137,12 +137,13 @@ TEST_F(VersionsOnStandin, SavingTheBaselineAgainAsksAndOnlySaves)
 class ServerGoneAfterOneCall {
 public:
     ServerGoneAfterOneCall()
-        : m_front(clsid(), [this](com::DISPID, std::uint16_t flags, std::vector<com::Variant>&,
-                               com::Variant*) -> std::optional<com::HRESULT> {
-            if (flags == com::DISPATCH_METHOD && ++m_calls > 1)
-                return com::E_FAIL;
-            return std::nullopt;
-        })
+        : m_front(clsid(),
+            [this](com::DISPID, std::uint16_t flags, std::vector<com::Variant>&,
+                com::Variant*) -> std::optional<com::HRESULT> {
+                if (flags == com::DISPATCH_METHOD && ++m_calls > 1)
+                    return com::E_FAIL;
+                return std::nullopt;
+            })
     {
     }
 

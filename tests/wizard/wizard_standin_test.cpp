@@ -374,15 +374,16 @@ TEST_F(WizardStandinTest, GoingBackToEditShowsTheFieldOfTheFirstTextNamed)
 class RefusingOnePlaceholder {
 public:
     RefusingOnePlaceholder()
-        : m_front(clsid(), [this](com::DISPID member, std::uint16_t flags, std::vector<com::Variant>&,
-                               com::Variant* result) -> std::optional<com::HRESULT> {
-            if (flags != com::DISPATCH_METHOD || member != ombrix::dispid::ombrix7::kSubmitReport
-                || ++m_submitted != 7)
-                return std::nullopt;
-            if (result)
-                *result = com::Variant(std::int32_t(-1));
-            return com::S_OK;
-        })
+        : m_front(clsid(),
+            [this](com::DISPID member, std::uint16_t flags, std::vector<com::Variant>&,
+                com::Variant* result) -> std::optional<com::HRESULT> {
+                if (flags != com::DISPATCH_METHOD || member != ombrix::dispid::ombrix7::kSubmitReport
+                    || ++m_submitted != 7)
+                    return std::nullopt;
+                if (result)
+                    *result = com::Variant(std::int32_t(-1));
+                return com::S_OK;
+            })
     {
     }
 

@@ -56,7 +56,7 @@ struct State {
 };
 
 // What the second class does with the project's update lock: it answers; no one else is there.
-inline com::HRESULT InvokeLock(State& state, com::DISPID member, std::uint16_t flags, com::Variant* result)
+inline com::HRESULT invokeLock(State& state, com::DISPID member, std::uint16_t flags, com::Variant* result)
 {
     using Q = dravik::IQuorvex2;
     if (flags == com::DISPATCH_PROPERTYPUT)
@@ -165,7 +165,7 @@ public:
             })
         , m_lockClass(std::string(dravik::IQuorvex2::kProgId), kLockClsid, s.lockObjects,
               [&s](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>&, com::Variant* result) {
-                  return InvokeLock(s, member, flags, result);
+                  return invokeLock(s, member, flags, result);
               })
     {
     }

@@ -362,18 +362,12 @@ CPlanCommit::~CPlanCommit() = default;
 
 void CPlanCommit::setServerRecords(QList<TaskListRecord> records)
 {
-    m_serverRecords = std::move(records);
-    m_serverIndex.clear();
-    m_serverIndex.reserve(m_serverRecords.size());
-    // Backwards, so that the first record of a report number is the one kept.
-    for (qsizetype i = m_serverRecords.size() - 1; i >= 0; --i)
-        m_serverIndex.insert(m_serverRecords.at(i).reportNo, i);
+    m_serverPlan.setRecords(std::move(records));
 }
 
 const TaskListRecord* CPlanCommit::FindServerRecord(int reportNo) const
 {
-    const auto it = m_serverIndex.constFind(reportNo);
-    return it == m_serverIndex.constEnd() ? nullptr : &m_serverRecords.at(*it);
+    return m_serverPlan.findRecord(reportNo);
 }
 
 CPlanCommit::Outcome CPlanCommit::run()
@@ -434,7 +428,7 @@ CPlanCommit::Outcome CPlanCommit::run()
         if (!m_asked)
             break;
     }
-    PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_server, m_serverAssignments);
+    PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_server, m_serverPlan.assignments());
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
         return Outcome::Stopped;
@@ -496,16 +490,10 @@ CPlanCommit::Outcome CPlanCommit::run()
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
     if (m_calendarTaken)
         m_project.announceCalendarChanged();
-    m_serverRecords.clear();
-    m_serverIndex.clear();
-    m_serverLinks.clear();
-    m_serverLinkIndex.clear();
-    m_serverAssignments.clear();
-    m_serverAssignmentsOf.clear();
+    m_serverPlan.clear();
     m_restore.clear();
     m_reloadAfter = false;
     m_otherSaved = m_outlineTaken = m_calendarTaken = false;
-    m_serverRead = false;
     if (!dropped.isEmpty()) {
         // Kept what fits, told what did not: a save that dropped a link the user made is no success.
         m_failures += dropped;
@@ -572,7 +560,7 @@ bool CPlanCommit::readServerPlan()
     if (!FilterTaskRecords(records))
         records.clear();
     setServerRecords(std::move(records));
-    m_serverRead = true;
+    m_serverPlan.setRecordsRead(true);
 
     // The links and the resources as the server holds them now, so that what another session did
     // to them stays.
@@ -587,13 +575,10 @@ bool CPlanCommit::readServerPlan()
                 PromptIcon::Warning);
         return false;
     }
-    m_serverLinks = std::move(links);
-    m_serverLinkIndex.clear();
-    for (qsizetype i = m_serverLinks.size() - 1; i >= 0; --i)
-        m_serverLinkIndex.insert(m_serverLinks.at(i).reportNo, i);
+    m_serverPlan.setLinks(std::move(links));
 
     int result = kServerOk;
-    m_serverAssignments = m_server.GetResourceAssignments(&result);
+    QList<AssignmentEntry> assignments = m_server.GetResourceAssignments(&result);
     if (CServerError::isNoConnection(result)) {
         showMessage(QStringLiteral("The plan could not be saved.\nCould not get the resource assignments from the "
                                    "server '%1', error returned is '%2'")
@@ -603,14 +588,7 @@ bool CPlanCommit::readServerPlan()
         return false;
     }
     // A record the server refused is no list of assignments: this plan's own are written as they are.
-    m_assignmentsRead = result == kServerOk;
-    m_serverAssignmentsOf.clear();
-    if (m_assignmentsRead)
-        for (qsizetype e = m_serverAssignments.size() - 1; e >= 0; --e) {
-            const AssignmentEntry& entry = m_serverAssignments.at(e);
-            m_serverAssignmentsOf[entry.reportNo].push_back(
-                TaskResourceAssignment{ entry.resourceId, entry.units, entry.amount, false });
-        }
+    m_serverPlan.setAssignments(std::move(assignments), result == kServerOk);
     return true;
 }
 
@@ -674,13 +652,11 @@ void CPlanCommit::settleChangesElsewhere()
         inPlan.insert(task.m_nReportNo);
         // Before any value is taken: an owner taken from the server brings its resource line along.
         const bool resourcesHere = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
-        if (const auto link = m_serverLinkIndex.constFind(task.m_nReportNo); !samePredecessors(
-                link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors,
-                task.m_loadedPredReports))
+        if (!samePredecessors(m_serverPlan.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports))
             m_otherSaved = true;
         const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
         if (!server) {
-            if (!m_serverRead || !isTaskReport(task.m_nReportNo))
+            if (!m_serverPlan.recordsRead() || !isTaskReport(task.m_nReportNo))
                 continue;
             // Deleted by another session since: what this session changed of it is asked about, a
             // task it left alone goes.
@@ -778,7 +754,7 @@ void CPlanCommit::settleChangesElsewhere()
         }
 
         // The resources, one by one; the owner's follows the owner as settled above.
-        if (m_assignmentsRead) {
+        if (m_serverPlan.assignmentsRead()) {
             const CTaskRecord& now = m_list.at(pos);
             c.theirs = serverAssignmentsOf(now);
             if (!RelationMerge::alike(c.theirs, now.m_loadedAssignments)) {
@@ -831,7 +807,7 @@ void CPlanCommit::settleChangesElsewhere()
     }
 
     // Records another session inserted: the plan shows them once the save is done.
-    for (const TaskListRecord& r : m_serverRecords)
+    for (const TaskListRecord& r : m_serverPlan.records())
         if (isTaskReport(r.reportNo) && !inPlan.contains(r.reportNo)
             && !m_project.deletedReports().contains(r.reportNo))
             m_reloadAfter = m_otherSaved = true;
@@ -906,7 +882,7 @@ void CPlanCommit::settleChangesElsewhere()
                     // The server's links and resources of a task moved in the outline, too.
                     if (c.outlineLinks)
                         edit->m_loadedPredReports = reportsOf(helper, edit->m_preds);
-                    if (c.outlineResources && m_assignmentsRead) {
+                    if (c.outlineResources && m_serverPlan.assignmentsRead()) {
                         edit->m_assignments = serverAssignmentsOf(*edit);
                         edit->m_loadedAssignments = edit->m_assignments;
                     }
@@ -930,8 +906,8 @@ void CPlanCommit::settleChangesElsewhere()
                 m_restore.insert(c.reportNo);
                 // The deletion took its lines off the assignment record: the resources it comes back
                 // with are this session's to write.
-                if (m_assignmentsRead)
-                    m_list.edit(c.pos)->m_loadedAssignments = m_serverAssignmentsOf.value(c.reportNo);
+                if (m_serverPlan.assignmentsRead())
+                    m_list.edit(c.pos)->m_loadedAssignments = m_serverPlan.assignmentsOf(c.reportNo);
             } else
                 goneThere.push_back(c.pos);
             break;
@@ -1049,10 +1025,8 @@ void CPlanCommit::settleChangesElsewhere()
 
 bool CPlanCommit::onlyScheduledThere(const CTaskRecord& had, const CTaskRecord& serverTask, SavedFieldSet there) const
 {
-    const auto link = m_serverLinkIndex.constFind(had.m_nReportNo);
-    const PredecessorReports preds
-        = link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors;
-    if (!samePredecessors(preds, had.m_loadedPredReports) || !m_assignmentsRead
+    const PredecessorReports preds = m_serverPlan.predecessorsOf(had.m_nReportNo);
+    if (!samePredecessors(preds, had.m_loadedPredReports) || !m_serverPlan.assignmentsRead()
         || !RelationMerge::sameChoices(serverAssignmentsOf(had), had.m_loadedAssignments))
         return false;
     // A priced cost follows its dates; its dates follow its predecessors where the server's schedule
@@ -1154,12 +1128,10 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
             CTaskRecord serverTask;
             OutlineChange change;
             change.fieldsThere = merge.changedThere(asLoaded, *server, serverTask) & droppedBySummary();
-            const auto link = m_serverLinkIndex.constFind(task.m_nReportNo);
-            change.linksThere = !samePredecessors(
-                link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors,
-                task.m_loadedPredReports);
+            change.linksThere
+                = !samePredecessors(m_serverPlan.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports);
             change.resourcesThere
-                = m_assignmentsRead && !RelationMerge::alike(serverAssignmentsOf(asLoaded), task.m_loadedAssignments);
+                = m_serverPlan.assignmentsRead() && !RelationMerge::alike(serverAssignmentsOf(asLoaded), task.m_loadedAssignments);
             if (change.fieldsThere.none() && !change.linksThere && !change.resourcesThere)
                 continue;
             change.wordsHere = placeWords(mineParent, i, summaryThen, summaryMine);
@@ -1248,7 +1220,7 @@ void CPlanCommit::undoSummaryHere(qsizetype pos)
     const CTaskList::TaskEdit edit = m_list.edit(pos);
     edit->m_preds = TaskPredecessors();
     edit->m_loadedPredReports = {};
-    if (m_assignmentsRead) {
+    if (m_serverPlan.assignmentsRead()) {
         edit->m_assignments = serverAssignmentsOf(*edit);
         edit->m_loadedAssignments = edit->m_assignments;
     }
@@ -1264,10 +1236,7 @@ void CPlanCommit::undoSummaryThere(
         return; // still a summary in the merged outline: it keeps nothing of a plain task
     const int reportNo = m_list.at(pos).m_nReportNo;
     const int taskNo = m_list.at(pos).m_nTaskNo;
-    const auto serverLinksOf = [this](int r) {
-        const auto it = m_serverLinkIndex.constFind(r);
-        return it == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*it).predecessors;
-    };
+    const auto serverLinksOf = [this](int r) { return m_serverPlan.predecessorsOf(r); };
     // The links to the task that the other session dropped when it made it a summary: this session's
     // to write again.
     for (qsizetype q = 0; q < m_list.count(); ++q) {
@@ -1293,8 +1262,8 @@ void CPlanCommit::undoSummaryThere(
     edit->m_preds = kept.m_preds;
     edit->m_loadedPredReports = serverLinksOf(reportNo);
     edit->m_assignments = kept.m_assignments;
-    if (m_assignmentsRead)
-        edit->m_loadedAssignments = m_serverAssignmentsOf.value(reportNo);
+    if (m_serverPlan.assignmentsRead())
+        edit->m_loadedAssignments = m_serverPlan.assignmentsOf(reportNo);
 }
 
 void CPlanCommit::takeOtherLinks()
@@ -1308,9 +1277,7 @@ void CPlanCommit::takeOtherLinks()
         const CTaskRecord& task = m_list.at(pos);
         if (isNewTask(task))
             continue;
-        const auto link = m_serverLinkIndex.constFind(task.m_nReportNo);
-        const PredecessorReports theirs
-            = link == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*link).predecessors;
+        const PredecessorReports theirs = m_serverPlan.predecessorsOf(task.m_nReportNo);
         const PredecessorReports mine = reportsOf(helper, task.m_preds);
         // A task brought back at the user's word keeps its links as this session holds them, and so
         // does every link to it: the deletion took them off the server, not another session's edit. Its
@@ -1381,7 +1348,7 @@ void CPlanCommit::recost(const std::vector<qsizetype>& positions)
 
 void CPlanCommit::takeInOtherInserts(bool renumber)
 {
-    QList<TaskListRecord> order = m_serverRecords;
+    QList<TaskListRecord> order = m_serverPlan.records();
     SortTaskRecordsById(order);
     QHash<int, qsizetype> mineAt; // report number -> position in this plan
     for (qsizetype pos = 0; pos < m_list.count(); ++pos)
@@ -1446,8 +1413,8 @@ void CPlanCommit::takeInOtherInserts(bool renumber)
             task.m_loadedFields = savedValuesOf(task);
             task.m_assignments = serverAssignmentsOf(task);
             task.m_loadedAssignments = task.m_assignments;
-            if (const auto link = m_serverLinkIndex.constFind(r.reportNo); link != m_serverLinkIndex.constEnd())
-                task.m_loadedPredReports = m_serverLinks.at(*link).predecessors;
+            if (const PredecessorRecord* link = m_serverPlan.findLink(r.reportNo))
+                task.m_loadedPredReports = link->predecessors;
             tasks.push_back(std::move(task));
         }
         if (isTaskReport(tasks.back().m_nReportNo))
@@ -1495,7 +1462,7 @@ void CPlanCommit::takeInOtherInserts(bool renumber)
 
 std::vector<TaskResourceAssignment> CPlanCommit::serverAssignmentsOf(const CTaskRecord& task) const
 {
-    std::vector<TaskResourceAssignment> list = m_serverAssignmentsOf.value(task.m_nReportNo);
+    std::vector<TaskResourceAssignment> list = m_serverPlan.assignmentsOf(task.m_nReportNo);
     const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
     ownedBy(list, server && !task.m_bSummary ? server->owner : QString());
     return list;
@@ -1541,7 +1508,7 @@ void CPlanCommit::computeTotals(int& newTaskCount)
     if (m_baseline) {
         std::optional<qint32> start;
         std::optional<qint32> end;
-        for (const TaskListRecord& r : m_serverRecords) {
+        for (const TaskListRecord& r : m_serverPlan.records()) {
             if (isSummaryRecord(r))
                 continue;
             m_changes.oldCost += TaggedText::toDouble(r.cost);
@@ -1635,7 +1602,7 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
 void CPlanCommit::collectResourceChanges()
 {
     const QList<AssignmentEntry> stored
-        = m_assignmentsRead ? m_serverAssignments : m_server.GetResourceAssignments(nullptr);
+        = m_serverPlan.assignmentsRead() ? m_serverPlan.assignments() : m_server.GetResourceAssignments(nullptr);
     // The entries of a task lie together; the first group of each report number is its stored list.
     QHash<int, QStringList> before;
     QSet<int> closed;
@@ -1708,7 +1675,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     TaskListRecord packed = CTaskMerge(m_session.userRole, m_session.userId).merged(task, here, server);
     const bool ownerEdited = here.test(indexOf(SavedField::Owner));
     const bool reviewerEdited = here.test(indexOf(SavedField::Reviewer));
-    const int bits = m_serverRecords.isEmpty() ? kNoServerRecord : CompareWithServerRecord(packed);
+    const int bits = m_serverPlan.records().isEmpty() ? kNoServerRecord : CompareWithServerRecord(packed);
     // Once a call went through, the record holds the packed fields: the next save then tells its own
     // write from another session's.
     bool written = false;
@@ -1865,17 +1832,11 @@ void CPlanCommit::saveAssignments()
     // may have written the record since the save's read. What it changed there stays; where it
     // changed what this session changed too, its version stays (nobody is asked while the lock is
     // held).
-    if (m_assignmentsRead) {
+    if (m_serverPlan.assignmentsRead()) {
         int result = kServerOk;
         QList<AssignmentEntry> fresh = m_server.GetResourceAssignments(&result);
         if (result == kServerOk) {
-            m_serverAssignments = std::move(fresh);
-            m_serverAssignmentsOf.clear();
-            for (qsizetype e = m_serverAssignments.size() - 1; e >= 0; --e) {
-                const AssignmentEntry& entry = m_serverAssignments.at(e);
-                m_serverAssignmentsOf[entry.reportNo].push_back(
-                    TaskResourceAssignment{ entry.resourceId, entry.units, entry.amount, false });
-            }
+            m_serverPlan.setAssignments(std::move(fresh), true);
             for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
                 const CTaskRecord& task = m_list.at(pos);
                 if (isNewTask(task))
@@ -1908,10 +1869,10 @@ void CPlanCommit::saveAssignments()
     }
     // The server's lines as they stand in its record (the read gives them last line first).
     QList<AssignmentEntry> stored;
-    if (m_assignmentsRead) {
-        stored.reserve(m_serverAssignments.size());
-        for (qsizetype e = m_serverAssignments.size() - 1; e >= 0; --e)
-            stored.append(m_serverAssignments.at(e));
+    if (m_serverPlan.assignmentsRead()) {
+        stored.reserve(m_serverPlan.assignments().size());
+        for (qsizetype e = m_serverPlan.assignments().size() - 1; e >= 0; --e)
+            stored.append(m_serverPlan.assignments().at(e));
         for (const AssignmentEntry& e : stored) {
             if (inPlan.contains(e.reportNo) || !isTaskReport(e.reportNo) || !staysOnServer(e.reportNo, inPlan))
                 continue;
@@ -1943,7 +1904,7 @@ void CPlanCommit::saveAssignments()
         return a.reportNo == b.reportNo && a.resourceId == b.resourceId && a.units == b.units
             && TaggedText::money(a.amount) == TaggedText::money(b.amount);
     };
-    const bool unchanged = m_assignmentsRead && lines.size() == stored.size()
+    const bool unchanged = m_serverPlan.assignmentsRead() && lines.size() == stored.size()
         && std::equal(lines.begin(), lines.end(), stored.begin(), sameLine);
     m_log->forget();
     if (!unchanged && !m_server.SaveResourceAssignments(lines)) {
@@ -1981,10 +1942,7 @@ void CPlanCommit::savePredecessorLinks()
         QList<PredecessorRecord> fresh;
         int count = 0;
         if (m_server.GetPredecessorList(fresh, count, true)) {
-            m_serverLinks = std::move(fresh);
-            m_serverLinkIndex.clear();
-            for (qsizetype i = m_serverLinks.size() - 1; i >= 0; --i)
-                m_serverLinkIndex.insert(m_serverLinks.at(i).reportNo, i);
+            m_serverPlan.setLinks(std::move(fresh));
         }
     }
     CTaskListHelper helper(m_list);
@@ -2004,10 +1962,7 @@ void CPlanCommit::savePredecessorLinks()
         const auto it = positionOf.constFind(reportNo);
         return it == positionOf.constEnd() || !m_list.at(*it).m_bSummary;
     };
-    const auto serverLinksOf = [this](int reportNo) {
-        const auto it = m_serverLinkIndex.constFind(reportNo);
-        return it == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*it).predecessors;
-    };
+    const auto serverLinksOf = [this](int reportNo) { return m_serverPlan.predecessorsOf(reportNo); };
 
     QList<PredecessorRecord> links;
     // Each task's links as written: this session's changes on the server's.
@@ -2039,9 +1994,9 @@ void CPlanCommit::savePredecessorLinks()
         links.append(link);
     }
     // The links of tasks this plan does not hold (another session's new ones) stay as the server has them.
-    for (qsizetype i = 0; i < m_serverLinks.size(); ++i) {
-        const PredecessorRecord& theirs = m_serverLinks.at(i);
-        if (inPlan.contains(theirs.reportNo) || m_serverLinkIndex.value(theirs.reportNo) != i
+    for (qsizetype i = 0; i < m_serverPlan.links().size(); ++i) {
+        const PredecessorRecord& theirs = m_serverPlan.links().at(i);
+        if (inPlan.contains(theirs.reportNo) || m_serverPlan.firstLinkOf(theirs.reportNo) != i
             || !linkable(theirs.reportNo))
             continue;
         PredecessorRecord link;
@@ -2062,7 +2017,7 @@ void CPlanCommit::savePredecessorLinks()
         QList<PredecessorRecord> ordered;
         ordered.reserve(links.size());
         QSet<int> placed;
-        for (const PredecessorRecord& theirs : m_serverLinks)
+        for (const PredecessorRecord& theirs : m_serverPlan.links())
             if (const auto it = wanted.constFind(theirs.reportNo);
                 it != wanted.constEnd() && !placed.contains(theirs.reportNo)) {
                 placed.insert(theirs.reportNo);
@@ -2082,7 +2037,7 @@ void CPlanCommit::savePredecessorLinks()
                 kept.emplace_back(r.reportNo, r.predecessors);
         return kept;
     };
-    const bool unchanged = linking(links) == linking(m_serverLinks);
+    const bool unchanged = linking(links) == linking(m_serverPlan.links());
     if (links.isEmpty())
         links.append(PredecessorRecord{});
     m_log->forget();

@@ -2,49 +2,29 @@
 #include "planstore/plan_commit.h"
 #include "planstore/plan_commit_internal.h"
 
-#include "core/text/code_page_check.h"
-#include "core/text/code_page_gate.h"
-#include "core/model/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server/record_last_saved.h"
-#include "core/server/server_call.h"
-#include "core/server/server_call_wait.h"
-#include "core/server/server_error.h"
 #include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/text/tagged_text.h"
 #include "core/model/task_list_helper.h"
-#include "planstore/task_saved_fields.h"
-#include "planstore/commit_failure_log.h"
-#include "planstore/commit_progress.h"
-#include "core/model/plan_rights.h"
 #include "core/model/resource_cost.h"
-#include "core/model/work_calendar.h"
 #include "core/model/schedule_upkeep.h"
+#include "core/model/work_calendar.h"
 #include "planstore/deleted_there.h"
 #include "planstore/outline_fit.h"
 #include "planstore/relation_merge.h"
 #include "planstore/task_fields.h"
 #include "planstore/task_merge.h"
-#include "planstore/task_record_packer.h"
 #include "planstore/task_records.h"
-#include "serverapi/wire/result_codes.h"
 #include "planstore/plan_loader.h"
-#include "planstore/plan_references.h"
 #include "planstore/plan_server.h"
 #include "planstore/plan_update_lock.h"
-#include "planstore/server_call_plan_server.h"
 
 #include <QLocale>
-#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
-#include <limits>
-#include <new>
 #include <optional>
-#include <variant>
 
 namespace dravik {
 

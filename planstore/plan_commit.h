@@ -5,6 +5,7 @@
 #include "core/model/task_list.h"
 #include "core/model/saved_field.h"
 #include "core/model/plan_changes.h"
+#include "planstore/server_plan.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -198,17 +199,9 @@ private:
     RiskLogStep* m_riskStep = nullptr;
     std::function<QDateTime()> m_now;
 
-    QList<TaskListRecord> m_serverRecords;
-    QHash<int, qsizetype> m_serverIndex; // report number -> first record with it
-    // The server's links (first record of each report number) and assignment entries (as read: last
-    // line first), read with its records; when the assignments could not be read, this plan's own
-    // stand for them.
-    QList<PredecessorRecord> m_serverLinks;
-    QHash<int, qsizetype> m_serverLinkIndex;
-    QList<AssignmentEntry> m_serverAssignments;
-    QHash<int, std::vector<TaskResourceAssignment>> m_serverAssignmentsOf;
-    bool m_assignmentsRead = false;
-    bool m_serverRead = false; // the server's records were read at this save's start
+    // What the server held of the plan at this save's read (its links and assignments read again
+    // right before they are written).
+    ServerPlan m_serverPlan;
     // The links, by report number, that merging this session's and another session's links left
     // without a slot, for each task by its report number.
     QHash<int, std::vector<int>> m_droppedLinks;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/model/task_record.h"
+#include "core/server/server_records.h"
+#include "core/text/assignment_text.h"
+#include "planstore/relation_merge.h"
+
+#include <QHash>
+#include <QList>
+
+#include <vector>
+
+namespace dravik {
+
+// What the server held of a plan when a save read it: its task records, its predecessor links and
+// its resource assignments, with the look-ups by report number a merge makes over them. Where a
+// report number comes more than once, the first record of it is the one found.
+class ServerPlan {
+public:
+    // Forgets everything read, so that nothing of one save is taken for the next one's read.
+    void clear();
+
+    void setRecords(QList<TaskListRecord> records);
+    const QList<TaskListRecord>& records() const { return m_records; }
+    const TaskListRecord* findRecord(int reportNo) const;
+    // The records were read at this save's start (records set for a comparison alone were not).
+    bool recordsRead() const { return m_recordsRead; }
+    void setRecordsRead(bool read) { m_recordsRead = read; }
+
+    void setLinks(QList<PredecessorRecord> links);
+    const QList<PredecessorRecord>& links() const { return m_links; }
+    // The position of the first link record of that report number; -1 when there is none.
+    qsizetype firstLinkOf(int reportNo) const { return m_linkIndex.value(reportNo, -1); }
+    const PredecessorRecord* findLink(int reportNo) const;
+    // The predecessors the server holds of that task; none when it holds no link record of it.
+    PredecessorReports predecessorsOf(int reportNo) const;
+
+    // The assignment entries as read (last line first). When the server refused the record they are
+    // no list of assignments (read is false): the plan's own stand for them, and no task has any here.
+    void setAssignments(QList<AssignmentEntry> entries, bool read);
+    const QList<AssignmentEntry>& assignments() const { return m_assignments; }
+    bool assignmentsRead() const { return m_assignmentsRead; }
+    // The resources the server assigns that task, in the order of its lines, none flagged the owner.
+    std::vector<TaskResourceAssignment> assignmentsOf(int reportNo) const { return m_assignmentsOf.value(reportNo); }
+
+private:
+    QList<TaskListRecord> m_records;
+    QHash<int, qsizetype> m_recordIndex; // report number -> first record with it
+    bool m_recordsRead = false;
+    QList<PredecessorRecord> m_links;
+    QHash<int, qsizetype> m_linkIndex;
+    QList<AssignmentEntry> m_assignments;
+    QHash<int, std::vector<TaskResourceAssignment>> m_assignmentsOf;
+    bool m_assignmentsRead = false;
+};
+
+} // namespace dravik

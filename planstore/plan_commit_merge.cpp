@@ -613,10 +613,9 @@ void CPlanCommit::takeOtherLinks()
         if (samePredecessors(theirs, base) && !task.m_bSummary)
             continue;
         std::vector<int> dropped;
-        const PredecessorReports merged = task.m_bSummary
-            ? PredecessorReports{}
-            : RelationMerge::predecessors(
-                base, mine, theirs, &dropped, [&positionOf](int r) { return positionOf.value(r, -1); });
+        const PredecessorReports merged = task.m_bSummary ? PredecessorReports{}
+                                                          : RelationMerge::predecessors(base, mine, theirs, &dropped,
+                                                              [&positionOf](int r) { return positionOf.value(r, -1); });
         noteDroppedLinks(task.m_nReportNo, dropped);
         // A link to a task this plan does not hold yet is left to the save, which keeps it.
         if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })

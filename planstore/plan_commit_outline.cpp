@@ -100,8 +100,8 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
             change.fieldsThere = merge.changedThere(asLoaded, *server, serverTask) & droppedBySummary();
             change.linksThere
                 = !samePredecessors(m_serverPlan.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports);
-            change.resourcesThere
-                = m_serverPlan.assignmentsRead() && !RelationMerge::alike(serverAssignmentsOf(asLoaded), task.m_loadedAssignments);
+            change.resourcesThere = m_serverPlan.assignmentsRead()
+                && !RelationMerge::alike(serverAssignmentsOf(asLoaded), task.m_loadedAssignments);
             if (change.fieldsThere.none() && !change.linksThere && !change.resourcesThere)
                 continue;
             change.wordsHere = placeWords(mineParent, i, summaryThen, summaryMine);

@@ -48,6 +48,8 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
         const char* reason;
     } cases[] = {
         { "double-free.xls", XlsChildEnd::Unreadable, "the file is not a workbook the program can read" },
+        // The library reads past a buffer of its own as it converts a directory entry's name.
+        { "name-overread.xls", XlsChildEnd::Unreadable, "the file is not a workbook the program can read" },
         // Which of its limits it meets first depends on how fast it runs (a busy machine, a checking
         // build): the memory, or the processor or wall time spent getting there.
         { "memory-runaway.xls", XlsChildEnd::Costly, "it took too long or too much memory to read (" },
@@ -59,7 +61,7 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
 #if defined(__SANITIZE_ADDRESS__)
         if (c.end == XlsChildEnd::Costly && QByteArray(c.file) == "memory-runaway.xls")
             continue; // no address-space limit under the address sanitizer
-        if (QByteArray(c.file) == "double-free.xls")
+        if (QByteArray(c.file) == "double-free.xls" || QByteArray(c.file) == "name-overread.xls")
             continue; // the sanitizer ends the reader at the library's fault itself
 #endif
         XlsChild child(xlsReaderProgram(), fixture(c.file), ReadLimits{});

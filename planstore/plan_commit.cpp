@@ -1,5 +1,6 @@
 #include "planstore/plan_commit.h"
-#include "planstore/plan_commit_internal.h"
+#include "planstore/plan_merge.h"
+#include "planstore/plan_merge_rules.h"
 
 #include "core/text/code_page_check.h"
 #include "core/text/code_page_gate.h"
@@ -44,10 +45,6 @@
 namespace dravik {
 
 namespace {
-
-// Report numbers of task records: the ten below are the project's reserved records.
-constexpr int kFirstTaskReport = 100011;
-constexpr int kLastReport = 999999;
 
 // Each stage heading moves the bar by this much.
 constexpr int kStageSteps = 5;
@@ -152,73 +149,7 @@ void refreshLoadedValues(CTaskRecord& task)
 
 } // namespace
 
-namespace plan_commit_detail {
-
-bool isTaskReport(int reportNo)
-{
-    return reportNo >= kFirstTaskReport && reportNo <= kLastReport;
-}
-
-bool isNewTask(const CTaskRecord& task)
-{
-    return task.m_nReportNo <= 0;
-}
-
-SavedFieldSet droppedBySummary()
-{
-    SavedFieldSet fields = CTaskMerge::rolledUpFields();
-    fields.set(indexOf(SavedField::Owner));
-    return fields;
-}
-
-void markSummaries(CTaskList& list)
-{
-    const qsizetype n = list.count();
-    for (qsizetype pos = 0; pos < n; ++pos) {
-        const bool summary = pos + 1 < n && list.at(pos + 1).m_nLevel > list.at(pos).m_nLevel;
-        if (summary == list.at(pos).m_bSummary)
-            continue;
-        const CTaskList::TaskEdit edit = list.edit(pos);
-        edit->m_bSummary = summary;
-        if (summary) {
-            edit->m_strOwner.clear();
-            edit->m_assignments.clear();
-            edit->m_preds = TaskPredecessors();
-        }
-    }
-}
-
-PredecessorReports reportsOf(const CTaskListHelper& helper, const TaskPredecessors& preds)
-{
-    PredecessorReports reports = helper.GetPredecessorReportNumbers(preds);
-    for (int& r : reports)
-        if (!isTaskReport(r))
-            r = 0;
-    return reports;
-}
-
-bool samePredecessors(const PredecessorReports& a, const PredecessorReports& b)
-{
-    const auto holds
-        = [](const PredecessorReports& set, int r) { return std::find(set.begin(), set.end(), r) != set.end(); };
-    return std::all_of(a.begin(), a.end(), [&](int r) { return r == 0 || holds(b, r); })
-        && std::all_of(b.begin(), b.end(), [&](int r) { return r == 0 || holds(a, r); });
-}
-
-void ownedBy(std::vector<TaskResourceAssignment>& list, const QString& owner)
-{
-    bool assigned = false;
-    for (TaskResourceAssignment& a : list) {
-        a.m_bOwner = !owner.isEmpty() && a.m_strResourceId == owner;
-        assigned = assigned || a.m_bOwner;
-    }
-    if (!owner.isEmpty() && !assigned)
-        list.insert(list.begin(), TaskResourceAssignment{ owner, 1, 0.0, true });
-}
-
-} // namespace plan_commit_detail
-
-using namespace plan_commit_detail;
+using namespace plan_merge_rules;
 
 CPlanCommit::CPlanCommit(COpenProject& project, const Session& session)
     : m_project(project)
@@ -280,8 +211,7 @@ CPlanCommit::Outcome CPlanCommit::run()
     // while the question was open: the plan is read and merged again, and only what changed on the
     // server since is asked about.
     PlanUpdateLock lock(m_server);
-    m_lock = &lock;
-    const auto forgetLock = qScopeGuard([this] { m_lock = nullptr; });
+    PlanMerge merge(m_project, m_session, m_server, m_serverPlan);
     for (int round = 0;; ++round) {
         if (round == kMostMerges) {
             showMessage(QStringLiteral("The plan was not saved: other sessions kept saving the tasks you changed "
@@ -303,12 +233,17 @@ CPlanCommit::Outcome CPlanCommit::run()
         status(QStringLiteral("Reading the plan from the server"));
         if (!readServerPlan())
             return Outcome::Stopped;
-        m_asked = false;
         status(QStringLiteral("Merging your changes with the plan on the server"));
-        settleChangesElsewhere();
-        if (!m_asked)
+        const QList<PlanConflict>& conflicts = merge.compare();
+        const bool asked = !conflicts.isEmpty();
+        merge.settle(asked && keepMine(lock, conflicts));
+        if (!asked)
             break;
     }
+    m_restored = merge.restored();
+    m_reloadAfter = merge.reloadAfter();
+    for (auto it = merge.droppedLinks().constBegin(); it != merge.droppedLinks().constEnd(); ++it)
+        noteDroppedLinks(it.key(), it.value());
     PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_server, m_serverPlan.assignments());
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
@@ -369,12 +304,11 @@ CPlanCommit::Outcome CPlanCommit::run()
     const QStringList dropped = droppedLinkLines();
     m_droppedLinks.clear();
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
-    if (m_calendarTaken)
+    if (merge.calendarTaken())
         m_project.announceCalendarChanged();
     m_serverPlan.clear();
-    m_restore.clear();
+    m_restored.clear();
     m_reloadAfter = false;
-    m_otherSaved = m_outlineTaken = m_calendarTaken = false;
     if (!dropped.isEmpty()) {
         // Kept what fits, told what did not: a save that dropped a link the user made is no success.
         m_failures += dropped;
@@ -493,12 +427,14 @@ CPlanCommit::Outcome CPlanCommit::refusedByLock()
     return Outcome::Locked;
 }
 
-std::vector<TaskResourceAssignment> CPlanCommit::serverAssignmentsOf(const CTaskRecord& task) const
+bool CPlanCommit::keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts)
 {
-    std::vector<TaskResourceAssignment> list = m_serverPlan.assignmentsOf(task.m_nReportNo);
-    const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
-    ownedBy(list, server && !task.m_bSummary ? server->owner : QString());
-    return list;
+    // Never held while the user thinks: the answer is followed by another read and merge.
+    lock.release();
+    // Overwriting someone else's work is the answer that loses data, so it is never the default.
+    return prompt().message(QString(), planConflictQuestion(conflicts, m_list), PromptButtons::YesNo,
+               PromptIcon::Warning, PromptAnswer::No)
+        == PromptAnswer::Yes;
 }
 
 bool CPlanCommit::staysOnServer(int reportNo, const QSet<int>& inPlan) const
@@ -672,7 +608,7 @@ void CPlanCommit::uploadTasks()
         // Only a task with something to write is edited, so the windows hear only of those.
         const CTaskRecord& current = m_list.at(pos);
         if (isNewTask(current) ? !current.m_strName.isEmpty()
-                               : CTaskMerge::changedHere(current).any() || m_restore.contains(current.m_nReportNo)) {
+                               : CTaskMerge::changedInMine(current).any() || m_restored.contains(current.m_nReportNo)) {
             const CTaskList::TaskEdit edit = m_list.edit(pos);
             CTaskRecord& task = *edit;
             if (isNewTask(task) ? SubmitNewTask(task) : uploadChangedTask(task))
@@ -685,8 +621,8 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
 {
     // A task this session left as it loaded, took or last wrote it is never written: whatever the
     // server holds of it is newer.
-    const SavedFieldSet here = CTaskMerge::changedHere(task);
-    const bool restore = m_restore.contains(task.m_nReportNo);
+    const SavedFieldSet here = CTaskMerge::changedInMine(task);
+    const bool restore = m_restored.contains(task.m_nReportNo);
     if (here.none() && !restore)
         return true;
     const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
@@ -859,7 +795,7 @@ void CPlanCommit::saveAssignments()
                 const CTaskRecord& task = m_list.at(pos);
                 if (isNewTask(task))
                     continue;
-                const std::vector<TaskResourceAssignment> theirs = serverAssignmentsOf(task);
+                const std::vector<TaskResourceAssignment> theirs = theirResourcesOf(m_serverPlan, task);
                 if (RelationMerge::alike(theirs, task.m_loadedAssignments))
                     continue;
                 const CTaskList::TaskEdit edit = m_list.edit(pos);

@@ -5,6 +5,7 @@
 #include "core/model/task_list.h"
 #include "core/model/saved_field.h"
 #include "core/model/plan_changes.h"
+#include "planstore/plan_conflict.h"
 #include "planstore/server_plan.h"
 
 #include <QDateTime>
@@ -97,73 +98,15 @@ private:
     bool readServerPlan();
     // Another user's lock kept the save out: says who holds it and that the plan can be saved again.
     Outcome refusedByLock();
-    // Takes into the plan what another session saved since this plan loaded, took or wrote each
-    // task, field by field, and its resources, resource by resource; a task deleted there that this
-    // plan left alone leaves the plan. The true conflicts (one field or resource changed to two
-    // values, a change here to a task deleted there, a delete here of a task changed there, a task
-    // moved in the outline on one side and changed, or moved elsewhere, on the other) are named in
-    // one question with both sides, whose default keeps the server's version. Summaries above a
-    // task whose span or cost was taken roll up again.
-    void settleChangesElsewhere();
-    // Where another session inserted tasks (or, with renumber, deleted some), the plan takes them in,
-    // in the server's order, with its own new tasks after the task they follow here, every task
-    // numbered by its place and every summary rolled up.
-    void takeInOtherInserts(bool renumber);
-    // What another session did to the plan's outline, for one task this session changed; or what this
-    // session did to it, against what the other session did to it.
-    struct OutlineChange {
-        QString words; // as the question tells it (theirs)
-        bool linksHere = false; // this session changed the task's links
-        bool resourcesHere = false; // ... or its resources
-        QString wordsHere; // this session moved the task too, or made it a summary, as the question tells it
-        int theirLevel = -1; // both sessions moved the task: the level the server holds
-        // This session made the task a summary, which the other session changed since: what it changed.
-        SavedFieldSet fieldsThere;
-        bool linksThere = false;
-        bool resourcesThere = false;
-        // The other session made the task a summary: what this session holds of it, and the levels of
-        // the tasks the other session moved under it (by position), should the user keep this version.
-        std::optional<CTaskRecord> keptHere;
-        std::vector<std::pair<qsizetype, int>> levelsHere;
-    };
-    // Where another session changed the plan's outline, each task takes the level the server holds
-    // where only the other session moved it, a task that is a summary now drops what a summary cannot
-    // carry (its owner, links and resources), and the tasks this session changed whose place the other
-    // session changed are returned by position, to be asked about; so are the tasks both sessions
-    // moved to different places, and the tasks this session made summaries that the other session
-    // changed in what a summary cannot keep.
-    QHash<qsizetype, OutlineChange> takeOtherOutline();
-    // At the user's word for the server's version: a task this session made a summary is a plain task
-    // again (the tasks this session moved under it go back to their levels, the links to it come
-    // back), with the server's links and resources.
-    void undoSummaryHere(qsizetype pos);
-    // At the user's word for this session's version: a task another session made a summary is a plain
-    // task again, with this session's owner, links and resources, and the tasks moved under it go back
-    // to their levels here.
-    void undoSummaryThere(qsizetype pos, const CTaskRecord& kept, const std::vector<std::pair<qsizetype, int>>& levels);
-    // Each task's links are this session's changes on the server's links, so that the merged plan is
-    // scheduled as it will be stored; a summary has none and no link names one.
-    void takeOtherLinks();
-    // Reads the calendar the server holds now; when it differs from the plan's, the plan takes it and
-    // every date is computed again on it. False when it could not be read (the reason has been told).
-    bool takeServerCalendar();
-    // The tasks whose cost both sessions moved (by their dates or resources) are priced again on the
-    // merged resources and dates, with the rates the server holds.
-    void recost(const std::vector<qsizetype>& positions);
-    // Whether all another session changed of a task this session deleted is what its schedule moved:
-    // its dates after the server's predecessors, and its cost and amounts with them.
-    bool onlyScheduledThere(const CTaskRecord& had, const CTaskRecord& serverTask, SavedFieldSet there) const;
-    // The resources the server holds of a stored task, as a load would give them to it.
-    std::vector<TaskResourceAssignment> serverAssignmentsOf(const CTaskRecord& task) const;
+    // Asks about the conflicts of a round of the merge; true when the user keeps their own changes. The
+    // lock is let go first: nobody waits on another user's answer.
+    bool keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts);
     // Whether a record stays on the server after this save: this plan holds it, or the server holds
     // it and this save does not delete it.
     bool staysOnServer(int reportNo, const QSet<int>& inPlan) const;
     // After a save that met tasks this plan did not hold (inserted, deleted or kept elsewhere), the
     // plan is read again, so that it shows what the server holds.
     void reloadPlan();
-    // The server's record as the task has seen it now.
-    void noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server) const;
-    void RollUpAncestors(const std::vector<qsizetype>& positions);
     void computeTotals(int& newTaskCount);
     bool createNewTasks(int newTaskCount);
     void collectResourceChanges();
@@ -205,24 +148,12 @@ private:
     // The links, by report number, that merging this session's and another session's links left
     // without a slot, for each task by its report number.
     QHash<int, std::vector<int>> m_droppedLinks;
-    // Tasks another session made summaries that the merged outline leaves plain tasks, by position,
-    // as this session held them.
-    std::vector<std::pair<qsizetype, CTaskRecord>> m_summariesUndone;
     // Tasks deleted on the server that this save brings back, at the user's word.
-    QSet<int> m_restore;
+    QSet<int> m_restored;
     // The save met another session's inserts or deletes: the plan is read again after it.
     bool m_reloadAfter = false;
-    // Another session saved something of the plan since this one loaded or last wrote it.
-    bool m_otherSaved = false;
-    // The plan took another session's outline, or the server's calendar, at this save.
-    bool m_outlineTaken = false;
-    bool m_calendarTaken = false;
     bool m_baseline = false;
     CommitFailureLog* m_log = nullptr;
-    // The project's update lock while the save holds it; the merge lets it go before it asks.
-    PlanUpdateLock* m_lock = nullptr;
-    // The last merge asked the user: what it decided on is older than the answer, so it is read again.
-    bool m_asked = false;
     PlanCommitChanges m_changes;
     QStringList m_failures;
 };

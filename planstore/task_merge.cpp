@@ -46,7 +46,7 @@ SavedFieldSet CTaskMerge::askedFields(const CTaskRecord& task)
     return asked;
 }
 
-SavedFieldSet CTaskMerge::changedHere(const CTaskRecord& task)
+SavedFieldSet CTaskMerge::changedInMine(const CTaskRecord& task)
 {
     if (hasBase(task))
         return fieldsDifferingFrom(task, task.m_loadedFields);
@@ -57,7 +57,7 @@ SavedFieldSet CTaskMerge::changedHere(const CTaskRecord& task)
     return changed;
 }
 
-SavedFieldSet CTaskMerge::changedThere(
+SavedFieldSet CTaskMerge::changedInTheirs(
     const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const
 {
     if (task.m_nServerPrint == 0 || !hasBase(task) || recordPrint(server, m_userRole) == task.m_nServerPrint)
@@ -103,8 +103,7 @@ void CTaskMerge::rebase(CTaskRecord& task, const CTaskRecord& serverTask, SavedF
     }
 }
 
-TaskListRecord CTaskMerge::merged(
-    const CTaskRecord& task, SavedFieldSet changedHere, const TaskListRecord* server) const
+TaskListRecord CTaskMerge::merged(const CTaskRecord& task, SavedFieldSet mine, const TaskListRecord* server) const
 {
     TaskListRecord m = CTaskRecordPacker::pack(task, PackVariant::Modify, m_userId);
     if (!server)
@@ -114,7 +113,7 @@ TaskListRecord CTaskMerge::merged(
     m.firstTime = s.firstTime;
     const int slot = reminderSlotOf(m_userRole);
     for (const TaskField& field : taskFields()) {
-        if (changedHere.test(indexOf(field.field)) && field.kind != TaskFieldKind::Tracked)
+        if (mine.test(indexOf(field.field)) && field.kind != TaskFieldKind::Tracked)
             continue;
         field.intoRecord(m, field.inRecord(s, slot), kPackedReminderSlot);
     }

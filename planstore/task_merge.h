@@ -32,11 +32,11 @@ public:
     // What this session changed since it loaded, took or wrote the task. For a task without saved values
     // (one this plan has not read or written as a whole), every field but an owner or reviewer left
     // as loaded.
-    static SavedFieldSet changedHere(const CTaskRecord& task);
+    static SavedFieldSet changedInMine(const CTaskRecord& task);
     // What another session changed since; serverTask gets the server's record as this plan would
     // load it, in the task's place. Empty when the record holds what this session last had, or when
     // the task has no saved values to compare with.
-    SavedFieldSet changedThere(const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const;
+    SavedFieldSet changedInTheirs(const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const;
     // The task takes the server task's values of these fields, its place excepted, and holds them as
     // loaded from now on.
     static void take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields);
@@ -47,7 +47,7 @@ public:
     // The record a save writes: the task packed where this session changed it, the server's record
     // everywhere else and in what the task's status forms keep (the task packed whole when there is
     // no server record).
-    TaskListRecord merged(const CTaskRecord& task, SavedFieldSet changedHere, const TaskListRecord* server) const;
+    TaskListRecord merged(const CTaskRecord& task, SavedFieldSet mine, const TaskListRecord* server) const;
 
 private:
     int m_userRole;

@@ -680,7 +680,7 @@ TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
         EXPECT_THAT(
             text, testing::HasSubstr(QStringLiteral("\n\nTask 4, saved by %1 on ").arg(adminId()).toStdString()));
         EXPECT_THAT(text,
-            testing::HasSubstr(QStringLiteral("\n    yours: \"Zoe's review %1\"\n    theirs: \"Admin's review %1\"\n\n")
+            testing::HasSubstr(QStringLiteral("\n    Yours: \"Zoe's review %1\"\n    Theirs: \"Admin's review %1\"\n\n")
                                    .arg(round)
                                    .toStdString()));
         EXPECT_THAT(text, testing::Not(testing::HasSubstr("Task 7")));
@@ -790,7 +790,7 @@ TEST_F(TwoLogins, AReminderSetOnBothSidesIsAskedAboutOnceAndTheFirstStaysByDefau
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
-        testing::HasSubstr("\n    yours: reminder 09 Mar 2027 15:00\n    theirs: reminder 08 Mar 2027 09:00\n"));
+        testing::HasSubstr("\n    Yours: reminder 09 Mar 2027 15:00\n    Theirs: reminder 08 Mar 2027 09:00\n"));
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), testing::Not(testing::HasSubstr("Task 7")));
     EXPECT_EQ(Task(4).m_tReminder, zoes);
     EXPECT_EQ(Task(7).m_tReminder, zoes);
@@ -1016,7 +1016,7 @@ TEST_F(TwoLogins, ADeleteAgainstAChangeIsAskedAndTheServersVersionStaysByDefault
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
         testing::HasSubstr(QStringLiteral("\n\nTask 40, saved by %1 on ").arg(adminId()).toStdString()));
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
-        testing::HasSubstr("\n    yours: deleted\n    theirs: \"Admin's handover\"\n\n"));
+        testing::HasSubstr("\n    Yours: deleted\n    Theirs: \"Admin's handover\"\n\n"));
     ASSERT_EQ(g_taskList.count(), 40);
     EXPECT_EQ(Task(40).m_strName, QStringLiteral("Admin's handover"));
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
@@ -1038,7 +1038,7 @@ TEST_F(TwoLogins, ADeleteAgainstAChangeIsAskedAndTheServersVersionStaysByDefault
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
         testing::ContainsRegex(
             QStringLiteral("\n\nTask 40, deleted by %1 on [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{5}\n    "
-                           "yours: \"Zoe's handover\"\n    theirs: deleted\n\n")
+                           "Yours: \"Zoe's handover\"\n    Theirs: deleted\n\n")
                 .arg(adminId())
                 .toStdString()));
     EXPECT_EQ(g_taskList.count(), 39);
@@ -1568,7 +1568,7 @@ TEST_F(ThreeLogins, SavingInTurnKeepsEveryChangeAndAsksOnceAboutTheOneConflict)
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     const QString question = m_prompt.messages()[0].text;
-    EXPECT_TRUE(question.contains(QStringLiteral("\n    yours: \"Yan's requirements\"\n    theirs: \"Admin's "
+    EXPECT_TRUE(question.contains(QStringLiteral("\n    Yours: \"Yan's requirements\"\n    Theirs: \"Admin's "
                                                  "requirements\"\n")))
         << question.toStdString();
     for (int other : { 13, 16, 26, 40, 41 })
@@ -1647,11 +1647,11 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
     const std::string summaryWords = "now a summary task, without predecessors and resources";
     EXPECT_THAT(question, testing::HasSubstr("\n\nTask 36 \"Fix defects\", saved by "));
     EXPECT_THAT(question,
-        testing::ContainsRegex(indentFirst ? "\n    yours: [^\n]*predecessors changed, resources changed\n    "
-                                             "theirs: [^\n]*"
+        testing::ContainsRegex(indentFirst ? "\n    Yours: [^\n]*predecessors changed, resources changed\n    "
+                                             "Theirs: [^\n]*"
                     + summaryWords + "\n"
-                                           : "\n    yours: [^\n]*" + summaryWords
-                    + "\n    theirs: [^\n]*predecessors changed, resources changed\n"));
+                                           : "\n    Yours: [^\n]*" + summaryWords
+                    + "\n    Theirs: [^\n]*predecessors changed, resources changed\n"));
     const std::vector<std::string> zoeShows = picture();
     leave(m_zoe);
 
@@ -1713,7 +1713,7 @@ TEST_P(BothMoveOneTask, TheLaterSaveAsksWithBothPlacesAndEitherAnswerKeepsOneOut
     EXPECT_THAT(question, testing::HasSubstr("\n\nTask 37 \"Acceptance tests\", saved by "));
     EXPECT_THAT(question,
         testing::HasSubstr(
-            "\n    yours: now under task 30 \"Testing\"\n    theirs: now under task 36 \"Fix defects\"\n"));
+            "\n    Yours: now under task 30 \"Testing\"\n    Theirs: now under task 36 \"Fix defects\"\n"));
     const std::vector<std::string> zoeShows = picture();
     leave(m_zoe);
 
@@ -1801,10 +1801,10 @@ TEST_P(SummaryMovedElsewhere, ATaskChangedHereComesBackWhereTheOutlineHoldsOrGoe
 std::vector<MovedSummaryCase> movedSummaryCases()
 {
     const char* subTask
-        = "\n    yours: \"Renamed by zoe\"\n    theirs: deleted\n    its summary task 2 \"Requirements\" is "
+        = "\n    Yours: \"Renamed by zoe\"\n    Theirs: deleted\n    its summary task 2 \"Requirements\" is "
           "deleted too: Yes brings it back under task 1 \"Planning\"\n\n";
     const char* summary
-        = "\n    yours: \"Renamed by zoe\"\n    theirs: deleted\n    its sub-tasks are deleted too: Yes "
+        = "\n    Yours: \"Renamed by zoe\"\n    Theirs: deleted\n    its sub-tasks are deleted too: Yes "
           "brings it back as a task of its own\n\n";
     return { { 4, "Task 4", subTask, false }, { 4, "Task 4", subTask, true }, { 2, "Task 2", summary, false },
         { 2, "Task 2", summary, true } };

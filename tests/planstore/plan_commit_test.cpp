@@ -229,7 +229,7 @@ TEST_F(PlanCommitTest, ATaskDeletedElsewhereComesBackOnlyWhenChangedHereAndTheUs
         EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
         const std::string text = m_prompt.messages()[0].text.toStdString();
         EXPECT_THAT(text,
-            HasSubstr("\n\nTask 1, deleted by another session\n    yours: \"Plan again\"\n    theirs: deleted\n\n"));
+            HasSubstr("\n\nTask 1, deleted by another session\n    Yours: \"Plan again\"\n    Theirs: deleted\n\n"));
         EXPECT_THAT(text, testing::Not(HasSubstr("Task 2")));
         EXPECT_TRUE(m_server.deleted.contains(100012));
         EXPECT_EQ(m_server.deleted.contains(100011), !bringBack);
@@ -323,8 +323,8 @@ TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecide
         ASSERT_EQ(m_prompt.messages().size(), 1u);
         EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
         EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
-            HasSubstr("\n\nTask 1, saved by zoe on 14 Nov 2023 22:23\n    yours: \"Plan it\"\n"
-                      "    theirs: \"Plan by zoe\"\n\n"));
+            HasSubstr("\n\nTask 1, saved by zoe on 14 Nov 2023 22:23\n    Yours: \"Plan it\"\n"
+                      "    Theirs: \"Plan by zoe\"\n\n"));
         EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
         // Only the name is asked about: the cost only this session changed is written either way, the
         // end only the other session changed stays. The calendar the server holds is read, as the

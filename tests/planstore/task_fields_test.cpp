@@ -418,7 +418,7 @@ TEST_P(TwoSessionsSetOneFieldApart, TwoValuesOfOneFieldAreOneQuestionNamingIt)
     EXPECT_EQ(taskLines, 1) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("Task 2"))) << question.toStdString();
     EXPECT_TRUE(
-        question.contains(QStringLiteral("yours: ") + bobsText) || question.contains(QStringLiteral(", ") + bobsText))
+        question.contains(QStringLiteral("Yours: ") + bobsText) || question.contains(QStringLiteral(", ") + bobsText))
         << question.toStdString();
     EXPECT_TRUE(question.contains(annsText)) << question.toStdString();
     EXPECT_EQ(onServer(), annsValue);

@@ -205,13 +205,13 @@ TEST(SavedFieldValues, ARenameBetweenTwoNamesWhosePrintsCollideIsSaved)
     task.m_strName = pair->second;
     dravik::SavedFieldSet renamed;
     renamed.set(dravik::indexOf(SavedField::Name));
-    EXPECT_EQ(dravik::CTaskMerge::changedHere(task), renamed);
+    EXPECT_EQ(dravik::CTaskMerge::changedInMine(task), renamed);
 
     dravik::TaskListRecord server
         = dravik::CTaskRecordPacker::pack(baseTask(), dravik::PackVariant::Modify, QStringLiteral("usr"));
     server.name = pair->first;
     const dravik::TaskListRecord written = dravik::CTaskMerge(dravik::Session::kProjectManager, QStringLiteral("usr"))
-                                               .merged(task, dravik::CTaskMerge::changedHere(task), &server);
+                                               .merged(task, dravik::CTaskMerge::changedInMine(task), &server);
     EXPECT_EQ(written.name, pair->second);
 }
 

@@ -485,7 +485,7 @@ TEST_F(OverlappingSaves, AnotherUsersLockKeepsTheSaveOutAndTheNextSaveStoresEver
     EXPECT_TRUE(told.contains(QStringLiteral("'carl'"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("save the plan again"))) << told.toStdString();
     EXPECT_EQ(task(4)->m_strName, QStringLiteral("Ship by bob"));
-    EXPECT_TRUE(dravik::CTaskMerge::changedHere(*task(4)).any()) << "the plan no longer counts as modified";
+    EXPECT_TRUE(dravik::CTaskMerge::changedInMine(*task(4)).any()) << "the plan no longer counts as modified";
 
     m_server.lockHolder.clear();
     m_prompt.clear();
@@ -609,7 +609,7 @@ TEST_P(TestDeletedThere, TheQuestionNamesWhoDeletedItWhenAndTheLinksToItThatGoWi
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
-        testing::HasSubstr(QStringLiteral("\n\n%1, deleted by ann on %2\n    yours: %3\n    theirs: deleted\n"
+        testing::HasSubstr(QStringLiteral("\n\n%1, deleted by ann on %2\n    Yours: %3\n    Theirs: deleted\n"
                                           "    linked after it: task 4 \"Ship\" (Yes keeps these links, No removes "
                                           "them)\n\n")
                                .arg(QLatin1String(c.heading), when, QLatin1String(c.yours))

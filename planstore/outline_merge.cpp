@@ -1,23 +1,28 @@
-// CPlanCommit's merge of the outline: what another session did to the tasks' places and summaries.
-#include "planstore/plan_commit.h"
-#include "planstore/plan_commit_internal.h"
+#include "planstore/outline_merge.h"
 
-#include "core/session.h"
+#include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
-#include "planstore/task_merge.h"
-#include "planstore/relation_merge.h"
 #include "planstore/plan_loader.h"
-
-#include <QLocale>
-#include <QSet>
+#include "planstore/plan_merge_rules.h"
+#include "planstore/relation_merge.h"
+#include "planstore/server_plan.h"
+#include "planstore/task_merge.h"
 
 #include <algorithm>
 
 namespace dravik {
 
-using namespace plan_commit_detail;
+using namespace plan_merge_rules;
 
-QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
+OutlineMerge::OutlineMerge(CTaskList& list, const ServerPlan& theirs, int userRole, const QString& userId)
+    : m_list(list)
+    , m_theirs(theirs)
+    , m_userRole(userRole)
+    , m_userId(userId)
+{
+}
+
+QHash<qsizetype, OutlineMerge::Change> OutlineMerge::takeTheirs()
 {
     const qsizetype n = m_list.count();
     const auto count = static_cast<std::size_t>(n);
@@ -25,8 +30,9 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
     std::vector<int> base(count);
     std::vector<int> theirs(count);
     std::vector<int> mine(count);
-    bool moved = false;
-    bool movedHere = false;
+    m_theyMoved = false;
+    m_theirSummariesLeftPlain.clear();
+    bool iMoved = false;
     for (qsizetype pos = 0; pos < n; ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         const auto i = static_cast<std::size_t>(pos);
@@ -35,17 +41,15 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
             continue;
         if (task.m_loadedFields.known(SavedField::Level))
             base[i] = theirs[i] = static_cast<int>(task.m_loadedFields.number(SavedField::Level));
-        movedHere = movedHere || mine[i] != base[i];
-        if (const TaskListRecord* server = FindServerRecord(task.m_nReportNo)) {
+        iMoved = iMoved || mine[i] != base[i];
+        if (const TaskListRecord* server = m_theirs.findRecord(task.m_nReportNo)) {
             theirs[i] = PlanLoader::normalisedLevel(server->outlineLevel) - '1';
-            moved = moved || theirs[i] != base[i];
+            m_theyMoved = m_theyMoved || theirs[i] != base[i];
         }
     }
-    QHash<qsizetype, OutlineChange> changes;
-    if (!moved && !movedHere)
+    QHash<qsizetype, Change> changes;
+    if (!m_theyMoved && !iMoved)
         return changes;
-    if (moved)
-        m_otherSaved = m_outlineTaken = true;
 
     const auto parentsOf = [n](const std::vector<int>& levels) {
         std::vector<qsizetype> parent(levels.size(), -1);
@@ -77,7 +81,7 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
                       .arg(m_list.at(parent[i]).m_strName);
               return QStringLiteral("now at the top of the outline");
           };
-    const CTaskMerge merge(m_session.userRole, m_session.userId);
+    const CTaskMerge merge(m_userRole, m_userId);
     CTaskListHelper helper(m_list);
     for (qsizetype pos = 0; pos < n; ++pos) {
         const auto i = static_cast<std::size_t>(pos);
@@ -85,52 +89,51 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
         const bool summaryThen = isSummary(base, pos);
         const bool summaryNow = isSummary(theirs, pos);
         const bool summaryMine = isSummary(mine, pos);
-        const bool there = theirs[i] != base[i] || baseParent[i] != theirParent[i] || summaryThen != summaryNow;
-        const bool here = mine[i] != base[i] || baseParent[i] != mineParent[i] || summaryThen != summaryMine;
-        if (isNewTask(task) || !there) {
+        const bool theirsMoved = theirs[i] != base[i] || baseParent[i] != theirParent[i] || summaryThen != summaryNow;
+        const bool mineMoved = mine[i] != base[i] || baseParent[i] != mineParent[i] || summaryThen != summaryMine;
+        if (isNewTask(task) || !theirsMoved) {
             // This session made the task a summary: what the other session changed of it since that a
             // summary cannot keep (its span, cost and owner, links, resources) is a conflict.
-            const TaskListRecord* server = isNewTask(task) ? nullptr : FindServerRecord(task.m_nReportNo);
-            if (!server || !here || !summaryMine || summaryThen)
+            const TaskListRecord* server = isNewTask(task) ? nullptr : m_theirs.findRecord(task.m_nReportNo);
+            if (!server || !mineMoved || !summaryMine || summaryThen)
                 continue;
             CTaskRecord asLoaded = task;
             asLoaded.m_bSummary = false;
-            CTaskRecord serverTask;
-            OutlineChange change;
-            change.fieldsThere = merge.changedThere(asLoaded, *server, serverTask) & droppedBySummary();
-            change.linksThere
-                = !samePredecessors(m_serverPlan.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports);
-            change.resourcesThere = m_serverPlan.assignmentsRead()
-                && !RelationMerge::alike(serverAssignmentsOf(asLoaded), task.m_loadedAssignments);
-            if (change.fieldsThere.none() && !change.linksThere && !change.resourcesThere)
+            CTaskRecord theirTask;
+            Change change;
+            change.theirFields = merge.changedInTheirs(asLoaded, *server, theirTask) & droppedBySummary();
+            change.theirLinks = !samePredecessors(m_theirs.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports);
+            change.theirResources = m_theirs.assignmentsRead()
+                && !RelationMerge::alike(theirResourcesOf(m_theirs, asLoaded), task.m_loadedAssignments);
+            if (change.theirFields.none() && !change.theirLinks && !change.theirResources)
                 continue;
-            change.wordsHere = placeWords(mineParent, i, summaryThen, summaryMine);
+            change.myWords = placeWords(mineParent, i, summaryThen, summaryMine);
             changes.insert(pos, change);
             continue;
         }
-        if (here) {
+        if (mineMoved) {
             // Both sessions moved the task: asked about unless they put it in the same place.
             if (theirs[i] == mine[i] && theirParent[i] == mineParent[i] && summaryNow == summaryMine)
                 continue;
-            OutlineChange change;
-            change.words = placeWords(theirParent, i, summaryThen, summaryNow);
-            change.wordsHere = placeWords(mineParent, i, summaryThen, summaryMine);
+            Change change;
+            change.theirWords = placeWords(theirParent, i, summaryThen, summaryNow);
+            change.myWords = placeWords(mineParent, i, summaryThen, summaryMine);
             change.theirLevel = theirs[i];
             changes.insert(pos, change);
             continue;
         }
-        OutlineChange change;
-        change.linksHere = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
-        change.resourcesHere = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
-        if ((CTaskMerge::changedHere(task) & CTaskMerge::askedFields(task)).none() && !change.linksHere
-            && !change.resourcesHere)
+        Change change;
+        change.myLinks = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
+        change.myResources = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
+        if ((CTaskMerge::changedInMine(task) & CTaskMerge::askedFields(task)).none() && !change.myLinks
+            && !change.myResources)
             continue;
-        change.words = placeWords(theirParent, i, summaryThen, summaryNow);
+        change.theirWords = placeWords(theirParent, i, summaryThen, summaryNow);
         if (summaryNow && !summaryThen) {
-            change.keptHere = task;
+            change.myVersion = task;
             for (qsizetype q = pos + 1; q < n && theirs[static_cast<std::size_t>(q)] > theirs[i]; ++q)
                 if (theirs[static_cast<std::size_t>(q)] != base[static_cast<std::size_t>(q)])
-                    change.levelsHere.emplace_back(q, mine[static_cast<std::size_t>(q)]);
+                    change.myLevels.emplace_back(q, mine[static_cast<std::size_t>(q)]);
         }
         changes.insert(pos, change);
     }
@@ -146,19 +149,18 @@ QHash<qsizetype, CPlanCommit::OutlineChange> CPlanCommit::takeOtherOutline()
     }
     // A task the other session made a summary that the merged outline leaves a plain task (this
     // session moved the tasks under it elsewhere) is this session's version of it, should it stay so.
-    m_summariesUndone.clear();
     for (qsizetype pos = 0; pos < n; ++pos) {
         const bool merged = pos + 1 < n && m_list.at(pos + 1).m_nLevel > m_list.at(pos).m_nLevel;
         if (!isNewTask(m_list.at(pos)) && isSummary(theirs, pos) && !isSummary(base, pos) && !merged
             && !changes.contains(pos))
-            m_summariesUndone.emplace_back(pos, m_list.at(pos));
+            m_theirSummariesLeftPlain.emplace_back(pos, m_list.at(pos));
     }
     // Which task is a summary follows the merged outline; a summary has no owner, links or resources.
     markSummaries(m_list);
     return changes;
 }
 
-void CPlanCommit::undoSummaryHere(qsizetype pos)
+void OutlineMerge::undoMySummary(qsizetype pos)
 {
     const int level = m_list.at(pos).m_nLevel;
     for (qsizetype q = pos + 1; q < m_list.count() && m_list.at(q).m_nLevel > level; ++q) {
@@ -190,14 +192,14 @@ void CPlanCommit::undoSummaryHere(qsizetype pos)
     const CTaskList::TaskEdit edit = m_list.edit(pos);
     edit->m_preds = TaskPredecessors();
     edit->m_loadedPredReports = {};
-    if (m_serverPlan.assignmentsRead()) {
-        edit->m_assignments = serverAssignmentsOf(*edit);
+    if (m_theirs.assignmentsRead()) {
+        edit->m_assignments = theirResourcesOf(m_theirs, *edit);
         edit->m_loadedAssignments = edit->m_assignments;
     }
 }
 
-void CPlanCommit::undoSummaryThere(
-    qsizetype pos, const CTaskRecord& kept, const std::vector<std::pair<qsizetype, int>>& levels)
+void OutlineMerge::undoTheirSummary(
+    qsizetype pos, const CTaskRecord& mine, const std::vector<std::pair<qsizetype, int>>& levels)
 {
     for (const auto& [q, level] : levels)
         m_list.edit(q)->m_nLevel = level;
@@ -206,7 +208,7 @@ void CPlanCommit::undoSummaryThere(
         return; // still a summary in the merged outline: it keeps nothing of a plain task
     const int reportNo = m_list.at(pos).m_nReportNo;
     const int taskNo = m_list.at(pos).m_nTaskNo;
-    const auto serverLinksOf = [this](int r) { return m_serverPlan.predecessorsOf(r); };
+    const auto serverLinksOf = [this](int r) { return m_theirs.predecessorsOf(r); };
     // The links to the task that the other session dropped when it made it a summary: this session's
     // to write again.
     for (qsizetype q = 0; q < m_list.count(); ++q) {
@@ -224,16 +226,16 @@ void CPlanCommit::undoSummaryThere(
     // Its own span, cost, owner, links and resources as this session holds them, over the server's
     // summary's.
     const CTaskList::TaskEdit edit = m_list.edit(pos);
-    edit->m_strPlannedDays = kept.m_strPlannedDays;
-    edit->m_tPlannedStart = kept.m_tPlannedStart;
-    edit->m_tPlannedEnd = kept.m_tPlannedEnd;
-    edit->m_strCost = kept.m_strCost;
-    edit->m_strOwner = kept.m_strOwner;
-    edit->m_preds = kept.m_preds;
+    edit->m_strPlannedDays = mine.m_strPlannedDays;
+    edit->m_tPlannedStart = mine.m_tPlannedStart;
+    edit->m_tPlannedEnd = mine.m_tPlannedEnd;
+    edit->m_strCost = mine.m_strCost;
+    edit->m_strOwner = mine.m_strOwner;
+    edit->m_preds = mine.m_preds;
     edit->m_loadedPredReports = serverLinksOf(reportNo);
-    edit->m_assignments = kept.m_assignments;
-    if (m_serverPlan.assignmentsRead())
-        edit->m_loadedAssignments = m_serverPlan.assignmentsOf(reportNo);
+    edit->m_assignments = mine.m_assignments;
+    if (m_theirs.assignmentsRead())
+        edit->m_loadedAssignments = m_theirs.assignmentsOf(reportNo);
 }
 
 } // namespace dravik

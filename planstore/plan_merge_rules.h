@@ -11,11 +11,11 @@
 
 namespace dravik {
 class CTaskListHelper;
+class ServerPlan;
 } // namespace dravik
 
-// What the save's sources share: CPlanCommit's reading and writing (plan_commit.cpp), its merge of tasks
-// and fields (plan_commit_merge.cpp) and its merge of the outline (plan_commit_outline.cpp).
-namespace dravik::plan_commit_detail {
+// The small rules that the merge of a plan (tasks, fields, outline) and the save's writes share.
+namespace dravik::plan_merge_rules {
 
 // Whether the report number is a task's record (not one of the project's reserved records).
 bool isTaskReport(int reportNo);
@@ -41,4 +41,7 @@ bool samePredecessors(const PredecessorReports& a, const PredecessorReports& b);
 // resources, as a load gives them.
 void ownedBy(std::vector<TaskResourceAssignment>& list, const QString& owner);
 
-} // namespace dravik::plan_commit_detail
+// The resources the server holds of a stored task, as a load would give them to it.
+std::vector<TaskResourceAssignment> theirResourcesOf(const ServerPlan& theirs, const CTaskRecord& task);
+
+} // namespace dravik::plan_merge_rules

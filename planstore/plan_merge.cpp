@@ -1,0 +1,746 @@
+#include "planstore/plan_merge.h"
+
+#include "core/model/open_project.h"
+#include "core/model/resource_cost.h"
+#include "core/model/schedule_upkeep.h"
+#include "core/model/task_list_helper.h"
+#include "core/model/work_calendar.h"
+#include "core/session.h"
+#include "core/text/tagged_text.h"
+#include "planstore/deleted_there.h"
+#include "planstore/outline_fit.h"
+#include "planstore/plan_loader.h"
+#include "planstore/plan_merge_rules.h"
+#include "planstore/plan_server.h"
+#include "planstore/relation_merge.h"
+#include "planstore/server_plan.h"
+#include "planstore/task_fields.h"
+#include "planstore/task_merge.h"
+#include "planstore/task_records.h"
+#include "planstore/task_saved_fields.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace dravik {
+
+using namespace plan_merge_rules;
+
+namespace {
+
+// The fields that place a task in time.
+SavedFieldSet scheduleFields()
+{
+    SavedFieldSet fields;
+    for (SavedField f : { SavedField::PlannedDays, SavedField::PlannedStart, SavedField::PlannedEnd })
+        fields.set(indexOf(f));
+    return fields;
+}
+
+// Whether the question asks about the task itself (its fields, links, resources or place), not only
+// about some of its resources.
+bool askedOfTask(const PlanConflict& c)
+{
+    return c.fields.any() || c.myLinksChanged || c.myResourcesChanged || !c.myPlace.isEmpty();
+}
+
+} // namespace
+
+PlanMerge::PlanMerge(COpenProject& project, const Session& session, PlanServer& server, const ServerPlan& theirs)
+    : m_project(project)
+    , m_session(session)
+    , m_server(server)
+    , m_theirs(theirs)
+    , m_list(project.taskList())
+    , m_outline(m_list, theirs, session.userRole, session.userId)
+{
+}
+
+PlanMerge::~PlanMerge() = default;
+
+const QList<PlanConflict>& PlanMerge::compare()
+{
+    m_conflicts.clear();
+    m_inPlan.clear();
+    m_rollUp.clear();
+    m_datesTaken.clear();
+    m_goneInTheirs.clear();
+    m_recostAt.clear();
+    noteScheduledHere();
+    const QHash<qsizetype, OutlineMerge::Change> outline = m_outline.takeTheirs();
+    if (m_outline.theyMoved())
+        m_theySaved = m_outlineTaken = true;
+    DeletedThere deletedThere(m_list);
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (isNewTask(task))
+            continue;
+        m_inPlan.insert(task.m_nReportNo);
+        if (!samePredecessors(m_theirs.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports))
+            m_theySaved = true;
+        if (m_theirs.findRecord(task.m_nReportNo))
+            compareChanged(pos, outline);
+        else if (m_theirs.recordsRead() && isTaskReport(task.m_nReportNo))
+            compareDeletedInTheirs(pos, deletedThere);
+    }
+    compareMyDeletes();
+    // Records another session inserted: the plan shows them once the save is done.
+    for (const TaskListRecord& r : m_theirs.records())
+        if (isTaskReport(r.reportNo) && !m_inPlan.contains(r.reportNo)
+            && !m_project.deletedReports().contains(r.reportNo))
+            m_reloadAfter = m_theySaved = true;
+    nameTheirDeletes(deletedThere);
+    return m_conflicts;
+}
+
+void PlanMerge::noteScheduledHere()
+{
+    m_scheduledHere.assign(static_cast<std::size_t>(m_list.count()), false);
+    const CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
+        m_scheduledHere[static_cast<std::size_t>(pos)] = upkeep.followsPredecessors(pos);
+}
+
+SavedFieldSet PlanMerge::myChanges(const CTaskRecord& task, qsizetype pos) const
+{
+    SavedFieldSet fields = CTaskMerge::changedInMine(task);
+    if (pos < qsizetype(m_scheduledHere.size()) && m_scheduledHere[static_cast<std::size_t>(pos)])
+        fields.reset(indexOf(SavedField::PlannedStart)).reset(indexOf(SavedField::PlannedEnd));
+    return fields;
+}
+
+void PlanMerge::takesDates(qsizetype pos, SavedFieldSet fields)
+{
+    if (!m_list.at(pos).m_bSummary && (fields & scheduleFields()).any())
+        m_datesTaken.push_back(pos);
+}
+
+void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedThere& deletedThere)
+{
+    // Deleted by another session since: what this session changed of it is asked about, a task it left
+    // alone goes.
+    const CTaskRecord& task = m_list.at(pos);
+    const CTaskListHelper helper(m_list);
+    const SavedFieldSet mine = myChanges(task, pos) & CTaskMerge::askedFields(task);
+    const bool myLinks = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
+    const bool myResources = !RelationMerge::sameChoices(task.m_assignments, task.m_loadedAssignments);
+    m_theySaved = true;
+    // Brought back at the user's word already, at an earlier read of this save.
+    if (m_restored.contains(task.m_nReportNo))
+        return;
+    // A link this session made to it is a change too: at No it goes with the task.
+    if (mine.none() && !myLinks && !myResources && !deletedThere.linkedHere(pos)) {
+        m_goneInTheirs.push_back(pos);
+        return;
+    }
+    PlanConflict c;
+    c.kind = PlanConflict::kDeletedInTheirs;
+    c.pos = pos;
+    c.reportNo = task.m_nReportNo;
+    c.fields = mine;
+    c.myTask = task;
+    c.myLinksChanged = myLinks;
+    c.myResourcesChanged = myResources;
+    c.myLinksToIt = deletedThere.linksMadeHere(pos);
+    m_conflicts.append(std::move(c));
+}
+
+void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerge::Change>& outline)
+{
+    const CTaskMerge merge(m_session.userRole, m_session.userId);
+    const CTaskRecord& task = m_list.at(pos);
+    // Before any value is taken: an owner taken from the server brings its resource line along.
+    const bool myResources = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
+    PlanConflict c;
+    c.kind = PlanConflict::kChangedOnBoth;
+    c.pos = pos;
+    c.reportNo = task.m_nReportNo;
+    c.theirRecord = m_theirs.findRecord(task.m_nReportNo);
+    const SavedFieldSet theirs = merge.changedInTheirs(task, *c.theirRecord, c.theirTask);
+    const SavedFieldSet costInputs = CTaskMerge::rolledUpFields();
+    bool theirCost = (theirs & costInputs).any();
+    bool myCost = false;
+    if (theirs.any()) {
+        m_theySaved = true;
+        const SavedFieldSet mine = myChanges(task, pos);
+        myCost = (mine & costInputs).any();
+        const SavedFieldSet differing = savedValuesOf(task).differing(savedValuesOf(c.theirTask));
+        // What only the other session changed is the plan's now, and so is what both changed alike;
+        // neither is written back. A field both changed to two values is asked about.
+        const SavedFieldSet taken
+            = (theirs & ~mine) | (theirs & mine & ~differing) | (theirs & taskFieldsOf(TaskFieldKind::Tracked));
+        c.fields = mine & theirs & differing & CTaskMerge::askedFields(task);
+        if ((taken & CTaskMerge::rolledUpFields()).any())
+            m_rollUp.push_back(pos);
+        takesDates(pos, taken);
+        const CTaskList::TaskEdit edit = m_list.edit(pos);
+        CTaskMerge::take(*edit, c.theirTask, taken);
+        // Both sides moved a field nobody is asked about (a summary's rolled-up dates and cost): what
+        // the plan works out for it is measured against the server's value, not the one loaded, so a
+        // value that comes back to the loaded one is still written over theirs.
+        CTaskMerge::rebase(*edit, c.theirTask, mine & theirs & differing & ~c.fields & ~taken);
+        if (c.fields.none())
+            noteTheirRecord(*edit, c.theirTask, *c.theirRecord);
+    } else {
+        myCost = (CTaskMerge::changedInMine(task) & costInputs).any();
+    }
+    if (const auto moved = outline.constFind(pos); moved != outline.constEnd())
+        compareOutline(c, theirs, *moved);
+    compareResources(c, myResources, myCost, theirCost);
+    const CTaskRecord& now = m_list.at(pos);
+    if (myCost && theirCost && !now.m_bSummary && !now.m_assignments.empty())
+        m_recostAt.push_back(pos);
+    if (askedOfTask(c) || !c.resources.isEmpty())
+        m_conflicts.append(std::move(c));
+}
+
+void PlanMerge::compareOutline(PlanConflict& c, SavedFieldSet theirFields, const OutlineMerge::Change& change)
+{
+    const CTaskRecord& now = m_list.at(c.pos);
+    if (!change.myWords.isEmpty()) {
+        // Both sessions moved the task, to different places; or this session made it a summary, which
+        // cannot keep what the other session changed of it.
+        c.myPlace = change.myWords;
+        c.theirLevel = change.theirLevel;
+        if (change.theirLevel < 0) {
+            c.mySummary = true;
+            c.theirTask = PlanLoader::taskFromRecord(*c.theirRecord, m_session.userRole);
+            c.fields |= change.theirFields;
+            c.myFieldsMoved = (CTaskMerge::changedInMine(now) | droppedBySummary()) & ~CTaskMerge::placeFields();
+            c.theirLinksChanged = change.theirLinks;
+            c.theirResourcesChanged = change.theirResources;
+        } else {
+            c.theirPlace = change.theirWords;
+        }
+        return;
+    }
+    // Another session moved the task in the outline, this one changed it: asked about, with all that
+    // this session changed of it.
+    if (theirFields.none()) {
+        c.theirTask = PlanLoader::taskFromRecord(*c.theirRecord, m_session.userRole);
+        c.theirTask.m_bSummary = now.m_bSummary;
+        if (now.m_bSummary)
+            c.theirTask.m_strOwner.clear();
+    }
+    c.fields |= myChanges(now, c.pos) & CTaskMerge::askedFields(now);
+    c.myFieldsMoved = myChanges(now, c.pos) & ~CTaskMerge::placeFields();
+    c.theirPlace = change.theirWords;
+    c.myLinksChanged = change.myLinks;
+    c.myResourcesChanged = change.myResources;
+    c.myVersion = change.myVersion;
+    c.myLevels = change.myLevels;
+}
+
+void PlanMerge::compareResources(PlanConflict& c, bool myResources, bool& myCost, bool& theirCost)
+{
+    if (!m_theirs.assignmentsRead())
+        return;
+    const CTaskRecord& now = m_list.at(c.pos);
+    c.theirResources = theirResourcesOf(m_theirs, now);
+    if (RelationMerge::alike(c.theirResources, now.m_loadedAssignments))
+        return;
+    m_theySaved = true;
+    theirCost = true;
+    myCost = myCost || myResources;
+    const std::vector<TaskResourceAssignment>& mine = myResources ? now.m_assignments : now.m_loadedAssignments;
+    c.resources = RelationMerge::assignmentConflicts(now.m_loadedAssignments, mine, c.theirResources);
+    if (!c.resources.isEmpty())
+        return;
+    std::vector<TaskResourceAssignment> merged
+        = RelationMerge::assignments(now.m_loadedAssignments, mine, c.theirResources, false);
+    ownedBy(merged, now.m_strOwner);
+    const CTaskList::TaskEdit edit = m_list.edit(c.pos);
+    edit->m_assignments = std::move(merged);
+    // What the server holds is as loaded now: only this session's changes stay its own.
+    edit->m_loadedAssignments = c.theirResources;
+}
+
+void PlanMerge::compareMyDeletes()
+{
+    const CTaskMerge merge(m_session.userRole, m_session.userId);
+    for (int reportNo : m_project.deletedReports()) {
+        const TaskListRecord* theirRecord = isTaskReport(reportNo) ? m_theirs.findRecord(reportNo) : nullptr;
+        const auto had = m_project.deletedTasks().constFind(reportNo);
+        if (!theirRecord || had == m_project.deletedTasks().constEnd())
+            continue;
+        const std::size_t theirPrint = recordPrint(*theirRecord, m_session.userRole);
+        if (theirPrint != had->m_nServerPrint)
+            m_theySaved = true;
+        if (had->m_nServerPrint == 0 || theirPrint == had->m_nServerPrint)
+            continue;
+        PlanConflict c;
+        c.kind = PlanConflict::kDeletedInMine;
+        c.reportNo = reportNo;
+        c.theirRecord = theirRecord;
+        c.myTask = *had;
+        const SavedFieldSet theirs = merge.changedInTheirs(*had, *theirRecord, c.theirTask);
+        if (theirs.any() && onlyScheduledInTheirs(*had, c.theirTask, theirs))
+            continue;
+        c.fields = theirs & CTaskMerge::askedFields(*had);
+        if (c.fields.none())
+            c.theirTask = PlanLoader::taskFromRecord(*theirRecord, m_session.userRole);
+        m_conflicts.append(std::move(c));
+    }
+}
+
+void PlanMerge::nameTheirDeletes(DeletedThere& deletedThere)
+{
+    if (std::none_of(m_conflicts.begin(), m_conflicts.end(),
+            [](const PlanConflict& c) { return c.kind == PlanConflict::kDeletedInTheirs; }))
+        return;
+    QList<TaskListRecord> deleted;
+    int count = 0;
+    if (m_server.ListDeletedRecords(deleted, count))
+        deletedThere.setDeletedRecords(deleted);
+    for (PlanConflict& c : m_conflicts)
+        if (c.kind == PlanConflict::kDeletedInTheirs) {
+            c.deletedBy = deletedThere.deletedBy(c.reportNo);
+            c.consequences = deletedThere.consequences(c.pos, m_goneInTheirs);
+        }
+}
+
+void PlanMerge::settle(bool keepMine)
+{
+    for (const PlanConflict& c : m_conflicts) {
+        switch (c.kind) {
+        case PlanConflict::kChangedOnBoth:
+            settleChanged(c, keepMine);
+            break;
+        case PlanConflict::kDeletedInTheirs:
+            settleDeletedInTheirs(c, keepMine);
+            break;
+        case PlanConflict::kDeletedInMine:
+            settleDeletedInMine(c, keepMine);
+            break;
+        }
+    }
+    settleSummaries(keepMine);
+    takeTheirLinks();
+    reschedule();
+    takeTheirInsertsAndDeletes();
+    keepPlanNumbers();
+}
+
+void PlanMerge::settleChanged(const PlanConflict& c, bool keepMine)
+{
+    const CTaskList::TaskEdit edit = m_list.edit(c.pos);
+    if (askedOfTask(c)) {
+        // Either way the task's successors follow the dates it keeps.
+        takesDates(c.pos, c.fields);
+        if (!keepMine && c.theirLevel >= 0) {
+            edit->m_nLevel = c.theirLevel;
+            edit->m_loadedFields.setNumber(SavedField::Level, c.theirLevel);
+        }
+        if (keepMine) {
+            // What was answered is measured from the server's values it was asked against: the merge
+            // after the answer asks only about what the server changed since.
+            CTaskMerge::rebase(*edit, c.theirTask, c.fields);
+            if (c.theirLevel >= 0)
+                edit->m_loadedFields.setNumber(SavedField::Level, c.theirLevel);
+        } else {
+            CTaskMerge::take(*edit, c.theirTask, c.fields | c.myFieldsMoved);
+            if ((c.fields & CTaskMerge::rolledUpFields()).any())
+                m_rollUp.push_back(c.pos);
+            // The server's links and resources of a task moved in the outline, too.
+            if (c.myLinksChanged)
+                edit->m_loadedPredReports = reportsOf(CTaskListHelper(m_list), edit->m_preds);
+            if (c.myResourcesChanged && m_theirs.assignmentsRead()) {
+                edit->m_assignments = theirResourcesOf(m_theirs, *edit);
+                edit->m_loadedAssignments = edit->m_assignments;
+            }
+        }
+        noteTheirRecord(*edit, c.theirTask, *c.theirRecord);
+    }
+    if (!c.resources.isEmpty()) {
+        std::vector<TaskResourceAssignment> merged
+            = RelationMerge::assignments(edit->m_loadedAssignments, edit->m_assignments, c.theirResources, keepMine);
+        ownedBy(merged, edit->m_strOwner);
+        edit->m_assignments = std::move(merged);
+        edit->m_loadedAssignments = c.theirResources;
+    }
+    // A summary this session made keeps no resources, whatever the other session gave it.
+    if (keepMine && c.mySummary)
+        edit->m_assignments.clear();
+}
+
+void PlanMerge::settleDeletedInTheirs(const PlanConflict& c, bool keepMine)
+{
+    if (!keepMine) {
+        m_goneInTheirs.push_back(c.pos);
+        return;
+    }
+    m_restored.insert(c.reportNo);
+    // The deletion took its lines off the assignment record: the resources it comes back with are this
+    // session's to write.
+    if (m_theirs.assignmentsRead())
+        m_list.edit(c.pos)->m_loadedAssignments = m_theirs.assignmentsOf(c.reportNo);
+}
+
+void PlanMerge::settleDeletedInMine(const PlanConflict& c, bool keepMine)
+{
+    if (!keepMine) {
+        m_project.deletedReports().removeAll(c.reportNo);
+        m_project.deletedTasks().remove(c.reportNo);
+        m_reloadAfter = true;
+    } else if (const auto had = m_project.deletedTasks().find(c.reportNo); had != m_project.deletedTasks().end()) {
+        // Deleted over the version asked about: only a later change there is asked about again.
+        had->m_nServerPrint = recordPrint(*c.theirRecord, m_session.userRole);
+    }
+}
+
+void PlanMerge::settleSummaries(bool keepMine)
+{
+    // The levels answered, and the summaries the answers undo: this session's that take the server's
+    // version, the other session's that take this one's.
+    bool relevel = false;
+    std::vector<qsizetype> undoMine;
+    std::vector<const PlanConflict*> undoTheirs;
+    for (const PlanConflict& c : m_conflicts) {
+        if (c.kind != PlanConflict::kChangedOnBoth || !askedOfTask(c))
+            continue;
+        relevel = relevel || (!keepMine && c.theirLevel >= 0);
+        if (!keepMine && c.mySummary)
+            undoMine.push_back(c.pos);
+        if (keepMine && c.myVersion)
+            undoTheirs.push_back(&c);
+    }
+    for (qsizetype pos : undoMine) {
+        m_outline.undoMySummary(pos);
+        takesDates(pos, scheduleFields());
+    }
+    for (const PlanConflict* c : undoTheirs) {
+        m_outline.undoTheirSummary(c->pos, *c->myVersion, c->myLevels);
+        takesDates(c->pos, scheduleFields());
+    }
+    if (relevel && undoMine.empty())
+        markSummaries(m_list);
+    for (const auto& [pos, mine] : m_outline.theirSummariesLeftPlain())
+        if (!m_list.at(pos).m_bSummary) {
+            m_outline.undoTheirSummary(pos, mine, {});
+            takesDates(pos, scheduleFields());
+        }
+    if (relevel || !undoMine.empty())
+        m_outlineTaken = true;
+}
+
+void PlanMerge::reschedule()
+{
+    // Dates taken from another session were worked out on the calendar it held: on the one the server
+    // holds now, the whole plan is computed again when this plan's differs, else the tasks taken.
+    const bool calendarTaken = m_theySaved && takeTheirCalendar();
+    if (!m_datesTaken.empty()) {
+        CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        if (!calendarTaken)
+            for (qsizetype pos : m_datesTaken)
+                upkeep.recomputeTaskDates(pos);
+        upkeep.rescheduleSuccessorsOf(m_datesTaken);
+    }
+    if (!m_rollUp.empty())
+        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpAncestorsOf(m_rollUp);
+    // The merged plan on the calendar the server holds now, and every summary over its children as the
+    // merged outline has them.
+    if (calendarTaken) {
+        // Each task on the server's calendar, and the successors of those that it moves after them.
+        CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        std::vector<qsizetype> moved;
+        for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+            const QDateTime end = m_list.at(pos).m_tPlannedEnd;
+            upkeep.recomputeTaskDates(pos);
+            if (m_list.at(pos).m_tPlannedEnd != end)
+                moved.push_back(pos);
+        }
+        upkeep.rescheduleSuccessorsOf(moved);
+        upkeep.rollUpSummaries();
+    } else if (m_outlineTaken || !m_restored.isEmpty()) {
+        // A task brought back counts in its summaries again, which took the server's roll-up without it.
+        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    }
+    // Priced once every merged date is worked out: a task's cost follows its days, and a task whose
+    // dates came from the other session and duration from this one has its end only now.
+    if (!m_recostAt.empty()) {
+        recost(m_recostAt);
+        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    }
+}
+
+void PlanMerge::takeTheirInsertsAndDeletes()
+{
+    // Last, as they move the positions above.
+    std::sort(m_goneInTheirs.begin(), m_goneInTheirs.end(), std::greater<>());
+    for (qsizetype pos : m_goneInTheirs)
+        m_list.removeAt(pos);
+    if (!m_goneInTheirs.empty())
+        m_reloadAfter = true;
+    takeTheirInserts(!m_goneInTheirs.empty());
+    // A task brought back, or added here, under a summary the other session deleted lies under the task
+    // above it instead, so that each summary spans and adds up its own children.
+    bool reshaped = !OutlineFit::fit(m_list).empty();
+    if (reshaped || !m_restored.isEmpty())
+        markSummaries(m_list);
+    // A summary brought back without any of its sub-tasks is a task of its own, and as a summary it had
+    // no resources: it costs nothing.
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (m_restored.contains(task.m_nReportNo) && !task.m_bSummary && task.m_assignments.empty()
+            && task.m_loadedFields.number(SavedField::Summary) == 1 && task.m_strCost != QLatin1String("0.000")) {
+            m_list.edit(pos)->m_strCost = QStringLiteral("0.000");
+            reshaped = true;
+        }
+    }
+    if (reshaped) {
+        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+        m_reloadAfter = true;
+    }
+}
+
+void PlanMerge::keepPlanNumbers()
+{
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        const TaskListRecord* theirRecord = isNewTask(task) ? nullptr : m_theirs.findRecord(task.m_nReportNo);
+        if (!theirRecord || !task.m_loadedFields.known(SavedField::TaskNumber)
+            || task.m_loadedFields.number(SavedField::TaskNumber) != task.m_nTaskNo)
+            continue;
+        if (const int theirs = TaggedText::toInt(theirRecord->taskNumber); theirs != task.m_nTaskNo) {
+            m_list.edit(pos)->m_loadedFields.setNumber(SavedField::TaskNumber, theirs);
+            m_reloadAfter = true;
+        }
+    }
+}
+
+bool PlanMerge::onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord& theirTask, SavedFieldSet theirs) const
+{
+    const PredecessorReports preds = m_theirs.predecessorsOf(had.m_nReportNo);
+    if (!samePredecessors(preds, had.m_loadedPredReports) || !m_theirs.assignmentsRead()
+        || !RelationMerge::sameChoices(theirResourcesOf(m_theirs, had), had.m_loadedAssignments))
+        return false;
+    // A priced cost follows its dates; its dates follow its predecessors where the server's schedule
+    // put it after them.
+    if (!had.m_loadedAssignments.empty())
+        theirs.reset(indexOf(SavedField::Cost));
+    QDateTime latest;
+    bool found = false;
+    for (int reportNo : preds)
+        if (const TaskListRecord* pred = reportNo != 0 ? m_theirs.findRecord(reportNo) : nullptr) {
+            const QDateTime end = PlanLoader::taskFromRecord(*pred, m_session.userRole).m_tPlannedEnd;
+            if (!found || (end.isValid() && (!latest.isValid() || end > latest)))
+                latest = end;
+            found = true;
+        }
+    if (found && CScheduleUpkeep(m_list, m_project.workCalendar()).followsFrom(theirTask, latest))
+        theirs.reset(indexOf(SavedField::PlannedStart)).reset(indexOf(SavedField::PlannedEnd));
+    return theirs.none();
+}
+
+void PlanMerge::takeTheirLinks()
+{
+    CTaskListHelper helper(m_list);
+    QHash<int, qsizetype> positionOf;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
+        if (isTaskReport(m_list.at(pos).m_nReportNo) && !positionOf.contains(m_list.at(pos).m_nReportNo))
+            positionOf.insert(m_list.at(pos).m_nReportNo, pos);
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (isNewTask(task))
+            continue;
+        const PredecessorReports theirs = m_theirs.predecessorsOf(task.m_nReportNo);
+        const PredecessorReports mine = reportsOf(helper, task.m_preds);
+        // A task brought back at the user's word keeps its links as this session holds them, and so
+        // does every link to it: the deletion took them off the server, not another session's edit. Its
+        // links count as this session's from now on, for the save's writer too.
+        PredecessorReports base = task.m_loadedPredReports;
+        if (m_restored.contains(task.m_nReportNo))
+            base = theirs;
+        else
+            std::replace_if(
+                base.begin(), base.end(), [this](int r) { return m_restored.contains(r); }, 0);
+        if (base != task.m_loadedPredReports)
+            m_list.edit(pos)->m_loadedPredReports = base;
+        if (samePredecessors(theirs, base) && !task.m_bSummary)
+            continue;
+        std::vector<int> dropped;
+        const PredecessorReports merged = task.m_bSummary ? PredecessorReports{}
+                                                          : RelationMerge::predecessors(base, mine, theirs, &dropped,
+                                                              [&positionOf](int r) { return positionOf.value(r, -1); });
+        noteDroppedLinks(task.m_nReportNo, dropped);
+        // A link to a task this plan does not hold yet is left to the save, which keeps it.
+        if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })
+            || std::any_of(theirs.begin(), theirs.end(), [&](int r) { return r != 0 && !positionOf.contains(r); }))
+            continue;
+        TaskPredecessors shown;
+        int slot = 0;
+        for (int r : merged) {
+            if (r == 0 || r == task.m_nReportNo || slot >= TaskPredecessors::kSlots)
+                continue;
+            const CTaskRecord& predecessor = m_list.at(positionOf.value(r));
+            if (predecessor.m_bSummary)
+                continue;
+            shown.taskNo[static_cast<std::size_t>(slot)] = predecessor.m_nTaskNo;
+            shown.setName(slot, predecessor.m_strName);
+            ++slot;
+        }
+        if (samePredecessors(reportsOf(helper, shown), mine) && samePredecessors(task.m_loadedPredReports, theirs))
+            continue;
+        const CTaskList::TaskEdit edit = m_list.edit(pos);
+        edit->m_preds = shown;
+        // What the server holds is as loaded now: only this session's changes stay its own.
+        edit->m_loadedPredReports = theirs;
+    }
+}
+
+bool PlanMerge::takeTheirCalendar()
+{
+    CWorkCalendar theirs;
+    if (!m_server.readCalendar(theirs, m_session))
+        return false;
+    if (theirs == m_project.workCalendar())
+        return false;
+    m_project.workCalendar() = theirs;
+    m_calendarTaken = true;
+    return true;
+}
+
+void PlanMerge::recost(const std::vector<qsizetype>& positions)
+{
+    if (positions.empty())
+        return;
+    const std::optional<QList<ResourceRateRecord>> rates = m_server.readResourceRates();
+    if (!rates)
+        return;
+    CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+    upkeep.recostTasks(positions, ResourceCosts(*rates, m_list, m_project.workCalendar()));
+}
+
+void PlanMerge::takeTheirInserts(bool renumber)
+{
+    QList<TaskListRecord> order = m_theirs.records();
+    SortTaskRecordsById(order);
+    QHash<int, qsizetype> mineAt; // report number -> position in this plan
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
+        if (!isNewTask(m_list.at(pos)) && !mineAt.contains(m_list.at(pos).m_nReportNo))
+            mineAt.insert(m_list.at(pos).m_nReportNo, pos);
+    const auto kept = [&](const TaskListRecord& r) {
+        return isTaskReport(r.reportNo) && !m_project.deletedReports().contains(r.reportNo);
+    };
+    if (!renumber && std::none_of(order.begin(), order.end(), [&](const TaskListRecord& r) {
+            return kept(r) && !mineAt.contains(r.reportNo);
+        }))
+        return;
+
+    // This plan's tasks the server does not hold (new ones, ones brought back) follow the stored task
+    // they follow here; the rest take the server's order, with the other session's new tasks in it.
+    QHash<int, std::vector<qsizetype>> following; // report number before them (0: the start) -> positions
+    int anchor = 0;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (!isNewTask(task) && m_theirs.findRecord(task.m_nReportNo)) {
+            anchor = task.m_nReportNo;
+            continue;
+        }
+        following[anchor].push_back(pos);
+    }
+    struct Slot {
+        qsizetype mine; // position in this plan, or -1
+        qsizetype theirs; // index in order, or -1
+    };
+    std::vector<Slot> places;
+    for (qsizetype pos : following.value(0))
+        places.push_back({ pos, -1 });
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const TaskListRecord& r = order.at(i);
+        if (!kept(r))
+            continue;
+        const auto here = mineAt.constFind(r.reportNo);
+        places.push_back(here == mineAt.constEnd() ? Slot{ -1, i } : Slot{ *here, -1 });
+        for (qsizetype pos : following.value(r.reportNo))
+            places.push_back({ pos, -1 });
+    }
+
+    std::vector<CTaskRecord> tasks;
+    tasks.reserve(places.size());
+    QHash<int, int> newNumberOf; // this plan's task number -> its number in the merged plan
+    QHash<int, int> numberOfReport; // report number -> its number in the merged plan
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const int number = static_cast<int>(k) + 1;
+        if (places[k].mine >= 0) {
+            const CTaskRecord& task = m_list.at(places[k].mine);
+            if (!newNumberOf.contains(task.m_nTaskNo))
+                newNumberOf.insert(task.m_nTaskNo, number);
+            tasks.push_back(task);
+        } else {
+            // As a load gives it: its values as loaded, so that only its new number is written.
+            const qsizetype i = places[k].theirs;
+            const TaskListRecord& r = order.at(i);
+            CTaskRecord task = PlanLoader::taskFromRecord(r, m_session.userRole);
+            task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, PlanLoader::normalisedLevel(r.outlineLevel));
+            if (task.m_bSummary)
+                task.m_strOwner.clear();
+            task.m_loadedFields = savedValuesOf(task);
+            task.m_assignments = theirResourcesOf(m_theirs, task);
+            task.m_loadedAssignments = task.m_assignments;
+            if (const PredecessorRecord* link = m_theirs.findLink(r.reportNo))
+                task.m_loadedPredReports = link->predecessors;
+            tasks.push_back(std::move(task));
+        }
+        if (isTaskReport(tasks.back().m_nReportNo))
+            numberOfReport.insert(tasks.back().m_nReportNo, number);
+    }
+    for (std::size_t k = 0; k < tasks.size(); ++k) {
+        CTaskRecord& task = tasks[k];
+        TaskPredecessors preds;
+        int slot = 0;
+        const auto link = [&](int number) {
+            if (number > 0 && slot < TaskPredecessors::kSlots)
+                preds.taskNo[static_cast<std::size_t>(slot++)] = number;
+        };
+        if (places[k].mine >= 0) {
+            for (int n : task.m_preds.taskNo)
+                link(newNumberOf.value(n, 0));
+        } else {
+            PredecessorReports loaded{};
+            std::size_t used = 0;
+            for (int r : task.m_loadedPredReports)
+                if (numberOfReport.contains(r)) {
+                    link(numberOfReport.value(r));
+                    loaded[used++] = r;
+                }
+            task.m_loadedPredReports = loaded;
+        }
+        task.m_preds = preds;
+        task.m_nTaskNo = task.m_nRow = static_cast<int>(k) + 1;
+        task.m_bSummary = k + 1 < tasks.size() && tasks[k + 1].m_nLevel > task.m_nLevel;
+    }
+    for (CTaskRecord& task : tasks)
+        for (int s = 0; s < TaskPredecessors::kSlots; ++s)
+            if (const int n = task.m_preds.taskNo[static_cast<std::size_t>(s)]; n > 0)
+                task.m_preds.setName(s, tasks[static_cast<std::size_t>(n - 1)].m_strName);
+    {
+        const CTaskList::ResetScope reset(m_list);
+        m_list.Clear();
+        m_list.reserve(static_cast<qsizetype>(tasks.size()));
+        for (CTaskRecord& task : tasks)
+            m_list.append(std::move(task));
+    }
+    CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    m_reloadAfter = true;
+}
+
+void PlanMerge::noteTheirRecord(CTaskRecord& task, const CTaskRecord& theirTask, const TaskListRecord& record) const
+{
+    // The record as this plan has seen it: only a later save tells of another change.
+    task.m_nServerPrint = recordPrint(record, m_session.userRole);
+    task.m_strLastSaver = theirTask.m_strLastSaver;
+    task.m_tServerDate2 = theirTask.m_tServerDate2;
+}
+
+void PlanMerge::noteDroppedLinks(int reportNo, const std::vector<int>& dropped)
+{
+    if (dropped.empty())
+        return;
+    std::vector<int>& noted = m_droppedLinks[reportNo];
+    for (int r : dropped)
+        if (std::find(noted.begin(), noted.end(), r) == noted.end())
+            noted.push_back(r);
+}
+
+} // namespace dravik

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "planstore/outline_merge.h"
+#include "planstore/plan_conflict.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <vector>
+
+namespace dravik {
+
+class COpenProject;
+class CTaskList;
+class DeletedThere;
+class PlanServer;
+class ServerPlan;
+class Session;
+
+// The merge of a plan at its save: what this session changed (mine) since it loaded, took or wrote
+// each task, against what another session saved meanwhile (theirs), as the server plan read at the
+// save holds it. Field by field and resource by resource, what only one side changed is kept, and
+// so is what both changed alike; a task deleted there that this plan left alone leaves the plan. The
+// true conflicts (one field or resource changed to two values, a change here to a task deleted there,
+// a delete here of a task changed there, a task moved in the outline on one side and changed, or moved
+// elsewhere, on the other) are returned to be asked about, and settled at the answer. The merged plan
+// is then scheduled, priced and rolled up as it will be stored.
+//
+// One merge serves a whole save: each round of read, compare and settle takes up what the rounds
+// before it decided (the tasks brought back at the user's word, the links that found no slot).
+class PlanMerge {
+public:
+    PlanMerge(COpenProject& project, const Session& session, PlanServer& server, const ServerPlan& theirs);
+    ~PlanMerge();
+    PlanMerge(const PlanMerge&) = delete;
+    PlanMerge& operator=(const PlanMerge&) = delete;
+
+    // Takes into the plan what only the other session changed since the last read, and returns the
+    // conflicts to ask about; settle() follows, whatever the conflicts.
+    const QList<PlanConflict>& compare();
+    // Settles the conflicts of the last compare() at the user's answer (keepMine: write mine over
+    // theirs; no conflicts, no answer), then the links, the schedule, the costs and the outline.
+    void settle(bool keepMine);
+
+    // Tasks deleted on the server that this save brings back, at the user's word.
+    const QSet<int>& restored() const { return m_restored; }
+    // The save met another session's inserts, deletes or renumbering: the plan is read again after it.
+    bool reloadAfter() const { return m_reloadAfter; }
+    // The plan took the server's calendar at this save.
+    bool calendarTaken() const { return m_calendarTaken; }
+    // The links, by report number, that merging this session's and another session's links left
+    // without a slot, for each task by its report number.
+    const QHash<int, std::vector<int>>& droppedLinks() const { return m_droppedLinks; }
+
+private:
+    // Dates this plan's schedule gave a task after its predecessors moved are not this session's own
+    // change: they are worked out again on the merged plan, so they neither win over the other
+    // session's nor are asked about, and a task the other session deleted does not come back for them.
+    void noteScheduledHere();
+    SavedFieldSet myChanges(const CTaskRecord& task, qsizetype pos) const;
+    void compareDeletedInTheirs(qsizetype pos, const DeletedThere& deletedThere);
+    void compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerge::Change>& outline);
+    // Both sides' outline changes of a task this session changed.
+    void compareOutline(PlanConflict& c, SavedFieldSet theirFields, const OutlineMerge::Change& change);
+    // The task's resources, one by one; the owner's follows the owner as settled before.
+    void compareResources(PlanConflict& c, bool myResources, bool& myCost, bool& theirCost);
+    // Tasks this session deleted that another session changed since it last had them.
+    void compareMyDeletes();
+    // Who deleted each task the question names as deleted there, and what hangs on it.
+    void nameTheirDeletes(DeletedThere& deletedThere);
+
+    void settleChanged(const PlanConflict& c, bool keepMine);
+    void settleDeletedInTheirs(const PlanConflict& c, bool keepMine);
+    void settleDeletedInMine(const PlanConflict& c, bool keepMine);
+    // Summaries the answers undid, on either side, and the outline they leave.
+    void settleSummaries(bool keepMine);
+    // Each task's links are this session's changes on the server's links, so that the merged plan is
+    // scheduled as it will be stored; a summary has none and no link names one.
+    void takeTheirLinks();
+    // So that after either answer every successor starts after its predecessors, as the server's
+    // schedule has it where this session moved nothing, on the calendar the server holds now; and every
+    // task whose cost both sessions moved priced again.
+    void reschedule();
+    // The tasks deleted there leave the plan, the other session's inserts come in, and the outline is
+    // closed where the merge left a child without its summary.
+    void takeTheirInsertsAndDeletes();
+    // A task's number is its place in the merged plan: where the other session numbered it otherwise
+    // (a task brought back among tasks it numbered up), the plan's number is written over the server's.
+    void keepPlanNumbers();
+
+    // Where another session inserted tasks (or, with renumber, deleted some), the plan takes them in,
+    // in the server's order, with its own new tasks after the task they follow here, every task
+    // numbered by its place and every summary rolled up.
+    void takeTheirInserts(bool renumber);
+    // Reads the calendar the server holds now; when it differs from the plan's, the plan takes it.
+    bool takeTheirCalendar();
+    // The tasks whose cost both sessions moved (by their dates or resources) are priced again on the
+    // merged resources and dates, with the rates the server holds.
+    void recost(const std::vector<qsizetype>& positions);
+    // Whether all another session changed of a task this session deleted is what its schedule moved:
+    // its dates after the server's predecessors, and its cost and amounts with them.
+    bool onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord& theirTask, SavedFieldSet theirs) const;
+    // The server's record as the task has seen it now.
+    void noteTheirRecord(CTaskRecord& task, const CTaskRecord& theirTask, const TaskListRecord& record) const;
+    void noteDroppedLinks(int reportNo, const std::vector<int>& dropped);
+    // Tasks whose dates or duration came from the server: their successors follow them.
+    void takesDates(qsizetype pos, SavedFieldSet fields);
+
+    COpenProject& m_project;
+    const Session& m_session;
+    PlanServer& m_server;
+    const ServerPlan& m_theirs;
+    CTaskList& m_list;
+    OutlineMerge m_outline;
+
+    // What a round decided on, from its compare() to its settle().
+    QList<PlanConflict> m_conflicts;
+    QSet<int> m_inPlan; // the stored tasks this plan holds
+    std::vector<bool> m_scheduledHere;
+    std::vector<qsizetype> m_rollUp;
+    std::vector<qsizetype> m_datesTaken;
+    std::vector<qsizetype> m_goneInTheirs; // tasks deleted there that this session left alone
+    std::vector<qsizetype> m_recostAt; // tasks whose cost both sides moved, by dates, cost or resources
+
+    // What the rounds of one save decided on.
+    QSet<int> m_restored;
+    QHash<int, std::vector<int>> m_droppedLinks;
+    bool m_reloadAfter = false;
+    bool m_theySaved = false; // another session saved something of the plan since this one had it
+    bool m_outlineTaken = false;
+    bool m_calendarTaken = false;
+};
+
+} // namespace dravik

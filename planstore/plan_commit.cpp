@@ -360,51 +360,14 @@ bool CPlanCommit::confirmStorableTexts()
 
 bool CPlanCommit::readServerPlan()
 {
-    QList<TaskListRecord> records;
-    int count = 0;
-    if (!m_server.ListReports(records, count)) {
-        // The call has told the user who holds a locked project; anything else is said here.
-        if (count != kProjectLocked)
-            showMessage(QStringLiteral("The plan could not be saved.\nCould not get data from the server '%1', error "
-                                       "returned is '%2'")
-                            .arg(m_session.serverHost)
-                            .arg(count),
-                PromptIcon::Warning);
-        return false;
-    }
-    if (!FilterTaskRecords(records))
-        records.clear();
-    setServerRecords(std::move(records));
-    m_serverPlan.setRecordsRead(true);
-
-    // The links and the resources as the server holds them now, so that what another session did
-    // to them stays.
-    QList<PredecessorRecord> links;
-    int linkCount = 0;
-    if (!m_server.GetPredecessorList(links, linkCount, false)) {
-        if (linkCount != kProjectLocked)
-            showMessage(QStringLiteral("The plan could not be saved.\nCould not get the predecessor links from the "
-                                       "server '%1', error returned is '%2'")
-                            .arg(m_session.serverHost)
-                            .arg(linkCount),
-                PromptIcon::Warning);
-        return false;
-    }
-    m_serverPlan.setLinks(std::move(links));
-
-    int result = kServerOk;
-    QList<AssignmentEntry> assignments = m_server.GetResourceAssignments(&result);
-    if (CServerError::isNoConnection(result)) {
-        showMessage(QStringLiteral("The plan could not be saved.\nCould not get the resource assignments from the "
-                                   "server '%1', error returned is '%2'")
-                        .arg(m_session.serverHost)
-                        .arg(result),
+    const std::optional<ServerPlan::ReadFailure> failed = m_serverPlan.read(m_server);
+    if (failed && !failed->told)
+        showMessage(QStringLiteral("The plan could not be saved.\nCould not get %1 from the server '%2', error "
+                                   "returned is '%3'")
+                        .arg(failed->what, m_session.serverHost)
+                        .arg(failed->code),
             PromptIcon::Warning);
-        return false;
-    }
-    // A record the server refused is no list of assignments: this plan's own are written as they are.
-    m_serverPlan.setAssignments(std::move(assignments), result == kServerOk);
-    return true;
+    return !failed;
 }
 
 CPlanCommit::Outcome CPlanCommit::refusedByLock()

@@ -30,12 +30,13 @@ class PlanServer;
 class PlanUpdateLock;
 
 // Writes the plan held in a task list back to the server, one synchronous server call after the
-// other: the new tasks in one import (one by one when the import fails), of each stored task only
-// what this session changed since it loaded or last wrote it (its record, owner, reviewer and
-// reminder), after taking in what other sessions saved meanwhile, the resource
-// assignments, the project information when it was modified, the predecessor links and the
-// deletions queued in the session. Once a baseline exists it also collects what changed for the
-// risk log.
+// other. Under the project's update lock it reads the server's plan (ServerPlan), merges this
+// session's changes with what other sessions saved meanwhile (PlanMerge), lets the lock go to ask
+// about the true conflicts and reads and merges again after the answer; then it writes the new tasks
+// in one import (one by one when the import fails), of each stored task only what this session
+// changed, the resource assignments, the predecessor links, the deletions queued in the session and
+// the project information when it was modified. Once a baseline exists it also collects what changed
+// for the risk log.
 //
 // Every failed call is noted and told to the user once at the end; only a commit that saved
 // everything counts as saved, so the plan stays modified and the next save tries again.

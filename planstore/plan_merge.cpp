@@ -7,7 +7,7 @@
 #include "core/model/work_calendar.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
-#include "planstore/deleted_there.h"
+#include "planstore/deleted_in_theirs.h"
 #include "planstore/outline_fit.h"
 #include "planstore/plan_loader.h"
 #include "planstore/plan_merge_rules.h"
@@ -66,11 +66,11 @@ const QList<PlanConflict>& PlanMerge::compare()
     m_datesTaken.clear();
     m_goneInTheirs.clear();
     m_recostAt.clear();
-    noteScheduledHere();
+    noteScheduledInMine();
     const QHash<qsizetype, OutlineMerge::Change> outline = m_outline.takeTheirs();
     if (m_outline.theyMoved())
         m_theySaved = m_outlineTaken = true;
-    DeletedThere deletedThere(m_list);
+    DeletedInTheirs deletedInTheirs(m_list);
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         if (isNewTask(task))
@@ -81,7 +81,7 @@ const QList<PlanConflict>& PlanMerge::compare()
         if (m_theirs.findRecord(task.m_nReportNo))
             compareChanged(pos, outline);
         else if (m_theirs.recordsRead() && isTaskReport(task.m_nReportNo))
-            compareDeletedInTheirs(pos, deletedThere);
+            compareDeletedInTheirs(pos, deletedInTheirs);
     }
     compareMyDeletes();
     // Records another session inserted: the plan shows them once the save is done.
@@ -89,22 +89,22 @@ const QList<PlanConflict>& PlanMerge::compare()
         if (isTaskReport(r.reportNo) && !m_inPlan.contains(r.reportNo)
             && !m_project.deletedReports().contains(r.reportNo))
             m_reloadAfter = m_theySaved = true;
-    nameTheirDeletes(deletedThere);
+    nameTheirDeletes(deletedInTheirs);
     return m_conflicts;
 }
 
-void PlanMerge::noteScheduledHere()
+void PlanMerge::noteScheduledInMine()
 {
-    m_scheduledHere.assign(static_cast<std::size_t>(m_list.count()), false);
+    m_scheduledInMine.assign(static_cast<std::size_t>(m_list.count()), false);
     const CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
     for (qsizetype pos = 0; pos < m_list.count(); ++pos)
-        m_scheduledHere[static_cast<std::size_t>(pos)] = upkeep.followsPredecessors(pos);
+        m_scheduledInMine[static_cast<std::size_t>(pos)] = upkeep.followsPredecessors(pos);
 }
 
 SavedFieldSet PlanMerge::myChanges(const CTaskRecord& task, qsizetype pos) const
 {
     SavedFieldSet fields = CTaskMerge::changedInMine(task);
-    if (pos < qsizetype(m_scheduledHere.size()) && m_scheduledHere[static_cast<std::size_t>(pos)])
+    if (pos < qsizetype(m_scheduledInMine.size()) && m_scheduledInMine[static_cast<std::size_t>(pos)])
         fields.reset(indexOf(SavedField::PlannedStart)).reset(indexOf(SavedField::PlannedEnd));
     return fields;
 }
@@ -115,7 +115,7 @@ void PlanMerge::takesDates(qsizetype pos, SavedFieldSet fields)
         m_datesTaken.push_back(pos);
 }
 
-void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedThere& deletedThere)
+void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedInTheirs& deletedInTheirs)
 {
     // Deleted by another session since: what this session changed of it is asked about, a task it left
     // alone goes.
@@ -129,7 +129,7 @@ void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedThere& delete
     if (m_restored.contains(task.m_nReportNo))
         return;
     // A link this session made to it is a change too: at No it goes with the task.
-    if (mine.none() && !myLinks && !myResources && !deletedThere.linkedHere(pos)) {
+    if (mine.none() && !myLinks && !myResources && !deletedInTheirs.linkedInMine(pos)) {
         m_goneInTheirs.push_back(pos);
         return;
     }
@@ -141,7 +141,7 @@ void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedThere& delete
     c.myTask = task;
     c.myLinksChanged = myLinks;
     c.myResourcesChanged = myResources;
-    c.myLinksToIt = deletedThere.linksMadeHere(pos);
+    c.myLinksToIt = deletedInTheirs.linksMadeInMine(pos);
     m_conflicts.append(std::move(c));
 }
 
@@ -283,7 +283,7 @@ void PlanMerge::compareMyDeletes()
     }
 }
 
-void PlanMerge::nameTheirDeletes(DeletedThere& deletedThere)
+void PlanMerge::nameTheirDeletes(DeletedInTheirs& deletedInTheirs)
 {
     if (std::none_of(m_conflicts.begin(), m_conflicts.end(),
             [](const PlanConflict& c) { return c.kind == PlanConflict::kDeletedInTheirs; }))
@@ -291,11 +291,11 @@ void PlanMerge::nameTheirDeletes(DeletedThere& deletedThere)
     QList<TaskListRecord> deleted;
     int count = 0;
     if (m_server.ListDeletedRecords(deleted, count))
-        deletedThere.setDeletedRecords(deleted);
+        deletedInTheirs.setDeletedRecords(deleted);
     for (PlanConflict& c : m_conflicts)
         if (c.kind == PlanConflict::kDeletedInTheirs) {
-            c.deletedBy = deletedThere.deletedBy(c.reportNo);
-            c.consequences = deletedThere.consequences(c.pos, m_goneInTheirs);
+            c.deletedBy = deletedInTheirs.deletedBy(c.reportNo);
+            c.consequences = deletedInTheirs.consequences(c.pos, m_goneInTheirs);
         }
 }
 

@@ -14,7 +14,7 @@ namespace dravik {
 
 class COpenProject;
 class CTaskList;
-class DeletedThere;
+class DeletedInTheirs;
 class PlanServer;
 class ServerPlan;
 class Session;
@@ -22,11 +22,11 @@ class Session;
 // The merge of a plan at its save: what this session changed (mine) since it loaded, took or wrote
 // each task, against what another session saved meanwhile (theirs), as the server plan read at the
 // save holds it. Field by field and resource by resource, what only one side changed is kept, and
-// so is what both changed alike; a task deleted there that this plan left alone leaves the plan. The
-// true conflicts (one field or resource changed to two values, a change here to a task deleted there,
-// a delete here of a task changed there, a task moved in the outline on one side and changed, or moved
-// elsewhere, on the other) are returned to be asked about, and settled at the answer. The merged plan
-// is then scheduled, priced and rolled up as it will be stored.
+// so is what both changed alike; a task deleted in theirs that mine left alone leaves the plan. The
+// true conflicts (one field or resource changed to two values, a change in mine to a task deleted in
+// theirs, a delete in mine of a task changed in theirs, a task moved in the outline on one side and
+// changed, or moved elsewhere, on the other) are returned to be asked about, and settled at the
+// answer. The merged plan is then scheduled, priced and rolled up as it will be stored.
 //
 // One merge serves a whole save: each round of read, compare and settle takes up what the rounds
 // before it decided (the tasks brought back at the user's word, the links that found no slot).
@@ -58,9 +58,9 @@ private:
     // Dates this plan's schedule gave a task after its predecessors moved are not this session's own
     // change: they are worked out again on the merged plan, so they neither win over the other
     // session's nor are asked about, and a task the other session deleted does not come back for them.
-    void noteScheduledHere();
+    void noteScheduledInMine();
     SavedFieldSet myChanges(const CTaskRecord& task, qsizetype pos) const;
-    void compareDeletedInTheirs(qsizetype pos, const DeletedThere& deletedThere);
+    void compareDeletedInTheirs(qsizetype pos, const DeletedInTheirs& deletedInTheirs);
     void compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerge::Change>& outline);
     // Both sides' outline changes of a task this session changed.
     void compareOutline(PlanConflict& c, SavedFieldSet theirFields, const OutlineMerge::Change& change);
@@ -69,7 +69,7 @@ private:
     // Tasks this session deleted that another session changed since it last had them.
     void compareMyDeletes();
     // Who deleted each task the question names as deleted there, and what hangs on it.
-    void nameTheirDeletes(DeletedThere& deletedThere);
+    void nameTheirDeletes(DeletedInTheirs& deletedInTheirs);
 
     void settleChanged(const PlanConflict& c, bool keepMine);
     void settleDeletedInTheirs(const PlanConflict& c, bool keepMine);
@@ -118,7 +118,7 @@ private:
     // What a round decided on, from its compare() to its settle().
     QList<PlanConflict> m_conflicts;
     QSet<int> m_inPlan; // the stored tasks this plan holds
-    std::vector<bool> m_scheduledHere;
+    std::vector<bool> m_scheduledInMine;
     std::vector<qsizetype> m_rollUp;
     std::vector<qsizetype> m_datesTaken;
     std::vector<qsizetype> m_goneInTheirs; // tasks deleted there that this session left alone

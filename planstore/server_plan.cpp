@@ -1,6 +1,43 @@
 #include "planstore/server_plan.h"
 
+#include "core/server/server_error.h"
+#include "planstore/plan_server.h"
+#include "planstore/task_records.h"
+#include "serverapi/wire/result_codes.h"
+
 namespace dravik {
+
+using ombrix::kProjectLocked;
+using ombrix::kServerOk;
+
+std::optional<ServerPlan::ReadFailure> ServerPlan::read(PlanServer& server)
+{
+    clear();
+    QList<TaskListRecord> records;
+    int count = 0;
+    if (!server.ListReports(records, count))
+        return ReadFailure{ QStringLiteral("data"), count, count == kProjectLocked };
+    if (!FilterTaskRecords(records))
+        records.clear();
+    setRecords(std::move(records));
+    m_recordsRead = true;
+
+    // The links and the resources as the server holds them now, so that what another session did to
+    // them stays.
+    QList<PredecessorRecord> links;
+    int linkCount = 0;
+    if (!server.GetPredecessorList(links, linkCount, false))
+        return ReadFailure{ QStringLiteral("the predecessor links"), linkCount, linkCount == kProjectLocked };
+    setLinks(std::move(links));
+
+    int result = kServerOk;
+    QList<AssignmentEntry> assignments = server.GetResourceAssignments(&result);
+    if (CServerError::isNoConnection(result))
+        return ReadFailure{ QStringLiteral("the resource assignments"), result, false };
+    // A record the server refused is no list of assignments: this plan's own are written as they are.
+    setAssignments(std::move(assignments), result == kServerOk);
+    return std::nullopt;
+}
 
 void ServerPlan::clear()
 {

@@ -8,15 +8,30 @@
 #include <QHash>
 #include <QList>
 
+#include <QString>
+
+#include <optional>
 #include <vector>
 
 namespace dravik {
+
+class PlanServer;
 
 // What the server held of a plan when a save read it: its task records, its predecessor links and
 // its resource assignments, with the look-ups by report number a merge makes over them. Where a
 // report number comes more than once, the first record of it is the one found.
 class ServerPlan {
 public:
+    // What a read could not get: the part ("the predecessor links"), the server's code, and whether
+    // the call has told the user already (a project another user locks).
+    struct ReadFailure {
+        QString what;
+        int code = 0;
+        bool told = false;
+    };
+    // Reads the plan's task records, links and resource assignments as the server holds them now.
+    std::optional<ReadFailure> read(PlanServer& server);
+
     // Forgets everything read, so that nothing of one save is taken for the next one's read.
     void clear();
 
@@ -25,7 +40,6 @@ public:
     const TaskListRecord* findRecord(int reportNo) const;
     // The records were read at this save's start (records set for a comparison alone were not).
     bool recordsRead() const { return m_recordsRead; }
-    void setRecordsRead(bool read) { m_recordsRead = read; }
 
     void setLinks(QList<PredecessorRecord> links);
     const QList<PredecessorRecord>& links() const { return m_links; }

@@ -58,24 +58,24 @@ SavedFieldSet CTaskMerge::changedInMine(const CTaskRecord& task)
 }
 
 SavedFieldSet CTaskMerge::changedInTheirs(
-    const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const
+    const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& theirTask) const
 {
     if (task.m_nServerPrint == 0 || !hasBase(task) || recordPrint(server, m_userRole) == task.m_nServerPrint)
         return {};
-    serverTask = PlanLoader::taskFromRecord(server, m_userRole);
+    theirTask = PlanLoader::taskFromRecord(server, m_userRole);
     // Whether it is a summary is the plan's order, as a load finds it; a summary has no owner.
-    serverTask.m_bSummary = task.m_bSummary;
-    if (serverTask.m_bSummary)
-        serverTask.m_strOwner.clear();
-    return fieldsDifferingFrom(serverTask, task.m_loadedFields);
+    theirTask.m_bSummary = task.m_bSummary;
+    if (theirTask.m_bSummary)
+        theirTask.m_strOwner.clear();
+    return fieldsDifferingFrom(theirTask, task.m_loadedFields);
 }
 
-void CTaskMerge::take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields)
+void CTaskMerge::take(CTaskRecord& task, const CTaskRecord& theirTask, SavedFieldSet fields)
 {
     const SavedFieldSet taken = fields & ~placeFields();
     for (const TaskField& field : taskFields())
         if (taken.test(indexOf(field.field)))
-            field.take(task, serverTask);
+            field.take(task, theirTask);
 
     // What the task now holds as the server does is as loaded; a place of its own stays its change.
     SavedFieldValues now;
@@ -85,20 +85,20 @@ void CTaskMerge::take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFie
             continue;
         const auto field = static_cast<SavedField>(i);
         readSavedField(task, field, now);
-        readSavedField(serverTask, field, theirs);
+        readSavedField(theirTask, field, theirs);
         if (now.same(field, theirs))
             task.m_loadedFields.copyField(field, now);
     }
 }
 
-void CTaskMerge::rebase(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields)
+void CTaskMerge::rebase(CTaskRecord& task, const CTaskRecord& theirTask, SavedFieldSet fields)
 {
     SavedFieldValues theirs;
     for (std::size_t i = 0; i < kSavedFieldCount; ++i) {
         if (!fields.test(i))
             continue;
         const auto field = static_cast<SavedField>(i);
-        readSavedField(serverTask, field, theirs);
+        readSavedField(theirTask, field, theirs);
         task.m_loadedFields.copyField(field, theirs);
     }
 }

@@ -33,16 +33,16 @@ public:
     // (one this plan has not read or written as a whole), every field but an owner or reviewer left
     // as loaded.
     static SavedFieldSet changedInMine(const CTaskRecord& task);
-    // What another session changed since; serverTask gets the server's record as this plan would
+    // What another session changed since; theirTask gets the server's record as this plan would
     // load it, in the task's place. Empty when the record holds what this session last had, or when
     // the task has no saved values to compare with.
-    SavedFieldSet changedInTheirs(const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const;
+    SavedFieldSet changedInTheirs(const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& theirTask) const;
     // The task takes the server task's values of these fields, its place excepted, and holds them as
     // loaded from now on.
-    static void take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields);
+    static void take(CTaskRecord& task, const CTaskRecord& theirTask, SavedFieldSet fields);
     // Makes the server's values of the fields the task's base, leaving the task's own values: what the
     // plan then holds in them is written where it differs from the server's.
-    static void rebase(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields);
+    static void rebase(CTaskRecord& task, const CTaskRecord& theirTask, SavedFieldSet fields);
 
     // The record a save writes: the task packed where this session changed it, the server's record
     // everywhere else and in what the task's status forms keep (the task packed whole when there is

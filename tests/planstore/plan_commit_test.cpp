@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -612,17 +613,39 @@ TEST_F(PlanCommitTest, ProjectInformationThatIsNotStoredStaysModified)
         m_server.callsOf("WriteReportInfo 100004"), ElementsAre("WriteReportInfo 100004", "WriteReportInfo 100004"));
 }
 
-TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWrite)
+// Each of the three reads of the server's plan: its records, its links, its resource assignments.
+TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWriteNamingWhatCouldNotBeRead)
 {
-    g_taskList.append(Task(1, "Plan", 100011));
-    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
-        return member == "ListReports" ? std::optional<int>(-13) : std::nullopt;
+    struct Case {
+        const char* member;
+        int reportNo; // -1: a call on no record
+        int code;
+        const char* what;
     };
-    EXPECT_EQ(commitPlan(), Outcome::Stopped);
-    EXPECT_THAT(m_server.calls, ElementsAre("LockUserUpdate", "ListReports", "UnlockUserUpdate"));
-    EXPECT_EQ(m_prompt.texts(),
-        QStringList{ QStringLiteral(
-            "The plan could not be saved.\nCould not get data from the server '127.0.0.1', error returned is '-13'") });
+    const Case cases[] = {
+        { "ListReports", -1, -13, "data" },
+        { "GetPredecessorList", -1, -13, "the predecessor links" },
+        { "ReadReportDetails", 100003, -2, "the resource assignments" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        g_taskList.Clear();
+        m_server.calls.clear();
+        m_prompt.clear();
+        g_taskList.append(Task(1, "Plan", 100011));
+        m_server.fail = [c](const std::string& member, int reportNo) -> std::optional<int> {
+            return member == c.member && reportNo == c.reportNo ? std::optional<int>(c.code) : std::nullopt;
+        };
+        EXPECT_EQ(commitPlan(), Outcome::Stopped);
+        EXPECT_EQ(m_server.calls.back(), "UnlockUserUpdate");
+        EXPECT_TRUE(std::none_of(m_server.calls.begin(), m_server.calls.end(),
+            [](const std::string& call) { return call.rfind("Write", 0) == 0 || call.rfind("Modify", 0) == 0; }));
+        EXPECT_EQ(m_prompt.texts(),
+            QStringList{ QStringLiteral("The plan could not be saved.\nCould not get %1 from the server '127.0.0.1', "
+                                        "error returned is '%2'")
+                             .arg(QLatin1String(c.what))
+                             .arg(c.code) });
+    }
 }
 
 // The save's progress shows before the plan is checked and the server's plan read, and every box the

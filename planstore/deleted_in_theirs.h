@@ -18,15 +18,15 @@ class CTaskList;
 // say (a deleted record's last write is its deletion); the links this session's tasks hold to it,
 // which stay with it at Yes and go with it at No; and where the outline puts it back at Yes when the
 // other session deleted its summary too, or all its sub-tasks.
-class DeletedThere {
+class DeletedInTheirs {
 public:
     // The plan as this session holds it; positions below are in it.
-    explicit DeletedThere(const CTaskList& plan);
+    explicit DeletedInTheirs(const CTaskList& plan);
 
     // Whether this session linked a task after the one at pos since it loaded or last wrote that link.
-    bool linkedHere(qsizetype pos) const;
+    bool linkedInMine(qsizetype pos) const;
     // The links this session made to the task at pos, as its side of the question tells them.
-    QStringList linksMadeHere(qsizetype pos) const;
+    QStringList linksMadeInMine(qsizetype pos) const;
 
     void setDeletedRecords(const QList<TaskListRecord>& records);
     // "deleted by ann on 16 Dec 2026 07:44", or "deleted by another session" where the server does not say.
@@ -40,7 +40,7 @@ public:
 private:
     struct Successor {
         qsizetype pos;
-        bool madeHere; // this session made the link
+        bool madeInMine; // this session made the link
     };
     QString named(qsizetype pos) const;
 

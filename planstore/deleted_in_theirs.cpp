@@ -1,4 +1,4 @@
-#include "planstore/deleted_there.h"
+#include "planstore/deleted_in_theirs.h"
 
 #include "core/model/task_list.h"
 #include "core/server/record_last_saved.h"
@@ -8,7 +8,7 @@
 
 namespace dravik {
 
-DeletedThere::DeletedThere(const CTaskList& plan)
+DeletedInTheirs::DeletedInTheirs(const CTaskList& plan)
     : m_plan(plan)
 {
     for (qsizetype q = 0; q < plan.count(); ++q) {
@@ -19,43 +19,43 @@ DeletedThere::DeletedThere(const CTaskList& plan)
                 continue;
             const int reportNo = plan.at(p).m_nReportNo;
             const auto& loaded = task.m_loadedPredReports;
-            const bool madeHere
+            const bool madeInMine
                 = task.m_nReportNo <= 0 || std::find(loaded.begin(), loaded.end(), reportNo) == loaded.end();
-            m_successors[p].push_back({ q, madeHere });
+            m_successors[p].push_back({ q, madeInMine });
         }
     }
 }
 
-bool DeletedThere::linkedHere(qsizetype pos) const
+bool DeletedInTheirs::linkedInMine(qsizetype pos) const
 {
     const std::vector<Successor> successors = m_successors.value(pos);
-    return std::any_of(successors.begin(), successors.end(), [](const Successor& s) { return s.madeHere; });
+    return std::any_of(successors.begin(), successors.end(), [](const Successor& s) { return s.madeInMine; });
 }
 
-QStringList DeletedThere::linksMadeHere(qsizetype pos) const
+QStringList DeletedInTheirs::linksMadeInMine(qsizetype pos) const
 {
     QStringList words;
     for (const Successor& s : m_successors.value(pos))
-        if (s.madeHere)
+        if (s.madeInMine)
             words.append(named(s.pos) + QStringLiteral(" now follows it"));
     return words;
 }
 
-void DeletedThere::setDeletedRecords(const QList<TaskListRecord>& records)
+void DeletedInTheirs::setDeletedRecords(const QList<TaskListRecord>& records)
 {
     m_deleted.clear();
     for (const TaskListRecord& r : records)
         m_deleted.insert(r.reportNo, r);
 }
 
-QString DeletedThere::deletedBy(int reportNo) const
+QString DeletedInTheirs::deletedBy(int reportNo) const
 {
     const auto it = m_deleted.constFind(reportNo);
     const QString text = it == m_deleted.constEnd() ? QString() : deletedText(*it);
     return text.isEmpty() ? QStringLiteral("deleted by another session") : text;
 }
 
-QStringList DeletedThere::consequences(qsizetype pos, const std::vector<qsizetype>& gone) const
+QStringList DeletedInTheirs::consequences(qsizetype pos, const std::vector<qsizetype>& gone) const
 {
     const auto goes = [&gone](qsizetype p) { return std::find(gone.begin(), gone.end(), p) != gone.end(); };
     QStringList lines;
@@ -104,7 +104,7 @@ QStringList DeletedThere::consequences(qsizetype pos, const std::vector<qsizetyp
     return lines;
 }
 
-QString DeletedThere::named(qsizetype pos) const
+QString DeletedInTheirs::named(qsizetype pos) const
 {
     const CTaskRecord& task = m_plan.at(pos);
     return QStringLiteral("task %1 \"%2\"").arg(task.m_nTaskNo).arg(task.m_strName);

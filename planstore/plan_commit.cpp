@@ -243,7 +243,7 @@ CPlanCommit::Outcome CPlanCommit::run()
     m_restored = merge.restored();
     m_reloadAfter = merge.reloadAfter();
     for (auto it = merge.droppedLinks().constBegin(); it != merge.droppedLinks().constEnd(); ++it)
-        noteDroppedLinks(it.key(), it.value());
+        noteDroppedLinks(m_droppedLinks, it.key(), it.value());
     PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_server, m_serverPlan.assignments());
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
@@ -895,7 +895,7 @@ void CPlanCommit::savePredecessorLinks()
             const PredecessorReports all = RelationMerge::predecessors(task.m_loadedPredReports,
                 reportsOf(helper, task.m_preds), serverLinksOf(task.m_nReportNo), &dropped,
                 [&positionOf](int r) { return positionOf.value(r, -1); });
-            noteDroppedLinks(task.m_nReportNo, dropped);
+            noteDroppedLinks(m_droppedLinks, task.m_nReportNo, dropped);
             std::size_t used = 0;
             for (int reportNo : all)
                 if (reportNo != task.m_nReportNo && linkable(reportNo))
@@ -987,16 +987,6 @@ void CPlanCommit::savePredecessorLinks()
             edit->m_preds = shown;
         edit->m_loadedPredReports = loaded;
     }
-}
-
-void CPlanCommit::noteDroppedLinks(int reportNo, const std::vector<int>& dropped)
-{
-    if (dropped.empty())
-        return;
-    std::vector<int>& noted = m_droppedLinks[reportNo];
-    for (int r : dropped)
-        if (std::find(noted.begin(), noted.end(), r) == noted.end())
-            noted.push_back(r);
 }
 
 QStringList CPlanCommit::droppedLinkLines() const

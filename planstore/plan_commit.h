@@ -123,9 +123,8 @@ private:
     // The link list as the merged plan holds it, written only when it differs from the server's, in
     // the server's order of records (a task newly linked after them).
     void savePredecessorLinks();
-    // Notes the links a task's merged predecessors had no slot for; the lines that name them, for the
-    // user, once the save is done.
-    void noteDroppedLinks(int reportNo, const std::vector<int>& dropped);
+    // The lines that name the links the merged predecessors had no slot for, for the user, once the
+    // save is done.
     QStringList droppedLinkLines() const;
     void deleteQueuedRecords();
 

@@ -562,7 +562,7 @@ void PlanMerge::takeTheirLinks()
         const PredecessorReports merged = task.m_bSummary ? PredecessorReports{}
                                                           : RelationMerge::predecessors(base, mine, theirs, &dropped,
                                                               [&positionOf](int r) { return positionOf.value(r, -1); });
-        noteDroppedLinks(task.m_nReportNo, dropped);
+        noteDroppedLinks(m_droppedLinks, task.m_nReportNo, dropped);
         // A link to a task this plan does not hold yet is left to the save, which keeps it.
         if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })
             || std::any_of(theirs.begin(), theirs.end(), [&](int r) { return r != 0 && !positionOf.contains(r); }))
@@ -731,16 +731,6 @@ void PlanMerge::noteTheirRecord(CTaskRecord& task, const CTaskRecord& theirTask,
     task.m_nServerPrint = recordPrint(record, m_session.userRole);
     task.m_strLastSaver = theirTask.m_strLastSaver;
     task.m_tServerDate2 = theirTask.m_tServerDate2;
-}
-
-void PlanMerge::noteDroppedLinks(int reportNo, const std::vector<int>& dropped)
-{
-    if (dropped.empty())
-        return;
-    std::vector<int>& noted = m_droppedLinks[reportNo];
-    for (int r : dropped)
-        if (std::find(noted.begin(), noted.end(), r) == noted.end())
-            noted.push_back(r);
 }
 
 } // namespace dravik

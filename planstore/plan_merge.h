@@ -2,6 +2,7 @@
 
 #include "planstore/outline_merge.h"
 #include "planstore/plan_conflict.h"
+#include "planstore/plan_merge_rules.h"
 
 #include <QHash>
 #include <QList>
@@ -52,7 +53,7 @@ public:
     bool calendarTaken() const { return m_calendarTaken; }
     // The links, by report number, that merging this session's and another session's links left
     // without a slot, for each task by its report number.
-    const QHash<int, std::vector<int>>& droppedLinks() const { return m_droppedLinks; }
+    const plan_merge_rules::DroppedLinks& droppedLinks() const { return m_droppedLinks; }
 
 private:
     // Dates this plan's schedule gave a task after its predecessors moved are not this session's own
@@ -104,7 +105,6 @@ private:
     bool onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord& theirTask, SavedFieldSet theirs) const;
     // The server's record as the task has seen it now.
     void noteTheirRecord(CTaskRecord& task, const CTaskRecord& theirTask, const TaskListRecord& record) const;
-    void noteDroppedLinks(int reportNo, const std::vector<int>& dropped);
     // Tasks whose dates or duration came from the server: their successors follow them.
     void takesDates(qsizetype pos, SavedFieldSet fields);
 
@@ -126,7 +126,7 @@ private:
 
     // What the rounds of one save decided on.
     QSet<int> m_restored;
-    QHash<int, std::vector<int>> m_droppedLinks;
+    plan_merge_rules::DroppedLinks m_droppedLinks;
     bool m_reloadAfter = false;
     bool m_theySaved = false; // another session saved something of the plan since this one had it
     bool m_outlineTaken = false;

@@ -78,6 +78,16 @@ void ownedBy(std::vector<TaskResourceAssignment>& list, const QString& owner)
         list.insert(list.begin(), TaskResourceAssignment{ owner, 1, 0.0, true });
 }
 
+void noteDroppedLinks(DroppedLinks& noted, int reportNo, const std::vector<int>& dropped)
+{
+    if (dropped.empty())
+        return;
+    std::vector<int>& links = noted[reportNo];
+    for (int r : dropped)
+        if (std::find(links.begin(), links.end(), r) == links.end())
+            links.push_back(r);
+}
+
 std::vector<TaskResourceAssignment> theirResourcesOf(const ServerPlan& theirs, const CTaskRecord& task)
 {
     std::vector<TaskResourceAssignment> list = theirs.assignmentsOf(task.m_nReportNo);

@@ -5,6 +5,7 @@
 #include "core/model/task_record.h"
 #include "planstore/relation_merge.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -40,6 +41,12 @@ bool samePredecessors(const PredecessorReports& a, const PredecessorReports& b);
 // The owner's flag follows the task's owner, and a task with an owner has its owner among its
 // resources, as a load gives them.
 void ownedBy(std::vector<TaskResourceAssignment>& list, const QString& owner);
+
+// The links, by report number, that merging this session's and another session's links left without
+// a slot, for each task by its report number.
+using DroppedLinks = QHash<int, std::vector<int>>;
+// Notes those of a task once each.
+void noteDroppedLinks(DroppedLinks& noted, int reportNo, const std::vector<int>& dropped);
 
 // The resources the server holds of a stored task, as a load would give them to it.
 std::vector<TaskResourceAssignment> theirResourcesOf(const ServerPlan& theirs, const CTaskRecord& task);

@@ -207,10 +207,63 @@ CPlanCommit::Outcome CPlanCommit::run()
 
     // The writes below carry what the merge decided on the read before them, and no other user's
     // write comes between the two: the project's update lock is held from that read to the last
-    // write. A merge that asked the user decided on a read older than the answer, and let the lock go
-    // while the question was open: the plan is read and merged again, and only what changed on the
-    // server since is asked about.
+    // write.
     PlanUpdateLock lock(m_server);
+    bool calendarTaken = false;
+    if (const std::optional<Outcome> stopped = readAndMerge(lock, calendarTaken))
+        return *stopped;
+
+    CommitFailureLog log;
+    m_log = &log;
+    const bool written = writeMergedPlan();
+    m_log = nullptr;
+    log.uninstall();
+    if (m_progress)
+        m_progress->finish();
+    if (!written) {
+        showMessage(QStringLiteral("Memory cannot be allocated to commit tasks"), PromptIcon::Error);
+        return Outcome::Stopped;
+    }
+
+    m_failures = log.failures();
+    // Read while the lock still keeps other users' writes out: a plan read half way would show less
+    // than the server holds.
+    if (log.isEmpty() && m_reloadAfter)
+        reloadPlan();
+    lock.release();
+
+    if (m_baseline && m_riskStep && !m_changes.isEmpty())
+        m_riskStep->run(m_changes);
+    const QStringList dropped = droppedLinkLines();
+    m_droppedLinks.clear();
+    // The windows whose dates follow the calendar hear of the one the plan took from the server.
+    if (calendarTaken)
+        m_project.announceCalendarChanged();
+    m_serverPlan.clear();
+    m_restored.clear();
+    m_reloadAfter = false;
+    if (!dropped.isEmpty()) {
+        // Kept what fits, told what did not: a save that dropped a link the user made is no success.
+        m_failures += dropped;
+        showMessage(QStringLiteral("The plan was saved, but not every predecessor link could be kept: a task has at "
+                                   "most %1 predecessors, and with the links another session saved these tasks would "
+                                   "have more.\n\n%2")
+                        .arg(TaskPredecessors::kSlots)
+                        .arg(dropped.join(QLatin1Char('\n'))),
+            PromptIcon::Warning);
+    }
+    if (!log.isEmpty()) {
+        showMessage(log.summary(), PromptIcon::Warning);
+        return Outcome::Incomplete;
+    }
+    return dropped.isEmpty() ? Outcome::Saved : Outcome::Incomplete;
+}
+
+std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lock, bool& calendarTaken)
+{
+    // A merge that asked the user decided on a read older than the answer, and let the lock go while
+    // the question was open: the plan is read and merged again, and only what changed on the server
+    // since is asked about.
     PlanMerge merge(m_project, m_session, m_server, m_serverPlan);
     for (int round = 0;; ++round) {
         if (round == kMostMerges) {
@@ -244,14 +297,17 @@ CPlanCommit::Outcome CPlanCommit::run()
     m_reloadAfter = merge.reloadAfter();
     for (auto it = merge.droppedLinks().constBegin(); it != merge.droppedLinks().constEnd(); ++it)
         noteDroppedLinks(m_droppedLinks, it.key(), it.value());
+    calendarTaken = merge.calendarTaken();
     PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_server, m_serverPlan.assignments());
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
         return Outcome::Stopped;
     }
+    return std::nullopt;
+}
 
-    CommitFailureLog log;
-    m_log = &log;
+bool CPlanCommit::writeMergedPlan()
+{
     if (m_progress) {
         const auto range = kFixedSteps + 2 * m_list.count() + m_project.deletedReports().size();
         m_progress->start(static_cast<int>(range), QStringLiteral("Saving Plan"),
@@ -260,14 +316,8 @@ CPlanCommit::Outcome CPlanCommit::run()
 
     int newTaskCount = 0;
     computeTotals(newTaskCount);
-    if (newTaskCount > 0 && !createNewTasks(newTaskCount)) {
-        m_log = nullptr;
-        log.uninstall();
-        if (m_progress)
-            m_progress->finish();
-        showMessage(QStringLiteral("Memory cannot be allocated to commit tasks"), PromptIcon::Error);
-        return Outcome::Stopped;
-    }
+    if (newTaskCount > 0 && !createNewTasks(newTaskCount))
+        return false;
 
     status(QStringLiteral("Saving modified tasks"));
     step(kStageSteps);
@@ -287,43 +337,7 @@ CPlanCommit::Outcome CPlanCommit::run()
     // Last: the project information is a record of its own, which its writer merges and locks itself.
     saveProjectInformation();
 
-    if (m_progress)
-        m_progress->finish();
-    m_log = nullptr;
-    log.uninstall();
-
-    m_failures = log.failures();
-    // Read while the lock still keeps other users' writes out: a plan read half way would show less
-    // than the server holds.
-    if (log.isEmpty() && m_reloadAfter)
-        reloadPlan();
-    lock.release();
-
-    if (m_baseline && m_riskStep && !m_changes.isEmpty())
-        m_riskStep->run(m_changes);
-    const QStringList dropped = droppedLinkLines();
-    m_droppedLinks.clear();
-    // The windows whose dates follow the calendar hear of the one the plan took from the server.
-    if (merge.calendarTaken())
-        m_project.announceCalendarChanged();
-    m_serverPlan.clear();
-    m_restored.clear();
-    m_reloadAfter = false;
-    if (!dropped.isEmpty()) {
-        // Kept what fits, told what did not: a save that dropped a link the user made is no success.
-        m_failures += dropped;
-        showMessage(QStringLiteral("The plan was saved, but not every predecessor link could be kept: a task has at "
-                                   "most %1 predecessors, and with the links another session saved these tasks would "
-                                   "have more.\n\n%2")
-                        .arg(TaskPredecessors::kSlots)
-                        .arg(dropped.join(QLatin1Char('\n'))),
-            PromptIcon::Warning);
-    }
-    if (!log.isEmpty()) {
-        showMessage(log.summary(), PromptIcon::Warning);
-        return Outcome::Incomplete;
-    }
-    return dropped.isEmpty() ? Outcome::Saved : Outcome::Incomplete;
+    return true;
 }
 
 bool CPlanCommit::confirmStorableTexts()

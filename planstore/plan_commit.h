@@ -96,7 +96,13 @@ private:
     // Names the characters of the tasks' and the changed project information's texts the server
     // can't store; false when the user goes back. After a yes they hold what the server keeps.
     bool confirmStorableTexts();
+    // Under the lock, reads the server's plan and merges this plan with it, asking about the true
+    // conflicts, until a round needs no answer; then checks that the merged plan names only what the
+    // server holds and can be stored. An outcome when the save stops there (the user has been told).
+    std::optional<Outcome> readAndMerge(PlanUpdateLock& lock, bool& calendarTaken);
     bool readServerPlan();
+    // The writes, in their order; false when memory ran out before any was made.
+    bool writeMergedPlan();
     // Another user's lock kept the save out: says who holds it and that the plan can be saved again.
     Outcome refusedByLock();
     // Asks about the conflicts of a round of the merge; true when the user keeps their own changes. The

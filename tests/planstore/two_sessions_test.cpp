@@ -578,9 +578,9 @@ void PrintTo(const DeletedCase& c, std::ostream* os)
 // Ann deletes Test; Bob, who loaded before, changed Test or linked Ship after it. His save asks about
 // Test, names who deleted it and when, and the link of Ship to it, which stays with Test at Yes and
 // goes with it at No; either way the server's plan holds together and Bob's plan is what it holds.
-class TestDeletedThere : public TwoSessionPlans, public testing::WithParamInterface<DeletedCase> { };
+class DeletedInTheirsQuestion : public TwoSessionPlans, public testing::WithParamInterface<DeletedCase> { };
 
-TEST_P(TestDeletedThere, TheQuestionNamesWhoDeletedItWhenAndTheLinksToItThatGoWithIt)
+TEST_P(DeletedInTheirsQuestion, TheQuestionNamesWhoDeletedItWhenAndTheLinksToItThatGoWithIt)
 {
     const DeletedCase& c = GetParam();
     if (c.shipFollowsTest) {
@@ -644,7 +644,7 @@ std::vector<DeletedCase> deletedCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EditAgainstDelete, TestDeletedThere, testing::ValuesIn(deletedCases()),
+INSTANTIATE_TEST_SUITE_P(EditAgainstDelete, DeletedInTheirsQuestion, testing::ValuesIn(deletedCases()),
     [](const testing::TestParamInfo<DeletedCase>& info) { return std::string(info.param.name); });
 
 // While Bob is asked about Test, which Ann deleted and he linked Ship after, Ann renames Build and

@@ -506,11 +506,13 @@ void CProjMgmtView::OnUpdateCostFromResources()
     const int count = int(m_tasks.count());
     progress.start(count + 2, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is Updated"),
         QStringLiteral("Updating Plan (1/%1)").arg(count));
-    CScheduleUpkeep(m_tasks, m_calendar)
-        .updateCostFromResources(ResourceCosts(*rates, m_tasks, m_calendar), [&progress](int done, int of) {
-            progress.showCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
-            progress.step(1);
-        });
+    CScheduleUpkeep upkeep(m_tasks, m_calendar);
+    upkeep.updateCostFromResources(ResourceCosts(*rates, m_tasks, m_calendar), [&progress](int done, int of) {
+        progress.showCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
+        progress.step(1);
+    });
+    // A summary's cost is its children's: a plan saved after the update must not hold the old sum.
+    upkeep.rollUpSummaries();
     progress.finish();
     m_project.setPlanModified(true);
 }

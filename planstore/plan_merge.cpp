@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace dravik {
 
@@ -426,8 +427,9 @@ void PlanMerge::settleSummaries(bool keepMine)
 void PlanMerge::reschedule()
 {
     // Dates taken from another session were worked out on the calendar it held: on the one the server
-    // holds now, the whole plan is computed again when this plan's differs, else the tasks taken.
-    const bool calendarTaken = m_theySaved && takeTheirCalendar();
+    // holds now, the whole plan is computed again when this plan's differs, else the tasks taken. The
+    // calendar is a record of its own, which another session may have stored without the plan.
+    const bool calendarTaken = takeTheirCalendar();
     if (!m_datesTaken.empty()) {
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
         if (!calendarTaken)
@@ -442,15 +444,28 @@ void PlanMerge::reschedule()
     if (calendarTaken) {
         // Each task on the server's calendar, and the successors of those that it moves after them.
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        std::vector<std::pair<QDateTime, QDateTime>> spans;
+        spans.reserve(static_cast<std::size_t>(m_list.count()));
         std::vector<qsizetype> moved;
         for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
             const QDateTime end = m_list.at(pos).m_tPlannedEnd;
+            spans.emplace_back(m_list.at(pos).m_tPlannedStart, end);
             upkeep.recomputeTaskDates(pos);
             if (m_list.at(pos).m_tPlannedEnd != end)
                 moved.push_back(pos);
         }
         upkeep.rescheduleSuccessorsOf(moved);
         upkeep.rollUpSummaries();
+        // A task's cost follows its working days: every task the calendar moved, or moved after one it
+        // moved, is priced on its new days.
+        for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+            const CTaskRecord& task = m_list.at(pos);
+            const auto& [start, end] = spans[static_cast<std::size_t>(pos)];
+            if (!task.m_bSummary && !task.m_assignments.empty()
+                && (task.m_tPlannedStart != start || task.m_tPlannedEnd != end)
+                && std::find(m_recostAt.begin(), m_recostAt.end(), pos) == m_recostAt.end())
+                m_recostAt.push_back(pos);
+        }
     } else if (m_outlineTaken || !m_restored.isEmpty()) {
         // A task brought back counts in its summaries again, which took the server's roll-up without it.
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();

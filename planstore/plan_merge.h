@@ -82,7 +82,7 @@ private:
     void takeTheirLinks();
     // So that after either answer every successor starts after its predecessors, as the server's
     // schedule has it where this session moved nothing, on the calendar the server holds now; and every
-    // task whose cost both sessions moved priced again.
+    // task whose cost both sessions moved, or whose days that calendar moved, priced again.
     void reschedule();
     // The tasks deleted there leave the plan, the other session's inserts come in, and the outline is
     // closed where the merge left a child without its summary.
@@ -95,7 +95,8 @@ private:
     // in the server's order, with its own new tasks after the task they follow here, every task
     // numbered by its place and every summary rolled up.
     void takeTheirInserts(bool renumber);
-    // Reads the calendar the server holds now; when it differs from the plan's, the plan takes it.
+    // Reads the calendar the server holds now, whoever stored it; when it differs from the plan's, the
+    // plan takes it.
     bool takeTheirCalendar();
     // The tasks whose cost both sessions moved (by their dates or resources) are priced again on the
     // merged resources and dates, with the rates the server holds.

@@ -444,6 +444,24 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
         const char* path;
         std::function<void()> run;
     } paths[] = {
+        { "every cost shared out again from the resources",
+            [&] {
+                // Priced for other days, as a task dated again by a changed calendar is.
+                {
+                    const CTaskList::TaskEdit task = edit(3);
+                    for (auto& a : task->m_assignments)
+                        a.m_dCost = 1.0;
+                    task->m_strCost = QString::number(double(task->m_assignments.size()), 'f', 3);
+                }
+                dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar).rollUpSummaries();
+                const QString before = Task(1).m_strCost;
+                // The window goes before the deletion below, which its closing would forget.
+                dravik::WindowContext context(dravik::openProject());
+                dravik::CProjMgmtView view(context);
+                view.OnUpdateCostFromResources();
+                EXPECT_NE(Task(1).m_strCost, before);
+                EXPECT_EQ(Task(1).m_strCost, planningCost);
+            } },
         { "the summary's own sheet confirmed twice",
             [&] {
                 confirmSheet(1, [](dravik::TaskSheetValues&) {});

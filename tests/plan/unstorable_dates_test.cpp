@@ -321,11 +321,11 @@ TEST_F(UnstorableSave, TheSaveNamesTheTaskAndTheDateAndWritesNothing)
     g_taskList.append(plan);
     g_taskList.append(build);
     EXPECT_EQ(CPlanCommit(openProject(), session()).run(), CPlanCommit::Outcome::Stopped);
-    // Only what the save reads before it writes: the plan's records, its links and its assignments,
+    // Only what the save reads before it writes: the plan's records, its links, its assignments and calendar,
     // under the project's update lock, which it lets go.
     EXPECT_THAT(m_server.calls,
-        ElementsAre(
-            "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "UnlockUserUpdate"));
+        ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
+            "ReadReportDetails 100001", "UnlockUserUpdate"));
     ASSERT_EQ(m_prompt.texts().size(), 1);
     EXPECT_THAT(m_prompt.texts()[0].toStdString(),
         HasSubstr("Task 2 \"Build\" would fall on Fri 03 Aug 2040, after 19 Jan 2038"));

@@ -59,8 +59,8 @@ TEST_F(PlanCommitTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndT
     // The owner's line the server lacks; no link, as the server holds none.
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-            "ReadReportDetails 100002", "ReadReportDetails 100003", "WriteReportInfo 100003", "GetPredecessorList",
-            "UnlockUserUpdate"));
+            "ReadReportDetails 100001", "ReadReportDetails 100002", "ReadReportDetails 100003",
+            "WriteReportInfo 100003", "GetPredecessorList", "UnlockUserUpdate"));
     EXPECT_EQ(m_server.texts[100003][0], QStringLiteral("<RES>\n100011,ann,1,0.000,y\n<RES_END>\n"));
     EXPECT_TRUE(m_server.links.isEmpty());
     EXPECT_TRUE(m_prompt.messages().empty());
@@ -69,7 +69,7 @@ TEST_F(PlanCommitTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndT
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-            "ReadReportDetails 100003", "GetPredecessorList", "UnlockUserUpdate"));
+            "ReadReportDetails 100001", "ReadReportDetails 100003", "GetPredecessorList", "UnlockUserUpdate"));
 }
 
 TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
@@ -100,9 +100,10 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-            "ReadReportDetails 100002", "ImportXL", "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020",
-            "AssignVerifier 100020", "SetReminder 100020", "ReadReportDetails 100003", "WriteReportInfo 100003",
-            "GetPredecessorList", "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014",
+            "ReadReportDetails 100001", "ReadReportDetails 100002", "ImportXL", "ModifyRecord 100011",
+            "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020", "SetReminder 100020",
+            "ReadReportDetails 100003", "WriteReportInfo 100003", "GetPredecessorList", "SetPredecessorList",
+            "RecordDetails 100014", "DeleteReport 100014",
             // The project information and status, read and written under the plan save's update lock.
             "ReadReportDetails 100004", "ListProjects", "WriteReportInfo 100004", "UnlockUserUpdate"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
@@ -188,17 +189,18 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
-    testing::Values(FallbackCase{ "Created", false, Outcome::Saved,
-                        { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-                            "ReadReportDetails 100002", "ImportXL", "SubmitReport", "SetActivityPlan 100012",
-                            "ModifyCost 100012", "AssignSolver 100012", "ModifyReportStatus 100012",
-                            "ModifyVerifyStatus 100012", "ReadReportDetails 100003", "WriteReportInfo 100003",
-                            "GetPredecessorList", "SetPredecessorList", "UnlockUserUpdate" } },
+    testing::Values(
+        FallbackCase{ "Created", false, Outcome::Saved,
+            { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
+                "ReadReportDetails 100001", "ReadReportDetails 100002", "ImportXL", "SubmitReport",
+                "SetActivityPlan 100012", "ModifyCost 100012", "AssignSolver 100012", "ModifyReportStatus 100012",
+                "ModifyVerifyStatus 100012", "ReadReportDetails 100003", "WriteReportInfo 100003", "GetPredecessorList",
+                "SetPredecessorList", "UnlockUserUpdate" } },
         // Nothing of the task that was not created is written: not its owner's line, not its link.
         FallbackCase{ "CreationFails", true, Outcome::Incomplete,
             { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-                "ReadReportDetails 100002", "ImportXL", "SubmitReport", "ReadReportDetails 100003",
-                "GetPredecessorList", "UnlockUserUpdate" } }),
+                "ReadReportDetails 100001", "ReadReportDetails 100002", "ImportXL", "SubmitReport",
+                "ReadReportDetails 100003", "GetPredecessorList", "UnlockUserUpdate" } }),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 // Tasks another session deleted: one left alone here leaves the plan without a word; one changed

@@ -10,6 +10,15 @@
 //   unlink <task> <pred>      the predecessor taken off
 //   assign <task> <resource>  the resource added to the task
 //   unassign <task> <resource>
+//   staff <task> <resource>   the resource added to the task and priced, as the task sheet does
+//   days <task> <n>           the task's duration, its end, cost, summaries and successors after it,
+//                             as the task sheet does
+//   holiday <yyyy-mm-dd>      a holiday stored in the calendar and the plan dated by it, as the
+//                             calendar editor's Ok does
+//   apply <yyyy-mm-dd>        the holiday stored by the calendar editor's Apply, then Cancel: the
+//                             plan keeps its dates
+//   cost                      every resource's cost shared out again and the summaries rolled up, as
+//                             Update Project Cost does
 //   save                      the program's save of the plan: "saved <outcome>|<what the user was told>"
 //   quit
 // An edit answers "ok", or "error <why>". Every question is answered with its default.
@@ -25,7 +34,11 @@
 #include <optional>
 #include <string>
 
+#include "calendar/calendar_store.h"
 #include "core/model/open_project.h"
+#include "core/model/resource_cost.h"
+#include "core/model/schedule_upkeep.h"
+#include "core/text/holiday_calendar_text.h"
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
 #include "core/model/work_calendar.h"
@@ -92,8 +105,45 @@ QString oneLine(const QStringList& told)
     return text;
 }
 
+// As the calendar editor's Apply: the holiday stored and the working calendar read again; its Ok
+// then has the plan dated by it (datePlan), its Cancel leaves the plan's dates alone.
+QString addHoliday(const QString& date, bool datePlan)
+{
+    const QDate day = QDate::fromString(date, Qt::ISODate);
+    if (!day.isValid())
+        return QStringLiteral("error no such date");
+    QString read;
+    const dravik::CalendarStore::LoadOutcome loaded = dravik::CalendarStore::load(read, dravik::session());
+    dravik::HolidayLists lists = dravik::HolidayCalendarText::read(read).lists;
+    lists.dated.append(dravik::DateHoliday{ day.day(), day.month(), day.year(), QStringLiteral("day off") });
+    if (dravik::CalendarStore::save(
+            read, dravik::HolidayCalendarText::write(lists), loaded, dravik::openProject(), dravik::session())
+        != dravik::CalendarStore::SaveOutcome::Saved)
+        return QStringLiteral("error calendar not saved");
+    if (datePlan)
+        dravik::CScheduleUpkeep(dravik::openProject().taskList(), dravik::openProject().workCalendar())
+            .recomputeDatesFromCalendar();
+    return QStringLiteral("ok");
+}
+
+QString updateCost()
+{
+    const std::optional<QList<dravik::ResourceRateRecord>> rates = dravik::readResourceRates();
+    if (!rates)
+        return QStringLiteral("error rates unread");
+    dravik::CTaskList& tasks = dravik::openProject().taskList();
+    dravik::CScheduleUpkeep upkeep(tasks, dravik::g_workCalendar);
+    upkeep.updateCostFromResources(dravik::ResourceCosts(*rates, tasks, dravik::g_workCalendar), {});
+    upkeep.rollUpSummaries();
+    return QStringLiteral("ok");
+}
+
 QString edit(const QStringList& words)
 {
+    if (words.size() == 2 && (words.at(0) == QLatin1String("holiday") || words.at(0) == QLatin1String("apply")))
+        return addHoliday(words.at(1), words.at(0) == QLatin1String("holiday"));
+    if (words.size() == 1 && words.at(0) == QLatin1String("cost"))
+        return updateCost();
     dravik::CTaskList& tasks = dravik::openProject().taskList();
     const qsizetype pos = words.size() > 1 ? tasks.indexOfTaskNo(words.at(1).toInt()) : -1;
     if (pos < 0 || words.size() < 3)
@@ -132,6 +182,37 @@ QString edit(const QStringList& words)
     }
     if (verb == QLatin1String("assign")) {
         task->m_assignments.push_back(dravik::TaskResourceAssignment{ words.at(2), 1, 0.0, false });
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("staff") || verb == QLatin1String("days")) {
+        const std::optional<QList<dravik::ResourceRateRecord>> rates = dravik::readResourceRates();
+        if (!rates)
+            return QStringLiteral("error rates unread");
+        dravik::CScheduleUpkeep upkeep(tasks, dravik::g_workCalendar);
+        const dravik::ResourceCosts costs(*rates, tasks, dravik::g_workCalendar);
+        if (verb == QLatin1String("staff")) {
+            task->m_assignments.push_back(dravik::TaskResourceAssignment{ words.at(2), 1, 0.0, false });
+            const dravik::ResourceRateRecord* resource = costs.find(words.at(2));
+            if (!resource)
+                return QStringLiteral("error no such resource");
+            const QDate start = task->m_tPlannedStart.date(), end = task->m_tPlannedEnd.date();
+            const int taskNo = task->m_nTaskNo;
+            if (resource->kind == 'h')
+                upkeep.SpreadHumanResourceCost(costs, words.at(2), start, end, taskNo);
+            else
+                upkeep.SpreadSharedResourceCost(costs, words.at(2), start, end, taskNo);
+        } else {
+            int days = words.at(2).toInt();
+            QDateTime start = task->m_tPlannedStart, end;
+            if (days < 1 || !dravik::g_workCalendar.ComputeSchedule(start, end, days))
+                return QStringLiteral("error no such duration");
+            task->m_strPlannedDays = QString::number(days);
+            task->m_tPlannedStart = start;
+            task->m_tPlannedEnd = end;
+            upkeep.recostTask(pos, costs);
+        }
+        upkeep.RollUpAncestors(pos);
+        upkeep.RescheduleSuccessors(pos);
         return QStringLiteral("ok");
     }
     if (verb == QLatin1String("unassign")) {

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/model/task_list.h"
 #include "core/model/user_rights_record.h"
+#include "core/model/work_calendar.h"
 #include "planstore/plan_commit.h"
 #include "risks/risk_log_dlg.h"
 #include "risks/risk_step.h"
@@ -41,6 +42,9 @@ protected:
         riskstest::app();
         DemoProjectTest::SetUp();
         logInToDemo(Session::kAdministrator);
+        // The project's calendar, as a login reads it: a plan save dates the plan by the one the server holds.
+        const Session& s = session();
+        ASSERT_TRUE(g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
         CRiskRecord rain;
         rain.id = 1;
         rain.name = QStringLiteral("Rain");

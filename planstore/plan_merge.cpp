@@ -70,15 +70,13 @@ const QList<PlanConflict>& PlanMerge::compare()
     noteScheduledInMine();
     const QHash<qsizetype, OutlineMerge::Change> outline = m_outline.takeTheirs();
     if (m_outline.theyMoved())
-        m_theySaved = m_outlineTaken = true;
+        m_outlineTaken = true;
     DeletedInTheirs deletedInTheirs(m_list);
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         if (isNewTask(task))
             continue;
         m_inPlan.insert(task.m_nReportNo);
-        if (!samePredecessors(m_theirs.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports))
-            m_theySaved = true;
         if (m_theirs.findRecord(task.m_nReportNo))
             compareChanged(pos, outline);
         else if (m_theirs.recordsRead() && isTaskReport(task.m_nReportNo))
@@ -89,7 +87,7 @@ const QList<PlanConflict>& PlanMerge::compare()
     for (const TaskListRecord& r : m_theirs.records())
         if (isTaskReport(r.reportNo) && !m_inPlan.contains(r.reportNo)
             && !m_project.deletedReports().contains(r.reportNo))
-            m_reloadAfter = m_theySaved = true;
+            m_reloadAfter = true;
     nameTheirDeletes(deletedInTheirs);
     return m_conflicts;
 }
@@ -125,7 +123,6 @@ void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedInTheirs& del
     const SavedFieldSet mine = myChanges(task, pos) & CTaskMerge::askedFields(task);
     const bool myLinks = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
     const bool myResources = !RelationMerge::sameChoices(task.m_assignments, task.m_loadedAssignments);
-    m_theySaved = true;
     // Brought back at the user's word already, at an earlier read of this save.
     if (m_restored.contains(task.m_nReportNo))
         return;
@@ -162,7 +159,6 @@ void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerg
     bool theirCost = (theirs & costInputs).any();
     bool myCost = false;
     if (theirs.any()) {
-        m_theySaved = true;
         const SavedFieldSet mine = myChanges(task, pos);
         myCost = (mine & costInputs).any();
         const SavedFieldSet differing = savedValuesOf(task).differing(savedValuesOf(c.theirTask));
@@ -240,7 +236,6 @@ void PlanMerge::compareResources(PlanConflict& c, bool myResources, bool& myCost
     c.theirResources = theirResourcesOf(m_theirs, now);
     if (RelationMerge::alike(c.theirResources, now.m_loadedAssignments))
         return;
-    m_theySaved = true;
     theirCost = true;
     myCost = myCost || myResources;
     const std::vector<TaskResourceAssignment>& mine = myResources ? now.m_assignments : now.m_loadedAssignments;
@@ -265,8 +260,6 @@ void PlanMerge::compareMyDeletes()
         if (!theirRecord || had == m_project.deletedTasks().constEnd())
             continue;
         const std::size_t theirPrint = recordPrint(*theirRecord, m_session.userRole);
-        if (theirPrint != had->m_nServerPrint)
-            m_theySaved = true;
         if (had->m_nServerPrint == 0 || theirPrint == had->m_nServerPrint)
             continue;
         PlanConflict c;
@@ -458,12 +451,14 @@ void PlanMerge::reschedule()
         upkeep.rollUpSummaries();
         // A task's cost follows its working days: every task the calendar moved, or moved after one it
         // moved, is priced on its new days.
+        std::vector<bool> priced(spans.size());
+        for (qsizetype pos : m_recostAt)
+            priced[static_cast<std::size_t>(pos)] = true;
         for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
             const CTaskRecord& task = m_list.at(pos);
             const auto& [start, end] = spans[static_cast<std::size_t>(pos)];
-            if (!task.m_bSummary && !task.m_assignments.empty()
-                && (task.m_tPlannedStart != start || task.m_tPlannedEnd != end)
-                && std::find(m_recostAt.begin(), m_recostAt.end(), pos) == m_recostAt.end())
+            if (!task.m_bSummary && !task.m_assignments.empty() && !priced[static_cast<std::size_t>(pos)]
+                && (task.m_tPlannedStart != start || task.m_tPlannedEnd != end))
                 m_recostAt.push_back(pos);
         }
     } else if (m_outlineTaken || !m_restored.isEmpty()) {

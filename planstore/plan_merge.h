@@ -129,7 +129,6 @@ private:
     QSet<int> m_restored;
     plan_merge_rules::DroppedLinks m_droppedLinks;
     bool m_reloadAfter = false;
-    bool m_theySaved = false; // another session saved something of the plan since this one had it
     bool m_outlineTaken = false;
     bool m_calendarTaken = false;
 };

@@ -28,11 +28,11 @@ public:
     virtual int modifyUser(const QString& id, const QString& name, int status, const QString& email) = 0;
     // Writes the resource text (rep) and the cost text (res), merged by resource with what the server
     // holds now (read: the two texts as the window read them); nullopt when no client object could
-    // be had, which has been reported already.
+    // be had, which has been reported already. kProjectLocked: another user was updating the project,
+    // and the user has been told who.
     virtual std::optional<int> writeResources(const QString& readResourceText, const QString& readCostText,
         const QString& resourceText, const QString& costText)
         = 0;
-    virtual void showProjectLocked() = 0;
 };
 
 // What the save shows while it runs: the progress window in the program, nothing in tests.

@@ -48,9 +48,4 @@ std::optional<int> ServerResourceAccess::writeResources(
     return saveResourceRecord(readResourceText, readCostText, resourceText, costText);
 }
 
-void ServerResourceAccess::showProjectLocked()
-{
-    CServerCall().ShowProjectLockedMessage();
-}
-
 } // namespace dravik

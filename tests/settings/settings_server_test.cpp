@@ -243,7 +243,7 @@ TEST_F(SettingsServerTest, ARefusedPrivilegesWriteIsReportedAndKeepsTheRights)
     m_module.returns(Class::Ombrix7, IOmbrix7::kWriteReportInfo, -1502);
     UserRights wanted{};
     wanted[5] = true;
-    EXPECT_FALSE(PrivilegesStore::write(wanted));
+    EXPECT_EQ(PrivilegesStore::write(wanted), PrivilegesStore::Outcome::Failed);
     EXPECT_EQ(openProject().userRights(), before);
     ASSERT_EQ(m_prompt.texts().size(), 1);
     EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("The privileges could not be saved.")));
@@ -254,7 +254,7 @@ TEST_F(SettingsServerTest, AcceptedPrivilegesAreReadBack)
     scriptReservedText(100001, "", "nnnnnnnn");
     UserRights wanted{};
     wanted[5] = true;
-    EXPECT_TRUE(PrivilegesStore::write(wanted));
+    EXPECT_EQ(PrivilegesStore::write(wanted), PrivilegesStore::Outcome::Saved);
     EXPECT_THAT(calls(IOmbrix7::kWriteReportInfo)[0], HasSubstr("s:nnnnnynn"));
     EXPECT_EQ(openProject().userRights(), wanted);
 }

@@ -18,7 +18,8 @@ public:
 
     // The host name that the failure messages name.
     virtual QString Host() const = 0;
-    // The number of users, or the server's negative code.
+    // The number of users, or the server's negative code; kProjectLocked when another user is updating
+    // the project, which the user has been told.
     virtual int ListUsers(QList<UserRecord>& users) = 0;
     // The server's result code.
     virtual int AddUser(

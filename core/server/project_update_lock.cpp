@@ -104,6 +104,21 @@ bool ProjectUpdateLock::tellHolder(const QString& what, bool lastAttempt)
     return true;
 }
 
+bool ProjectUpdateLock::tellIfHeldByOther(const QString& what)
+{
+    QString holder;
+    QString machine;
+    int since = 0;
+    int status = 0;
+    if (!CServerCall().GetLockStatus(holder, machine, since, status))
+        return false;
+    holder = holder.trimmed();
+    if (holder.isEmpty() || holder.compare(session().userId, Qt::CaseInsensitive) == 0)
+        return false;
+    showMessage(refusalText(what, holder, machine.trimmed(), since), PromptIcon::Information);
+    return true;
+}
+
 QString ProjectUpdateLock::refusalText(const QString& what, const QString& holder, const QString& machine, int since)
 {
     QString who = QStringLiteral("Another user is updating the project");

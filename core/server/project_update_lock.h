@@ -45,6 +45,11 @@ public:
     // that is (asked of the server), and that the user's changes are kept for another save. For a
     // write the server refused as locked after the lock was taken.
     static void tellRefused(const QString& what);
+    // For a save that changes several records before its shared record's write (the resource list
+    // with its user accounts): when another user holds the project, tells it as tellRefused does, before
+    // anything is asked or changed, and says so. False when nobody else holds it, or the server did
+    // not say (the save's own calls then meet any refusal).
+    static bool tellIfHeldByOther(const QString& what);
     // The box's text; an empty holder when the server did not say who holds the project.
     static QString refusalText(const QString& what, const QString& holder, const QString& machine, int since);
 

@@ -666,7 +666,9 @@ TEST_P(SharedRecordLockTest, ASaveRefusedByAnotherUsersLockShowsOneBoxNamingTheH
     a.save(); // some windows tell their failure and report none
     const QStringList told = program.prompt.texts();
     ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
-    EXPECT_TRUE(told.first().contains(QStringLiteral("by user 'lockholder'"))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("by user 'lockholder'"))
+        && told.first().contains(QStringLiteral("were not saved")) && told.first().contains(QStringLiteral("kept")))
+        << told.first().toStdString();
     ASSERT_EQ(lockAs(QStringLiteral("lockholder"), QStringLiteral("holderpw"), false), kServerOk);
     EXPECT_FALSE(row().holds(0));
     for (std::size_t i = 0;

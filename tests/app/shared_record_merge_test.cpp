@@ -4,10 +4,12 @@
 // says (Yes keeps this session's, No the server's).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -41,8 +43,12 @@
 #include "risks/risk_database_editor.h"
 #include "risks/risks_occurred.h"
 #include "serverapi/wire/result_codes.h"
-#include "settings/privileges_store.h"
+#include "settings/pref_privileges_page.h"
+#include "settings/preference_pages.h"
+#include "settings/preference_sheet.h"
+#include "settings/privilege_boxes.h"
 #include "settings/template_edit.h"
+#include "shell/main_frame.h"
 #include "versions/project_details_command.h"
 #include "widgets/rtf_edit_ctrl.h"
 #include "tests/app/program_fixture.h"
@@ -58,6 +64,8 @@ using namespace dravik;
 struct Editor {
     std::function<void(int edit)> change;
     std::function<bool()> save;
+    // False for a window whose save tells its failures but reports none (it stays open whatever came).
+    bool reportsFailure = true;
 };
 
 struct Row {
@@ -372,7 +380,8 @@ const Row kRows[] = {
                     return read->has_value()
                         && mail::setServerTemplate(0, *subject, mailBody(), nullptr, read.get())
                         == mail::CustomizeStop::None;
-                } };
+                },
+                false };
         },
         [](int e) { return e == 1 || mail::loadServerTemplate(0).subject == QLatin1String(kNames[e]); }, true, "",
         false, true },
@@ -563,7 +572,7 @@ int lockAs(const QString& userId, const QString& password, bool take)
 
 // The window each record is saved from, where that is more than the record's writer: its save tells
 // its own failures, and keeps its edits after one. Change 0 is the row's edit 0.
-Editor windowOf(const std::string& name)
+Editor windowOf(const std::string& name, apptest::Program& program)
 {
     if (name == "RiskDatabase") {
         auto editor = std::make_shared<RiskDatabaseEditor>();
@@ -633,9 +642,16 @@ Editor windowOf(const std::string& name)
     }
     if (name == "Privileges") {
         LoadUserRights();
-        auto rights = std::make_shared<UserRights>(openProject().userRights());
-        return { [rights](int) { (*rights)[0] = !(*rights)[0]; },
-            [rights] { return PrivilegesStore::write(*rights) == PrivilegesStore::Outcome::Saved; } };
+        auto sheet = std::make_shared<CPropPreferenceSheet>(program.frame(), openProject(), session(),
+            PreferencePages::forMenu(session().userRole, openProject().userRights()));
+        return { [sheet](int) {
+                    sheet->tabs()->setCurrentWidget(sheet->privilegesPage());
+                    sheet->privilegesPage()->box(PrivilegeBoxes::kBoxes[0].id)->toggle();
+                },
+            [sheet] {
+                sheet->OnOK();
+                return sheet->result() == QDialog::Accepted;
+            } };
     }
     return {};
 }
@@ -654,7 +670,7 @@ TEST_P(SharedRecordLockTest, ASaveRefusedByAnotherUsersLockShowsOneBoxNamingTheH
     if (row().seed)
         row().seed();
     addWriter(QStringLiteral("lockholder"), QStringLiteral("holderpw"));
-    Editor a = windowOf(row().name);
+    Editor a = windowOf(row().name, program);
     if (!a.save)
         a = row().open();
     a.change(0);
@@ -663,7 +679,8 @@ TEST_P(SharedRecordLockTest, ASaveRefusedByAnotherUsersLockShowsOneBoxNamingTheH
         before.push_back(ReservedRecordIo::read(record));
     ASSERT_EQ(lockAs(QStringLiteral("lockholder"), QStringLiteral("holderpw"), true), kServerOk);
     program.prompt.clear();
-    a.save(); // some windows tell their failure and report none
+    const bool saved = a.save();
+    EXPECT_FALSE(saved && a.reportsFailure);
     const QStringList told = program.prompt.texts();
     ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
     EXPECT_TRUE(told.first().contains(QStringLiteral("by user 'lockholder'"))

@@ -87,6 +87,21 @@ TEST_F(SettingsServerTest, AnEmptyResponseStaysEmpty)
     EXPECT_THAT(calls(IOmbrix7::kWriteTemplate)[0], HasSubstr("s:, s:, s:"));
 }
 
+// Another user updating the project: one box says so, and the sheet opens again on what was typed.
+TEST_F(SettingsServerTest, ATemplateSaveRefusedByAnotherUsersLockGoesBackToTheSheet)
+{
+    scriptTemplates("a", "b", "c");
+    m_module.returns(Class::Quorvex2, IQuorvex2::kLockUserUpdate, -1511);
+    bool declined = false;
+    EXPECT_FALSE(TemplateEdit::write(
+        *TemplateEdit::read(dravik::session()), QStringLiteral("x"), dvk(), dravik::session(), &declined));
+    EXPECT_TRUE(declined);
+    EXPECT_TRUE(calls(IOmbrix7::kWriteTemplate).empty());
+    EXPECT_EQ(file("resp.tpt"), QByteArray("<missing>"));
+    ASSERT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_prompt.texts()[0].startsWith(QStringLiteral("Your changes to the templates were not saved.")));
+}
+
 TEST_F(SettingsServerTest, ARefusedTemplateWriteWritesNoFile)
 {
     scriptTemplates("a", "b", "c");

@@ -181,6 +181,8 @@ CustomizeStop setServerTemplate(int row, const QString& subjectTyped, const rich
                                       : QStringLiteral("The mail template has been set"));
         } else if (outcome.kind == SharedRecordSave::Outcome::Kind::ReadFailed) {
             tell(recordReadFailureText(QStringLiteral("mail template"), outcome.reason));
+        } else if (outcome.lockRefused) {
+            // Another user's update: the save told who, and the dialog keeps what was typed.
         } else {
             tell((row == kSignatureRow ? QStringLiteral("Could not set signature text,\n")
                                        : QStringLiteral("Could not set mail template,\n"))

@@ -114,6 +114,9 @@ bool MailingOptionsForm::set()
         showMessage(recordReadFailureText(QStringLiteral("mailing options"), outcome.reason), PromptIcon::Warning);
         return false;
     }
+    // Another user's update was told by the save itself; the dialog keeps its boxes for another Set.
+    if (outcome.lockRefused)
+        return false;
     showMessage(QStringLiteral("Could not set the mailing options,\nError returned by server is %1").arg(status),
         PromptIcon::Warning);
     return false;

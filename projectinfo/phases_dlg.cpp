@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "projectinfo/add_phase_dlg.h"
 #include "projectinfo/phases_page.h"
+#include "serverapi/wire/result_codes.h"
 #include "shell/dialog_buttons.h"
 #include "shell/save_file_dialog.h"
 #include "widgets/dialog_controls.h"
@@ -271,7 +272,9 @@ bool CPhasesDlg::onSave()
             phase = storedPhase(phase);
     PhaseDatabase stored;
     if (!SavePhaseDatabase(m_read, phases, notes, result, &stored)) {
-        showMessage(kNotSaved, PromptIcon::Information);
+        // Another user's update was told by the save itself, in its one box.
+        if (result != ombrix::kProjectLocked)
+            showMessage(kNotSaved, PromptIcon::Information);
         return false;
     }
     // The dialog shows what the server holds now, other sessions' changes merged in.

@@ -93,7 +93,9 @@ void CProjectInfoDlg::onSaveInformation()
     const QString shown = m_editor->GetRTF();
     const QString document = shown == m_shownAsRead ? m_read : shown;
     if (!SaveProjectInfoDocument(m_read, document, result)) {
-        showMessage(kCouldNotSet + CServerError::message(result), PromptIcon::Information);
+        // Another user's update was told by the save itself, in its one box.
+        if (result != ombrix::kProjectLocked)
+            showMessage(kCouldNotSet + CServerError::message(result), PromptIcon::Information);
         return;
     }
     showMessage(kSaved, PromptIcon::Information);

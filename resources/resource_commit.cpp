@@ -348,6 +348,9 @@ ResourceCommit::Outcome ResourceCommit::run(ResourceBook& book, const Context& c
 
     QList<UserRecord> users;
     const int count = m_server.ListUsers(users);
+    // Another user is updating the project: the server call has told who, and nothing was changed.
+    if (count == kProjectLocked)
+        return Outcome::UsersUnread;
     if (count < 0) {
         inform(QStringLiteral("Could not get user details from server '%1', error returned is '%2'")
                    .arg(m_server.Host())
@@ -392,9 +395,8 @@ ResourceCommit::Outcome ResourceCommit::run(ResourceBook& book, const Context& c
     if (*written == kServerOk)
         return finish(Outcome::Saved);
     progress.finish();
-    if (*written == kProjectLocked)
-        m_server.showProjectLocked();
-    else
+    // Another user's update was told by the write itself, in its one box.
+    if (*written != kProjectLocked)
         inform(QStringLiteral("Could not save the resource list of the project,\n%1")
                    .arg(CServerError::message(*written)));
     return finish(Outcome::NotWritten);

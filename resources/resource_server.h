@@ -18,7 +18,8 @@ public:
 
     // The host name that the failure messages name.
     virtual QString Host() const = 0;
-    // The number of users, or the server's negative code.
+    // The number of users, or the server's negative code; kProjectLocked when another user is updating
+    // the project, which the user has been told.
     virtual int ListUsers(QList<UserRecord>& users) = 0;
     // The server's result code.
     virtual int AddUser(
@@ -28,11 +29,11 @@ public:
     virtual int modifyUser(const QString& id, const QString& name, int status, const QString& email) = 0;
     // Writes the resource text (rep) and the cost text (res), merged by resource with what the server
     // holds now (read: the two texts as the window read them); nullopt when no client object could
-    // be had, which has been reported already.
+    // be had, which has been reported already. kProjectLocked: another user was updating the project,
+    // and the user has been told who.
     virtual std::optional<int> writeResources(const QString& readResourceText, const QString& readCostText,
         const QString& resourceText, const QString& costText)
         = 0;
-    virtual void showProjectLocked() = 0;
 };
 
 // What the save shows while it runs: the progress window in the program, nothing in tests.

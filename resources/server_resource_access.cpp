@@ -1,6 +1,7 @@
 #include "resources/server_resource_access.h"
 
 #include "core/model/resource_record.h"
+#include "core/server/project_update_lock.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 
@@ -13,6 +14,10 @@ QString ServerResourceAccess::Host() const
 
 int ServerResourceAccess::ListUsers(QList<UserRecord>& users)
 {
+    // Another user updating the project would refuse every call of the save: that is told once, as
+    // any shared record's save tells it, before an account is asked about or changed.
+    if (ProjectUpdateLock::tellIfHeldByOther(QStringLiteral("resource list")))
+        return kProjectLocked;
     // A client object that can't be had has been reported; the save goes on as for a project
     // without users.
     int count = 0;
@@ -46,11 +51,6 @@ std::optional<int> ServerResourceAccess::writeResources(
     const QString& readResourceText, const QString& readCostText, const QString& resourceText, const QString& costText)
 {
     return saveResourceRecord(readResourceText, readCostText, resourceText, costText);
-}
-
-void ServerResourceAccess::showProjectLocked()
-{
-    CServerCall().ShowProjectLockedMessage();
 }
 
 } // namespace dravik

@@ -23,7 +23,6 @@ public:
     int modifyUser(const QString& id, const QString& name, int status, const QString& email) override;
     std::optional<int> writeResources(const QString& readResourceText, const QString& readCostText,
         const QString& resourceText, const QString& costText) override;
-    void showProjectLocked() override;
 
 private:
     const Session& m_session;

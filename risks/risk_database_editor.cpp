@@ -131,6 +131,9 @@ bool RiskDatabaseEditor::save()
         showMessage(kUpdated, PromptIcon::Information);
         return true;
     }
+    // Another user's update: the save told who, and the window keeps its risks for another save.
+    if (result == kProjectLocked)
+        return false;
     QString text;
     CServerError().ReportServerError(result, 0, text);
     showMessage(kUpdateFailed.arg(text), PromptIcon::Information);

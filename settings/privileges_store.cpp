@@ -10,7 +10,7 @@
 
 namespace dravik {
 
-bool PrivilegesStore::write(const UserRights& rights)
+PrivilegesStore::Outcome PrivilegesStore::write(const UserRights& rights)
 {
     // Rights that were never read are never written over the stored ones.
     const std::optional<QString> read = RecordReadState::userRights();
@@ -18,19 +18,21 @@ bool PrivilegesStore::write(const UserRights& rights)
         showMessage(recordReadFailureText(QStringLiteral("privileges"),
                         QStringLiteral("They were not read when the project was opened.")),
             PromptIcon::Warning);
-        return false;
+        return Outcome::Failed;
     }
     QString failure;
     const auto result = saveUserRights(*read, rights, &failure);
     // No client object: that has been reported already.
     if (!result)
-        return false;
+        return Outcome::Failed;
+    if (*result == kProjectLocked)
+        return Outcome::Locked;
     if (*result != kServerOk) {
         const QString why = failure.isEmpty() ? CServerError::message(*result) : failure;
         showMessage(QStringLiteral("The privileges could not be saved.\r\n") + why, PromptIcon::Information);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Saved;
 }
 
 } // namespace dravik

@@ -8,7 +8,14 @@ namespace dravik {
 // them, reads them back into the open project. A refusal is told to the user and changes nothing.
 class PrivilegesStore {
 public:
-    static bool write(const UserRights& rights);
+    enum class Outcome {
+        Saved,
+        Failed,
+        // Another user was updating the project: the save told who, and the page keeps its rights for
+        // another OK.
+        Locked
+    };
+    static Outcome write(const UserRights& rights);
 };
 
 } // namespace dravik

@@ -69,6 +69,13 @@ bool TemplateEdit::write(const Templates& read, const QString& editedResponse, c
         });
     const SharedRecordSave::Outcome outcome
         = save.save({ read.report, read.response, read.review }, { read.report, editedResponse, read.review });
+    if (outcome.lockRefused) {
+        // Another user was updating the project, as the save has told: the sheet opens again on what
+        // was typed, for another OK.
+        if (declined)
+            *declined = true;
+        return false;
+    }
     if (!outcome.saved()) {
         // The code stays 0 when no client object could be had; that has been reported already.
         if (outcome.kind == SharedRecordSave::Outcome::Kind::ReadFailed)

@@ -49,7 +49,8 @@ void keepStoredForm(CProjectInfo& info);
 RecordRead<QString> GetProjectInfoDocument();
 // Writes the document, merged with what another session stored since read (the document as this
 // session read it): paragraphs added on both sides are kept, any other change on both sides is
-// asked about in words; true on -406, with the code in result. Nothing else is shown.
+// asked about in words; true on -406, with the code in result. Nothing else is shown but the one box
+// of a refusal by another user's lock (kProjectLocked).
 bool SaveProjectInfoDocument(const QString& read, const QString& document, int& result);
 
 } // namespace dravik

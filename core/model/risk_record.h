@@ -39,7 +39,8 @@ RiskMergeTexts riskMergeTexts(
 // since; empty when each risk still has the id it was read with). The server's code, 0 when no
 // client object could be had, or kLocalFailure, with nothing sent, when a risk holds what the text
 // can't carry (riskFault). stored, when given, gets what the server holds afterwards (after a failed
-// read again: nothing).
+// read again: nothing). kProjectLocked: another user was updating the project, which the user has
+// been told in one box.
 int SaveRiskDatabase(const QList<CRiskRecord>& read, const QList<CRiskRecord>& risks,
     QList<CRiskRecord>* stored = nullptr, const QList<int>& readAt = {});
 

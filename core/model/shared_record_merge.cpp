@@ -285,7 +285,7 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
     QStringList from = base;
     QStringList texts = mine;
     for (;;) {
-        ProjectUpdateLock lock = ProjectUpdateLock::take();
+        ProjectUpdateLock lock = ProjectUpdateLock::take(ProjectUpdateLock::Refusal::Told, m_what);
         if (!lock.held()) {
             outcome.kind = Outcome::Kind::WriteFailed;
             outcome.code = lock.code();
@@ -351,6 +351,11 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
         outcome.code = written.value_or(0);
         outcome.notCalled = !written;
         outcome.stored = theirs.value();
+        // A lock the server no longer counted as ours: told as a refusal at the lock is, in one box.
+        if (written == kProjectLocked) {
+            ProjectUpdateLock::tellRefused(m_what);
+            outcome.lockRefused = true;
+        }
         return outcome;
     }
 }

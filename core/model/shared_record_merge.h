@@ -146,8 +146,10 @@ public:
         bool asked = false;
         // The write was not made at all (no client object, or the texts were refused; the user has been told).
         bool notCalled = false;
-        // Another user held the project's update lock: nothing was written, and the user has been told
-        // who holds it (code is kProjectLocked). The same save can be made again.
+        // Another user held the project's update lock: nothing was written, and the user has been told,
+        // in the one box a refusal shows, who holds it and that the changes are kept (code is
+        // kProjectLocked, and every outcome of that code is one of these). The caller shows nothing
+        // more and keeps the window's edits: the same save can be made again.
         bool lockRefused = false;
         // The server's record was written; false when it already held the merged texts.
         bool written = false;

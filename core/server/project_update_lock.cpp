@@ -1,9 +1,14 @@
 #include "core/server/project_update_lock.h"
 
+#include "core/prompt.h"
+
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
 #include "core/session.h"
+
+#include <QDateTime>
+#include <QLocale>
 
 #include <utility>
 
@@ -46,7 +51,7 @@ ProjectUpdateLock& ProjectUpdateLock::operator=(ProjectUpdateLock&& other) noexc
     return *this;
 }
 
-ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal)
+ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal, const QString& what)
 {
     // Another user's save holds the lock for moments: one that ended between the refusal and the
     // question who holds it is no reason to refuse this save, and the lock is asked for again.
@@ -75,19 +80,57 @@ ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal)
         lock.m_state = State::HeldByOther;
         if (refusal == Refusal::Quiet)
             return lock;
-        QString holder;
-        QString machine;
-        int since = 0;
-        int status = 0;
-        if (CServerCall().GetLockStatus(holder, machine, since, status)) {
-            CServerCall::tellLockHolder(holder, machine, since);
+        if (tellHolder(what, attempt == kAttempts))
             return lock;
-        }
-        if (status != kProjectNotLocked || attempt == kAttempts) {
-            CServerCall().ShowProjectLockedMessage();
-            return lock;
-        }
     }
+}
+
+void ProjectUpdateLock::tellRefused(const QString& what)
+{
+    tellHolder(what, true);
+}
+
+bool ProjectUpdateLock::tellHolder(const QString& what, bool lastAttempt)
+{
+    QString holder;
+    QString machine;
+    int since = 0;
+    int status = 0;
+    const bool known = CServerCall().GetLockStatus(holder, machine, since, status);
+    if (!known && status == kProjectNotLocked && !lastAttempt)
+        return false;
+    showMessage(
+        refusalText(what, known ? holder.trimmed() : QString(), machine.trimmed(), since), PromptIcon::Information);
+    return true;
+}
+
+bool ProjectUpdateLock::tellIfHeldByOther(const QString& what)
+{
+    QString holder;
+    QString machine;
+    int since = 0;
+    int status = 0;
+    if (!CServerCall().GetLockStatus(holder, machine, since, status))
+        return false;
+    holder = holder.trimmed();
+    if (holder.isEmpty() || holder.compare(session().userId, Qt::CaseInsensitive) == 0)
+        return false;
+    showMessage(refusalText(what, holder, machine.trimmed(), since), PromptIcon::Information);
+    return true;
+}
+
+QString ProjectUpdateLock::refusalText(const QString& what, const QString& holder, const QString& machine, int since)
+{
+    QString who = QStringLiteral("Another user is updating the project");
+    if (!holder.isEmpty()) {
+        const QString when = QLocale::c().toString(
+            QDateTime::fromSecsSinceEpoch(since, Qt::LocalTime), QStringLiteral("HH:mm - ddd dd, yyyy"));
+        who = QStringLiteral("The project is being updated by user '%1' from the PC - '%2', since %3")
+                  .arg(holder, machine, when);
+    }
+    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved.")
+                                           : QStringLiteral("Your changes to the %1 were not saved.").arg(what);
+    return QStringLiteral("%1\n%2.\n\nThey are kept here: save again once the update is done.").arg(unsaved, who);
 }
 
 void ProjectUpdateLock::release()

@@ -31,14 +31,27 @@ public:
     ProjectUpdateLock(const ProjectUpdateLock&) = delete;
     ProjectUpdateLock& operator=(const ProjectUpdateLock&) = delete;
 
-    // Whether a refusal by another user's lock tells the user who holds it, or leaves that to the caller
-    // (a save that says in one message who holds the project and that it can be saved again).
+    // Whether a refusal by another user's lock is told to the user, in the one box of the save that was
+    // refused (refusalText), or left to the caller (a save that says it in a box of its own).
     enum class Refusal {
         Told,
         Quiet
     };
-    // Takes the lock of the session's project for the session's user.
-    static ProjectUpdateLock take(Refusal refusal = Refusal::Told);
+    // Takes the lock of the session's project for the session's user. what names what the caller was
+    // about to save ("risk database"), for the box that tells a refusal.
+    static ProjectUpdateLock take(Refusal refusal = Refusal::Told, const QString& what = QString());
+
+    // Tells the user, in one box, that what was not saved because another user holds the project, who
+    // that is (asked of the server), and that the user's changes are kept for another save. For a
+    // write the server refused as locked after the lock was taken.
+    static void tellRefused(const QString& what);
+    // For a save that changes several records before its shared record's write (the resource list
+    // with its user accounts): when another user holds the project, tells it as tellRefused does, before
+    // anything is asked or changed, and says so. False when nobody else holds it, or the server did
+    // not say (the save's own calls then meet any refusal).
+    static bool tellIfHeldByOther(const QString& what);
+    // The box's text; an empty holder when the server did not say who holds the project.
+    static QString refusalText(const QString& what, const QString& holder, const QString& machine, int since);
 
     bool held() const { return m_state == State::Held; }
     State state() const { return m_state; }
@@ -55,6 +68,10 @@ public:
     static void releaseLeftBehind();
 
 private:
+    // Asks who holds the project and tells the refusal; false, telling nothing, when the lock was given
+    // back meanwhile and another attempt may take it.
+    static bool tellHolder(const QString& what, bool lastAttempt);
+
     State m_state = State::NotHeld;
     int m_code = 0;
 };

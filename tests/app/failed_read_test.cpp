@@ -203,7 +203,7 @@ const Pair kPairs[] = {
             return [] {
                 UserRights rights = openProject().userRights();
                 rights[0] = !rights[0];
-                EXPECT_FALSE(PrivilegesStore::write(rights));
+                EXPECT_EQ(PrivilegesStore::write(rights), PrivilegesStore::Outcome::Failed);
             };
         } },
     { "MailingOptions", "mailing options",

@@ -4,12 +4,19 @@
 // says (Yes keeps this session's, No the server's).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "calendar/calendar_store.h"
 #include "core/model/record_read_state.h"
@@ -27,8 +34,23 @@
 #include "core/text/holiday_calendar_text.h"
 #include "mail/mail_customize_flow.h"
 #include "mail/mailing_options.h"
+#include "projectinfo/add_phase_dlg.h"
+#include "projectinfo/phases_dlg.h"
+#include "projectinfo/project_info_dlg.h"
+#include "resources/resource_commit.h"
+#include "resources/resource_loading.h"
+#include "resources/server_resource_access.h"
+#include "risks/risk_database_editor.h"
+#include "risks/risks_occurred.h"
 #include "serverapi/wire/result_codes.h"
+#include "settings/pref_privileges_page.h"
+#include "settings/preference_pages.h"
+#include "settings/preference_sheet.h"
+#include "settings/privilege_boxes.h"
 #include "settings/template_edit.h"
+#include "shell/main_frame.h"
+#include "versions/project_details_command.h"
+#include "widgets/rtf_edit_ctrl.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,6 +64,8 @@ using namespace dravik;
 struct Editor {
     std::function<void(int edit)> change;
     std::function<bool()> save;
+    // False for a window whose save tells its failures but reports none (it stays open whatever came).
+    bool reportsFailure = true;
 };
 
 struct Row {
@@ -50,7 +74,8 @@ struct Row {
     std::function<Editor()> open;
     std::function<bool(int edit)> holds; // whether the server holds that edit now
     bool sharedEntries = true; // false: a record of switches, where both sides can only agree
-    // The stand-in's administrator is no account of its own; a record kept per account needs it enrolled.
+    // The stand-in's administrator is no account of its own; a record kept per account needs it enrolled,
+    // and a window only a manager saves from needs it a manager.
     const char* adminAs = "";
     // A reserved record, whose question names who saved it last and when.
     bool reserved = true;
@@ -318,7 +343,7 @@ const Row kRows[] = {
             const QString text = recordTexts(kProjectInfoRecord, ReservedRecordIo::kRes)[0];
             return e == 1 || text.contains(QLatin1String(kNames[e]));
         },
-        true, "", true, true },
+        true, "Demo:9", true, true },
     { "Templates", {},
         [] {
             auto read = std::make_shared<TemplateEdit::Templates>(TemplateEdit::read(dravik::session()).value());
@@ -355,7 +380,8 @@ const Row kRows[] = {
                     return read->has_value()
                         && mail::setServerTemplate(0, *subject, mailBody(), nullptr, read.get())
                         == mail::CustomizeStop::None;
-                } };
+                },
+                false };
         },
         [](int e) { return e == 1 || mail::loadServerTemplate(0).subject == QLatin1String(kNames[e]); }, true, "",
         false, true },
@@ -544,26 +570,133 @@ int lockAs(const QString& userId, const QString& password, bool take)
                 : client.UnlockUserUpdate(session().project, userId, password);
 }
 
+// The window each record is saved from, where that is more than the record's writer: its save tells
+// its own failures, and keeps its edits after one. Change 0 is the row's edit 0.
+Editor windowOf(const std::string& name, apptest::Program& program)
+{
+    if (name == "RiskDatabase") {
+        auto editor = std::make_shared<RiskDatabaseEditor>();
+        EXPECT_TRUE(editor->load());
+        return { [editor](int) {
+                    CRiskRecord added;
+                    added.id = editor->nextId();
+                    added.name = QString::fromLatin1(kNames[0]);
+                    editor->add(added);
+                },
+            [editor] { return editor->save(); } };
+    }
+    if (name == "RiskCountsOfAPlanSave") {
+        auto occurred = std::make_shared<RisksOccurred>();
+        EXPECT_TRUE(occurred->load());
+        return { [](int) {}, [occurred] { return occurred->finish({ 0 }); } };
+    }
+    if (name == "ResourcesAndRates") {
+        auto book = std::make_shared<ResourceBook>(ResourceLoading::fromServer(session().userRole));
+        return { [book](int) {
+                    for (ResourceRow& row : book->rows)
+                        if (!row.id.isEmpty() && row.id != session().userId) {
+                            row.name = QString::fromLatin1(kNames[0]);
+                            break;
+                        }
+                },
+            [book] {
+                ServerResourceAccess server(session());
+                return ResourceCommit(server).run(*book,
+                           { session().project, session().userId, session().userRole, openProject().userRights() })
+                    == ResourceCommit::Outcome::Saved;
+            } };
+    }
+    if (name == "PhasesAndTheirNotes") {
+        auto dlg = std::make_shared<CPhasesDlg>(openProject(), session());
+        EXPECT_TRUE(dlg->load());
+        return { [dlg](int) {
+                    dlg->setRunPhaseDialog([](CAddPhaseDlg& phase) {
+                        phase.nameBox()->setText(QString::fromLatin1(kNames[0]));
+                        phase.onSet();
+                        return phase.result() == QDialog::Accepted;
+                    });
+                    dlg->onAddPhase();
+                },
+            [dlg] { return dlg->onSave(); } };
+    }
+    if (name == "ProjectDetails") {
+        GetProjectInfo();
+        return { [](int) {
+                    openProject().projectInfo().scope += QStringLiteral("\r\n") + QString::fromLatin1(kNames[0]);
+                    openProject().projectInfo().modified = true;
+                },
+            [] {
+                ProjectDetailsCommand::run(openProject(), [] { return true; });
+                return !openProject().projectInfo().modified;
+            } };
+    }
+    if (name == "ProjectInformationDocument") {
+        auto dlg = std::make_shared<CProjectInfoDlg>(openProject(), session());
+        EXPECT_TRUE(dlg->load());
+        EXPECT_TRUE(dlg->saveButton()->isEnabled()) << session().userRole;
+        return { [dlg](int) { dlg->editor()->SetRTF(QStringLiteral("{\\rtf1 %1}").arg(QLatin1String(kNames[0]))); },
+            [dlg] {
+                dlg->onSaveInformation();
+                return dlg->result() == QDialog::Accepted;
+            } };
+    }
+    if (name == "Privileges") {
+        LoadUserRights();
+        auto sheet = std::make_shared<CPropPreferenceSheet>(program.frame(), openProject(), session(),
+            PreferencePages::forMenu(session().userRole, openProject().userRights()));
+        return { [sheet](int) {
+                    sheet->tabs()->setCurrentWidget(sheet->privilegesPage());
+                    sheet->privilegesPage()->box(PrivilegeBoxes::kBoxes[0].id)->toggle();
+                },
+            [sheet] {
+                sheet->OnOK();
+                return sheet->result() == QDialog::Accepted;
+            } };
+    }
+    return {};
+}
+
 class SharedRecordLockTest : public ::testing::TestWithParam<int> {
 protected:
     const Row& row() const { return kRows[GetParam()]; }
 };
 
-TEST_P(SharedRecordLockTest, ASaveRefusedByAnotherUsersLockWritesNothingTellsWhoAndCanBeMadeAgain)
+// Another user holds the project's update lock while a window saves: the save writes nothing and
+// shows one box, which names the holder; the window keeps its edits, so the same save, made once the
+// lock is gone, stores them.
+TEST_P(SharedRecordLockTest, ASaveRefusedByAnotherUsersLockShowsOneBoxNamingTheHolderWritesNothingAndCanBeMadeAgain)
 {
     apptest::Program program(row().adminAs);
     if (row().seed)
         row().seed();
     addWriter(QStringLiteral("lockholder"), QStringLiteral("holderpw"));
-    Editor a = row().open();
+    Editor a = windowOf(row().name, program);
+    if (!a.save)
+        a = row().open();
     a.change(0);
+    std::vector<std::optional<ReservedTexts>> before;
+    for (int record : { kCalendarRecord, kResourceRecord, kProjectInfoRecord, kRiskRecord, kPhaseRecord })
+        before.push_back(ReservedRecordIo::read(record));
     ASSERT_EQ(lockAs(QStringLiteral("lockholder"), QStringLiteral("holderpw"), true), kServerOk);
     program.prompt.clear();
-    a.save(); // some windows tell their failure and report none
-    EXPECT_TRUE(program.prompt.texts().join(u'|').contains(QStringLiteral("locked by user 'lockholder'")))
-        << program.prompt.texts().join(u'|').toStdString();
+    const bool saved = a.save();
+    EXPECT_FALSE(saved && a.reportsFailure);
+    const QStringList told = program.prompt.texts();
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("by user 'lockholder'"))
+        && told.first().contains(QStringLiteral("were not saved")) && told.first().contains(QStringLiteral("kept")))
+        << told.first().toStdString();
     ASSERT_EQ(lockAs(QStringLiteral("lockholder"), QStringLiteral("holderpw"), false), kServerOk);
     EXPECT_FALSE(row().holds(0));
+    for (std::size_t i = 0;
+         const int record : { kCalendarRecord, kResourceRecord, kProjectInfoRecord, kRiskRecord, kPhaseRecord }) {
+        const std::optional<ReservedTexts> after = ReservedRecordIo::read(record);
+        ASSERT_TRUE(before[i] && after);
+        EXPECT_EQ(
+            std::tie(before[i]->rep, before[i]->res, before[i]->ver), std::tie(after->rep, after->res, after->ver))
+            << record;
+        ++i;
+    }
 
     program.prompt.clear();
     EXPECT_TRUE(a.save()) << program.prompt.texts().join(u'|').toStdString();

@@ -177,7 +177,9 @@ protected:
                 // A save the other user's lock refused is told, keeps its change and is made again.
                 for (int again = 0; replies[i].startsWith(QStringLiteral("refused")) && again < 5; ++again) {
                     ++tally.refused;
-                    EXPECT_TRUE(replies[i].contains(QStringLiteral("locked"))) << replies[i].toStdString();
+                    EXPECT_TRUE(replies[i].contains(QStringLiteral("being updated by user"))
+                        || replies[i].contains(QStringLiteral("Another user is updating")))
+                        << replies[i].toStdString();
                     both[i]->send("go");
                     replies[i] = both[i]->reply();
                 }

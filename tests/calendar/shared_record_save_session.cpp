@@ -258,7 +258,7 @@ int main(int argc, char** argv)
         } else if (command == u"go") {
             const bool saved = window->save();
             const QStringList told = recording.take();
-            const bool refused = told.join(u' ').contains(QStringLiteral("locked by user"));
+            const bool refused = told.join(u' ').contains(QStringLiteral("save again once the update is done"));
             const QString word = saved ? QStringLiteral("saved")
                 : refused              ? QStringLiteral("refused")
                                        : QStringLiteral("failed");

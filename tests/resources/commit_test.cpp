@@ -174,9 +174,9 @@ TEST_F(ResourceCommitTest, AFailedWriteIsReported)
             QStringLiteral("Could not save the resource list of the project,\n") + CServerError::message(-300) });
 
     m_prompt.clear();
+    // Another user's update is told by the write itself: nothing more is said.
     m_server.writeResult = -1511;
     EXPECT_EQ(Run(), ResourceCommit::Outcome::NotWritten);
-    EXPECT_EQ(m_server.lockShown, 1);
     EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 

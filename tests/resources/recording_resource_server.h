@@ -20,7 +20,6 @@ public:
     QStringList passwords;
     QString writtenResources;
     QString writtenCosts;
-    int lockShown = 0;
 
     QString Host() const override { return QStringLiteral("srv"); }
     int ListUsers(QList<dravik::UserRecord>& out) override
@@ -58,7 +57,6 @@ public:
         }
         return writeResult;
     }
-    void showProjectLocked() override { ++lockShown; }
 };
 
 inline dravik::UserRecord user(const QString& id, int status, const QString& name = {}, const QString& email = {})

@@ -87,6 +87,21 @@ TEST_F(SettingsServerTest, AnEmptyResponseStaysEmpty)
     EXPECT_THAT(calls(IOmbrix7::kWriteTemplate)[0], HasSubstr("s:, s:, s:"));
 }
 
+// Another user updating the project: one box says so, and the sheet opens again on what was typed.
+TEST_F(SettingsServerTest, ATemplateSaveRefusedByAnotherUsersLockGoesBackToTheSheet)
+{
+    scriptTemplates("a", "b", "c");
+    m_module.returns(Class::Quorvex2, IQuorvex2::kLockUserUpdate, -1511);
+    bool declined = false;
+    EXPECT_FALSE(TemplateEdit::write(
+        *TemplateEdit::read(dravik::session()), QStringLiteral("x"), dvk(), dravik::session(), &declined));
+    EXPECT_TRUE(declined);
+    EXPECT_TRUE(calls(IOmbrix7::kWriteTemplate).empty());
+    EXPECT_EQ(file("resp.tpt"), QByteArray("<missing>"));
+    ASSERT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_prompt.texts()[0].startsWith(QStringLiteral("Your changes to the templates were not saved.")));
+}
+
 TEST_F(SettingsServerTest, ARefusedTemplateWriteWritesNoFile)
 {
     scriptTemplates("a", "b", "c");
@@ -243,7 +258,7 @@ TEST_F(SettingsServerTest, ARefusedPrivilegesWriteIsReportedAndKeepsTheRights)
     m_module.returns(Class::Ombrix7, IOmbrix7::kWriteReportInfo, -1502);
     UserRights wanted{};
     wanted[5] = true;
-    EXPECT_FALSE(PrivilegesStore::write(wanted));
+    EXPECT_EQ(PrivilegesStore::write(wanted), PrivilegesStore::Outcome::Failed);
     EXPECT_EQ(openProject().userRights(), before);
     ASSERT_EQ(m_prompt.texts().size(), 1);
     EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("The privileges could not be saved.")));
@@ -254,7 +269,7 @@ TEST_F(SettingsServerTest, AcceptedPrivilegesAreReadBack)
     scriptReservedText(100001, "", "nnnnnnnn");
     UserRights wanted{};
     wanted[5] = true;
-    EXPECT_TRUE(PrivilegesStore::write(wanted));
+    EXPECT_EQ(PrivilegesStore::write(wanted), PrivilegesStore::Outcome::Saved);
     EXPECT_THAT(calls(IOmbrix7::kWriteReportInfo)[0], HasSubstr("s:nnnnnynn"));
     EXPECT_EQ(openProject().userRights(), wanted);
 }

@@ -73,7 +73,8 @@ TEST_F(SettingsOnStandin, PrivilegesAreReadBackAfterTheNextLogin)
     UserRights wanted{};
     wanted[0] = true;
     wanted[5] = true;
-    ASSERT_TRUE(PrivilegesStore::write(wanted)) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(PrivilegesStore::write(wanted), PrivilegesStore::Outcome::Saved)
+        << m_prompt.texts().join('|').toStdString();
     openProject().reset();
     ASSERT_TRUE(logIn(QStringLiteral("Demo"), adminId(), adminPassword()));
     EXPECT_EQ(openProject().userRights(), wanted);

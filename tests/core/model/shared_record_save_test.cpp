@@ -9,6 +9,7 @@
 #include "tests/core/model/line_entries.h"
 #include "tests/core/server/texts_fake_ombrix.h"
 #include "tests/support/program_state_guard.h"
+#include "tests/support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,8 @@ TEST_F(SharedRecordSaveTest, WhatTheServerAlreadyHoldsIsNotWritten)
 
 TEST_F(SharedRecordSaveTest, AnotherUsersLockRefusesTheSaveBeforeAnythingIsReadOrWritten)
 {
+    testsupport::ScriptedPrompt told;
+    const PromptScope scope(told);
     m_state.lockResult = kProjectLocked;
     m_server = QStringLiteral("a=1\n");
     const SharedRecordSave::Outcome outcome = save().save({ QStringLiteral("a=1\n") }, { QStringLiteral("a=2\n") });
@@ -138,6 +141,29 @@ TEST_F(SharedRecordSaveTest, AnotherUsersLockRefusesTheSaveBeforeAnythingIsReadO
     EXPECT_EQ(m_reads, 0);
     EXPECT_TRUE(m_written.isEmpty());
     EXPECT_EQ(std::count(m_state.lockCalls.begin(), m_state.lockCalls.end(), IQuorvex2::kUnlockUserUpdate), 0);
+    // The server would not say who holds the project: the one box says so in general words.
+    EXPECT_EQ(told.texts(),
+        QStringList{
+            QStringLiteral("Your changes to the list were not saved.\nAnother user is updating the project.\n\n"
+                           "They are kept here: save again once the update is done.") });
+}
+
+// A server that refuses the write as locked though the lock was taken (it no longer counted the lock as
+// this session's): told once, as a refusal at the lock is, so that no window adds a box of its own.
+TEST_F(SharedRecordSaveTest, AWriteRefusedAsLockedIsToldOnceAsARefusalByTheLock)
+{
+    testsupport::ScriptedPrompt told;
+    const PromptScope scope(told);
+    m_server = QStringLiteral("a=1\n");
+    SharedRecordSave refused(
+        QStringLiteral("list"), { lines() }, [this] { return RecordRead<QStringList>(QStringList{ m_server }); },
+        [](const QStringList&) -> std::optional<int> { return kProjectLocked; });
+    const SharedRecordSave::Outcome outcome = refused.save({ QStringLiteral("a=1\n") }, { QStringLiteral("a=2\n") });
+    EXPECT_FALSE(outcome.saved());
+    EXPECT_TRUE(outcome.lockRefused);
+    EXPECT_EQ(outcome.code, kProjectLocked);
+    ASSERT_EQ(told.texts().size(), 1);
+    EXPECT_TRUE(told.texts().first().startsWith(QStringLiteral("Your changes to the list were not saved.")));
 }
 
 TEST_F(SharedRecordSaveTest, TheLockIsGivenBackWhenTheReadFailsOrTheWriteThrows)

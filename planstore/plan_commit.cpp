@@ -9,6 +9,7 @@
 #include "core/server/record_last_saved.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
+#include "core/server/project_update_lock.h"
 #include "core/server/server_error.h"
 #include "core/model/open_project.h"
 #include "core/session.h"
@@ -390,16 +391,10 @@ CPlanCommit::Outcome CPlanCommit::refusedByLock()
     QString machine;
     int since = 0;
     int result = 0;
-    QString who = QStringLiteral("Another user is updating the project");
-    if (m_server.GetLockStatus(holder, machine, since, result) && !holder.trimmed().isEmpty()) {
-        const QString when = QLocale::c().toString(
-            QDateTime::fromSecsSinceEpoch(since, Qt::LocalTime), QStringLiteral("HH:mm - ddd dd, yyyy"));
-        who = QStringLiteral("The project is being updated by user '%1' from the PC - '%2', since %3")
-                  .arg(holder.trimmed(), machine.trimmed(), when);
-    }
-    showMessage(QStringLiteral("The plan was not saved.\n%1.\n\nYour changes are kept: save the plan again once "
-                               "the update is done.")
-                    .arg(who),
+    if (!m_server.GetLockStatus(holder, machine, since, result))
+        holder.clear();
+    // In the words of every save another user's lock refuses.
+    showMessage(ProjectUpdateLock::refusalText(QStringLiteral("plan"), holder.trimmed(), machine.trimmed(), since),
         PromptIcon::Information);
     return Outcome::Locked;
 }

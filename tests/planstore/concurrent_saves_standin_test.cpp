@@ -143,7 +143,7 @@ protected:
                     EXPECT_TRUE(outcome.contains(QStringLiteral("'%1'").arg(holders[i]))
                         || outcome.contains(QLatin1String("Another user is updating the project")))
                         << outcome.toStdString();
-                    EXPECT_TRUE(outcome.contains(QLatin1String("save the plan again"))) << outcome.toStdString();
+                    EXPECT_TRUE(outcome.contains(QLatin1String("Your changes to the plan were not saved"))) << outcome.toStdString();
                     outcome = sessions[i]->command(QStringLiteral("save"));
                 }
                 EXPECT_TRUE(outcome.startsWith(QLatin1String("saved Saved|"))) << outcome.toStdString();

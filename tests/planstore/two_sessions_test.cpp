@@ -483,7 +483,7 @@ TEST_F(OverlappingSaves, AnotherUsersLockKeepsTheSaveOutAndTheNextSaveStoresEver
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     const QString told = m_prompt.messages()[0].text;
     EXPECT_TRUE(told.contains(QStringLiteral("'carl'"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("save the plan again"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Your changes to the plan were not saved"))) << told.toStdString();
     EXPECT_EQ(task(4)->m_strName, QStringLiteral("Ship by bob"));
     EXPECT_TRUE(dravik::CTaskMerge::changedInMine(*task(4)).any()) << "the plan no longer counts as modified";
 

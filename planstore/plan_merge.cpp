@@ -219,7 +219,9 @@ void PlanMerge::compareOutline(PlanConflict& c, SavedFieldSet theirFields, const
         if (now.m_bSummary)
             c.theirTask.m_strOwner.clear();
     }
-    c.fields |= myChanges(now, c.pos) & CTaskMerge::askedFields(now);
+    // A task the other session made a summary is asked about as this session holds it, a plain task:
+    // its duration and dates are this session's changes at stake, not values a summary rolls up.
+    c.fields |= myChanges(now, c.pos) & CTaskMerge::askedFields(change.myVersion ? *change.myVersion : now);
     c.myFieldsMoved = myChanges(now, c.pos) & ~CTaskMerge::placeFields();
     c.theirPlace = change.theirWords;
     c.myLinksChanged = change.myLinks;

@@ -1,14 +1,76 @@
 #include "shell/message_box_prompt.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace dravik {
 
 const QString MessageBoxPrompt::kDefaultCaption = QStringLiteral("Quorvex - Tembrel");
 
 namespace {
+
+// A message box whose text, when the box would be taller than the screen, scrolls inside it, so that
+// the box and its buttons stay on the screen: a save's question can name many tasks, each on a few
+// lines, and a small screen holds few of them.
+class FittingMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    // Before the box is shown, which sizes it to what its text needs: a window resized once shown is
+    // no longer the modal one on every platform.
+    void fitToScreen(const QScreen* screen)
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        m_label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!grid || !m_label || !screen)
+            return;
+        const QRect room = screen->availableGeometry();
+        // The box wraps a long text at about half the screen's width.
+        const int textWidth = std::min(m_label->sizeHint().width(), std::max(room.width() / 2, kNarrowest));
+        const bool wrapped = m_label->wordWrap();
+        m_label->setWordWrap(true);
+        const int roomForText = std::max(room.height() - kRoomAround, m_label->fontMetrics().lineSpacing() * 3);
+        if (m_label->heightForWidth(textWidth) <= roomForText) {
+            m_label->setWordWrap(wrapped);
+            m_label = nullptr;
+            return;
+        }
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        delete grid->replaceWidget(m_label, scroll);
+        scroll->setWidget(m_label);
+        scroll->setMinimumSize(textWidth + scroll->verticalScrollBar()->sizeHint().width(), roomForText);
+        scroll->setMaximumHeight(roomForText);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        // The base lays a text out unwrapped when it is narrow enough: in the scroll area it wraps to the
+        // area's width.
+        if (m_label)
+            m_label->setWordWrap(true);
+    }
+
+private:
+    // What the box needs besides its text: a window manager's title bar and frame, the margins and the
+    // row of buttons.
+    static constexpr int kRoomAround = 160;
+    static constexpr int kNarrowest = 300;
+
+    QLabel* m_label = nullptr; // the text, when it scrolls
+};
 
 QMessageBox::StandardButtons buttonsFor(PromptButtons buttons)
 {
@@ -95,7 +157,9 @@ PromptAnswer answerFor(int button, PromptButtons offered)
 PromptAnswer MessageBoxPrompt::message(
     const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon, PromptAnswer defaultAnswer)
 {
-    QMessageBox box(iconFor(icon), caption.isEmpty() ? kDefaultCaption : caption, text, buttonsFor(buttons), owner());
+    FittingMessageBox box(
+        iconFor(icon), caption.isEmpty() ? kDefaultCaption : caption, text, buttonsFor(buttons), owner());
+    box.fitToScreen(owner() ? owner()->screen() : QGuiApplication::primaryScreen());
     // An answer the box does not offer leaves the first button the default.
     const QMessageBox::StandardButton preferred = buttonFor(defaultAnswer);
     box.setDefaultButton(buttonsFor(buttons).testFlag(preferred) ? preferred : buttonFor(firstAnswer(buttons)));

@@ -1620,8 +1620,9 @@ TEST_F(ThreeLogins, SavingInTurnKeepsEveryChangeAndAsksOnceAboutTheOneConflict)
 
 // One session puts task 37 under task 36, which makes 36 a summary; the other changes task 36's
 // duration, links and resources. Whichever saves second is asked about task 36 (the indent named on
-// its side), and the answer keeps one side's version whole: the server's by default, the saving
-// session's at Yes; the server's schedule agrees with itself and both plans show it.
+// its side, the duration on the other's), and the answer keeps one side's version whole: the
+// server's by default, the saving session's at Yes; the server's schedule agrees with itself and
+// both plans show it.
 class OutlineAgainstChange : public TwoLogins, public testing::WithParamInterface<std::tuple<bool, bool>> { };
 
 TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion)
@@ -1665,7 +1666,7 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
     const std::string summaryWords = "now a summary task, without predecessors and resources";
     EXPECT_THAT(question, testing::HasSubstr("\n\nTask 36 \"Fix defects\", saved by "));
     EXPECT_THAT(question,
-        testing::ContainsRegex(indentFirst ? "\n    Yours: [^\n]*predecessors changed, resources changed\n    "
+        testing::ContainsRegex(indentFirst ? "\n    Yours: duration [^\n]*predecessors changed, resources changed\n    "
                                              "Theirs: [^\n]*"
                     + summaryWords + "\n"
                                            : "\n    Yours: [^\n]*" + summaryWords

@@ -15,7 +15,7 @@
 namespace dravik {
 
 const QString PlanReferences::kRemovedResources = QStringLiteral(
-    "These resources are no longer in the project's resource list (another user removed them since this plan "
+    "These resources are no longer in the project's resource list (another session removed them since this plan "
     "was read), so the save takes them off the tasks that name them:");
 
 PlanReferences::PlanReferences(CTaskList& tasks, const CWorkCalendar& calendar)

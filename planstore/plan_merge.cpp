@@ -228,6 +228,16 @@ void PlanMerge::compareOutline(PlanConflict& c, SavedFieldSet theirFields, const
     c.myResourcesChanged = change.myResources;
     c.myVersion = change.myVersion;
     c.myLevels = change.myLevels;
+    // Keeping this version keeps the tasks the other session put under it where this plan has them:
+    // the answer moves them too, so the question names them.
+    if (!change.myLevels.empty()) {
+        QStringList moved;
+        for (const auto& [q, level] : change.myLevels)
+            moved.append(QStringLiteral("task %1 \"%2\"").arg(m_list.at(q).m_nTaskNo).arg(m_list.at(q).m_strName));
+        c.consequences.append(QStringLiteral("moved under it by the other session: %1 (Yes puts them back where your "
+                                             "plan has them, No keeps them under it)")
+                                  .arg(moved.join(QStringLiteral(", "))));
+    }
 }
 
 void PlanMerge::compareResources(PlanConflict& c, bool myResources, bool& myCost, bool& theirCost)

@@ -1671,6 +1671,13 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
                     + summaryWords + "\n"
                                            : "\n    Yours: [^\n]*" + summaryWords
                     + "\n    Theirs: [^\n]*predecessors changed, resources changed\n"));
+    // Yes would move task 37 too: the question says so.
+    const std::string moved
+        = "\n    moved under it by the other session: task 37 \"" + Task(37).m_strName.toStdString() + "\"";
+    if (indentFirst)
+        EXPECT_THAT(question, testing::HasSubstr(moved));
+    else
+        EXPECT_THAT(question, testing::Not(testing::HasSubstr("moved under it")));
     const std::vector<std::string> zoeShows = picture();
     leave(m_zoe);
 

@@ -86,10 +86,13 @@ QString planConflictQuestion(const QList<PlanConflict>& conflicts, const CTaskLi
     QString names;
     for (qsizetype i = 0; i < conflicts.size() && i < kNamedTasks; ++i) {
         const PlanConflict& c = conflicts.at(i);
+        // A blank line between tasks, so that each task's lines read as one block.
+        if (i > 0)
+            names += QLatin1Char('\n');
         names += conflictLines(c, c.kind == PlanConflict::kChangedOnBoth ? plan.at(c.pos) : c.myTask);
     }
     if (conflicts.size() > kNamedTasks)
-        names += QStringLiteral("and %1 more\n").arg(conflicts.size() - kNamedTasks);
+        names += QStringLiteral("\nand %1 more\n").arg(conflicts.size() - kNamedTasks);
     return QStringLiteral("Since this plan was loaded, another session saved tasks that you changed too:\n\n%1\n"
                           "Do you want to write your changes over theirs?\n\n"
                           "Yes writes your changes to these tasks. No keeps the server's version of these tasks "

@@ -20,10 +20,22 @@ QStringList shownFields(const CTaskRecord& task, SavedFieldSet fields)
     return values;
 }
 
+// Of the fields asked about, those the two sides show apart: a value both hold alike (a summary's end
+// that both outlines give it) tells the user nothing.
+SavedFieldSet shownApart(const CTaskRecord& mine, const CTaskRecord& theirs, SavedFieldSet fields)
+{
+    for (const TaskField& field : taskFields())
+        if (fields.test(indexOf(field.field)) && field.show(field, mine) == field.show(field, theirs))
+            fields.reset(indexOf(field.field));
+    return fields;
+}
+
 QString conflictLines(const PlanConflict& c, const CTaskRecord& task)
 {
+    const SavedFieldSet fields
+        = c.kind == PlanConflict::kChangedOnBoth ? shownApart(task, c.theirTask, c.fields) : c.fields;
     // The task's name heads its lines unless a side changed it: then both names are told below.
-    const bool renamed = c.fields.test(indexOf(SavedField::Name));
+    const bool renamed = fields.test(indexOf(SavedField::Name));
     QString line = renamed ? QStringLiteral("Task %1").arg(task.m_nTaskNo)
                            : QStringLiteral("Task %1 \"%2\"").arg(task.m_nTaskNo).arg(task.m_strName);
     if (c.theirRecord) {
@@ -43,8 +55,8 @@ QString conflictLines(const PlanConflict& c, const CTaskRecord& task)
     };
     switch (c.kind) {
     case PlanConflict::kChangedOnBoth:
-        yours = shownFields(task, c.fields);
-        theirs = shownFields(c.theirTask, c.fields);
+        yours = shownFields(task, fields);
+        theirs = shownFields(c.theirTask, fields);
         for (const QString& id : c.resources) {
             yours.append(RelationMerge::describe(task.m_assignments, id));
             theirs.append(RelationMerge::describe(c.theirResources, id));

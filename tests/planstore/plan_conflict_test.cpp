@@ -55,4 +55,22 @@ TEST(PlanConflictQuestion, EachTaskIsABlockOfItsOwnAndTheRestAreCounted)
     EXPECT_TRUE(many.contains(QStringLiteral("    Theirs: deleted\n\nand 2 more\n\nDo you want")));
 }
 
+// A value both sides hold alike is no part of what is asked, though the field changed on both.
+TEST(PlanConflictQuestion, AValueBothSidesHoldAlikeIsNotShown)
+{
+    dravik::CTaskList plan;
+    fill(plan, 1);
+    const dravik::TaskListRecord theirRecord{};
+    PlanConflict c;
+    c.pos = 0;
+    c.reportNo = 100011;
+    c.theirRecord = &theirRecord;
+    c.theirTask = plan.at(0);
+    c.theirTask.m_strName = QStringLiteral("Their step");
+    c.fields.set(dravik::indexOf(dravik::SavedField::Name)).set(dravik::indexOf(dravik::SavedField::Owner));
+    const QString question = dravik::planConflictQuestion({ c }, plan);
+    EXPECT_THAT(
+        question.toStdString(), testing::HasSubstr("\n\nTask 1\n    Yours: \"Step 1\"\n    Theirs: \"Their step\"\n"));
+}
+
 } // namespace

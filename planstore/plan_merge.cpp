@@ -45,6 +45,19 @@ bool askedOfTask(const PlanConflict& c)
     return c.fields.any() || c.myLinksChanged || c.myResourcesChanged || !c.myPlace.isEmpty();
 }
 
+// Whether the task holds the dates it was loaded with, or last took from the server or wrote: a
+// look at two fields, for the many tasks of a plan its schedule leaves alone.
+bool datesAsLoaded(const CTaskRecord& task)
+{
+    SavedFieldValues now;
+    for (SavedField f : { SavedField::PlannedStart, SavedField::PlannedEnd }) {
+        taskField(f).save(task, now);
+        if (!task.m_loadedFields.known(f) || now.number(f) != task.m_loadedFields.number(f))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 PlanMerge::PlanMerge(COpenProject& project, const Session& session, PlanServer& server, const ServerPlan& theirs)
@@ -115,12 +128,14 @@ std::vector<qsizetype> PlanMerge::derivedInMine()
     const SavedFieldSet dates
         = SavedFieldSet().set(indexOf(SavedField::PlannedStart)).set(indexOf(SavedField::PlannedEnd));
     const CTaskListHelper helper(m_list);
+    // Dates or a duration taken from the server are the other session's: the task keeps them.
+    const QSet<qsizetype> taken(m_datesTaken.begin(), m_datesTaken.end());
     std::vector<qsizetype> derived;
     const qsizetype noted = std::min<qsizetype>(m_list.count(), qsizetype(m_scheduledInMine.size()));
     for (qsizetype pos = 0; pos < noted; ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         if (!m_scheduledInMine[static_cast<std::size_t>(pos)] || task.m_bSummary || isNewTask(task)
-            || (CTaskMerge::changedInMine(task) & dates).none())
+            || taken.contains(pos) || datesAsLoaded(task) || (CTaskMerge::changedInMine(task) & dates).none())
             continue;
         const TaskListRecord* theirRecord = m_theirs.findRecord(task.m_nReportNo);
         if (!theirRecord)

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -492,9 +493,14 @@ bool CScheduleUpkeep::rescheduleMerged(const std::vector<qsizetype>& starts, con
     if (all.empty())
         return false;
     // A task given that no other one given precedes keeps its dates where its predecessors allow them.
-    const QSet<qsizetype> unreached = given.empty() ? QSet<qsizetype>{} : successorOrder(given).fixed;
+    SuccessorOrder found = successorOrder(all);
+    QSet<qsizetype> unreached;
+    if (all.size() == given.size())
+        unreached = std::move(found.fixed);
+    else if (!given.empty())
+        unreached = successorOrder(given).fixed;
     const QSet<qsizetype> rederived(derived.begin(), derived.end());
-    const std::vector<qsizetype> order = successorOrder(all).order;
+    const std::vector<qsizetype>& order = found.order;
     std::vector<qsizetype> moved = moveInOrder(order, -1, [&](qsizetype pos, const QDateTime& latest) {
         if (rederived.contains(pos) || !(unreached.contains(pos) || (held && held(pos))))
             return false;

@@ -45,6 +45,19 @@ bool askedOfTask(const PlanConflict& c)
     return c.fields.any() || c.myLinksChanged || c.myResourcesChanged || !c.myPlace.isEmpty();
 }
 
+// Whether the task holds the dates it was loaded with, or last took from the server or wrote: a
+// look at two fields, for the many tasks of a plan its schedule leaves alone.
+bool datesAsLoaded(const CTaskRecord& task)
+{
+    SavedFieldValues now;
+    for (SavedField f : { SavedField::PlannedStart, SavedField::PlannedEnd }) {
+        taskField(f).save(task, now);
+        if (!task.m_loadedFields.known(f) || now.number(f) != task.m_loadedFields.number(f))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 PlanMerge::PlanMerge(COpenProject& project, const Session& session, PlanServer& server, const ServerPlan& theirs)
@@ -106,6 +119,37 @@ SavedFieldSet PlanMerge::myChanges(const CTaskRecord& task, qsizetype pos) const
     if (pos < qsizetype(m_scheduledInMine.size()) && m_scheduledInMine[static_cast<std::size_t>(pos)])
         fields.reset(indexOf(SavedField::PlannedStart)).reset(indexOf(SavedField::PlannedEnd));
     return fields;
+}
+
+std::vector<qsizetype> PlanMerge::derivedInMine()
+{
+    // What the plan holds of such a task now differs from what the server holds only by this session's
+    // schedule: the values the merge took from the server are held as loaded.
+    const SavedFieldSet dates
+        = SavedFieldSet().set(indexOf(SavedField::PlannedStart)).set(indexOf(SavedField::PlannedEnd));
+    const CTaskListHelper helper(m_list);
+    // Dates or a duration taken from the server are the other session's: the task keeps them.
+    const QSet<qsizetype> taken(m_datesTaken.begin(), m_datesTaken.end());
+    std::vector<qsizetype> derived;
+    const qsizetype noted = std::min<qsizetype>(m_list.count(), qsizetype(m_scheduledInMine.size()));
+    for (qsizetype pos = 0; pos < noted; ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (!m_scheduledInMine[static_cast<std::size_t>(pos)] || task.m_bSummary || isNewTask(task)
+            || taken.contains(pos) || datesAsLoaded(task) || (CTaskMerge::changedInMine(task) & dates).none())
+            continue;
+        const TaskListRecord* theirRecord = m_theirs.findRecord(task.m_nReportNo);
+        if (!theirRecord)
+            continue;
+        QDateTime latest;
+        if (helper.GetLatestPredecessorEnd(task.m_preds, latest)) {
+            derived.push_back(pos);
+            continue;
+        }
+        // The links its dates came from are gone from the merged plan: it stands where the server has it.
+        CTaskMerge::take(*m_list.edit(pos), PlanLoader::taskFromRecord(*theirRecord, m_session.userRole), dates);
+        m_datesTaken.push_back(pos);
+    }
+    return derived;
 }
 
 void PlanMerge::takesDates(qsizetype pos, SavedFieldSet fields)
@@ -435,12 +479,27 @@ void PlanMerge::reschedule()
     // holds now, the whole plan is computed again when this plan's differs, else the tasks taken. The
     // calendar is a record of its own, which another session may have stored without the plan.
     const bool calendarTaken = takeTheirCalendar();
-    if (!m_datesTaken.empty()) {
+    const std::vector<qsizetype> derived = derivedInMine();
+    if (!m_datesTaken.empty() || !derived.empty()) {
+        std::vector<std::pair<QDateTime, QDateTime>> had;
+        had.reserve(derived.size());
+        for (qsizetype pos : derived)
+            had.emplace_back(m_list.at(pos).m_tPlannedStart, m_list.at(pos).m_tPlannedEnd);
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
         if (!calendarTaken)
             for (qsizetype pos : m_datesTaken)
                 upkeep.recomputeTaskDates(pos);
-        upkeep.rescheduleSuccessorsOf(m_datesTaken);
+        // Dates this session set itself stay where the merged predecessors leave room for them.
+        upkeep.rescheduleMerged(m_datesTaken, derived,
+            [this](qsizetype pos) { return myChanges(m_list.at(pos), pos).test(indexOf(SavedField::PlannedStart)); });
+        // A task's cost follows its working days: those the merged plan dated otherwise are priced again.
+        for (std::size_t i = 0; i < derived.size(); ++i) {
+            const CTaskRecord& task = m_list.at(derived[i]);
+            if (!task.m_assignments.empty()
+                && (task.m_tPlannedStart != had[i].first || task.m_tPlannedEnd != had[i].second)
+                && std::find(m_recostAt.begin(), m_recostAt.end(), derived[i]) == m_recostAt.end())
+                m_recostAt.push_back(derived[i]);
+        }
     }
     if (!m_rollUp.empty())
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpAncestorsOf(m_rollUp);

@@ -106,6 +106,11 @@ private:
     bool onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord& theirTask, SavedFieldSet theirs) const;
     // The server's record as the task has seen it now.
     void noteTheirRecord(CTaskRecord& task, const CTaskRecord& theirTask, const TaskListRecord& record) const;
+    // The tasks whose dates only this session's schedule gave them, where they differ from the server's:
+    // they are worked out again from their predecessors in the merged plan, so that no date follows
+    // from a change the answer discarded. One whose links there are gone takes the server's dates and
+    // is counted with those taken.
+    std::vector<qsizetype> derivedInMine();
     // Tasks whose dates or duration came from the server: their successors follow them.
     void takesDates(qsizetype pos, SavedFieldSet fields);
 

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -481,7 +482,37 @@ CScheduleUpkeep::SuccessorOrder CScheduleUpkeep::successorOrder(const std::vecto
     return result;
 }
 
-std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed)
+bool CScheduleUpkeep::rescheduleMerged(const std::vector<qsizetype>& starts, const std::vector<qsizetype>& derived,
+    const std::function<bool(qsizetype pos)>& held)
+{
+    const auto inPlan = [this](qsizetype pos) { return pos >= 0 && pos < m_tasks.count(); };
+    std::vector<qsizetype> given;
+    std::copy_if(starts.begin(), starts.end(), std::back_inserter(given), inPlan);
+    std::vector<qsizetype> all = given;
+    std::copy_if(derived.begin(), derived.end(), std::back_inserter(all), inPlan);
+    if (all.empty())
+        return false;
+    // A task given that no other one given precedes keeps its dates where its predecessors allow them.
+    SuccessorOrder found = successorOrder(all);
+    QSet<qsizetype> unreached;
+    if (all.size() == given.size())
+        unreached = std::move(found.fixed);
+    else if (!given.empty())
+        unreached = successorOrder(given).fixed;
+    const QSet<qsizetype> rederived(derived.begin(), derived.end());
+    const std::vector<qsizetype>& order = found.order;
+    std::vector<qsizetype> moved = moveInOrder(order, -1, [&](qsizetype pos, const QDateTime& latest) {
+        if (rederived.contains(pos) || !(unreached.contains(pos) || (held && held(pos))))
+            return false;
+        return !latest.isValid() || latest.date() < m_tasks.at(pos).m_tPlannedStart.date();
+    });
+    moved.insert(moved.end(), all.begin(), all.end());
+    rollUpAll(moved);
+    return order.size() > all.size();
+}
+
+std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed,
+    const std::function<bool(qsizetype pos, const QDateTime& latestPredecessorEnd)>& keeps)
 {
     const CTaskListHelper helper(m_tasks);
     const LinkCircles circles(m_tasks);
@@ -498,6 +529,8 @@ std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>
                 pred = 0;
         // Without a task the move started from, only a task with a predecessor in the plan moves.
         if (!helper.GetLatestPredecessorEnd(followed, latest) && fixed < 0)
+            continue;
+        if (keeps && keeps(p, latest))
             continue;
         const QDateTime start = nextWorkingDay(latest.addDays(1), p);
         const int days = TaggedText::toInt(task.m_strPlannedDays);

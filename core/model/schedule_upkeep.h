@@ -53,9 +53,19 @@ public:
     // the tasks given stay where they are unless one of them follows another. True when a task was
     // reached beyond them.
     bool rescheduleSuccessorsOf(const std::vector<qsizetype>& starts);
+    // After two versions of the plan were put together: the tasks whose dates the schedule gave them
+    // (derived) start on the first working day after their latest predecessor, earlier or later than
+    // they were; a task held (dates someone set) keeps dates that start after its predecessors end; the
+    // tasks given (starts) stay where they are unless one of them follows another, and every other task
+    // reached from them follows its predecessors as rescheduleSuccessorsOf moves it. The ancestors of
+    // every task given or moved are rolled up. True when a task was reached beyond those given.
+    bool rescheduleMerged(const std::vector<qsizetype>& starts, const std::vector<qsizetype>& derived,
+        const std::function<bool(qsizetype pos)>& held);
     // Moves the given tasks (positions, a task's predecessors among them first) after their latest
-    // predecessors; returns the positions that moved.
-    std::vector<qsizetype> moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed);
+    // predecessors, all but those keeps tells to stay where they are given their latest predecessor's
+    // end; returns the positions that moved.
+    std::vector<qsizetype> moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed,
+        const std::function<bool(qsizetype pos, const QDateTime& latestPredecessorEnd)>& keeps = {});
     // Whether the task sits where the schedule puts it: it has a predecessor in the plan, starts on the
     // first working day after the latest one ends and ends where its duration from there ends. Such
     // dates move with the plan's schedule; they are no one's own edit.

@@ -1655,6 +1655,10 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
     indentFirst ? indent() : change();
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    // The tasks after task 36 as the server holds them after the first save.
+    std::vector<std::string> after36;
+    for (int no = 37; no <= 40; ++no)
+        after36.push_back(shown()[static_cast<std::size_t>(no - 1)]);
     leave(m_admin);
 
     enter(m_zoe);
@@ -1699,6 +1703,10 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
     } else {
         EXPECT_TRUE(Task(36).m_bSummary);
         EXPECT_EQ(Task(37).m_nLevel, level37 + 1);
+        // Dates only the discarded duration gave the tasks after it went with it.
+        if (indentFirst)
+            for (int no = 37; no <= 40; ++no)
+                EXPECT_EQ(shown()[static_cast<std::size_t>(no - 1)], after36[static_cast<std::size_t>(no - 37)]);
         EXPECT_EQ(predecessorsOf(Task(36)), std::vector<int>{});
         EXPECT_EQ(resourcesOf(Task(36)), std::vector<std::string>{});
     }

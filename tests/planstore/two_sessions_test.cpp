@@ -341,6 +341,121 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.first.name) + "Then" + info.param.second.name;
     });
 
+// Test put under Build as the plan's Indent does: Build becomes a summary without links, owner or
+// resources, spanning Test, and Test, as no task may follow a summary, loses its link to it.
+void indentTest()
+{
+    tasks().edit(at(3))->m_nLevel = 1;
+    {
+        const dravik::CTaskList::TaskEdit build = tasks().edit(at(2));
+        build->m_bSummary = true;
+        build->m_strOwner.clear();
+        build->m_strCost = QStringLiteral("0.000");
+        build->m_assignments.clear();
+        build->m_preds = dravik::TaskPredecessors{};
+    }
+    tasks().edit(at(3))->m_preds = dravik::TaskPredecessors{};
+    CScheduleUpkeep(tasks(), openProject().workCalendar()).RollUpAncestors(at(3));
+}
+
+// A task's dates as the plan shows them.
+std::string datesOf(int no)
+{
+    const CTaskRecord* t = task(no);
+    return t
+        ? (t->m_tPlannedStart.date().toString(Qt::ISODate) + " to " + t->m_tPlannedEnd.date().toString(Qt::ISODate))
+              .toStdString()
+        : std::string("gone");
+}
+
+struct DerivedCase {
+    const char* name;
+    std::function<void()> annsEdit; // saved first
+    bool shipByHand; // Bob puts Ship's start a week later by hand after his edit
+    dravik::PromptAnswer answer; // to the question about Build
+};
+
+void PrintTo(const DerivedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Design, Build after it, Test after Build, Ship after Test. Ann changes Build and saves; Bob, stale,
+// makes Build longer still, and his plan's schedule moves Test and Ship after it. His save asks about
+// Build. The dates his schedule gave the tasks after Build go with his Build: at No they are worked out
+// again from Ann's Build (where the server held them), at Yes they stay after his; a date he set by hand
+// stays either way.
+class DerivedDates : public TwoSessionPlans, public testing::WithParamInterface<DerivedCase> {
+protected:
+    DerivedDates()
+    {
+        dravik::PredecessorRecord ship;
+        ship.reportNo = 100014;
+        ship.predecessors[0] = 100013;
+        m_server.links.append(ship);
+        for (Instance* i : { &m_ann, &m_bob }) {
+            enter(*i);
+            load();
+            leave(*i);
+        }
+    }
+};
+
+TEST_P(DerivedDates, DatesDerivedFromAnAnsweredChangeFollowTheVersionKept)
+{
+    const DerivedCase& c = GetParam();
+    enter(m_ann);
+    c.annsEdit();
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    load();
+    const std::vector<std::string> anns = { datesOf(2), datesOf(3), datesOf(4) };
+    leave(m_ann);
+
+    enter(m_bob);
+    qsizetype pos = -1;
+    CScheduleUpkeep(tasks(), openProject().workCalendar())
+        .ApplyDateEdit(2, CScheduleUpkeep::DateColumn::End, day(13), pos);
+    followDates(pos);
+    if (c.shipByHand) {
+        CScheduleUpkeep(tasks(), openProject().workCalendar())
+            .ApplyDateEdit(4, CScheduleUpkeep::DateColumn::Start, task(4)->m_tPlannedStart.addDays(7), pos);
+        followDates(pos);
+    }
+    const std::vector<std::string> bobs = { datesOf(2), datesOf(3), datesOf(4) };
+    ASSERT_NE(bobs[1], anns[1]) << "Bob's schedule did not move Test";
+    m_prompt.answer(c.answer);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("Task 2")))
+        << m_prompt.texts().join('|').toStdString();
+    const std::vector<std::string> bobShows = picture();
+
+    load();
+    EXPECT_EQ(picture(), bobShows);
+    EXPECT_EQ(storedFaults(), std::vector<std::string>{});
+    EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
+    const std::vector<std::string>& kept = c.answer == dravik::PromptAnswer::Yes ? bobs : anns;
+    EXPECT_EQ(datesOf(2), kept[0]) << "Build";
+    EXPECT_EQ(datesOf(3), kept[1]) << "Test";
+    EXPECT_EQ(datesOf(4), c.shipByHand ? bobs[2] : kept[2]) << "Ship";
+}
+
+std::vector<DerivedCase> derivedCases()
+{
+    const auto longer = [] { kDuration.apply(QStringLiteral("ann")); };
+    return {
+        { "DurationNo", longer, false, dravik::PromptAnswer::No },
+        { "DurationYes", longer, false, dravik::PromptAnswer::Yes },
+        { "IndentNo", indentTest, false, dravik::PromptAnswer::No },
+        { "IndentYes", indentTest, false, dravik::PromptAnswer::Yes },
+        { "IndentNoShipByHand", indentTest, true, dravik::PromptAnswer::No },
+        { "IndentYesShipByHand", indentTest, true, dravik::PromptAnswer::Yes },
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(AnsweredChanges, DerivedDates, testing::ValuesIn(derivedCases()),
+    [](const testing::TestParamInfo<DerivedCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {

@@ -271,6 +271,31 @@ TEST_F(ScheduleTest, SeveralMovedTasksMoveTheirSuccessorsAsMovingEachInTurnDoes)
     EXPECT_EQ(t(1).m_tPlannedEnd, t(8).m_tPlannedEnd);
 }
 
+// After a merge: task 1's dates were taken (a start given); task 2 after it still holds dates a longer
+// task 1 gave it, which the merge discarded (derived); tasks 3 and 4 after task 2 hold starts set by
+// hand (held), task 4's before task 2 now ends; task 5 after task 3 is reached from them.
+TEST_F(ScheduleTest, AfterAMergeDerivedDatesFollowTheirPredecessorsAndHeldStartsStayWhereTheyFit)
+{
+    const auto linked = [](int no, QDateTime start, QDateTime end, int days, int pred) {
+        CTaskRecord t = Task(no, 0, start, end, days);
+        t.m_preds.taskNo[0] = pred;
+        return t;
+    };
+    m_tasks.append(Task(1, 0, day(3, 2), day(3, 4), 3));
+    m_tasks.append(linked(2, day(3, 12), day(3, 13), 2, 1));
+    m_tasks.append(linked(3, day(3, 16), day(3, 16), 1, 2));
+    m_tasks.append(linked(4, day(3, 5), day(3, 5), 1, 2));
+    m_tasks.append(linked(5, day(3, 20), day(3, 20), 1, 3));
+
+    m_upkeep.rescheduleMerged({ 0 }, { 1 }, [](qsizetype pos) { return pos == 2 || pos == 3; });
+    EXPECT_EQ(t(1).m_tPlannedStart, day(3, 2));
+    EXPECT_EQ(t(2).m_tPlannedStart, day(3, 5)); // earlier, right after task 1
+    EXPECT_EQ(t(2).m_tPlannedEnd, day(3, 6));
+    EXPECT_EQ(t(3).m_tPlannedStart, day(3, 16)); // after task 2 already
+    EXPECT_EQ(t(4).m_tPlannedStart, day(3, 9)); // on the first working day after task 2
+    EXPECT_EQ(t(5).m_tPlannedStart, day(3, 17)); // right after task 3, as any successor moves
+}
+
 // Tasks deep in two phases whose dates a merge took: their summaries up to the phases end as rolling
 // up each task's ancestors in turn leaves them, a task at the top among them.
 TEST_F(ScheduleTest, TheAncestorsOfSeveralTasksRollUpAsEachTasksInTurnDo)

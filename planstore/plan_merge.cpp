@@ -492,14 +492,7 @@ void PlanMerge::reschedule()
         // Dates this session set itself stay where the merged predecessors leave room for them.
         upkeep.rescheduleMerged(m_datesTaken, derived,
             [this](qsizetype pos) { return myChanges(m_list.at(pos), pos).test(indexOf(SavedField::PlannedStart)); });
-        // A task's cost follows its working days: those the merged plan dated otherwise are priced again.
-        for (std::size_t i = 0; i < derived.size(); ++i) {
-            const CTaskRecord& task = m_list.at(derived[i]);
-            if (!task.m_assignments.empty()
-                && (task.m_tPlannedStart != had[i].first || task.m_tPlannedEnd != had[i].second)
-                && std::find(m_recostAt.begin(), m_recostAt.end(), derived[i]) == m_recostAt.end())
-                m_recostAt.push_back(derived[i]);
-        }
+        priceAgainWhereMoved(derived, had);
     }
     if (!m_rollUp.empty())
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpAncestorsOf(m_rollUp);
@@ -509,29 +502,22 @@ void PlanMerge::reschedule()
         // Each task on the server's calendar, and the successors of those that it moves after them.
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
         std::vector<std::pair<QDateTime, QDateTime>> spans;
+        std::vector<qsizetype> all;
         spans.reserve(static_cast<std::size_t>(m_list.count()));
+        all.reserve(static_cast<std::size_t>(m_list.count()));
         std::vector<qsizetype> moved;
         for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
             const QDateTime end = m_list.at(pos).m_tPlannedEnd;
             spans.emplace_back(m_list.at(pos).m_tPlannedStart, end);
+            all.push_back(pos);
             upkeep.recomputeTaskDates(pos);
             if (m_list.at(pos).m_tPlannedEnd != end)
                 moved.push_back(pos);
         }
         upkeep.rescheduleSuccessorsOf(moved);
         upkeep.rollUpSummaries();
-        // A task's cost follows its working days: every task the calendar moved, or moved after one it
-        // moved, is priced on its new days.
-        std::vector<bool> priced(spans.size());
-        for (qsizetype pos : m_recostAt)
-            priced[static_cast<std::size_t>(pos)] = true;
-        for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
-            const CTaskRecord& task = m_list.at(pos);
-            const auto& [start, end] = spans[static_cast<std::size_t>(pos)];
-            if (!task.m_bSummary && !task.m_assignments.empty() && !priced[static_cast<std::size_t>(pos)]
-                && (task.m_tPlannedStart != start || task.m_tPlannedEnd != end))
-                m_recostAt.push_back(pos);
-        }
+        // Every task the calendar moved, or moved after one it moved, is priced on its new days.
+        priceAgainWhereMoved(all, spans);
     } else if (m_outlineTaken || !m_restored.isEmpty()) {
         // A task brought back counts in its summaries again, which took the server's roll-up without it.
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
@@ -541,6 +527,24 @@ void PlanMerge::reschedule()
     if (!m_recostAt.empty()) {
         recost(m_recostAt);
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    }
+}
+
+void PlanMerge::priceAgainWhereMoved(
+    const std::vector<qsizetype>& positions, const std::vector<std::pair<QDateTime, QDateTime>>& had)
+{
+    std::vector<bool> priced(static_cast<std::size_t>(m_list.count()));
+    for (qsizetype pos : m_recostAt)
+        priced[static_cast<std::size_t>(pos)] = true;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const qsizetype pos = positions[i];
+        const CTaskRecord& task = m_list.at(pos);
+        const auto& [start, end] = had[i];
+        if (!task.m_bSummary && !task.m_assignments.empty() && !priced[static_cast<std::size_t>(pos)]
+            && (task.m_tPlannedStart != start || task.m_tPlannedEnd != end)) {
+            m_recostAt.push_back(pos);
+            priced[static_cast<std::size_t>(pos)] = true;
+        }
     }
 }
 

@@ -4,11 +4,13 @@
 #include "planstore/plan_conflict.h"
 #include "planstore/plan_merge_rules.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -84,6 +86,10 @@ private:
     // schedule has it where this session moved nothing, on the calendar the server holds now; and every
     // task whose cost both sessions moved, or whose days that calendar moved, priced again.
     void reschedule();
+    // A task's cost follows its working days: each task at these positions that the merged plan dates
+    // otherwise than it had (its start and end, in the same order) is priced again, once.
+    void priceAgainWhereMoved(
+        const std::vector<qsizetype>& positions, const std::vector<std::pair<QDateTime, QDateTime>>& had);
     // The tasks deleted there leave the plan, the other session's inserts come in, and the outline is
     // closed where the merge left a child without its summary.
     void takeTheirInsertsAndDeletes();

@@ -286,6 +286,19 @@ protected:
         dravik::PlanLoader(tasks(), openProject().deletedReports(), dravik::session().userRole, m_server).load();
     }
     CPlanCommit::Outcome save() { return CPlanCommit(openProject(), dravik::session(), m_server).run(); }
+    // Ship follows Test on the server, and both sessions load the plan again to see it.
+    void linkShipAfterTest()
+    {
+        dravik::PredecessorRecord ship;
+        ship.reportNo = 100014;
+        ship.predecessors[0] = 100013;
+        m_server.links.append(ship);
+        for (Instance* i : { &m_ann, &m_bob }) {
+            enter(*i);
+            load();
+            leave(*i);
+        }
+    }
     // What must hold of the plan the server keeps, whoever saved it last.
     std::vector<std::string> storedFaults()
     {
@@ -387,18 +400,7 @@ void PrintTo(const DerivedCase& c, std::ostream* os)
 // stays either way.
 class DerivedDates : public TwoSessionPlans, public testing::WithParamInterface<DerivedCase> {
 protected:
-    DerivedDates()
-    {
-        dravik::PredecessorRecord ship;
-        ship.reportNo = 100014;
-        ship.predecessors[0] = 100013;
-        m_server.links.append(ship);
-        for (Instance* i : { &m_ann, &m_bob }) {
-            enter(*i);
-            load();
-            leave(*i);
-        }
-    }
+    DerivedDates() { linkShipAfterTest(); }
 };
 
 TEST_P(DerivedDates, DatesDerivedFromAnAnsweredChangeFollowTheVersionKept)
@@ -698,17 +700,8 @@ class DeletedInTheirsQuestion : public TwoSessionPlans, public testing::WithPara
 TEST_P(DeletedInTheirsQuestion, TheQuestionNamesWhoDeletedItWhenAndTheLinksToItThatGoWithIt)
 {
     const DeletedCase& c = GetParam();
-    if (c.shipFollowsTest) {
-        dravik::PredecessorRecord ship;
-        ship.reportNo = 100014;
-        ship.predecessors[0] = 100013;
-        m_server.links.append(ship);
-        for (Instance* i : { &m_ann, &m_bob }) {
-            enter(*i);
-            load();
-            leave(*i);
-        }
-    }
+    if (c.shipFollowsTest)
+        linkShipAfterTest();
     enter(m_ann);
     deleteTest();
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);

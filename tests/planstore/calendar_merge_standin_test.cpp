@@ -22,6 +22,7 @@
 #include "core/session.h"
 #include "planstore/plan_loader.h"
 #include "tests/planstore/session_process.h"
+#include "tests/planstore/two_users_on_demo.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/plan_invariants.h"
@@ -56,18 +57,8 @@ void PrintTo(const CalendarCase& c, std::ostream* os)
 const char* const kHolidayTasks[] = { "Module design", "Dialogs", "System tests" };
 
 // The demo project, with a second user for the other session.
-class CalendarSessions : public standintest::DemoProjectTest {
+class CalendarSessions : public planstoretest::TwoUsersOnDemo {
 protected:
-    void SetUp() override
-    {
-        shelltest::app();
-        DemoProjectTest::SetUp();
-        addUser(
-            QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
-        logInToDemo(dravik::Session::kAdministrator);
-    }
-    void TearDown() override { dravik::statusTables().clear(); }
-
     // The server's plan as a session loads it, with the calendar and rates the server holds.
     bool readServer(dravik::CWorkCalendar& calendar, QList<dravik::ResourceRateRecord>& rates)
     {

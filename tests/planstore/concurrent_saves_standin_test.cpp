@@ -25,6 +25,7 @@
 #include "tests/support/delaying_proxy.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/planstore/session_process.h"
+#include "tests/planstore/two_users_on_demo.h"
 
 namespace {
 
@@ -44,15 +45,11 @@ struct Expected {
 // tasks: links (one whole record), a resource (another) and a name. After each round the server is
 // read: whatever lost a change counts. A save kept out by the other user's lock says who holds it,
 // and is saved again.
-class ConcurrentSaves : public standintest::DemoProjectTest {
+class ConcurrentSaves : public planstoretest::TwoUsersOnDemo {
 protected:
     void SetUp() override
     {
-        shelltest::app();
-        DemoProjectTest::SetUp();
-        addUser(
-            QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
-        logInToDemo(dravik::Session::kAdministrator);
+        TwoUsersOnDemo::SetUp();
         dravik::PlanLoader(dravik::openProject()).load();
         // Tasks no summary, each a task of its own in the rounds: the later one of each pair is
         // linked after the earlier one, as no link of the demo runs back.
@@ -74,8 +71,6 @@ protected:
         const Expected now = onServer();
         ASSERT_FALSE(now.firstLink || now.secondLink || now.assigned) << "the demo links or assigns them already";
     }
-    void TearDown() override { dravik::statusTables().clear(); }
-
     // What the server holds of the round's tasks, as the administrator loads it.
     Expected onServer()
     {
@@ -143,7 +138,8 @@ protected:
                     EXPECT_TRUE(outcome.contains(QStringLiteral("'%1'").arg(holders[i]))
                         || outcome.contains(QLatin1String("Another user is updating the project")))
                         << outcome.toStdString();
-                    EXPECT_TRUE(outcome.contains(QLatin1String("Your changes to the plan were not saved"))) << outcome.toStdString();
+                    EXPECT_TRUE(outcome.contains(QLatin1String("Your changes to the plan were not saved")))
+                        << outcome.toStdString();
                     outcome = sessions[i]->command(QStringLiteral("save"));
                 }
                 EXPECT_TRUE(outcome.startsWith(QLatin1String("saved Saved|"))) << outcome.toStdString();

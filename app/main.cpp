@@ -3,6 +3,7 @@
 #include "core/files/desktop_actions.h"
 #include "core/prompt.h"
 #include "core/server/server_wait_notice.h"
+#include "core/server/update_lock_clean_up.h"
 #include "shell/desktop_services.h"
 #include "shell/message_box_prompt.h"
 #include "shell/proj_mgmt_app.h"
@@ -35,6 +36,9 @@ int main(int argc, char* argv[])
     if (app.InitInstance(words))
         code = QApplication::exec();
     app.ExitInstance();
+    // A lock still being given back gets a moment more; what is left then goes at this user's next start.
+    dravik::UpdateLockCleanUp::waitForAll(std::chrono::seconds(5));
+    dravik::UpdateLockCleanUp::stopAll();
     dravik::setDesktopActions(nullptr);
     return code;
 }

@@ -277,6 +277,15 @@ std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lo
         if (!lock.take(result)) {
             if (result == kProjectLocked)
                 return refusedByLock();
+            if (result == ombrix::kHeldByOwnProgram) {
+                showMessage(ProjectUpdateLock::ownProgramRefusalText(QStringLiteral("plan")), PromptIcon::Information);
+                return Outcome::Locked;
+            }
+            // The user's own Cancel, not the server's refusal.
+            if (result == ombrix::kWaitCancelled) {
+                showMessage(ProjectUpdateLock::cancelledText(QStringLiteral("plan")), PromptIcon::Information);
+                return Outcome::Stopped;
+            }
             showMessage(QStringLiteral("The plan could not be saved.\nThe server '%1' did not let this session "
                                        "update the project, error returned is '%2'")
                             .arg(m_session.serverHost)

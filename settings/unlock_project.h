@@ -4,8 +4,8 @@ namespace dravik {
 
 class Session;
 
-// Options > Unlock Project...: after the user agrees, releases the user's own update lock on the
-// session's project (left behind, say, by a plan window that ended without committing) and tells
+// Options > Unlock Project...: names whose update lock holds the session's project and, after the user
+// agrees, releases it (left behind, say, by a program that ended in a save) and tells
 // how it went.
 class UnlockProject {
 public:

@@ -46,8 +46,10 @@ const TextFileRule kRules[] = {
     { "a protection key", kOwn, TextEncoding::None, 64, false, false, true },
     // Eleven short lines of an installer's form; the mail quotes no more than its first lines.
     { "a user information file", kOwn, TextEncoding::Windows1252, 64 * 1024, true, true },
+    // Six short lines; a longer file is not one of ours.
+    { "an update lock note", kOwn, TextEncoding::Utf8, 4096, false, false, true },
 };
-static_assert(std::size(kRules) == std::size_t(TextFile::InstallerUserInfo) + 1, "one rule for each kind of file");
+static_assert(std::size(kRules) == std::size_t(TextFile::UpdateLockNote) + 1, "one rule for each kind of file");
 
 QString sizeText(qint64 bytes)
 {

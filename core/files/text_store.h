@@ -30,6 +30,7 @@ enum class TextFile {
     SavedAttachment, // an attachment saved where the user chose, binary
     ProtectionKey, // the user's key that seals stored passwords, binary, readable by its owner only
     InstallerUserInfo, // the installer's "userinfo.txt", quoted in the feedback mail
+    UpdateLockNote, // which program of this machine holds a project's update lock, readable by its owner only
 };
 
 enum class TextEncoding {

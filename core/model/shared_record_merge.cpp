@@ -290,7 +290,8 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
             outcome.kind = Outcome::Kind::WriteFailed;
             outcome.code = lock.code();
             outcome.notCalled = lock.code() == 0;
-            outcome.lockRefused = lock.state() == ProjectUpdateLock::State::HeldByOther;
+            outcome.lockRefused = lock.state() == ProjectUpdateLock::State::HeldByOther
+                || lock.state() == ProjectUpdateLock::State::Cancelled;
             return outcome;
         }
         const RecordRead<QStringList> theirs = m_read();

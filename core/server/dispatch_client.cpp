@@ -82,6 +82,14 @@ void DispatchClient::CreateDispatch(std::string_view progId)
     m_dispatch = std::move(created);
 }
 
+com::ComPtr<com::ICallCancel> DispatchClient::callCancel() const
+{
+    com::ComPtr<com::ICallCancel> canceller;
+    if (m_dispatch)
+        m_dispatch->QueryInterface(com::IID_ICallCancel, canceller.put());
+    return canceller;
+}
+
 ServerCallWait::Outcome DispatchClient::invoke(
     com::DISPID member, std::vector<com::Variant>& args, com::Variant* result, com::HRESULT& hr)
 {

@@ -48,6 +48,9 @@ public:
     void CreateDispatch(std::string_view progId);
     void ReleaseDispatch() { m_dispatch.reset(); }
     bool isAttached() const { return static_cast<bool>(m_dispatch); }
+    // Ends the call the object runs on another thread, and any later one, as the waiting window's
+    // Cancel does; null when the object offers no way out of a call.
+    com::ComPtr<com::ICallCancel> callCancel() const;
 
     // QString travels as a UTF-8 BSTR.
     static com::BSTR toBstr(const QString& text) { return text.toStdString(); }

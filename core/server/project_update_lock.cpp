@@ -2,24 +2,70 @@
 
 #include "core/prompt.h"
 
+#include "core/server/machine_update_lock.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
+#include "core/server/update_lock_clean_up.h"
+#include "core/server/update_lock_note.h"
 #include "core/session.h"
+#include "serverapi/wire/result_codes.h"
 
 #include <QDateTime>
 #include <QLocale>
 
+#include <chrono>
 #include <utility>
 
 namespace dravik {
 
+using ombrix::kHeldByOwnProgram;
+using ombrix::kWaitCancelled;
+
 namespace {
 
-// The locks this program holds now. A save that runs inside another (the project details inside the
-// plan's save) holds it too, and the server's lock goes back only with the last of them, so the inner
-// one never opens the outer one's span to other users.
-int g_held = 0;
+// Another program of this user saves for moments; one that keeps the project longer than this is told
+// as another user's lock is.
+constexpr std::chrono::seconds kOwnProgramWait{ 60 };
+// No save holds the lock for this long: a lock older than this was likely left by a program that ended.
+constexpr qint64 kLeftBehindAfter = 10 * 60;
+
+// The lock this program holds now, however many saves hold it. A save that runs inside another (the
+// project details inside the plan's save) holds it too, and the server's lock goes back only with the
+// last of them, so the inner one never opens the outer one's span to other users.
+struct ProgramHold {
+    int count = 0;
+    UpdateLockPlace place;
+    QString password;
+    MachineUpdateLock machine;
+};
+
+ProgramHold& programHold()
+{
+    static ProgramHold hold;
+    return hold;
+}
+
+// A lock request whose answer this program did not see: the server may have granted it.
+bool answerUnseen(int code)
+{
+    switch (code) {
+    case ombrix::kReceiveFailed:
+    case ombrix::kSendFailed:
+    case ombrix::kNoAnswerInTime:
+    case ombrix::kWaitCancelled:
+    case ombrix::kSocketReadFailed:
+    case ombrix::kSocketWriteFailed:
+        return true;
+    default:
+        return false;
+    }
+}
+
+UpdateLockNote noteOf(const UpdateLockPlace& place)
+{
+    return UpdateLockNote{ place, ProgramIdentity::self(), QDateTime::currentSecsSinceEpoch() };
+}
 
 } // namespace
 
@@ -53,17 +99,55 @@ ProjectUpdateLock& ProjectUpdateLock::operator=(ProjectUpdateLock&& other) noexc
 
 ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal, const QString& what)
 {
-    // Another user's save holds the lock for moments: one that ended between the refusal and the
-    // question who holds it is no reason to refuse this save, and the lock is asked for again.
-    constexpr int kAttempts = 3;
-    ProjectUpdateLock lock;
-    if (g_held > 0) {
-        ++g_held;
+    ProgramHold& hold = programHold();
+    if (hold.count > 0) {
+        ++hold.count;
+        ProjectUpdateLock lock;
         lock.m_state = State::Held;
         lock.m_code = kServerOk;
         return lock;
     }
+    ProjectUpdateLock lock = takeFirst(refusal, what);
+    if (refusal == Refusal::Told) {
+        if (lock.m_state == State::Cancelled)
+            showMessage(cancelledText(what), PromptIcon::Information);
+        else if (lock.m_code == kHeldByOwnProgram)
+            showMessage(ownProgramRefusalText(what), PromptIcon::Information);
+    }
+    return lock;
+}
+
+ProjectUpdateLock ProjectUpdateLock::takeFirst(Refusal refusal, const QString& what)
+{
+    // Another user's save holds the lock for moments: one that ended between the refusal and the
+    // question who holds it is no reason to refuse this save, and the lock is asked for again.
+    constexpr int kAttempts = 3;
+    ProjectUpdateLock lock;
+    const UpdateLockPlace place = UpdateLockPlace::ofSession();
+    const auto stopped = [&lock](State state, int code) {
+        lock.m_state = state;
+        lock.m_code = code;
+        return std::move(lock);
+    };
+    // A clean-up of this project's lock still on its way would release the lock this save takes: the
+    // save takes it over, and its own release gives the lock back.
+    MachineUpdateLock machine;
+    const UpdateLockCleanUp::TakeOver cleanUp = UpdateLockCleanUp::takeOver(place, machine);
+    if (cleanUp == UpdateLockCleanUp::TakeOver::Cancelled)
+        return stopped(State::Cancelled, kWaitCancelled);
+    if (cleanUp == UpdateLockCleanUp::TakeOver::NoneRan) {
+        MachineUpdateLock::Outcome waited = MachineUpdateLock::Outcome::Unavailable;
+        machine = MachineUpdateLock::take(place, kOwnProgramWait, waited);
+        if (waited == MachineUpdateLock::Outcome::Cancelled)
+            return stopped(State::Cancelled, kWaitCancelled);
+        if (waited == MachineUpdateLock::Outcome::Busy)
+            return stopped(State::HeldByOther, kHeldByOwnProgram);
+    }
+
     for (int attempt = 1;; ++attempt) {
+        // Noted before it is asked for: a program killed on the way leaves the note, and this user's
+        // next start releases what it may have been granted.
+        const bool noted = noteOf(place).write();
         int result = 0;
         const bool called = CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
             const Session& s = session();
@@ -71,12 +155,24 @@ ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal, const QString& what)
             return true;
         });
         lock.m_code = called ? result : 0;
-        if (!called || result != kProjectLocked) {
-            lock.m_state = called && result == kServerOk ? State::Held : State::Failed;
-            if (lock.held())
-                ++g_held;
+        if (called && result == kServerOk) {
+            lock.m_state = State::Held;
+            ProgramHold& hold = programHold();
+            hold.count = 1;
+            hold.place = place;
+            hold.password = session().password;
+            hold.machine = std::move(machine);
             return lock;
         }
+        if (called && answerUnseen(result)) {
+            // Given back once the server answers, by a clean-up that keeps the machine's lock meanwhile.
+            UpdateLockCleanUp::start(place, session().password, std::move(machine));
+            return stopped(result == kWaitCancelled ? State::Cancelled : State::Failed, result);
+        }
+        if (noted)
+            UpdateLockNote::remove(place);
+        if (!called || result != kProjectLocked)
+            return stopped(State::Failed, lock.m_code);
         lock.m_state = State::HeldByOther;
         if (refusal == Refusal::Quiet)
             return lock;
@@ -130,7 +226,37 @@ QString ProjectUpdateLock::refusalText(const QString& what, const QString& holde
     }
     const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved.")
                                            : QStringLiteral("Your changes to the %1 were not saved.").arg(what);
-    return QStringLiteral("%1\n%2.\n\nThey are kept here: save again once the update is done.").arg(unsaved, who);
+    const QString hint = holder.isEmpty() ? QString() : leftBehindHint(since);
+    return QStringLiteral("%1\n%2.\n\nThey are kept here: save again once the update is done.%3")
+        .arg(unsaved, who, hint.isEmpty() ? QString() : QStringLiteral("\n\n") + hint);
+}
+
+QString ProjectUpdateLock::ownProgramRefusalText(const QString& what)
+{
+    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved.")
+                                           : QStringLiteral("Your changes to the %1 were not saved.").arg(what);
+    return QStringLiteral("%1\nAnother program of yours on this PC is updating the project.\n\nThey are kept here: "
+                          "save again once the update is done.")
+        .arg(unsaved);
+}
+
+QString ProjectUpdateLock::cancelledText(const QString& what)
+{
+    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved")
+                                           : QStringLiteral("Your changes to the %1 were not saved").arg(what);
+    return QStringLiteral("%1: you stopped waiting for the Quorvex Server.\n\nThey are kept here: save again.")
+        .arg(unsaved);
+}
+
+QString ProjectUpdateLock::leftBehindHint(int since)
+{
+    const qint64 held = QDateTime::currentSecsSinceEpoch() - since;
+    if (since <= 0 || held < kLeftBehindAfter)
+        return QString();
+    return QStringLiteral("The lock has been held for %1 minutes, longer than any save takes: it may have been left "
+                          "by a program that ended. The project's administrator can release it with Options > Unlock "
+                          "Project.")
+        .arg(held / 60);
 }
 
 void ProjectUpdateLock::release()
@@ -138,24 +264,60 @@ void ProjectUpdateLock::release()
     if (m_state != State::Held)
         return;
     m_state = State::NotHeld;
-    if (--g_held > 0)
+    ProgramHold& hold = programHold();
+    if (--hold.count > 0)
         return;
-    const ServerCallCleanup cleanup;
+    const UpdateLockPlace place = hold.place;
+    MachineUpdateLock machine = std::move(hold.machine);
+    const QString password = std::exchange(hold.password, QString());
     int result = 0;
-    CServerCall().UnlockUserUpdate(result);
+    {
+        const ServerCallCleanup cleanup;
+        CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
+            result = client.UnlockUserUpdate(place.project, place.userId, password);
+            return true;
+        });
+    }
+    if (result == kServerOk) {
+        UpdateLockNote::remove(place);
+        return;
+    }
+    // Tried again away from the window; the user hears of it only if it never goes.
+    UpdateLockCleanUp::start(place, password, std::move(machine));
 }
 
 void ProjectUpdateLock::releaseLeftBehind()
 {
+    const UpdateLockPlace place = UpdateLockPlace::ofSession();
+    const std::optional<UpdateLockNote> note = UpdateLockNote::read(place);
+    if (!note)
+        return;
+    // A running program's lock is its own to give back, whatever user it serves.
+    if (!(note->holder == ProgramIdentity::self()) && note->holder.runs())
+        return;
+    // A program of this user saving now holds the machine's lock, and the server's lock is its own.
+    MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
+    const MachineUpdateLock machine = MachineUpdateLock::tryTake(place, &outcome);
+    if (outcome != MachineUpdateLock::Outcome::Taken)
+        return;
     QString holder;
-    QString machine;
+    QString pc;
     int since = 0;
     int result = 0;
-    if (!CServerCall().GetLockStatus(holder, machine, since, result))
+    CServerCall().GetLockStatus(holder, pc, since, result);
+    if (result == kProjectNotLocked) {
+        UpdateLockNote::remove(place);
         return;
-    if (holder.compare(session().userId, Qt::CaseInsensitive) != 0)
+    }
+    if (result != kServerOk)
         return;
+    if (holder.trimmed().compare(place.userId, Qt::CaseInsensitive) != 0) {
+        UpdateLockNote::remove(place);
+        return;
+    }
     CServerCall().UnlockUserUpdate(result);
+    if (result == kServerOk)
+        UpdateLockNote::remove(place);
 }
 
 } // namespace dravik

@@ -14,14 +14,19 @@ namespace dravik {
 // back to the server with the last release; a question asked inside such a save waits under the outer
 // save's lock.
 //
-// Two sessions of one user are not kept apart by it: the server lets its holder's calls through.
+// The server lets its holder's calls through, so two programs of one user are kept apart on this
+// machine by the machine's lock (MachineUpdateLock), held over the same span. While the lock is held, or
+// may be (a request whose answer never came), a note in the user's data folder names this program, so
+// that only this program, or this user's next start here after it ended, releases it. A lock whose
+// release failed, or whose request may have been granted unseen, is given back by UpdateLockCleanUp.
 class ProjectUpdateLock {
 public:
     enum class State {
         NotHeld, // released, or never taken
         Held,
-        HeldByOther, // another user holds the project: the user has been told who
-        Failed // the lock could not be taken (no client object, no answer, a refusal): code() says why
+        HeldByOther, // another user, or another program of this user on this PC, holds the project
+        Cancelled, // the user stopped waiting for the lock: told as the user's Cancel, the changes kept
+        Failed // the lock could not be taken (no client object, a refusal): code() says why
     };
 
     ProjectUpdateLock() = default;
@@ -52,6 +57,14 @@ public:
     static bool tellIfHeldByOther(const QString& what);
     // The box's text; an empty holder when the server did not say who holds the project.
     static QString refusalText(const QString& what, const QString& holder, const QString& machine, int since);
+    // The box's text when another program of this user on this PC kept the lock for longer than the
+    // wait for it.
+    static QString ownProgramRefusalText(const QString& what);
+    // The box's text when the user stopped waiting for the lock.
+    static QString cancelledText(const QString& what);
+    // For a lock held since since (seconds since 1970) far longer than a save takes: that a program
+    // that ended may have left it, and who can release it; empty for a younger lock.
+    static QString leftBehindHint(int since);
 
     bool held() const { return m_state == State::Held; }
     State state() const { return m_state; }
@@ -59,18 +72,20 @@ public:
     int code() const { return m_code; }
 
     // Gives the lock back; runs even after the user stopped waiting for the calls of the command
-    // that took it. Nothing is shown.
+    // that took it. Nothing is shown; a release that fails is tried again away from the window.
     void release();
 
-    // A lock this user left on the session's project (a program that ended between taking and
-    // releasing it) is released, quietly; another user's lock is left alone. For the start after a
-    // sign-in to a project.
+    // A lock of this user on the session's project that a program of this machine which no longer
+    // runs left behind is released, quietly; a lock of a running program, another machine's or
+    // another user's is left alone. For the start after a sign-in to a project.
     static void releaseLeftBehind();
 
 private:
     // Asks who holds the project and tells the refusal; false, telling nothing, when the lock was given
     // back meanwhile and another attempt may take it.
     static bool tellHolder(const QString& what, bool lastAttempt);
+    // The first of the program's holds: takes the machine's lock and the server's.
+    static ProjectUpdateLock takeFirst(Refusal refusal, const QString& what);
 
     State m_state = State::NotHeld;
     int m_code = 0;

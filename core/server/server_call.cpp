@@ -1,5 +1,7 @@
 #include "core/server/server_call.h"
 
+#include "core/server/project_update_lock.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -93,10 +95,12 @@ void CServerCall::tellLockHolder(const QString& userName, const QString& machine
 {
     const QDateTime at = QDateTime::fromSecsSinceEpoch(lockTime, Qt::LocalTime);
     const QString when = QLocale::c().toString(at, QStringLiteral("HH:mm - ddd dd, yyyy"));
-    showMessage(QStringLiteral("The project is currently locked by user '%1' on '%2', from the PC - '%3',\n"
-                               "please try again later")
-                    .arg(userName, when, machineName),
-        PromptIcon::Information);
+    QString text = QStringLiteral("The project is currently locked by user '%1' on '%2', from the PC - '%3',\n"
+                                  "please try again later")
+                       .arg(userName, when, machineName);
+    if (const QString hint = ProjectUpdateLock::leftBehindHint(lockTime); !hint.isEmpty())
+        text += QStringLiteral("\n\n") + hint;
+    showMessage(text, PromptIcon::Information);
 }
 
 bool CServerCall::GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result)

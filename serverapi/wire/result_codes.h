@@ -28,6 +28,9 @@ inline constexpr std::int32_t kOutOfMemory = -8; // also a size from the server 
 // Never returned by the module: the user stopped waiting for the call (the waiting window's Cancel),
 // or for an earlier call of the same command, so the call ended or never started.
 inline constexpr std::int32_t kWaitCancelled = -9;
+// Never returned by the module: another program of this user on this machine held the project's update
+// lock for a save of its own until the wait for it ended.
+inline constexpr std::int32_t kHeldByOwnProgram = -10;
 inline constexpr std::int32_t kLocalFailure = -999999; // any other local failure
 
 // The older socket layer's failures, which the program still reads as "no connection".

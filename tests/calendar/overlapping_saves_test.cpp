@@ -1,9 +1,8 @@
 // Two sessions, each a program of its own, make a different change to one shared record (a holiday, a
 // risk, a resource, a phase, a field of the project details) and press Ok at the same instant, round
 // after round, straight to the stand-in and through a relay that answers as a slow server does. With
-// two users nothing is lost, and a save that met the other's lock is told so and is made again. Two
-// sessions of one user are not kept apart by the server's lock: the rate at which one of them still
-// loses the other's change is printed.
+// two users, or two programs of one user, nothing is lost, and a save that met the other's lock is told
+// so and is made again.
 #include "core/model/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server/reserved_record_io.h"
@@ -38,8 +37,14 @@ const QString kProject = QStringLiteral("Overlap");
 // One session's program, driven line by line (tests/calendar/shared_record_save_session.cpp).
 class SaveSession {
 public:
-    SaveSession(const QString& kind, std::uint16_t port, const QString& user)
+    // dataHome, when given, is the user's data folder of another machine.
+    SaveSession(const QString& kind, std::uint16_t port, const QString& user, const QString& dataHome = QString())
     {
+        if (!dataHome.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+            m_process.setProcessEnvironment(env);
+        }
         m_process.start(QStringLiteral(SHARED_RECORD_SAVE_SESSION_PATH),
             { kind, QString::number(port), kProject, user, user + QStringLiteral("pw") });
         EXPECT_TRUE(m_process.waitForStarted(30000)) << m_process.errorString().toStdString();
@@ -157,11 +162,13 @@ protected:
     }
 
     // rounds rounds of both sessions saving at once, through port (the stand-in's or a relay's).
-    Tally race(std::uint16_t port, const QString& first, const QString& second, int rounds)
+    // secondHome, when given, puts the second session on another machine of its own.
+    Tally race(std::uint16_t port, const QString& first, const QString& second, int rounds,
+        const QString& secondHome = QString())
     {
         const QString kind = QString::fromLatin1(GetParam().kind);
         SaveSession a(kind, port, first);
-        SaveSession b(kind, port, second);
+        SaveSession b(kind, port, second, secondHome);
         SaveSession* both[] = { &a, &b };
         Tally tally;
         for (int round = 0; round < rounds; ++round) {
@@ -216,13 +223,27 @@ TEST_P(OverlappingSaves, TwoUsersSavingAtOneInstantThroughAVerySlowServerLoseNot
     EXPECT_EQ(race(slow.port(), QStringLiteral("alice"), QStringLiteral("bob"), 4).lost, 0);
 }
 
-// The server's lock lets its holder's calls through, so it cannot part one user's two sessions; the
-// read and the write are back to back, and what is left of the race is measured, not hidden.
-TEST_P(OverlappingSaves, OneUsersTwoSessionsSavingAtOneInstantAreMeasured)
+// Two programs of one user, on one machine: the server lets its holder's calls through, and the
+// machine's lock keeps them apart as two users are kept apart. The later one waits for the earlier one's
+// save and then saves.
+TEST_P(OverlappingSaves, OneUsersTwoProgramsSavingAtOneInstantLoseNothing)
 {
     const Tally direct = race(m_standin->port(), QStringLiteral("alice"), QStringLiteral("alice"), 50);
     testsupport::DelayingProxy slow(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
     const Tally delayed = race(slow.port(), QStringLiteral("alice"), QStringLiteral("alice"), 50);
+    EXPECT_EQ(direct.lost, 0);
+    EXPECT_EQ(delayed.lost, 0);
+}
+
+// Two programs of one user on two machines share no machine lock, and the server lets the holder's
+// calls through: what is left of their race is measured, not hidden.
+TEST_P(OverlappingSaves, OneUsersProgramsOnTwoMachinesAreMeasured)
+{
+    const testsupport::TempDir otherMachine;
+    const QString home = QString::fromStdString(otherMachine.path().string());
+    const Tally direct = race(m_standin->port(), QStringLiteral("alice"), QStringLiteral("alice"), 50, home);
+    testsupport::DelayingProxy slow(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
+    const Tally delayed = race(slow.port(), QStringLiteral("alice"), QStringLiteral("alice"), 50, home);
     RecordProperty("lost_direct", direct.lost);
     RecordProperty("lost_delayed", delayed.lost);
     EXPECT_EQ(direct.refused + delayed.refused, 0);
@@ -239,8 +260,10 @@ protected:
     }
 };
 
-// A program that died between taking the lock and giving it back would keep every other user out.
-TEST_F(LockLeftBehind, ALockLeftBehindIsReleasedQuietlyAtTheSameUsersNextSignInAndOnlyThen)
+// A lock of this user that no program of this machine noted (another machine's, or a program's whose
+// note is gone) may be a live save's: a sign-in leaves it alone, whoever signs in. A lock a killed
+// program left is released at its user's next start (tests/planstore/update_lock_standin_test.cpp).
+TEST_F(LockLeftBehind, ALockNoProgramOfThisMachineNotedIsLeftAlone)
 {
     testsupport::ProgramStateGuard programState;
     testsupport::ScriptedPrompt told;
@@ -259,11 +282,8 @@ TEST_F(LockLeftBehind, ALockLeftBehindIsReleasedQuietlyAtTheSameUsersNextSignInA
 
     ASSERT_TRUE(LoginProcess::run(kProject, QStringLiteral("bob"), QStringLiteral("bobpw"), false, dvk, {}));
     EXPECT_EQ(holder(), QStringLiteral("alice"));
-
-    told.clear();
     ASSERT_TRUE(LoginProcess::run(kProject, QStringLiteral("alice"), QStringLiteral("alicepw"), false, dvk, {}));
-    EXPECT_EQ(holder(), QString());
-    EXPECT_TRUE(told.texts().isEmpty()) << told.texts().join(u'|').toStdString();
+    EXPECT_EQ(holder(), QStringLiteral("alice"));
 }
 
 } // namespace

@@ -136,7 +136,8 @@ protected:
                     // Told who holds the project (unless the holder let go before it was asked), and
                     // that the plan can be saved again: it is, once the other save is done.
                     EXPECT_TRUE(outcome.contains(QStringLiteral("'%1'").arg(holders[i]))
-                        || outcome.contains(QLatin1String("Another user is updating the project")))
+                        || outcome.contains(QLatin1String("Another user is updating the project"))
+                        || outcome.contains(QLatin1String("Another program of yours on this PC")))
                         << outcome.toStdString();
                     EXPECT_TRUE(outcome.contains(QLatin1String("Your changes to the plan were not saved")))
                         << outcome.toStdString();
@@ -208,20 +209,19 @@ TEST_F(ConcurrentSaves, TwoUsersSavingAtTheSameInstantThroughAVerySlowLinkLoseNo
     EXPECT_EQ(f.lost, 0);
 }
 
-// The server's lock does not keep one user's two sessions apart: the save keeps its last read and
-// its writes back to back, and this measures how often the race is still lost.
-TEST_F(ConcurrentSaves, TwoSessionsOfOneUserSavingAtTheSameInstantAreMeasured)
+// Two programs of one user on one machine: the machine's lock keeps them apart as the server's lock
+// keeps two users apart.
+TEST_F(ConcurrentSaves, TwoProgramsOfOneUserSavingAtTheSameInstantLoseNothing)
 {
     const Figures direct = run(50, m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
-    report("one user, two sessions", direct);
+    report("one user, two programs", direct);
     EXPECT_EQ(direct.rounds, 50);
-    EXPECT_EQ(direct.lockedOut, 0);
+    EXPECT_EQ(direct.lost, 0);
     testsupport::DelayingProxy proxy(m_standin->port(), std::chrono::milliseconds(5), std::chrono::milliseconds(30));
-    const Figures slow = run(20, proxy.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
-    report("one user, two sessions, 5-30 ms a call", slow);
-    EXPECT_EQ(slow.rounds, 20);
-    RecordProperty("LostRoundsDirect", direct.roundsLosing);
-    RecordProperty("LostRoundsSlow", slow.roundsLosing);
+    const Figures slow = run(50, proxy.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
+    report("one user, two programs, 5-30 ms a call", slow);
+    EXPECT_EQ(slow.rounds, 50);
+    EXPECT_EQ(slow.lost, 0);
 }
 
 // Answers the save's question only after another session, in its own process, saved a change of its

@@ -1,0 +1,187 @@
+#include "core/server/update_lock_note.h"
+
+#include "core/files/text_store.h"
+#include "core/session.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace dravik {
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ExeOwner;
+
+QString digestOf(const UpdateLockPlace& place)
+{
+    const QByteArray key = QUrl::toPercentEncoding(place.host.toLower()) + '\n' + QByteArray::number(place.port)
+        + '\n' + QUrl::toPercentEncoding(place.project) + '\n' + QUrl::toPercentEncoding(place.userId.toLower());
+    return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+// The moment the system started a process, in its clock ticks since boot; 0 when it does not say.
+qint64 startOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.read(4096);
+    // The command name in parentheses may hold blanks and parentheses itself: the fields that follow
+    // are counted from its last closing one. The start is the 22nd field, the 20th after it.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    return fields.size() > 19 ? fields.at(19).toLongLong() : 0;
+}
+
+QByteArray field(const QByteArray& name, const QString& value)
+{
+    return name + '=' + QUrl::toPercentEncoding(value) + '\n';
+}
+
+} // namespace
+
+UpdateLockPlace UpdateLockPlace::ofSession()
+{
+    const Session& s = session();
+    return { s.serverHost, s.serverPort, s.project, s.userId };
+}
+
+QString UpdateLockPlace::folder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return QString();
+    const QString folder = data + QStringLiteral("/dravik/update-locks");
+    // Created private from the start: another account of this machine can neither read the notes nor
+    // hold a lock file open to keep this user's saves waiting.
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, kOwnerOnly);
+    }
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
+        return QString();
+    constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((QFile::permissions(folder) & kOthers) && !QFile::setPermissions(folder, kOwnerOnly))
+        return QString();
+    return folder;
+}
+
+QString UpdateLockPlace::machineLockPath() const
+{
+    const QString dir = folder();
+    return dir.isEmpty() ? QString() : dir + u'/' + digestOf(*this) + QStringLiteral(".lock");
+}
+
+QString UpdateLockPlace::notePath() const
+{
+    const QString dir = folder();
+    return dir.isEmpty() ? QString() : dir + u'/' + digestOf(*this) + QStringLiteral(".note");
+}
+
+ProgramIdentity ProgramIdentity::self()
+{
+    const qint64 pid = ::getpid();
+    return { pid, startOf(pid) };
+}
+
+bool ProgramIdentity::runs() const
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    // Another program that was given the same process id later is not the one that wrote the note.
+    const qint64 now = startOf(pid);
+    return started == 0 || now == 0 || now == started;
+}
+
+QByteArray UpdateLockNote::format() const
+{
+    return field("server", place.host) + field("port", QString::number(place.port)) + field("project", place.project)
+        + field("user", place.userId) + field("pid", QString::number(holder.pid))
+        + field("started", QString::number(holder.started)) + field("taken", QString::number(taken));
+}
+
+std::optional<UpdateLockNote> UpdateLockNote::parse(const QByteArray& bytes)
+{
+    UpdateLockNote note;
+    int seen = 0;
+    bool ok = true;
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            return std::nullopt;
+        const QByteArray name = line.left(eq);
+        const QString value = QUrl::fromPercentEncoding(line.mid(eq + 1));
+        bool number = true;
+        if (name == "server")
+            note.place.host = value;
+        else if (name == "port")
+            note.place.port = value.toInt(&number);
+        else if (name == "project")
+            note.place.project = value;
+        else if (name == "user")
+            note.place.userId = value;
+        else if (name == "pid")
+            note.holder.pid = value.toLongLong(&number);
+        else if (name == "started")
+            note.holder.started = value.toLongLong(&number);
+        else if (name == "taken")
+            note.taken = value.toLongLong(&number);
+        else
+            continue;
+        ok = ok && number;
+        ++seen;
+    }
+    if (!ok || seen < 7 || note.holder.pid <= 0)
+        return std::nullopt;
+    return note;
+}
+
+bool UpdateLockNote::write() const
+{
+    const QString path = place.notePath();
+    return !path.isEmpty() && TextStore::writeBytes(TextFile::UpdateLockNote, path, format());
+}
+
+std::optional<UpdateLockNote> UpdateLockNote::read(const UpdateLockPlace& place)
+{
+    const QString path = place.notePath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = TextStore::readBytes(TextFile::UpdateLockNote, path);
+    if (!bytes)
+        return std::nullopt;
+    std::optional<UpdateLockNote> note = parse(*bytes);
+    // A note of another place under the same name would be a digest's collision: not this place's.
+    if (note && !(note->place.host.compare(place.host, Qt::CaseInsensitive) == 0 && note->place.port == place.port
+            && note->place.project == place.project
+            && note->place.userId.compare(place.userId, Qt::CaseInsensitive) == 0))
+        return std::nullopt;
+    return note;
+}
+
+void UpdateLockNote::remove(const UpdateLockPlace& place)
+{
+    const QString path = place.notePath();
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+} // namespace dravik

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace dravik {
+
+// Which project's update lock, on which server, for which user: what the machine's lock and the note
+// of a held lock are kept by.
+struct UpdateLockPlace {
+    QString host;
+    int port = 0;
+    QString project;
+    QString userId;
+
+    // The session's server, project and user.
+    static UpdateLockPlace ofSession();
+
+    // The private folder in the user's data folder that every program of this user on this machine
+    // shares; empty when there is none that is safe to use (it is created owner-only, never taken
+    // through a link).
+    static QString folder();
+    // The file every program of this user locks for the span of a save, and the note beside it; empty
+    // without a folder. The names come from a digest, so no server or project name can lead elsewhere.
+    QString machineLockPath() const;
+    QString notePath() const;
+
+    friend bool operator==(const UpdateLockPlace&, const UpdateLockPlace&) = default;
+};
+
+// This program, as another program of this machine can tell whether it still runs: its process id and
+// the moment the system started it (a process id alone is given again to a later program).
+struct ProgramIdentity {
+    qint64 pid = 0;
+    qint64 started = 0;
+
+    static ProgramIdentity self();
+    // Whether the program still runs.
+    bool runs() const;
+
+    friend bool operator==(const ProgramIdentity&, const ProgramIdentity&) = default;
+};
+
+// The note a program keeps while it holds a project's update lock, or may hold it (a lock request
+// whose answer it did not see): at its next start on this machine, a program of the same user
+// releases a lock that a program which no longer runs left behind, and no other.
+struct UpdateLockNote {
+    UpdateLockPlace place;
+    ProgramIdentity holder;
+    qint64 taken = 0; // seconds since 1970, when the lock was asked for
+
+    QByteArray format() const;
+    // nullopt for a file that is not a whole note.
+    static std::optional<UpdateLockNote> parse(const QByteArray& bytes);
+
+    // Written through the program's file store; false when it could not be.
+    bool write() const;
+    static std::optional<UpdateLockNote> read(const UpdateLockPlace& place);
+    static void remove(const UpdateLockPlace& place);
+};
+
+} // namespace dravik

@@ -1,0 +1,318 @@
+// The project's update lock ends the way it began, whichever way a save ends: the user's Cancel while
+// the server stalls, a grant whose answer was lost, a release that failed or was reset, another
+// program of the same user signing in, a program killed while it held the lock. Each case is made
+// through the program's own saves (the plan and every shared record) against the stand-in, through a
+// relay that spoils the lock's conversations, and ends with the lock as the server holds it.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QDateTime>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/model/open_project.h"
+#include "core/model/task_list.h"
+#include "core/server/project_update_lock.h"
+#include "core/server/update_lock_clean_up.h"
+#include "core/session.h"
+#include "planstore/plan_commit.h"
+#include "planstore/plan_loader.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
+#include "shell/login_process.h"
+#include "tests/calendar/shared_record_windows.h"
+#include "tests/planstore/two_users_on_demo.h"
+#include "tests/support/faulting_proxy.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/scripted_wait_notice.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testsupport::FaultingProxy;
+using Fault = FaultingProxy::Fault;
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kLock = ombrix::command::kLockUserUpdate;
+constexpr std::int32_t kUnlock = ombrix::command::kUnlockUserUpdate;
+const QString kDemo = QStringLiteral("Demo");
+
+// Long enough that a request the server took before its first answer is carried out before the
+// clean-up's second look; short enough for a test.
+const std::vector<std::chrono::milliseconds> kTestPauses{ 500ms, 500ms, 500ms, 500ms };
+
+class UpdateLockTest : public planstoretest::TwoUsersOnDemo {
+protected:
+    void SetUp() override
+    {
+        TwoUsersOnDemo::SetUp();
+        dravik::UpdateLockCleanUp::setPauses(kTestPauses);
+        dravik::PlanLoader(dravik::openProject()).load();
+        ASSERT_GT(dravik::g_taskList.count(), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+        dravik::UpdateLockCleanUp::setPauses(dravik::UpdateLockCleanUp::defaultPauses());
+        TwoUsersOnDemo::TearDown();
+    }
+
+    // Who holds the project's lock, as the server says; empty when nobody does.
+    QString holder() const
+    {
+        QString user, machine;
+        int since = 0;
+        const int result = quorvex2()->GetLockStatus(kDemo, adminId(), adminPassword(), &user, &machine, &since);
+        return result == ombrix::kServerOk ? user.trimmed() : QString();
+    }
+
+    // Whether another user could take the lock now (and gives it back).
+    bool openToOthers() const
+    {
+        if (quorvex2()->LockUserUpdate(kDemo, QStringLiteral("zoe"), QStringLiteral("zoe-pw")) != ombrix::kServerOk)
+            return false;
+        quorvex2()->UnlockUserUpdate(kDemo, QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
+        return true;
+    }
+
+    testsupport::ScriptedPrompt m_told;
+    dravik::PromptScope m_toldScope{ m_told };
+};
+
+// One of the program's saves: prepare reads what its window reads and makes change n; save saves it as
+// the window's Ok or File > Save does, true when stored.
+struct SavePath {
+    std::function<void(int n)> prepare;
+    std::function<bool()> save;
+};
+
+SavePath savePath(const QString& kind)
+{
+    if (kind == u"plan") {
+        return { [](int n) {
+                    dravik::g_taskList.edit(dravik::g_taskList.count() - 1)->m_strName
+                        = QStringLiteral("Renamed %1").arg(n);
+                },
+            [] {
+                return dravik::CPlanCommit(dravik::openProject(), dravik::session()).run()
+                    == dravik::CPlanCommit::Outcome::Saved;
+            } };
+    }
+    auto window = std::make_shared<dravik::recordwindows::RecordWindow>(*dravik::recordwindows::windowFor(kind));
+    return { [window](int n) { EXPECT_TRUE(window->open(n)); }, [window] { return window->save(); } };
+}
+
+class EveryWayOut : public UpdateLockTest, public testing::WithParamInterface<const char*> {
+protected:
+    SavePath path() const { return savePath(QString::fromLatin1(GetParam())); }
+};
+
+INSTANTIATE_TEST_SUITE_P(EverySave, EveryWayOut,
+    testing::Values("plan", "calendar", "risks", "resources", "phases", "details"),
+    [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The user gives up on a lock request the stalled server then grants: the grant is given back once
+// the server answers, the Cancel is told as the user's own, and the changes are saved again.
+TEST_P(EveryWayOut, ALockGrantedAfterTheUsersCancelIsGivenBack)
+{
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    SavePath save = path();
+    save.prepare(1);
+    relay.spoil(kLock, Fault::HoldUntilClientGone);
+    testsupport::ScriptedWaitNotice notice;
+    {
+        const dravik::ServerWaitNoticeScope noticeScope(notice);
+        EXPECT_FALSE(save.save());
+    }
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    // The server granted the request the user gave up on, and the clean-up gave it back.
+    EXPECT_GE(relay.seen(kUnlock), 1);
+    EXPECT_EQ(holder(), QString());
+    EXPECT_TRUE(openToOthers());
+    const QString told = m_told.texts().join(u'|');
+    EXPECT_TRUE(told.contains(QStringLiteral("you stopped waiting for the Quorvex Server"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("did not let this session"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("may stay locked"))) << told.toStdString();
+
+    EXPECT_TRUE(save.save());
+    EXPECT_EQ(holder(), QString());
+}
+
+// A conversation of the lock spoilt after the server carried it out, or before: no lock is left once
+// the clean-up has run, and nobody is told of a clean-up that succeeded.
+TEST_P(EveryWayOut, ALostGrantOrAFailedReleaseLeavesNoLock)
+{
+    struct Case {
+        std::int32_t command;
+        Fault fault;
+        bool saved; // whether the save itself went through
+    };
+    const Case cases[] = {
+        { kLock, Fault::DropAnswer, false },
+        { kUnlock, Fault::Reset, true },
+        { kUnlock, Fault::Refuse, true },
+        { kUnlock, Fault::DropAnswer, true },
+    };
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    int n = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command << ", fault " << static_cast<int>(c.fault));
+        m_told.clear();
+        SavePath save = path();
+        save.prepare(++n);
+        relay.spoil(c.command, c.fault);
+        EXPECT_EQ(save.save(), c.saved);
+        EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+        EXPECT_EQ(holder(), QString());
+        EXPECT_TRUE(openToOthers());
+        EXPECT_FALSE(m_told.texts().join(u'|').contains(QStringLiteral("may stay locked")));
+        if (!c.saved)
+            EXPECT_TRUE(save.save());
+    }
+}
+
+// A release the server refuses every time: the user is told once that the project may stay locked and
+// how it is released, and the next save gives it back.
+TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLockBack)
+{
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    SavePath save = savePath(QStringLiteral("plan"));
+    save.prepare(1);
+    relay.spoil(kUnlock, Fault::Refuse, 1000);
+    EXPECT_TRUE(save.save());
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_EQ(holder(), adminId());
+    ASSERT_EQ(m_told.texts().filter(QStringLiteral("may stay locked")).size(), 1) << m_told.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_told.texts().join(u'|').contains(QStringLiteral("Options > Unlock Project")));
+
+    dravik::session().serverPort = m_standin->port();
+    save.prepare(2);
+    EXPECT_TRUE(save.save());
+    EXPECT_EQ(holder(), QString());
+}
+
+// Another program of this user, in a process of its own, holding the lock as a save does.
+class HolderProgram {
+public:
+    HolderProgram(std::uint16_t port, const QString& user, const QString& password)
+    {
+        m_process.start(QStringLiteral(UPDATE_LOCK_HOLDER), { QString::number(port), kDemo, user, password });
+        EXPECT_TRUE(m_process.waitForStarted(30000));
+        EXPECT_EQ(line(), QStringLiteral("held -406"));
+    }
+    ~HolderProgram()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(30000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    HolderProgram(const HolderProgram&) = delete;
+    HolderProgram& operator=(const HolderProgram&) = delete;
+
+    void release()
+    {
+        m_process.write("release\n");
+        m_process.waitForBytesWritten(30000);
+    }
+    QString line()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(60000))
+                return {};
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    void kill()
+    {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+class OneUsersPrograms : public UpdateLockTest {
+protected:
+    bool signIn(const QString& user, const QString& password)
+    {
+        const testsupport::TempDir folder;
+        return dravik::LoginProcess::run(kDemo, user, password, false, QString::fromStdString(folder.path().string()), {});
+    }
+};
+
+// A second program of the user signs in while the first holds the lock for its save: the lock stays
+// the first's, the other user is still kept out, and the first gives it back itself.
+TEST_F(OneUsersPrograms, ASecondProgramSigningInLeavesTheFirstOnesLockAlone)
+{
+    HolderProgram first(m_standin->port(), adminId(), adminPassword());
+    ASSERT_TRUE(signIn(adminId(), adminPassword()));
+    EXPECT_EQ(holder(), adminId());
+    EXPECT_FALSE(openToOthers());
+    first.release();
+    EXPECT_EQ(first.line(), QStringLiteral("released"));
+    EXPECT_EQ(holder(), QString());
+}
+
+// The second program's save waits for the first one's, as another user's would be kept apart, and
+// then goes through.
+TEST_F(OneUsersPrograms, TheSecondProgramsSaveWaitsForTheFirstOnes)
+{
+    HolderProgram first(m_standin->port(), adminId(), adminPassword());
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    bool releasedFirst = false;
+    QTimer::singleShot(700ms, [&] {
+        releasedFirst = true;
+        first.release();
+    });
+    testsupport::ScriptedWaitNotice notice(false);
+    const dravik::ServerWaitNoticeScope noticeScope(notice);
+    EXPECT_TRUE(save.save());
+    EXPECT_TRUE(releasedFirst);
+    EXPECT_EQ(holder(), QString());
+}
+
+// A program killed while it held the lock: another user's sign-in leaves it, this user's next start on
+// this machine releases it.
+TEST_F(OneUsersPrograms, ALockOfAKilledProgramIsReleasedAtTheUsersNextStart)
+{
+    {
+        HolderProgram first(m_standin->port(), adminId(), adminPassword());
+        first.kill();
+    }
+    EXPECT_EQ(holder(), adminId());
+    // The other user meets the lock as every other user does while it is held.
+    ASSERT_TRUE(signIn(QStringLiteral("zoe"), QStringLiteral("zoe-pw")));
+    EXPECT_EQ(holder(), adminId());
+    m_told.clear();
+    ASSERT_TRUE(signIn(adminId(), adminPassword()));
+    EXPECT_EQ(holder(), QString());
+    EXPECT_TRUE(m_told.texts().filter(QStringLiteral("lock")).isEmpty()) << m_told.texts().join(u'|').toStdString();
+}
+
+// A lock held far longer than a save takes: the refusal says it may have been left behind and who can
+// release it; a young one does not.
+TEST(LockRefusal, ALockHeldForTenMinutesAndMoreIsToldAsPossiblyLeftBehind)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString old = dravik::ProjectUpdateLock::refusalText(
+        QStringLiteral("plan"), QStringLiteral("ann"), QStringLiteral("PC-1"), static_cast<int>(now - 11 * 60));
+    EXPECT_TRUE(old.contains(QStringLiteral("left by a program that ended"))) << old.toStdString();
+    EXPECT_TRUE(old.contains(QStringLiteral("Options > Unlock Project")));
+    const QString young = dravik::ProjectUpdateLock::refusalText(
+        QStringLiteral("plan"), QStringLiteral("ann"), QStringLiteral("PC-1"), static_cast<int>(now - 60));
+    EXPECT_FALSE(young.contains(QStringLiteral("left by a program"))) << young.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include "tests/support/faulting_proxy.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace testsupport {
+namespace {
+
+// The adapter address, then the command at the head of the request record.
+constexpr std::size_t kHead = 6 + 4;
+// The rest of the 156-byte record of the commands this relay spoils.
+constexpr std::size_t kRecordRest = 156 - 4;
+
+int connectTo(std::uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool sendAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool recvAll(int fd, char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t got = ::recv(fd, data, size, 0);
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Reads until the peer closes, or a few seconds pass.
+void drain(int fd)
+{
+    char buffer[4096];
+    pollfd p{ fd, POLLIN, 0 };
+    while (::poll(&p, 1, 5000) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
+    }
+}
+
+void resetAndClose(int fd)
+{
+    const linger hard{ 1, 0 };
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    ::close(fd);
+}
+
+void relay(int client, int server, const std::atomic<bool>& stopping)
+{
+    char buffer[65536];
+    pollfd fds[2] = { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
+    while (!stopping) {
+        if (::poll(fds, 2, 200) < 0)
+            break;
+        bool ended = false;
+        for (int i = 0; i < 2 && !ended; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+            ended = got <= 0 || !sendAll(fds[1 - i].fd, buffer, static_cast<std::size_t>(got));
+        }
+        if (ended)
+            break;
+    }
+}
+
+} // namespace
+
+FaultingProxy::FaultingProxy(std::uint16_t targetPort)
+    : m_targetPort(targetPort)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listener < 0)
+        throw std::runtime_error("FaultingProxy: no socket");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listener, 64) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+        ::close(m_listener);
+        throw std::runtime_error("FaultingProxy: cannot listen");
+    }
+    m_port = ntohs(addr.sin_port);
+    m_acceptor = std::thread([this] { acceptLoop(); });
+}
+
+FaultingProxy::~FaultingProxy()
+{
+    m_stopping = true;
+    ::shutdown(m_listener, SHUT_RDWR);
+    m_acceptor.join();
+    ::close(m_listener);
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const int fd : m_sockets)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    for (std::thread& t : m_relays)
+        t.join();
+}
+
+void FaultingProxy::spoil(std::int32_t command, Fault fault, int times)
+{
+    const std::lock_guard lock(m_mutex);
+    auto& queue = m_faults[command];
+    queue.insert(queue.end(), static_cast<std::size_t>(std::max(times, 0)), fault);
+}
+
+int FaultingProxy::seen(std::int32_t command) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_seen.find(command);
+    return it == m_seen.end() ? 0 : it->second;
+}
+
+FaultingProxy::Fault FaultingProxy::faultFor(std::int32_t command)
+{
+    const std::lock_guard lock(m_mutex);
+    ++m_seen[command];
+    auto& queue = m_faults[command];
+    if (queue.empty())
+        return Fault::None;
+    const Fault fault = queue.front();
+    queue.erase(queue.begin());
+    return fault;
+}
+
+void FaultingProxy::acceptLoop()
+{
+    while (!m_stopping) {
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            if (m_stopping)
+                return;
+            continue;
+        }
+        const std::lock_guard lock(m_mutex);
+        m_sockets.push_back(client);
+        m_relays.emplace_back([this, client] { serve(client); });
+    }
+}
+
+void FaultingProxy::serve(int client)
+{
+    char head[kHead + kRecordRest];
+    int server = -1;
+    if (recvAll(client, head, kHead)) {
+        std::uint32_t raw = 0;
+        std::memcpy(&raw, head + 6, 4);
+        const Fault fault = faultFor(static_cast<std::int32_t>(ntohl(raw)));
+        switch (fault) {
+        case Fault::None:
+            server = connectTo(m_targetPort);
+            if (server >= 0 && sendAll(server, head, kHead))
+                relay(client, server, m_stopping);
+            break;
+        case Fault::HoldUntilClientGone:
+            if (recvAll(client, head + kHead, kRecordRest)) {
+                drain(client);
+                server = connectTo(m_targetPort);
+                if (server >= 0 && sendAll(server, head, sizeof head))
+                    drain(server);
+            }
+            break;
+        case Fault::DropAnswer:
+            if (recvAll(client, head + kHead, kRecordRest)) {
+                server = connectTo(m_targetPort);
+                if (server >= 0 && sendAll(server, head, sizeof head))
+                    drain(server);
+            }
+            break;
+        case Fault::Reset:
+            break;
+        case Fault::Refuse: {
+            const std::uint32_t refusal = htonl(static_cast<std::uint32_t>(-315));
+            if (recvAll(client, head + kHead, kRecordRest))
+                sendAll(client, reinterpret_cast<const char*>(&refusal), sizeof refusal);
+            break;
+        }
+        }
+        if (fault == Fault::DropAnswer || fault == Fault::Reset) {
+            const std::lock_guard lock(m_mutex);
+            std::erase(m_sockets, client);
+            resetAndClose(client);
+            client = -1;
+        }
+    }
+    const std::lock_guard lock(m_mutex);
+    if (client >= 0) {
+        std::erase(m_sockets, client);
+        ::shutdown(client, SHUT_RDWR);
+        ::close(client);
+    }
+    if (server >= 0)
+        ::close(server);
+}
+
+} // namespace testsupport

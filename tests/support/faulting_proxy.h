@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// A loopback relay between the program and a server that can spoil the conversations of chosen
+// commands, as a stalled server, a lost answer or a broken link does. Every call of the program is one
+// connection that opens with the client's adapter address and a request record whose first field is
+// the command; the relay reads that much before it decides. Everything else crosses unchanged.
+class FaultingProxy {
+public:
+    enum class Fault {
+        None,
+        // The request reaches the server only once the client has given up on it (closed its side);
+        // the server's answer goes nowhere.
+        HoldUntilClientGone,
+        // The request reaches the server and is carried out; its answer is dropped and the client's
+        // connection reset.
+        DropAnswer,
+        // The client's connection is reset before anything reaches the server.
+        Reset,
+        // The client is answered with a refusal (-315) in place of the acknowledgement; nothing
+        // reaches the server.
+        Refuse,
+    };
+
+    explicit FaultingProxy(std::uint16_t targetPort);
+    ~FaultingProxy();
+    FaultingProxy(const FaultingProxy&) = delete;
+    FaultingProxy& operator=(const FaultingProxy&) = delete;
+
+    std::uint16_t port() const { return m_port; }
+
+    // The next times requests of command meet fault; after them the command crosses as usual.
+    void spoil(std::int32_t command, Fault fault, int times = 1);
+    // Requests of command seen so far, spoilt or not.
+    int seen(std::int32_t command) const;
+
+private:
+    void acceptLoop();
+    void serve(int client);
+    Fault faultFor(std::int32_t command);
+
+    std::uint16_t m_targetPort;
+    int m_listener = -1;
+    std::uint16_t m_port = 0;
+    std::atomic<bool> m_stopping{ false };
+    std::thread m_acceptor;
+    mutable std::mutex m_mutex;
+    std::map<std::int32_t, std::vector<Fault>> m_faults;
+    std::map<std::int32_t, int> m_seen;
+    std::vector<std::thread> m_relays;
+    std::vector<int> m_sockets;
+};
+
+} // namespace testsupport

@@ -290,8 +290,7 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
             outcome.kind = Outcome::Kind::WriteFailed;
             outcome.code = lock.code();
             outcome.notCalled = lock.code() == 0;
-            outcome.lockRefused = lock.state() == ProjectUpdateLock::State::HeldByOther
-                || lock.state() == ProjectUpdateLock::State::Cancelled;
+            outcome.lockRefused = lock.state() == ProjectUpdateLock::State::HeldByOther;
             return outcome;
         }
         const RecordRead<QStringList> theirs = m_read();

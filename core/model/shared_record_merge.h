@@ -146,11 +146,10 @@ public:
         bool asked = false;
         // The write was not made at all (no client object, or the texts were refused; the user has been told).
         bool notCalled = false;
-        // The project's update lock could not be had: another user, or another program of this user,
-        // held it, or the user stopped waiting for it. Nothing was written, and the user has been told,
-        // in the one box a refusal shows, why and that the changes are kept (every outcome of the code
-        // kProjectLocked is one of these). The caller shows nothing more and keeps the window's edits:
-        // the same save can be made again.
+        // Another user, or another program of this user, held the project's update lock: nothing was
+        // written, and the user has been told, in the one box a refusal shows, who holds it and that the
+        // changes are kept (every outcome of the code kProjectLocked is one of these). The caller shows
+        // nothing more and keeps the window's edits: the same save can be made again.
         bool lockRefused = false;
         // The server's record was written; false when it already held the merged texts.
         bool written = false;

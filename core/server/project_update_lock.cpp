@@ -108,12 +108,9 @@ ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal, const QString& what)
         return lock;
     }
     ProjectUpdateLock lock = takeFirst(refusal, what);
-    if (refusal == Refusal::Told) {
-        if (lock.m_state == State::Cancelled)
-            showMessage(cancelledText(what), PromptIcon::Information);
-        else if (lock.m_code == kHeldByOwnProgram)
-            showMessage(ownProgramRefusalText(what), PromptIcon::Information);
-    }
+    // A Cancel is the caller's to tell, as it tells a Cancel of any other call of its save.
+    if (refusal == Refusal::Told && lock.m_code == kHeldByOwnProgram)
+        showMessage(ownProgramRefusalText(what), PromptIcon::Information);
     return lock;
 }
 

@@ -25,7 +25,7 @@ public:
         NotHeld, // released, or never taken
         Held,
         HeldByOther, // another user, or another program of this user on this PC, holds the project
-        Cancelled, // the user stopped waiting for the lock: told as the user's Cancel, the changes kept
+        Cancelled, // the user stopped waiting for the lock: the caller tells it as the user's Cancel
         Failed // the lock could not be taken (no client object, a refusal): code() says why
     };
 
@@ -60,7 +60,7 @@ public:
     // The box's text when another program of this user on this PC kept the lock for longer than the
     // wait for it.
     static QString ownProgramRefusalText(const QString& what);
-    // The box's text when the user stopped waiting for the lock.
+    // The box's text for a save whose lock the user stopped waiting for.
     static QString cancelledText(const QString& what);
     // For a lock held since since (seconds since 1970) far longer than a save takes: that a program
     // that ended may have left it, and who can release it; empty for a younger lock.

@@ -132,6 +132,8 @@ struct LockAnswer {
     int answer;
     int since;
     std::string message;
+    // A lock held far longer than a save takes says after the message that it may have been left behind.
+    bool leftBehind = false;
 };
 
 // Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
@@ -159,7 +161,16 @@ TEST_P(LockedProject, RefusalAsksWhoHoldsTheLockAndTellsTheUser)
     EXPECT_EQ(methods[1].dispid, IQuorvex2::kGetLockStatus);
     EXPECT_EQ(methods[1].args, "s:prj, s:usr, s:pw, &s:, &s:, &i4:0");
     ASSERT_EQ(m_prompt.messages().size(), 1u);
-    EXPECT_EQ(m_prompt.messages()[0].text.toStdString(), a.message);
+    const std::string text = m_prompt.messages()[0].text.toStdString();
+    if (a.leftBehind) {
+        EXPECT_EQ(text.substr(0, a.message.size() + 2), a.message + "\n\n");
+        EXPECT_NE(text.find("it may have been left by a program that ended. The project's administrator can release "
+                            "it with Options > Unlock Project."),
+            std::string::npos)
+            << text;
+    } else {
+        EXPECT_EQ(text, a.message);
+    }
     EXPECT_EQ(m_prompt.messages()[0].icon, PromptIcon::Information);
     EXPECT_EQ(m_prompt.messages()[0].buttons, dravik::PromptButtons::Ok);
 }
@@ -171,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(LockAnswers, LockedProject,
             "please try again later" },
         LockAnswer{ "HolderKnownLater", -406, 1041418800,
             "The project is currently locked by user 'ann' on '11:00 - Wed 01, 2003', from the PC - 'PC-1',\n"
-            "please try again later" },
+            "please try again later",
+            true },
         LockAnswer{ "NoConnection", -3, 0,
             "Could not established connection with Quorvex Server.\nPlease check help for trouble shooting." },
         LockAnswer{ "SocketError", -13, 0,

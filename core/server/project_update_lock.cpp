@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 
+#include "core/server/lock_left_behind.h"
 #include "core/server/machine_update_lock.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
@@ -27,8 +28,6 @@ namespace {
 // Another program of this user saves for moments; one that keeps the project longer than this is told
 // as another user's lock is.
 constexpr std::chrono::seconds kOwnProgramWait{ 60 };
-// No save holds the lock for this long: a lock older than this was likely left by a program that ended.
-constexpr qint64 kLeftBehindAfter = 10 * 60;
 
 // The lock this program holds now, however many saves hold it. A save that runs inside another (the
 // project details inside the plan's save) holds it too, and the server's lock goes back only with the
@@ -223,7 +222,7 @@ QString ProjectUpdateLock::refusalText(const QString& what, const QString& holde
     }
     const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved.")
                                            : QStringLiteral("Your changes to the %1 were not saved.").arg(what);
-    const QString hint = holder.isEmpty() ? QString() : leftBehindHint(since);
+    const QString hint = holder.isEmpty() ? QString() : lockLeftBehindHint(since);
     return QStringLiteral("%1\n%2.\n\nThey are kept here: save again once the update is done.%3")
         .arg(unsaved, who, hint.isEmpty() ? QString() : QStringLiteral("\n\n") + hint);
 }
@@ -245,16 +244,6 @@ QString ProjectUpdateLock::cancelledText(const QString& what)
         .arg(unsaved);
 }
 
-QString ProjectUpdateLock::leftBehindHint(int since)
-{
-    const qint64 held = QDateTime::currentSecsSinceEpoch() - since;
-    if (since <= 0 || held < kLeftBehindAfter)
-        return QString();
-    return QStringLiteral("The lock has been held for %1 minutes, longer than any save takes: it may have been left "
-                          "by a program that ended. The project's administrator can release it with Options > Unlock "
-                          "Project.")
-        .arg(held / 60);
-}
 
 void ProjectUpdateLock::release()
 {

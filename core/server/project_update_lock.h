@@ -62,9 +62,6 @@ public:
     static QString ownProgramRefusalText(const QString& what);
     // The box's text for a save whose lock the user stopped waiting for.
     static QString cancelledText(const QString& what);
-    // For a lock held since since (seconds since 1970) far longer than a save takes: that a program
-    // that ended may have left it, and who can release it; empty for a younger lock.
-    static QString leftBehindHint(int since);
 
     bool held() const { return m_state == State::Held; }
     State state() const { return m_state; }

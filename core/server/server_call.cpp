@@ -1,6 +1,6 @@
 #include "core/server/server_call.h"
 
-#include "core/server/project_update_lock.h"
+#include "core/server/lock_left_behind.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -98,7 +98,7 @@ void CServerCall::tellLockHolder(const QString& userName, const QString& machine
     QString text = QStringLiteral("The project is currently locked by user '%1' on '%2', from the PC - '%3',\n"
                                   "please try again later")
                        .arg(userName, when, machineName);
-    if (const QString hint = ProjectUpdateLock::leftBehindHint(lockTime); !hint.isEmpty())
+    if (const QString hint = lockLeftBehindHint(lockTime); !hint.isEmpty())
         text += QStringLiteral("\n\n") + hint;
     showMessage(text, PromptIcon::Information);
 }

@@ -529,15 +529,26 @@ void PlanMerge::reschedule()
 void PlanMerge::priceWhatChanged()
 {
     std::vector<qsizetype> priced = m_recostAt;
+    // The resources a task no longer uses are shared out again among the tasks still using them.
+    QStringList gaveUp;
     const qsizetype had = std::min<qsizetype>(m_list.count(), qsizetype(m_pricedAtCompare.size()));
     for (qsizetype pos = 0; pos < had; ++pos) {
         const CTaskRecord& task = m_list.at(pos);
-        if (!task.m_bSummary && !(pricedOf(task) == m_pricedAtCompare[static_cast<std::size_t>(pos)]))
+        const Priced& was = m_pricedAtCompare[static_cast<std::size_t>(pos)];
+        if (task.m_bSummary)
+            continue;
+        const Priced now = pricedOf(task);
+        if (now == was)
+            continue;
+        for (const QString& id : was.resources)
+            if (!now.resources.contains(id) && !gaveUp.contains(id))
+                gaveUp.append(id);
+        if (!task.m_assignments.empty())
             priced.push_back(pos);
     }
-    if (priced.empty())
+    if (priced.empty() && gaveUp.isEmpty())
         return;
-    recost(priced);
+    recost(priced, gaveUp);
     CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
 }
 
@@ -678,15 +689,15 @@ bool PlanMerge::takeTheirCalendar()
     return true;
 }
 
-void PlanMerge::recost(const std::vector<qsizetype>& positions)
+void PlanMerge::recost(const std::vector<qsizetype>& positions, const QStringList& gaveUp)
 {
-    if (positions.empty())
+    if (positions.empty() && gaveUp.isEmpty())
         return;
     const std::optional<QList<ResourceRateRecord>> rates = m_server.readResourceRates();
     if (!rates)
         return;
     CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
-    upkeep.recostTasks(positions, ResourceCosts(*rates, m_list, m_project.workCalendar()));
+    upkeep.recostTasks(positions, ResourceCosts(*rates, m_list, m_project.workCalendar()), gaveUp);
 }
 
 void PlanMerge::takeTheirInserts(bool renumber)

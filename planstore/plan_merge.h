@@ -104,9 +104,10 @@ private:
     // Reads the calendar the server holds now, whoever stored it; when it differs from the plan's, the
     // plan takes it.
     bool takeTheirCalendar();
-    // The tasks whose cost both sessions moved (by their dates or resources) are priced again on the
-    // merged resources and dates, with the rates the server holds.
-    void recost(const std::vector<qsizetype>& positions);
+    // The tasks whose cost moved (by their dates or resources) are priced again on the merged
+    // resources and dates, with the rates the server holds, and so are the users of the resources
+    // given up.
+    void recost(const std::vector<qsizetype>& positions, const QStringList& gaveUp);
     // Whether all another session changed of a task this session deleted is what its schedule moved:
     // its dates after the server's predecessors, and its cost and amounts with them.
     bool onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord& theirTask, SavedFieldSet theirs) const;

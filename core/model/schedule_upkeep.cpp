@@ -668,6 +668,17 @@ void CScheduleUpkeep::recomputeDatesFromCalendar()
 
 void CScheduleUpkeep::setAmount(qsizetype pos, const QString& id, double amount)
 {
+    // A share that comes out as it was tells no window of a change.
+    const CTaskRecord& task = m_tasks.at(pos);
+    const auto entry = std::find_if(task.m_assignments.begin(), task.m_assignments.end(),
+        [&id](const TaskResourceAssignment& a) { return a.m_strResourceId == id; });
+    if (entry == task.m_assignments.end())
+        return;
+    double sum = 0.0;
+    for (const TaskResourceAssignment& a : task.m_assignments)
+        sum += &a == &*entry ? amount : a.m_dCost;
+    if (entry->m_dCost == amount && task.m_strCost == TaggedText::money(sum))
+        return;
     {
         const CTaskList::TaskEdit edit = m_tasks.edit(pos);
         for (TaskResourceAssignment& a : edit->m_assignments)

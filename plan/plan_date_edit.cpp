@@ -14,9 +14,13 @@ bool CPlanDateEdit::commit(CTaskList& tasks, const CWorkCalendar& calendar, COpe
     qsizetype pos = -1;
     if (upkeep.ApplyDateEdit(row, column, date.startOfDay(), pos) != CScheduleUpkeep::kChanged)
         return false;
-    upkeep.recostTask(pos, ResourceCosts(rates, tasks, calendar));
     upkeep.RollUpAncestors(pos);
     upkeep.RescheduleSuccessors(pos);
+    // Priced once every task is on its new days: the task and each successor it moved, with every
+    // task sharing a resource's day with them.
+    std::vector<qsizetype> priced = upkeep.moved();
+    priced.push_back(pos);
+    upkeep.recostTasks(priced, ResourceCosts(rates, tasks, calendar));
     if (!guard.holds(upkeep.unscheduled()))
         return false;
     project.setPlanModified(true);

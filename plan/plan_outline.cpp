@@ -222,8 +222,6 @@ void CPlanOutline::plainTask(qsizetype pos)
 
 void CPlanOutline::makeSummary(qsizetype pos)
 {
-    const ResourceCosts costs(m_rates, m_tasks, m_calendar);
-    CScheduleUpkeep upkeep(m_tasks, m_calendar);
     std::vector<TaskResourceAssignment> removed;
     int summaryNo = 0;
     {
@@ -234,19 +232,8 @@ void CPlanOutline::makeSummary(qsizetype pos)
         s->m_preds = TaskPredecessors();
         summaryNo = s->m_nTaskNo;
     }
-    const QDate start = m_tasks.at(pos).m_tPlannedStart.date(), end = m_tasks.at(pos).m_tPlannedEnd.date();
-    // The people and shared resources it used are shared again among the tasks still using them.
-    for (const TaskResourceAssignment& a : removed) {
-        const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
-        if (!resource)
-            continue;
-        if (resource->kind == 'h')
-            upkeep.SpreadHumanResourceCost(costs, a.m_strResourceId, start, end, summaryNo);
-        else if (resource->sharable)
-            upkeep.SpreadSharedResourceCost(costs, a.m_strResourceId, start, end, summaryNo);
-    }
-
     // No task may follow a summary: its successors are dated again from what remains.
+    std::vector<qsizetype> redated;
     const CTaskListHelper helper(m_tasks);
     for (qsizetype p = 0; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
@@ -278,9 +265,16 @@ void CPlanOutline::makeSummary(qsizetype pos)
         }
         if (!dated && !m_unscheduled)
             m_unscheduled = p;
+        redated.push_back(p);
     }
     RollUpSummary(pos);
     m_tasks.edit(pos)->m_bSummary = true;
+    // The successors on their new days, and the people and shared resources it used shared again
+    // among the tasks still using them.
+    QStringList gaveUp;
+    for (const TaskResourceAssignment& a : removed)
+        gaveUp.append(a.m_strResourceId);
+    CScheduleUpkeep(m_tasks, m_calendar).recostTasks(redated, ResourceCosts(m_rates, m_tasks, m_calendar), gaveUp);
 }
 
 void CPlanOutline::stopBeingSummary(qsizetype pos)

@@ -545,6 +545,7 @@ void CProjMgmtView::recomputeDates()
     ScheduleGuard guard(m_tasks);
     CScheduleUpkeep upkeep(m_tasks, m_calendar);
     upkeep.recomputeDatesFromCalendar();
+    upkeep.recostTasks(upkeep.moved(), ResourceCosts(resourceRates(), m_tasks, m_calendar));
     if (guard.holds(upkeep.unscheduled()))
         m_project.setPlanModified(true);
 }
@@ -617,10 +618,16 @@ void CProjMgmtView::onActivateView(bool active)
         return;
     if (WindowServices* frame = frameServices())
         frame->showViewToolBar(bar::kPlan);
+    resourceRates();
+}
+
+const QList<ResourceRateRecord>& CProjMgmtView::resourceRates()
+{
     if (m_resourceRatesStale) {
         m_resourceRates = LoadResourceRates();
         m_resourceRatesStale = false;
     }
+    return m_resourceRates;
 }
 
 void CProjMgmtView::onUpdate(CView* sender, int hint)

@@ -58,7 +58,7 @@ public:
     // The question when a modified plan closes; false keeps the window.
     bool QuerySavePlan();
     // Every task's end recomputed from its start and duration on the working calendar, successors and
-    // summaries after them; the plan is then modified. Runs on its command and whenever the working
+    // summaries after them, and each task moved priced on its new days; the plan is then modified. Runs on its command and whenever the working
     // calendar changes while the plan window is open.
     void recomputeDates();
     // Every resource's cost shared out again from the rates stored on the server.
@@ -128,6 +128,8 @@ private:
     PlanLinks m_links;
     CGridView* m_grid;
     CPlanGridModel* m_model;
+    // The project's rates, read again first when they are stale.
+    const QList<ResourceRateRecord>& resourceRates();
     QList<ResourceRateRecord> m_resourceRates;
     // The rates are read again when the window is next activated.
     bool m_resourceRatesStale = true;

@@ -204,28 +204,18 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
     }
 
     CScheduleUpkeep upkeep(m_tasks, m_calendar);
-    // A summary has no assignments to price: its cost is its children's.
-    if (sharesChanged && rates && !values.summary && !upkeep.IsSummaryRow(m_tasks.at(pos).m_nRow)) {
-        const ResourceCosts costs(*rates, m_tasks, m_calendar);
-        const CTaskRecord& task = m_tasks.at(pos);
-        if (!values.changedResources.isEmpty()) {
-            const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
-            const int taskNo = task.m_nTaskNo;
-            for (const QString& id : values.changedResources) {
-                const ResourceRateRecord* resource = costs.find(id);
-                if (!resource)
-                    continue;
-                if (resource->kind == 'h')
-                    upkeep.SpreadHumanResourceCost(costs, id, start, end, taskNo);
-                else
-                    upkeep.SpreadSharedResourceCost(costs, id, start, end, taskNo);
-            }
-        } else {
-            upkeep.recostTask(pos, costs);
-        }
-    }
     upkeep.RollUpAncestors(pos);
     upkeep.RescheduleSuccessors(pos);
+    // Priced once every task is on its new days: the task (a summary has no assignments to price: its
+    // cost is its children's), each successor it moved, every task sharing a resource's day with them,
+    // and the users of the resources it gave up.
+    if (rates) {
+        std::vector<qsizetype> priced = upkeep.moved();
+        if (sharesChanged && !values.summary && !upkeep.IsSummaryRow(m_tasks.at(pos).m_nRow))
+            priced.push_back(pos);
+        if (!priced.empty())
+            upkeep.recostTasks(priced, ResourceCosts(*rates, m_tasks, m_calendar), values.changedResources);
+    }
     if (!guard.holds(unscheduled ? unscheduled : upkeep.unscheduled()))
         return false;
     m_project.setPlanModified(true);

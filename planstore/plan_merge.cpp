@@ -72,6 +72,14 @@ PlanMerge::PlanMerge(COpenProject& project, const Session& session, PlanServer& 
 
 PlanMerge::~PlanMerge() = default;
 
+PlanMerge::Priced PlanMerge::pricedOf(const CTaskRecord& task)
+{
+    Priced priced{ task.m_tPlannedStart, task.m_tPlannedEnd, {} };
+    for (const TaskResourceAssignment& a : task.m_assignments)
+        priced.resources.append(a.m_strResourceId);
+    return priced;
+}
+
 const QList<PlanConflict>& PlanMerge::compare()
 {
     m_conflicts.clear();
@@ -80,6 +88,10 @@ const QList<PlanConflict>& PlanMerge::compare()
     m_datesTaken.clear();
     m_goneInTheirs.clear();
     m_recostAt.clear();
+    m_pricedAtCompare.clear();
+    m_pricedAtCompare.reserve(static_cast<std::size_t>(m_list.count()));
+    for (const CTaskRecord& task : m_list)
+        m_pricedAtCompare.push_back(pricedOf(task));
     noteScheduledInMine();
     const QHash<qsizetype, OutlineMerge::Change> outline = m_outline.takeTheirs();
     if (m_outline.theyMoved())
@@ -481,10 +493,6 @@ void PlanMerge::reschedule()
     const bool calendarTaken = takeTheirCalendar();
     const std::vector<qsizetype> derived = derivedInMine();
     if (!m_datesTaken.empty() || !derived.empty()) {
-        std::vector<std::pair<QDateTime, QDateTime>> had;
-        had.reserve(derived.size());
-        for (qsizetype pos : derived)
-            had.emplace_back(m_list.at(pos).m_tPlannedStart, m_list.at(pos).m_tPlannedEnd);
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
         if (!calendarTaken)
             for (qsizetype pos : m_datesTaken)
@@ -492,7 +500,6 @@ void PlanMerge::reschedule()
         // Dates this session set itself stay where the merged predecessors leave room for them.
         upkeep.rescheduleMerged(m_datesTaken, derived,
             [this](qsizetype pos) { return myChanges(m_list.at(pos), pos).test(indexOf(SavedField::PlannedStart)); });
-        priceAgainWhereMoved(derived, had);
     }
     if (!m_rollUp.empty())
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpAncestorsOf(m_rollUp);
@@ -501,51 +508,48 @@ void PlanMerge::reschedule()
     if (calendarTaken) {
         // Each task on the server's calendar, and the successors of those that it moves after them.
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
-        std::vector<std::pair<QDateTime, QDateTime>> spans;
-        std::vector<qsizetype> all;
-        spans.reserve(static_cast<std::size_t>(m_list.count()));
-        all.reserve(static_cast<std::size_t>(m_list.count()));
         std::vector<qsizetype> moved;
         for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
             const QDateTime end = m_list.at(pos).m_tPlannedEnd;
-            spans.emplace_back(m_list.at(pos).m_tPlannedStart, end);
-            all.push_back(pos);
             upkeep.recomputeTaskDates(pos);
             if (m_list.at(pos).m_tPlannedEnd != end)
                 moved.push_back(pos);
         }
         upkeep.rescheduleSuccessorsOf(moved);
         upkeep.rollUpSummaries();
-        // Every task the calendar moved, or moved after one it moved, is priced on its new days.
-        priceAgainWhereMoved(all, spans);
     } else if (m_outlineTaken || !m_restored.isEmpty()) {
         // A task brought back counts in its summaries again, which took the server's roll-up without it.
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
     }
     // Priced once every merged date is worked out: a task's cost follows its days, and a task whose
     // dates came from the other session and duration from this one has its end only now.
-    if (!m_recostAt.empty()) {
-        recost(m_recostAt);
-        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
-    }
+    priceWhatChanged();
 }
 
-void PlanMerge::priceAgainWhereMoved(
-    const std::vector<qsizetype>& positions, const std::vector<std::pair<QDateTime, QDateTime>>& had)
+void PlanMerge::priceWhatChanged()
 {
-    std::vector<bool> priced(static_cast<std::size_t>(m_list.count()));
-    for (qsizetype pos : m_recostAt)
-        priced[static_cast<std::size_t>(pos)] = true;
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const qsizetype pos = positions[i];
+    std::vector<qsizetype> priced = m_recostAt;
+    // The resources a task no longer uses are shared out again among the tasks still using them.
+    QStringList gaveUp;
+    const qsizetype had = std::min<qsizetype>(m_list.count(), qsizetype(m_pricedAtCompare.size()));
+    for (qsizetype pos = 0; pos < had; ++pos) {
         const CTaskRecord& task = m_list.at(pos);
-        const auto& [start, end] = had[i];
-        if (!task.m_bSummary && !task.m_assignments.empty() && !priced[static_cast<std::size_t>(pos)]
-            && (task.m_tPlannedStart != start || task.m_tPlannedEnd != end)) {
-            m_recostAt.push_back(pos);
-            priced[static_cast<std::size_t>(pos)] = true;
-        }
+        const Priced& was = m_pricedAtCompare[static_cast<std::size_t>(pos)];
+        if (task.m_bSummary)
+            continue;
+        const Priced now = pricedOf(task);
+        if (now == was)
+            continue;
+        for (const QString& id : was.resources)
+            if (!now.resources.contains(id) && !gaveUp.contains(id))
+                gaveUp.append(id);
+        if (!task.m_assignments.empty())
+            priced.push_back(pos);
     }
+    if (priced.empty() && gaveUp.isEmpty())
+        return;
+    recost(priced, gaveUp);
+    CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
 }
 
 void PlanMerge::takeTheirInsertsAndDeletes()
@@ -685,15 +689,15 @@ bool PlanMerge::takeTheirCalendar()
     return true;
 }
 
-void PlanMerge::recost(const std::vector<qsizetype>& positions)
+void PlanMerge::recost(const std::vector<qsizetype>& positions, const QStringList& gaveUp)
 {
-    if (positions.empty())
+    if (positions.empty() && gaveUp.isEmpty())
         return;
     const std::optional<QList<ResourceRateRecord>> rates = m_server.readResourceRates();
     if (!rates)
         return;
     CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
-    upkeep.recostTasks(positions, ResourceCosts(*rates, m_list, m_project.workCalendar()));
+    upkeep.recostTasks(positions, ResourceCosts(*rates, m_list, m_project.workCalendar()), gaveUp);
 }
 
 void PlanMerge::takeTheirInserts(bool renumber)

@@ -86,10 +86,10 @@ private:
     // schedule has it where this session moved nothing, on the calendar the server holds now; and every
     // task whose cost both sessions moved, or whose days that calendar moved, priced again.
     void reschedule();
-    // A task's cost follows its working days: each task at these positions that the merged plan dates
-    // otherwise than it had (its start and end, in the same order) is priced again, once.
-    void priceAgainWhereMoved(
-        const std::vector<qsizetype>& positions, const std::vector<std::pair<QDateTime, QDateTime>>& had);
+    // A task's cost follows its working days and the tasks sharing them: each task that the merged plan
+    // dates or staffs otherwise than this session had it when the round began, and each whose cost both
+    // sides moved, is priced again, with every task sharing a resource with it.
+    void priceWhatChanged();
     // The tasks deleted there leave the plan, the other session's inserts come in, and the outline is
     // closed where the merge left a child without its summary.
     void takeTheirInsertsAndDeletes();
@@ -104,9 +104,10 @@ private:
     // Reads the calendar the server holds now, whoever stored it; when it differs from the plan's, the
     // plan takes it.
     bool takeTheirCalendar();
-    // The tasks whose cost both sessions moved (by their dates or resources) are priced again on the
-    // merged resources and dates, with the rates the server holds.
-    void recost(const std::vector<qsizetype>& positions);
+    // The tasks whose cost moved (by their dates or resources) are priced again on the merged
+    // resources and dates, with the rates the server holds, and so are the users of the resources
+    // given up.
+    void recost(const std::vector<qsizetype>& positions, const QStringList& gaveUp);
     // Whether all another session changed of a task this session deleted is what its schedule moved:
     // its dates after the server's predecessors, and its cost and amounts with them.
     bool onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord& theirTask, SavedFieldSet theirs) const;
@@ -135,6 +136,16 @@ private:
     std::vector<qsizetype> m_datesTaken;
     std::vector<qsizetype> m_goneInTheirs; // tasks deleted there that this session left alone
     std::vector<qsizetype> m_recostAt; // tasks whose cost both sides moved, by dates, cost or resources
+    // Each task's days and resources as this session had them when the round began.
+    struct Priced {
+        QDateTime start;
+        QDateTime end;
+        QStringList resources;
+        bool operator==(const Priced&) const = default;
+    };
+    std::vector<Priced> m_pricedAtCompare;
+    // What a task's cost is worked out from, besides the rates and the other tasks.
+    static Priced pricedOf(const CTaskRecord& task);
 
     // What the rounds of one save decided on.
     QSet<int> m_restored;

@@ -1,6 +1,7 @@
 // quorvex-standin: the stand-in for the Quorvex server.
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -26,6 +27,17 @@ void makePrivateFolder(const std::filesystem::path& folder)
     makePrivateFolder(folder.parent_path());
     std::filesystem::create_directory(folder);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+}
+
+// The moment the demo plan is laid out around: noon of the day asked for, else now.
+std::time_t demoNow(const standin::Options& options)
+{
+    if (!options.demoDay)
+        return std::time(nullptr);
+    std::tm noon = *options.demoDay;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    return std::mktime(&noon);
 }
 
 } // namespace
@@ -68,7 +80,7 @@ int main(int argc, char** argv)
 
         standin::Server server(config);
         if (options->demo)
-            standin::createDemoProject(config);
+            standin::createDemoProject(config, demoNow(*options));
         standin::enrolAdminAs(config);
         server.bind(options->host, options->port);
         std::printf("listening on %s:%u\n", options->host.c_str(), static_cast<unsigned>(server.port()));

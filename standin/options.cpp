@@ -32,6 +32,20 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         const bool hasValue = i + 1 < argc;
         if (arg == "--demo") {
             o.demo = true;
+        } else if (arg == "--demo-day" && hasValue) {
+            const std::string_view value = argv[++i];
+            int year = 0, month = 0, day = 0;
+            if (value.size() != 10 || value[4] != '-' || value[7] != '-' || !toNumber(value.substr(0, 4), year)
+                || !toNumber(value.substr(5, 2), month) || !toNumber(value.substr(8, 2), day) || year < 1971
+                || month < 1 || month > 12 || day < 1 || day > 31) {
+                error = "--demo-day wants YYYY-MM-DD";
+                return std::nullopt;
+            }
+            std::tm tm{};
+            tm.tm_year = year - 1900;
+            tm.tm_mon = month - 1;
+            tm.tm_mday = day;
+            o.demoDay = tm;
         } else if (arg == "--listen" && hasValue) {
             const std::string_view value = argv[++i];
             const auto colon = value.rfind(':');

@@ -69,6 +69,24 @@ QDateTime CScheduleUpkeep::nextWorkingDay(const QDateTime& date, qsizetype pos)
     return day;
 }
 
+void CScheduleUpkeep::noteMoved(qsizetype pos)
+{
+    if (!m_movedSet.contains(pos)) {
+        m_movedSet.insert(pos);
+        m_moved.push_back(pos);
+    }
+}
+
+void CScheduleUpkeep::setDates(qsizetype pos, const QDateTime& start, const QDateTime& end)
+{
+    const CTaskRecord& task = m_tasks.at(pos);
+    if (task.m_tPlannedStart != start || task.m_tPlannedEnd != end)
+        noteMoved(pos);
+    const CTaskList::TaskEdit edit = m_tasks.edit(pos);
+    edit->m_tPlannedStart = start;
+    edit->m_tPlannedEnd = end;
+}
+
 void CScheduleUpkeep::noteUnscheduled(qsizetype pos)
 {
     if (!m_unscheduled)
@@ -97,6 +115,7 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
         return kNoTask;
     const CTaskList::TaskEdit task = m_tasks.edit(pos);
     QDateTime start = task->m_tPlannedStart, end = task->m_tPlannedEnd;
+    const QDateTime startBefore = start, endBefore = end;
     int days = TaggedText::toInt(task->m_strPlannedDays);
     const QDateTime n = date;
     const auto oneWorkingDay = [&] {
@@ -167,6 +186,8 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
     task->m_tPlannedStart = start;
     task->m_tPlannedEnd = end;
     task->m_strPlannedDays = QString::number(days);
+    if (start != startBefore || end != endBefore)
+        noteMoved(pos);
     return kChanged;
 }
 
@@ -544,9 +565,7 @@ std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>
             }
             end = e;
         }
-        const CTaskList::TaskEdit edit = m_tasks.edit(p);
-        edit->m_tPlannedStart = start;
-        edit->m_tPlannedEnd = end;
+        setDates(p, start, end);
         moved.push_back(p);
     }
     return moved;
@@ -592,10 +611,8 @@ void CScheduleUpkeep::recomputeTaskDates(qsizetype p)
     }
     if (start == task.m_tPlannedStart && end == task.m_tPlannedEnd && QString::number(days) == task.m_strPlannedDays)
         return;
-    const CTaskList::TaskEdit edit = m_tasks.edit(p);
-    edit->m_tPlannedStart = start;
-    edit->m_tPlannedEnd = end;
-    edit->m_strPlannedDays = QString::number(days);
+    setDates(p, start, end);
+    m_tasks.edit(p)->m_strPlannedDays = QString::number(days);
 }
 
 void CScheduleUpkeep::recomputeDatesFromCalendar()
@@ -651,6 +668,17 @@ void CScheduleUpkeep::recomputeDatesFromCalendar()
 
 void CScheduleUpkeep::setAmount(qsizetype pos, const QString& id, double amount)
 {
+    // A share that comes out as it was tells no window of a change.
+    const CTaskRecord& task = m_tasks.at(pos);
+    const auto entry = std::find_if(task.m_assignments.begin(), task.m_assignments.end(),
+        [&id](const TaskResourceAssignment& a) { return a.m_strResourceId == id; });
+    if (entry == task.m_assignments.end())
+        return;
+    double sum = 0.0;
+    for (const TaskResourceAssignment& a : task.m_assignments)
+        sum += &a == &*entry ? amount : a.m_dCost;
+    if (entry->m_dCost == amount && task.m_strCost == TaggedText::money(sum))
+        return;
     {
         const CTaskList::TaskEdit edit = m_tasks.edit(pos);
         for (TaskResourceAssignment& a : edit->m_assignments)
@@ -728,6 +756,13 @@ void CScheduleUpkeep::SpreadSharedResourceCost(
 void CScheduleUpkeep::updateCostFromResources(
     const ResourceCosts& costs, const std::function<void(int done, int of)>& progress)
 {
+    shareOut(costs, {}, true, progress);
+}
+
+void CScheduleUpkeep::shareOut(const ResourceCosts& costs, const std::function<bool(const QString& id)>& priced,
+    bool assignOwners, const std::function<void(int done, int of)>& progress)
+{
+    const auto isPriced = [&priced](const QString& id) { return !priced || priced(id); };
     // Every spread of the loop below gives the same amounts as SpreadHumanResourceCost and
     // SpreadSharedResourceCost would, each from the plan as it stands at its turn. The users of each
     // resource are gathered once instead of at every spread, and a person's spreads are kept and
@@ -765,7 +800,7 @@ void CScheduleUpkeep::updateCostFromResources(
             continue;
         QStringList seen;
         for (const TaskResourceAssignment& a : t.m_assignments)
-            if (!seen.contains(a.m_strResourceId)) {
+            if (!seen.contains(a.m_strResourceId) && isPriced(a.m_strResourceId)) {
                 seen.append(a.m_strResourceId);
                 addUser(a.m_strResourceId, p, t);
             }
@@ -809,7 +844,7 @@ void CScheduleUpkeep::updateCostFromResources(
         const CTaskRecord& task = m_tasks.at(p);
         const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
         if (task.m_assignments.empty()) {
-            if (!task.m_strOwner.isEmpty()) {
+            if (assignOwners && !task.m_strOwner.isEmpty()) {
                 const QString owner = task.m_strOwner;
                 const int taskNo = task.m_nTaskNo;
                 m_tasks.edit(p)->m_assignments.push_back({ owner, 1, 0.0, true });
@@ -822,7 +857,7 @@ void CScheduleUpkeep::updateCostFromResources(
             const int taskNo = task.m_nTaskNo;
             for (const TaskResourceAssignment& a : entries) {
                 const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
-                if (!resource)
+                if (!resource || !isPriced(a.m_strResourceId))
                     continue;
                 if (resource->kind == 'h')
                     spreadHuman(a.m_strResourceId, start, end, taskNo);
@@ -868,90 +903,43 @@ bool CScheduleUpkeep::deleteResources(const QStringList& ids, const std::functio
     return changed;
 }
 
-void CScheduleUpkeep::recostTasks(const std::vector<qsizetype>& positions, const ResourceCosts& costs)
+void CScheduleUpkeep::recostTasks(
+    const std::vector<qsizetype>& positions, const ResourceCosts& costs, const QStringList& gaveUp)
 {
-    // Pricing a task spreads each of its people's cost over the tasks using the person near its span,
-    // and the task's own amount is the share that spread gives it. A share depends only on the dates
-    // and the users, which pricing never changes, so a person's spreads are kept and settled once
-    // (as a cost update does) instead of walking the plan at every task. A task a kept spread can't
-    // stand for (a person twice, dates out of order, a resource shared by the day) is priced alone in
-    // its turn, its people's kept spreads settled before it.
-    std::unordered_map<QString, PersonCostSpreads> people;
-    const auto personOf = [&](const QString& id) -> PersonCostSpreads& {
-        const auto [it, added] = people.try_emplace(id);
-        if (added)
-            for (qsizetype p = 0; p < m_tasks.count(); ++p) {
-                const CTaskRecord& t = m_tasks.at(p);
-                if (!t.m_bSummary && usesResource(t, id))
-                    it->second.AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date());
-            }
-        return it->second;
-    };
-    const auto settle = [&](const QString& id) {
-        const auto person = people.find(id);
-        if (person == people.end())
-            return;
-        person->second.settle(
-            [&](const QDate& d) -> std::optional<double> {
-                if (m_calendar.IsNonWorkingDay(d))
-                    return std::nullopt;
-                return costs.rateOn(id, d);
-            },
-            [&](qsizetype p, double amount) { setAmount(p, id, amount); });
-    };
-    std::vector<qsizetype> kept;
+    // A share depends only on the days and the users of a resource, never on another share: sharing
+    // out every user of the resources touched gives each task what the cost update would.
+    QSet<QString> ids(gaveUp.begin(), gaveUp.end());
+    std::vector<qsizetype> given;
     for (qsizetype pos : positions) {
-        if (pos < 0 || pos >= m_tasks.count())
+        if (pos < 0 || pos >= m_tasks.count() || m_tasks.at(pos).m_bSummary)
             continue;
-        const CTaskRecord& task = m_tasks.at(pos);
-        const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
-        QStringList persons;
-        bool alone = task.m_bSummary || !isOrderedSpan(start, end);
-        for (const TaskResourceAssignment& a : task.m_assignments) {
+        given.push_back(pos);
+        for (const TaskResourceAssignment& a : m_tasks.at(pos).m_assignments) {
             const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
-            if (!resource || (resource->kind != 'h' && !resource->sharable))
-                continue;
-            alone = alone || resource->kind != 'h' || persons.contains(a.m_strResourceId);
-            persons.append(a.m_strResourceId);
+            if (resource && (resource->kind == 'h' || resource->sharable))
+                ids.insert(a.m_strResourceId);
         }
-        if (alone) {
-            for (const QString& id : persons)
-                settle(id);
-            recostTask(pos, costs);
-            continue;
+    }
+    if (!ids.isEmpty())
+        shareOut(costs, [&ids](const QString& id) { return ids.contains(id); }, false, {});
+    std::vector<qsizetype> priced = given;
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
+        if (!t.m_bSummary && std::any_of(t.m_assignments.begin(), t.m_assignments.end(),
+                                 [&ids](const TaskResourceAssignment& a) { return ids.contains(a.m_strResourceId); }))
+            priced.push_back(p);
+    }
+    // A task nobody is assigned to keeps the cost it was given: there is nothing to price it from.
+    for (qsizetype pos : given)
+        if (!m_tasks.at(pos).m_assignments.empty()) {
+            double sum = 0.0;
+            for (const TaskResourceAssignment& a : m_tasks.at(pos).m_assignments)
+                sum += a.m_dCost;
+            if (m_tasks.at(pos).m_strCost != TaggedText::money(sum))
+                m_tasks.edit(pos)->m_strCost = TaggedText::money(sum);
         }
-        for (const QString& id : persons)
-            personOf(id).spread(start, end);
-        kept.push_back(pos);
-    }
-    for (const auto& person : people)
-        settle(person.first);
-    for (qsizetype pos : kept)
-        setCostFromAssignments(pos);
-}
-
-void CScheduleUpkeep::recostTask(qsizetype pos, const ResourceCosts& costs)
-{
-    if (pos < 0 || pos >= m_tasks.count())
-        return;
-    const int taskNo = m_tasks.at(pos).m_nTaskNo;
-    for (size_t i = 0; i < m_tasks.at(pos).m_assignments.size(); ++i) {
-        const CTaskRecord& task = m_tasks.at(pos);
-        const QString id = task.m_assignments[i].m_strResourceId;
-        const ResourceRateRecord* resource = costs.find(id);
-        if (!resource || (resource->kind != 'h' && !resource->sharable))
-            continue;
-        const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
-        const bool person = resource->kind == 'h';
-        const double amount
-            = person ? costs.costForTask(id, start, end, taskNo) : costs.dayShare(id, start, end, taskNo);
-        m_tasks.edit(pos)->m_assignments[i].m_dCost = amount;
-        if (person)
-            SpreadHumanResourceCost(costs, id, start, end, taskNo);
-        else
-            SpreadSharedResourceCost(costs, id, start, end, taskNo);
-    }
-    setCostFromAssignments(pos);
+    if (!priced.empty())
+        rollUpAll(priced);
 }
 
 } // namespace dravik

@@ -78,19 +78,24 @@ public:
     void recomputeDatesFromCalendar();
     // One task's end recomputed from its start and duration on the working calendar (a summary's not).
     void recomputeTaskDates(qsizetype pos);
-    // Every resource's cost shared out again over the tasks that use it; a task without resources takes
-    // its owner as its one. progress is told of each task.
+    // Every resource's cost shared out again over the tasks that use it, by the cost rule of recostTasks;
+    // a task without resources takes its owner as its one first. progress is told of each task.
     void updateCostFromResources(const ResourceCosts& costs, const std::function<void(int done, int of)>& progress);
     // The chosen resources taken out of every task (an owner among them leaves the task without one),
     // the cost of each task that lost one recomputed from what remains and its summaries rolled up;
     // the shares of the remaining resources are not spread again. progress is told of each task.
     // True when a task changed.
     bool deleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress);
-    // The task's assignment amounts priced again and its cost text rewritten; a person's or a sharable
-    // resource's cost is spread again over the other tasks using it.
-    void recostTask(qsizetype pos, const ResourceCosts& costs);
-    // The same for several tasks, in their order, each person's spreads made once for all of them.
-    void recostTasks(const std::vector<qsizetype>& positions, const ResourceCosts& costs);
+    // The cost rule, which every change of a task's days or resources goes through: each person and
+    // sharable resource the given tasks use (and each of gaveUp, resources one of them no longer uses)
+    // has its cost shared out again over every task that uses it, as the cost update shares out every
+    // resource. A person's amount for a task is, over the task's working days, each day's rate divided
+    // among the tasks he works on that day; so a task that moved, and every task sharing a day with it
+    // before or after, is priced on the days it has now. The given tasks' cost texts add up their
+    // amounts, and the summaries above every task priced are rolled up.
+    void recostTasks(const std::vector<qsizetype>& positions, const ResourceCosts& costs,
+        const QStringList& gaveUp = {});
+    void recostTask(qsizetype pos, const ResourceCosts& costs) { recostTasks({ pos }, costs); }
     void SpreadHumanResourceCost(
         const ResourceCosts& costs, const QString& id, const QDate& start, const QDate& end, int taskNo);
     void SpreadSharedResourceCost(
@@ -104,6 +109,10 @@ public:
     // The working days of a span as a task's duration counts them: an end on a non-working day adds
     // no day. Every roll-up counts a summary's span through it, so that they all agree.
     bool workingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const;
+
+    // The tasks this upkeep gave other dates so far (a date edited, a successor moved, a task dated
+    // again on the calendar), each once: what a step prices again after it moved them.
+    const std::vector<qsizetype>& moved() const { return m_moved; }
 
     // The first task whose dates a step asked of the calendar and did not get (its walk ran out of
     // working days or past its bound); the task kept its old dates, so the step is not whole.
@@ -123,13 +132,22 @@ private:
     void rollUpAll(const std::vector<qsizetype>& moved);
     QDateTime nextWorkingDay(const QDateTime& date, qsizetype pos);
     void noteUnscheduled(qsizetype pos);
+    void noteMoved(qsizetype pos);
     void setCostFromAssignments(qsizetype pos);
+    // The dates of a task, set by a step of this upkeep; the task is noted as moved when they differ.
+    void setDates(qsizetype pos, const QDateTime& start, const QDateTime& end);
+    // Shares out again the cost of each resource `priced` names over the tasks using it, each spread as
+    // the cost update makes it; assignOwners first gives a task without resources its owner as its one.
+    void shareOut(const ResourceCosts& costs, const std::function<bool(const QString& id)>& priced,
+        bool assignOwners, const std::function<void(int done, int of)>& progress);
     // The task's amount for the resource, and its cost text from all its amounts.
     void setAmount(qsizetype pos, const QString& id, double amount);
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;
     std::optional<qsizetype> m_unscheduled;
+    std::vector<qsizetype> m_moved;
+    QSet<qsizetype> m_movedSet;
 };
 
 } // namespace dravik

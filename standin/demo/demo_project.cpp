@@ -155,13 +155,13 @@ void writePlan(Database& db, const DemoPlan& plan, const std::string& creator)
 
 } // namespace
 
-void createDemoProject(const ServerConfig& config)
+void createDemoProject(const ServerConfig& config, std::time_t now)
 {
     auto db = Database::open(config.databaseFile, config.busyTimeoutMs);
     db->beginWriting();
     try {
         if (!ProjectStore(*db).find(DemoPlan::kProjectId))
-            writePlan(*db, buildDemoPlan(std::time(nullptr)), config.admin.userId);
+            writePlan(*db, buildDemoPlan(now), config.admin.userId);
         db->commit();
     } catch (...) {
         db->rollback();

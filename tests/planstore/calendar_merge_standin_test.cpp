@@ -173,8 +173,7 @@ TEST_P(CalendarMerge, ThePlanSavedOverTheOtherSessionsCalendarAgreesWithIt)
     for (const QString& day : holidays)
         ASSERT_EQ(theirs.command(QStringLiteral("holiday ") + day), "ok");
     if (!c.theirs.empty()) {
-        // Dated by the calendar, the plan is priced again before it is changed and saved: the dates'
-        // update leaves the costs to the cost update.
+        // Dated by the calendar and priced again by the cost update before it is changed and saved.
         ASSERT_EQ(theirs.command(QStringLiteral("cost")), "ok");
         run(theirs, c.theirs);
         ASSERT_EQ(theirs.command(QStringLiteral("save")), "saved Saved|");

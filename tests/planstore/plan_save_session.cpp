@@ -13,8 +13,8 @@
 //   staff <task> <resource>   the resource added to the task and priced, as the task sheet does
 //   days <task> <n>           the task's duration, its end, cost, summaries and successors after it,
 //                             as the task sheet does
-//   holiday <yyyy-mm-dd>      a holiday stored in the calendar and the plan dated by it, as the
-//                             calendar editor's Ok does
+//   holiday <yyyy-mm-dd>      a holiday stored in the calendar, the plan dated by it and each task
+//                             moved priced, as the calendar editor's Ok does
 //   apply <yyyy-mm-dd>        the holiday stored by the calendar editor's Apply, then Cancel: the
 //                             plan keeps its dates
 //   cost                      every resource's cost shared out again and the summaries rolled up, as
@@ -120,9 +120,15 @@ QString addHoliday(const QString& date, bool datePlan)
             read, dravik::HolidayCalendarText::write(lists), loaded, dravik::openProject(), dravik::session())
         != dravik::CalendarStore::SaveOutcome::Saved)
         return QStringLiteral("error calendar not saved");
-    if (datePlan)
-        dravik::CScheduleUpkeep(dravik::openProject().taskList(), dravik::openProject().workCalendar())
-            .recomputeDatesFromCalendar();
+    if (datePlan) {
+        const std::optional<QList<dravik::ResourceRateRecord>> rates = dravik::readResourceRates();
+        if (!rates)
+            return QStringLiteral("error rates unread");
+        dravik::CTaskList& tasks = dravik::openProject().taskList();
+        dravik::CScheduleUpkeep upkeep(tasks, dravik::openProject().workCalendar());
+        upkeep.recomputeDatesFromCalendar();
+        upkeep.recostTasks(upkeep.moved(), dravik::ResourceCosts(*rates, tasks, dravik::openProject().workCalendar()));
+    }
     return QStringLiteral("ok");
 }
 
@@ -191,16 +197,9 @@ QString edit(const QStringList& words)
         dravik::CScheduleUpkeep upkeep(tasks, dravik::g_workCalendar);
         const dravik::ResourceCosts costs(*rates, tasks, dravik::g_workCalendar);
         if (verb == QLatin1String("staff")) {
-            task->m_assignments.push_back(dravik::TaskResourceAssignment{ words.at(2), 1, 0.0, false });
-            const dravik::ResourceRateRecord* resource = costs.find(words.at(2));
-            if (!resource)
+            if (!costs.find(words.at(2)))
                 return QStringLiteral("error no such resource");
-            const QDate start = task->m_tPlannedStart.date(), end = task->m_tPlannedEnd.date();
-            const int taskNo = task->m_nTaskNo;
-            if (resource->kind == 'h')
-                upkeep.SpreadHumanResourceCost(costs, words.at(2), start, end, taskNo);
-            else
-                upkeep.SpreadSharedResourceCost(costs, words.at(2), start, end, taskNo);
+            task->m_assignments.push_back(dravik::TaskResourceAssignment{ words.at(2), 1, 0.0, false });
         } else {
             int days = words.at(2).toInt();
             QDateTime start = task->m_tPlannedStart, end;
@@ -209,10 +208,12 @@ QString edit(const QStringList& words)
             task->m_strPlannedDays = QString::number(days);
             task->m_tPlannedStart = start;
             task->m_tPlannedEnd = end;
-            upkeep.recostTask(pos, costs);
         }
         upkeep.RollUpAncestors(pos);
         upkeep.RescheduleSuccessors(pos);
+        std::vector<qsizetype> priced = upkeep.moved();
+        priced.push_back(pos);
+        upkeep.recostTasks(priced, costs);
         return QStringLiteral("ok");
     }
     if (verb == QLatin1String("unassign")) {

@@ -78,6 +78,10 @@ void StandinProcess::start()
         "--spool", m_spool.string() };
     if (m_options.demo)
         args.push_back("--demo");
+    if (!m_options.demoDay.empty()) {
+        args.push_back("--demo-day");
+        args.push_back(m_options.demoDay);
+    }
     if (!m_options.adminAs.empty()) {
         args.push_back("--admin-as");
         args.push_back(m_options.adminAs);

@@ -18,6 +18,7 @@ class StandinProcess {
 public:
     struct Options {
         bool demo = false;
+        std::string demoDay; // YYYY-MM-DD for --demo-day; empty: the demo is laid out around today
         int timeoutSeconds = 0; // a client's longest silence; 0 keeps the stand-in's default
         std::filesystem::path database; // empty: a fresh file in the temporary folder
         std::string adminAs; // PROJECT:TYPE for --admin-as; empty: the administrator is type 16 everywhere

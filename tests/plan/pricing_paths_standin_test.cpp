@@ -1,0 +1,307 @@
+// Every command that moves a task or changes its days, on the stand-in's demo project laid out so
+// that its build phase runs across the year's turn: after each, every task's cost is what the cost
+// update gives the plan (each person's day shared among the tasks he works on that day), every
+// summary adds up its children, and the server's records, read back, say the same.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar/calendar_store.h"
+#include "core/model/open_project.h"
+#include "core/model/resource_cost.h"
+#include "core/model/schedule_upkeep.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
+#include "core/prompt.h"
+#include "core/server/server_call.h"
+#include "core/session.h"
+#include "core/text/holiday_calendar_text.h"
+#include "plan/general_page_rules.h"
+#include "plan/plan_command_runner.h"
+#include "plan/plan_date_edit.h"
+#include "plan/plan_outline.h"
+#include "plan/proj_mgmt_view.h"
+#include "plan/task_sheet_exchange.h"
+#include "planstore/plan_commit.h"
+#include "planstore/plan_loader.h"
+#include "planstore/version_cost_agreement.h"
+#include "shell/window_context.h"
+#include "tests/plan/plan_widget_fixture.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/plan_invariants.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace {
+
+using dravik::CPlanCommit;
+using dravik::CTaskList;
+using dravik::CTaskRecord;
+using dravik::g_taskList;
+using dravik::g_workCalendar;
+using dravik::openProject;
+using dravik::session;
+
+// The demo's tasks by number (its rows).
+constexpr int kDataLayer = 20; // dave, after the design review
+constexpr int kServices = 21; // bob, after the data layer
+constexpr int kReports = 22; // dave, after the data layer
+constexpr int kTestData = 33; // dave, beside the data layer
+
+QDate day(int year, int month, int d)
+{
+    return QDate(year, month, d);
+}
+
+// Every task whose cost is not what the cost update gives the plan, and every summary whose cost is not
+// its children's sum, one line each.
+std::vector<std::string> costFaults(const QList<dravik::ResourceRateRecord>& rates)
+{
+    std::vector<std::string> faults;
+    CTaskList updated;
+    for (const CTaskRecord& t : g_taskList)
+        updated.append(t);
+    dravik::CScheduleUpkeep upkeep(updated, g_workCalendar);
+    upkeep.updateCostFromResources(dravik::ResourceCosts(rates, updated, g_workCalendar), {});
+    upkeep.rollUpSummaries();
+    for (qsizetype p = 0; p < g_taskList.count(); ++p) {
+        const CTaskRecord& t = g_taskList.at(p);
+        const std::string name = "task " + std::to_string(t.m_nTaskNo) + " " + t.m_strName.toStdString() + " ("
+            + t.m_tPlannedStart.date().toString(Qt::ISODate).toStdString() + " to "
+            + t.m_tPlannedEnd.date().toString(Qt::ISODate).toStdString() + ")";
+        if (t.m_strCost != updated.at(p).m_strCost)
+            faults.push_back(name + " costs " + t.m_strCost.toStdString() + ", the cost update gives "
+                + updated.at(p).m_strCost.toStdString());
+        if (p + 1 >= g_taskList.count() || g_taskList.at(p + 1).m_nLevel <= t.m_nLevel)
+            continue;
+        double children = 0.0;
+        for (qsizetype c = p + 1; c < g_taskList.count() && g_taskList.at(c).m_nLevel > t.m_nLevel; ++c)
+            if (g_taskList.at(c).m_nLevel == t.m_nLevel + 1)
+                children += g_taskList.at(c).m_strCost.toDouble();
+        if (t.m_strCost != QString::number(children, 'f', 3))
+            faults.push_back(name + " costs " + t.m_strCost.toStdString() + ", its children "
+                + QString::number(children, 'f', 3).toStdString());
+    }
+    return faults;
+}
+
+// The demo project laid out as on 16 December 2026: the data layer starts on 24 December, the day
+// after the people's raise, and the reports follow it into January.
+class PricingPaths : public standintest::DemoProjectTest {
+public:
+    using StandinTest::addUser;
+    using StandinTest::adminId;
+    using StandinTest::adminPassword;
+
+    void SetUp() override
+    {
+        plantest::app();
+        DemoProjectTest::SetUp();
+        logInToDemo(dravik::Session::kAdministrator);
+        load();
+        const dravik::Session& s = session();
+        ASSERT_TRUE(g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+        const std::optional<QList<dravik::ResourceRateRecord>> read = dravik::readResourceRates();
+        ASSERT_TRUE(read.has_value());
+        rates = *read;
+        ASSERT_EQ(task(kDataLayer).m_tPlannedStart.date(), day(2026, 12, 24));
+        ASSERT_EQ(costFaults(rates), std::vector<std::string>{}) << "the demo plan as stored";
+    }
+    void TearDown() override { dravik::statusTables().clear(); }
+
+    testsupport::StandinProcess::Options standinOptions() const override
+    {
+        testsupport::StandinProcess::Options o = DemoProjectTest::standinOptions();
+        o.demoDay = "2026-12-16";
+        return o;
+    }
+
+    void load()
+    {
+        g_taskList.Clear();
+        dravik::PlanLoader(openProject()).load();
+        ASSERT_EQ(g_taskList.count(), 40) << m_prompt.texts().join('|').toStdString();
+    }
+    CPlanCommit::Outcome save() { return CPlanCommit(openProject(), session()).run(); }
+    static const CTaskRecord& task(int no) { return g_taskList.at(g_taskList.indexOfTaskNo(no)); }
+
+    // The task's sheet opened, changed and confirmed, as the plan window runs it.
+    void confirmSheet(int no, const std::function<void(dravik::TaskSheetValues&)>& change)
+    {
+        dravik::CTaskSheetExchange exchange(g_taskList, g_workCalendar, openProject());
+        const std::optional<QList<dravik::ResourceRateRecord>> readable = rates;
+        dravik::TaskSheetValues values = exchange.open(no, 2, std::nullopt, false, readable);
+        change(values);
+        ASSERT_TRUE(m_run.run([&] { return exchange.apply(values, readable); }));
+    }
+    void typeDuration(int no, const char* days)
+    {
+        confirmSheet(no, [&](dravik::TaskSheetValues& v) {
+            dravik::CGeneralPageRules rules(v, g_workCalendar);
+            rules.durationTyped(QString::fromLatin1(days));
+            ASSERT_TRUE(rules.leave());
+        });
+    }
+    void editDate(int no, dravik::CScheduleUpkeep::DateColumn column, const QDate& date)
+    {
+        ASSERT_TRUE(m_run.run(
+            [&] { return dravik::CPlanDateEdit::commit(g_taskList, g_workCalendar, openProject(), no, column, date, rates); }));
+    }
+    dravik::CPlanOutline outline() { return dravik::CPlanOutline(g_taskList, g_workCalendar, rates, openProject()); }
+
+    // Another login of the program on the same project: its user, and the plan it holds.
+    struct Login {
+        QString userId, password;
+        int role = 0;
+        std::vector<CTaskRecord> plan;
+    };
+    void enter(const Login& login)
+    {
+        session().userId = login.userId;
+        session().password = login.password;
+        session().userRole = login.role;
+        g_taskList.Clear();
+        for (const CTaskRecord& t : login.plan)
+            g_taskList.append(t);
+    }
+    static void leave(Login& login) { login.plan.assign(g_taskList.begin(), g_taskList.end()); }
+
+    QList<dravik::ResourceRateRecord> rates;
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_promptScope{ m_prompt };
+    const dravik::CPlanCommandRunner m_run{ g_taskList, g_workCalendar };
+};
+
+struct PathCase {
+    const char* name;
+    std::function<void(PricingPaths&)> command;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PricingPath : public PricingPaths, public testing::WithParamInterface<PathCase> { };
+
+TEST_P(PricingPath, EveryStoredCostIsTheCostRulesAndEverySummaryAddsUpItsChildren)
+{
+    GetParam().command(*this);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(costFaults(rates), std::vector<std::string>{}) << "the plan after the command";
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    load();
+    EXPECT_EQ(costFaults(rates), std::vector<std::string>{}) << "the server's records";
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    EXPECT_EQ(m_prompt.unusedAnswers(), 0u);
+}
+
+using Column = dravik::CScheduleUpkeep::DateColumn;
+
+INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
+    testing::Values(
+        PathCase{ "TheSheetsDuration",
+            [](PricingPaths& t) {
+                // Seven days from Christmas Eve: dave's days on 29 and 30 December are shared with the
+                // test data, the rest are his alone; the reports follow into January on their own.
+                t.typeDuration(kDataLayer, "7");
+                const CTaskRecord& dataLayer = PricingPaths::task(kDataLayer);
+                EXPECT_EQ(dataLayer.m_tPlannedEnd.date(), day(2027, 1, 5));
+                EXPECT_EQ(dataLayer.m_strCost, QStringLiteral("1890.000"));
+                const CTaskRecord& reports = PricingPaths::task(kReports);
+                EXPECT_EQ(reports.m_tPlannedStart.date(), day(2027, 1, 6));
+                EXPECT_EQ(reports.m_tPlannedEnd.date(), day(2027, 1, 11));
+                EXPECT_EQ(reports.m_strCost, QStringLiteral("1260.000"));
+            } },
+        PathCase{ "TheSheetsDurationOfNineDays", [](PricingPaths& t) { t.typeDuration(kDataLayer, "9"); } },
+        PathCase{ "TheSheetsDurationShorter", [](PricingPaths& t) { t.typeDuration(kDataLayer, "3"); } },
+        PathCase{ "ALinkOnTheSheet",
+            [](PricingPaths& t) {
+                // The test data after the reports: dave leaves the days he shared in December.
+                t.confirmSheet(kTestData, [](dravik::TaskSheetValues& v) {
+                    v.preds.taskNo[1] = kReports;
+                    v.preds.setName(1, PricingPaths::task(kReports).m_strName);
+                });
+                EXPECT_GT(PricingPaths::task(kTestData).m_tPlannedStart.date(), day(2027, 1, 1));
+            } },
+        PathCase{ "TheGridsEnd",
+            [](PricingPaths& t) { t.editDate(kDataLayer, Column::End, day(2027, 1, 7)); } },
+        PathCase{ "TheGridsStart",
+            [](PricingPaths& t) { t.editDate(kTestData, Column::Start, day(2026, 12, 31)); } },
+        PathCase{ "Indent",
+            [](PricingPaths& t) {
+                // The services under the data layer, which becomes their summary and gives up dave.
+                t.m_prompt.answer(dravik::PromptAnswer::Yes);
+                ASSERT_TRUE(t.m_run.run([&] { return t.outline().indent(kServices, kServices); }));
+                ASSERT_TRUE(PricingPaths::task(kDataLayer).m_bSummary);
+            } },
+        PathCase{ "Outdent",
+            [](PricingPaths& t) {
+                // The services over the reports, which they become the summary of: bob is given up.
+                t.m_prompt.answer(dravik::PromptAnswer::Yes);
+                ASSERT_TRUE(t.m_run.run([&] { return t.outline().outdent(kServices, kServices); }));
+                ASSERT_TRUE(PricingPaths::task(kServices).m_bSummary);
+            } },
+        PathCase{ "TheCalendar",
+            [](PricingPaths& t) {
+                // A day off on 30 December stored, and the plan dated by it, as the calendar editor's
+                // Ok has it.
+                const QDate before = PricingPaths::task(kReports).m_tPlannedStart.date();
+                QString read;
+                const auto loaded = dravik::CalendarStore::load(read, session());
+                dravik::HolidayLists lists = dravik::HolidayCalendarText::read(read).lists;
+                lists.dated.append(dravik::DateHoliday{ 30, 12, 2026, QStringLiteral("day off") });
+                ASSERT_EQ(dravik::CalendarStore::save(
+                              read, dravik::HolidayCalendarText::write(lists), loaded, openProject(), session()),
+                    dravik::CalendarStore::SaveOutcome::Saved);
+                ASSERT_TRUE(g_workCalendar.IsNonWorkingDay(day(2026, 12, 30)));
+                dravik::WindowContext context(openProject());
+                dravik::CProjMgmtView view(context);
+                view.recomputeDates();
+                EXPECT_GT(PricingPaths::task(kReports).m_tPlannedStart.date(), before);
+                (void)t;
+            } },
+        PathCase{ "AnotherSessionsSave",
+            [](PricingPaths& t) {
+                // zoe loaded the plan before the administrator made the data layer longer and saved;
+                // her own save takes that in beside the test data she made longer meanwhile.
+                t.addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager,
+                    QStringLiteral("zoe-pw"));
+                PricingPaths::Login admin{ t.adminId(), t.adminPassword(), dravik::Session::kAdministrator, {} };
+                PricingPaths::Login zoe{ QStringLiteral("zoe"), QStringLiteral("zoe-pw"),
+                    dravik::Session::kProjectManager, {} };
+                PricingPaths::leave(admin);
+                t.enter(zoe);
+                t.load();
+                PricingPaths::leave(zoe);
+                t.enter(admin);
+                t.typeDuration(kDataLayer, "7");
+                ASSERT_EQ(t.save(), CPlanCommit::Outcome::Saved);
+                t.enter(zoe);
+                t.typeDuration(kTestData, "5");
+                // The check that follows saves again, as zoe, and reads the server.
+            } },
+        PathCase{ "AnOpenedVersion",
+            [](PricingPaths& t) {
+                int result = 0;
+                ASSERT_TRUE(dravik::CServerCall().CreateVersion(QStringLiteral("before"), QStringLiteral("Before"), result));
+                ASSERT_TRUE(dravik::CServerCall().SaveVersion(QStringLiteral("before"), result));
+                t.typeDuration(kDataLayer, "7");
+                ASSERT_EQ(t.save(), CPlanCommit::Outcome::Saved);
+                ASSERT_TRUE(dravik::CServerCall().RetrieveVersion(QStringLiteral("before"), result));
+                // The plan window's reading of the opened version.
+                openProject().deletedReports().clear();
+                t.load();
+                t.m_run.run([&] { return !dravik::VersionCostAgreement::mend(g_taskList, g_workCalendar, t.rates).empty(); });
+                EXPECT_EQ(PricingPaths::task(kDataLayer).m_tPlannedEnd.date(), day(2026, 12, 31));
+            } }),
+    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+} // namespace

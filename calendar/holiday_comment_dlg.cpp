@@ -20,6 +20,7 @@ CHolidayCommentDlg::CHolidayCommentDlg(QWidget* parent)
     setWindowTitle(CalendarEditor::kCommentCaption);
     m_pPrompt = new QLabel(QStringLiteral("Enter Comments For the Holiday that you have selected"), this);
     m_pPrompt->setObjectName(QStringLiteral("1145"));
+    m_pPrompt->setTextFormat(Qt::PlainText);
     m_pPrompt->setAlignment(Qt::AlignCenter);
     m_pPrompt->setWordWrap(true);
     m_pEdit = new QLineEdit(this);

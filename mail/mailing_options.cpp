@@ -114,8 +114,9 @@ bool MailingOptionsForm::set()
         showMessage(recordReadFailureText(QStringLiteral("mailing options"), outcome.reason), PromptIcon::Warning);
         return false;
     }
-    // Another user's update was told by the save itself; the dialog keeps its boxes for another Set.
-    if (outcome.lockRefused)
+    // Another user's update, or a save stopped after its questions, was told by the save itself; the
+    // dialog keeps its boxes for another Set.
+    if (outcome.lockRefused || outcome.stopped)
         return false;
     showMessage(QStringLiteral("Could not set the mailing options,\nError returned by server is %1").arg(status),
         PromptIcon::Warning);

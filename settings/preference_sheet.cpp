@@ -90,12 +90,14 @@ void CPropPreferenceSheet::OnOK()
         m_colors->storeChartColours();
         display = true;
     }
-    if (m_privileges && m_shown.contains(m_privileges) && m_privileges->rights() != m_project.userRights()
-        && PrivilegesStore::write(m_privileges->rights()) == PrivilegesStore::Outcome::Locked) {
-        // Another user was updating the project, as the save has told: the sheet stays open on the
-        // rights as chosen, for another OK.
-        m_tabs->setCurrentWidget(m_privileges);
-        return;
+    if (m_privileges && m_shown.contains(m_privileges) && m_privileges->rights() != m_project.userRights()) {
+        const PrivilegesStore::Outcome written = PrivilegesStore::write(m_privileges->rights());
+        if (written == PrivilegesStore::Outcome::Locked || written == PrivilegesStore::Outcome::Stopped) {
+            // Another user was updating the project, or other sessions kept saving the rights, as the
+            // save has told: the sheet stays open on the rights as chosen, for another OK.
+            m_tabs->setCurrentWidget(m_privileges);
+            return;
+        }
     }
     if (m_advanced && m_shown.contains(m_advanced))
         m_advanced->store();

@@ -27,6 +27,8 @@ PrivilegesStore::Outcome PrivilegesStore::write(const UserRights& rights)
         return Outcome::Failed;
     if (*result == kProjectLocked)
         return Outcome::Locked;
+    if (*result == ombrix::kSaveStopped)
+        return Outcome::Stopped;
     if (*result != kServerOk) {
         const QString why = failure.isEmpty() ? CServerError::message(*result) : failure;
         showMessage(QStringLiteral("The privileges could not be saved.\r\n") + why, PromptIcon::Information);

@@ -13,7 +13,10 @@ public:
         Failed,
         // Another user was updating the project: the save told who, and the page keeps its rights for
         // another OK.
-        Locked
+        Locked,
+        // Other sessions kept saving the rights the user was asked about: the save told it, and the page
+        // keeps its rights for another OK.
+        Stopped
     };
     static Outcome write(const UserRights& rights);
 };

@@ -393,6 +393,8 @@ void CMainFrame::createStatusBar()
     bar->setObjectName(QStringLiteral("59393"));
     m_pLoginPane = new QLabel(QStringLiteral("       "), bar);
     m_pLoginPane->setObjectName(QStringLiteral("104"));
+    // The login line names the user and the project as the server keeps them.
+    m_pLoginPane->setTextFormat(Qt::PlainText);
     m_pLoginPane->setFixedWidth(270);
     m_pLoginPane->setFrameShape(QFrame::StyledPanel);
     bar->addPermanentWidget(m_pLoginPane);

@@ -159,6 +159,9 @@ PromptAnswer MessageBoxPrompt::message(
 {
     FittingMessageBox box(
         iconFor(icon), caption.isEmpty() ? kDefaultCaption : caption, text, buttonsFor(buttons), owner());
+    // A text names what the server and the user typed (a lock holder, a task, a risk): shown as the
+    // characters it holds, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.fitToScreen(owner() ? owner()->screen() : QGuiApplication::primaryScreen());
     // An answer the box does not offer leaves the first button the default.
     const QMessageBox::StandardButton preferred = buttonFor(defaultAnswer);
@@ -168,12 +171,17 @@ PromptAnswer MessageBoxPrompt::message(
 
 std::optional<QString> MessageBoxPrompt::askText(const QString& caption, const QString& label, const QString& initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        owner(), caption.isEmpty() ? kDefaultCaption : caption, label, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(caption.isEmpty() ? kDefaultCaption : caption);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    // The question may quote what the server holds: plain text, as in the message boxes.
+    if (auto* shown = dialog.findChild<QLabel*>())
+        shown->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QWidget* MessageBoxPrompt::owner()

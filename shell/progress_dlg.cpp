@@ -50,6 +50,9 @@ CProgressDlg::CProgressDlg(QWidget* parent, Form form)
     m_progress->setObjectName(QStringLiteral("1174"));
     m_caption->setObjectName(QStringLiteral("1061"));
     m_step->setObjectName(QStringLiteral("1175"));
+    // A step may name a task or a file.
+    m_caption->setTextFormat(Qt::PlainText);
+    m_step->setTextFormat(Qt::PlainText);
     m_progress->setTextVisible(false);
     m_progress->setRange(1, 100);
 

@@ -53,6 +53,9 @@ CModifyStatus::CModifyStatus(CTaskList& tasks, const Session& session, const Tas
     m_pName->setObjectName(QStringLiteral("static1047"));
     m_pNames->setObjectName(QStringLiteral("static1062"));
     m_pStatus->setObjectName(QStringLiteral("static1054"));
+    // The task's name comes from the server, the attachments' names from the user's files.
+    for (QLabel* label : { m_pName, m_pNames, m_pStatus })
+        label->setTextFormat(Qt::PlainText);
     m_pStatus->setText(StatusName(m_nNewStatus));
 
     auto* attach = new QPushButton(QStringLiteral("Attach"), this);

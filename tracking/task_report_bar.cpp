@@ -56,6 +56,8 @@ CReadTaskDetailsBar::CReadTaskDetailsBar(QWidget* parent)
     }
     row->addStretch();
     m_pName->setObjectName(QStringLiteral("static1047"));
+    // The task's name as the server keeps it.
+    m_pName->setTextFormat(Qt::PlainText);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 4, 6, 4);
     column->addLayout(row);

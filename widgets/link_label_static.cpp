@@ -3,8 +3,19 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QTextDocument>
 
 namespace dravik {
+
+namespace {
+
+// An address the user typed, shown as its characters: a tip that looks like markup is escaped.
+QString tipFor(const QString& url)
+{
+    return Qt::mightBeRichText(url) ? Qt::convertFromPlainText(url, Qt::WhiteSpaceNormal) : url;
+}
+
+} // namespace
 
 CLinkLabelStatic::CLinkLabelStatic(const QString& text, QWidget* parent)
     : QLabel(text, parent)
@@ -21,7 +32,7 @@ void CLinkLabelStatic::SetURL(const QString& url)
     m_strURL = url;
     if (text().isEmpty())
         setText(url);
-    setToolTip(url);
+    setToolTip(tipFor(url));
     applyLook();
 }
 
@@ -82,7 +93,7 @@ void CLinkLabelStatic::showEvent(QShowEvent* event)
     if (m_strURL.isEmpty())
         m_strURL = text();
     if (toolTip().isEmpty())
-        setToolTip(m_strURL);
+        setToolTip(tipFor(m_strURL));
     QLabel::showEvent(event);
 }
 

@@ -20,7 +20,8 @@ RecordEntries userRightsEntries();
 // Writes the rights, merged right by right with what the server holds now (read: the rights text as
 // this session read it; a right both sides changed is asked about). The server's code, nullopt when
 // the call could not be made; on success the open project holds what the server holds.
-// kProjectLocked: another user was updating the project, which the user has been told in one box.
+// kProjectLocked: another user was updating the project, which the user has been told in one box, as
+// kSaveStopped: other sessions kept saving what the user was asked about.
 std::optional<int> saveUserRights(const QString& read, const UserRights& rights, QString* failure = nullptr);
 // Stores "y" or "n"; on success the session's baseline flag takes the value, otherwise it stays.
 void WriteBaselineFlag(bool saved);

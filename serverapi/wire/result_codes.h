@@ -31,6 +31,10 @@ inline constexpr std::int32_t kWaitCancelled = -9;
 // Never returned by the module: another program of this user on this machine held the project's update
 // lock for a save of its own until the wait for it ended.
 inline constexpr std::int32_t kHeldByOwnProgram = -10;
+// Never returned by the module: a save of the program's that stopped asking, each answer having found
+// what it asked about saved anew by another session. It wrote nothing and has told the user that the
+// changes are kept.
+inline constexpr std::int32_t kSaveStopped = -16;
 inline constexpr std::int32_t kLocalFailure = -999999; // any other local failure
 
 // The older socket layer's failures, which the program still reads as "no connection".

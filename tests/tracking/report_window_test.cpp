@@ -109,6 +109,24 @@ TEST_F(ReportWindow, ATaskReportShowsTheResponseGuardedUnderItsBar)
     EXPECT_EQ(enabledItems, QStringList({ QStringLiteral("&Copy"), QStringLiteral("Select &All") }));
 }
 
+// The task's name as the server keeps it: shown as its characters in the bar and in the status form.
+TEST_F(ReportWindow, ATaskNameThatLooksLikeMarkupIsShownAsTyped)
+{
+    const QString name = QStringLiteral("<h1>Write</h1> the <font color=red>tests</font>");
+    currentTaskReport().task.name = name;
+    m_server.addTask(100012, 1);
+    for (const int kind : { kViewTaskReport, kViewGantt }) {
+        CTaskReportView* view = open(kind);
+        ASSERT_TRUE(view);
+        QWidget* shown = kind == kViewGantt ? static_cast<QWidget*>(view->form()) : view->taskBar();
+        ASSERT_TRUE(shown);
+        auto* label = shown->findChild<QLabel*>(QStringLiteral("static1047"));
+        ASSERT_TRUE(label) << kind;
+        EXPECT_EQ(label->text(), name);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << kind;
+    }
+}
+
 TEST_F(ReportWindow, ModifyStatusFollowsTheOneRuleOfWhoMayChangeAStatus)
 {
     struct Case {

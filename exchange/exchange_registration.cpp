@@ -1,5 +1,6 @@
 #include "exchange/exchange_registration.h"
 
+#include "core/model/plan_read_rule.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "exchange/exchange_commands.h"
@@ -26,6 +27,8 @@ namespace {
 
 void exportPlan(const WindowContext& context)
 {
+    if (PlanReadRule::refuses(context.project(), PlanReadRule::kExported))
+        return;
     const QString path
         = SaveFileDialog::ask(context.dialogParent(), QString(), context.session().project + QStringLiteral(".xlsx"),
             QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), QStringLiteral(".xlsx"));
@@ -78,13 +81,17 @@ PlanReportKind kindOf(int command)
 
 bool mayWritePlanReport(const Session& session, const COpenProject& project, int command)
 {
-    return CPlanReports::mayWrite(kindOf(command), session, project);
+    const PlanReportKind kind = kindOf(command);
+    return CPlanReports::mayWrite(kind, session, project)
+        && (!CPlanReports::showsPlan(kind) || PlanReadRule::isRead(project));
 }
 
 void writePlanReport(QWidget* parent, const Session& session, COpenProject& project, int command,
     const std::function<void()>& commitPlan)
 {
     const PlanReportKind kind = kindOf(command);
+    if (!CPlanReports::mayWrite(kind, session, project))
+        return;
     PlanReportData data = PlanReportData::fromOpenProject(session, project);
     if (!CPlanReports::prepare(kind, data, project, commitPlan))
         return;
@@ -100,7 +107,9 @@ void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, std::sh
     const CommandRow rows[] = {
         { { 4090, exchangecmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", FrameRule::Project,
               FrameRoute::Folder },
-            [&context] { return ExchangeRights::mayExportPlan(context.session()); },
+            [&context] {
+                return ExchangeRights::mayExportPlan(context.session()) && PlanReadRule::isRead(context.project());
+            },
             [&context] { exportPlan(context); } },
         { { 4100, exchangecmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...",
               FrameRule::ProjectLeaderOrAbove, FrameRoute::Folder },

@@ -4,6 +4,7 @@
 #include "core/server/attachment_opener.h"
 #include "core/html/html_tables.h"
 #include "core/model/open_project.h"
+#include "core/model/plan_read_rule.h"
 #include "core/model/project_info_record.h"
 #include "core/prompt.h"
 #include "core/model/resource_record.h"
@@ -207,9 +208,16 @@ bool CPlanReports::mayWrite(PlanReportKind kind, const Session& s, const COpenPr
     return project.userRights()[kind == PlanReportKind::Resources ? 1 : 0];
 }
 
+bool CPlanReports::showsPlan(PlanReportKind kind)
+{
+    return kind != PlanReportKind::Resources;
+}
+
 bool CPlanReports::prepare(
     PlanReportKind kind, PlanReportData& data, const COpenProject& project, const std::function<void()>& commitPlan)
 {
+    if (showsPlan(kind) && PlanReadRule::refuses(project, PlanReadRule::kSavedAsHtml))
+        return false;
     switch (kind) {
     case PlanReportKind::Resources:
     case PlanReportKind::Summary: {

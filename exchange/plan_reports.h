@@ -62,8 +62,12 @@ public:
     // Whether the user may write the report: administrators and project managers; project leaders
     // holding the right to modify resources (the resources report) or the plan (the other two).
     static bool mayWrite(PlanReportKind kind, const Session& session, const COpenProject& project);
+    // Whether the report shows the plan's tasks (the summary and the plan): it is then made only of a
+    // plan the last load read.
+    static bool showsPlan(PlanReportKind kind);
 
-    // The report's own steps before a file is asked for. Resources: reads the project's resources
+    // The report's own steps before a file is asked for. A report that shows the plan stops (false)
+    // with the reason when the last load could not read it. Resources: reads the project's resources
     // into data and stops (false) with a message when there are none. Summary: reads them, none is
     // fine. A read that fails stops both (false), saying what could not be read. Plan: a modified plan (of project)
     // brings the question whether to commit it first, and Yes runs commitPlan; the report shows the plan in memory

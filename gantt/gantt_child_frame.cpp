@@ -1,6 +1,7 @@
 #include "gantt/gantt_child_frame.h"
 
 #include "core/files/program_settings.h"
+#include "core/model/plan_read_rule.h"
 #include "gantt/gantt_doc.h"
 #include "gantt/gantt_view.h"
 #include "shell/command_ids.h"
@@ -60,13 +61,18 @@ WindowCommands CGanttChildFrame::windowCommands()
                 (gantt->*command)();
         });
     };
+    // A chart of a plan the last load could not read is not printed.
+    const auto planRead = [this] {
+        const auto* doc = qobject_cast<CGanttDoc*>(document());
+        return doc && PlanReadRule::isRead(doc->project());
+    };
     // The chart is never saved.
     return {
         { cmd::kRefresh, QStringLiteral("Re&fresh"), {}, refresh },
         { cmd::kFileSave, QString(), {}, {} },
         { cmd::kFileSaveAs, QString(), {}, {} },
-        { cmd::kFilePrint, QString(), {}, viewCommand(&CGanttView::OnFilePrint) },
-        { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CGanttView::OnFilePrintPreview) },
+        { cmd::kFilePrint, QString(), planRead, viewCommand(&CGanttView::OnFilePrint) },
+        { cmd::kFilePrintPreview, QString(), planRead, viewCommand(&CGanttView::OnFilePrintPreview) },
     };
 }
 

@@ -32,6 +32,8 @@ public:
     bool onNewDocument() override;
 
     const gantt::GanttChartModel& model() const { return m_model; }
+    // The project whose plan the chart shows.
+    const COpenProject& project() const { return m_project; }
     // The list the chart is built from: the texts of its nodes are read there.
     const CTaskList& taskList() const;
     // The calendar whose non-working days the chart shades.

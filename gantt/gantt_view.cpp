@@ -2,6 +2,7 @@
 
 #include "core/files/program_settings.h"
 #include "core/model/open_project.h"
+#include "core/model/plan_read_rule.h"
 #include "core/model/task_list.h"
 #include "core/model/task_model.h"
 #include "gantt/gantt_chart_pane.h"
@@ -188,6 +189,8 @@ CGanttPrintJob printJobOf(const CGanttDoc& doc, const QString& project)
 void CGanttView::OnFilePrint()
 {
     if (CGanttDoc* doc = ganttDoc()) {
+        if (PlanReadRule::refuses(doc->project(), PlanReadRule::kPrinted))
+            return;
         CGanttPrintJob job = printJobOf(*doc, m_session.project);
         filePrint(this, job, m_session.project + QStringLiteral("-gantt.pdf"));
     }
@@ -196,6 +199,8 @@ void CGanttView::OnFilePrint()
 void CGanttView::OnFilePrintPreview()
 {
     if (CGanttDoc* doc = ganttDoc()) {
+        if (PlanReadRule::refuses(doc->project(), PlanReadRule::kPrinted))
+            return;
         CGanttPrintJob job = printJobOf(*doc, m_session.project);
         filePrintPreview(this, job, frameServices());
     }

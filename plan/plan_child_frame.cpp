@@ -1,5 +1,6 @@
 #include "plan/plan_child_frame.h"
 
+#include "core/model/plan_read_rule.h"
 #include "core/session.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_edit_rule.h"
@@ -146,22 +147,28 @@ WindowCommands CPlanChildFrame::windowCommands()
         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
             plan->CommitPlan();
     };
-    // The HTML reports are written by the data-exchange commands.
+    // What writes the plan somewhere, printed or saved as a version, waits until the plan has been read.
+    const auto planRead = [this] {
+        const WindowContext* c = context();
+        return c && PlanReadRule::isRead(c->project());
+    };
+    // The HTML reports are written by the data-exchange commands, which refuse one made from a plan
+    // that was not read.
     const auto report = [this](int id) {
         const auto mayWrite = [this, id] { return m_links.reports && m_links.reports->mayWrite(id); };
-        return WindowCommand{ id, QString(), mayWrite, [this, id, mayWrite] {
-                                 if (!mayWrite())
-                                     return;
-                                 m_links.reports->write(id, [this] {
-                                     if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
-                                         plan->CommitPlan();
-                                 });
+        return WindowCommand{ id, QString(), mayWrite, [this, id] {
+                                 if (m_links.reports)
+                                     m_links.reports->write(id, [this] {
+                                         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
+                                             plan->CommitPlan();
+                                     });
                              } };
     };
     std::function<void()> phases;
     if (m_links.phases)
         phases = [phases = m_links.phases] { phases->open(); };
-    const auto mayUseVersions = [this, mayChangePlan] { return mayChangePlan() && m_links.versions; };
+    const auto mayUseVersions
+        = [this, mayChangePlan, planRead] { return mayChangePlan() && planRead() && m_links.versions; };
     return {
         report(cmd::kSaveResourcesHtml),
         report(cmd::kSaveSummaryHtml),
@@ -180,8 +187,8 @@ WindowCommands CPlanChildFrame::windowCommands()
         // Its dialog lives with the project information.
         { plancmd::kProjectPhases, QString(), mayChangePlan, phases },
         { cmd::kFileSaveAs, QString(), mayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
-        { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
-        { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },
+        { cmd::kFilePrint, QString(), planRead, viewCommand(&CProjMgmtView::OnFilePrint) },
+        { cmd::kFilePrintPreview, QString(), planRead, viewCommand(&CProjMgmtView::OnFilePrintPreview) },
         { plancmd::kIndent, QString(), onRow(mayEditPlan), planCommand(&CProjMgmtView::OnIndent) },
         { plancmd::kOutdent, QString(), onRow(mayEditPlan), planCommand(&CProjMgmtView::OnOutdent) },
         { plancmd::kExpand, QString(), onRow(nullptr), viewCommand(&CProjMgmtView::OnExpand) },

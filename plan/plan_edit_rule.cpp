@@ -1,13 +1,13 @@
 #include "plan/plan_edit_rule.h"
 
-#include "core/model/open_project.h"
+#include "core/model/plan_read_rule.h"
 #include "core/model/plan_rights.h"
 
 namespace dravik {
 
 bool planEditable(const Session& session, const COpenProject& project)
 {
-    return !project.planUnread() && planChangeAllowed(session, project);
+    return PlanReadRule::isRead(project) && planChangeAllowed(session, project);
 }
 
 } // namespace dravik

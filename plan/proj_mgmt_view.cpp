@@ -4,6 +4,7 @@
 #include "core/model/resource_cost.h"
 #include "core/model/resource_record.h"
 #include "core/model/open_project.h"
+#include "core/model/plan_read_rule.h"
 #include "core/session.h"
 #include "core/model/status_tables.h"
 #include "shell/commit_progress_dialog.h"
@@ -53,9 +54,6 @@ namespace dravik {
 const QString CProjMgmtView::kCaption = QStringLiteral("Plan Tasks");
 const QString CProjMgmtView::kSaveQuestion
     = QStringLiteral("The plan has been modified\n\nDo you want to save the changes ?");
-const QString CProjMgmtView::kPlanUnread = QStringLiteral(
-    "The plan could not be read from the server, so it cannot be saved. Open the plan again once the server "
-    "answers.");
 
 namespace {
 
@@ -458,6 +456,8 @@ GridPrintSource CProjMgmtView::printSource() const
 
 void CProjMgmtView::OnFilePrint()
 {
+    if (PlanReadRule::refuses(m_project, PlanReadRule::kPrinted))
+        return;
     m_grid->commitOpenEditor();
     CGridPrintJob job(printSource(), m_context.session().project);
     filePrint(this, job, m_context.session().project + QStringLiteral("-plan.pdf"));
@@ -465,6 +465,8 @@ void CProjMgmtView::OnFilePrint()
 
 void CProjMgmtView::OnFilePrintPreview()
 {
+    if (PlanReadRule::refuses(m_project, PlanReadRule::kPrinted))
+        return;
     m_grid->commitOpenEditor();
     CGridPrintJob job(printSource(), m_context.session().project);
     // The side bar steps aside while the preview is open and the window grows behind it; the columns
@@ -641,10 +643,8 @@ void CProjMgmtView::onUpdate(CView* sender, int hint)
 
 CPlanCommit::Outcome CProjMgmtView::CommitPlan()
 {
-    if (m_project.planUnread()) {
-        showMessage(kPlanUnread, PromptIcon::Information);
+    if (PlanReadRule::refuses(m_project, PlanReadRule::kSaved))
         return CPlanCommit::Outcome::Refused;
-    }
     WaitCursor wait;
     CommitProgressDialog progress;
     CPlanCommit commit(m_project, m_context.session());

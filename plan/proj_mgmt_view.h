@@ -34,8 +34,6 @@ public:
     // The caption of the plan window.
     static const QString kCaption;
     static const QString kSaveQuestion;
-    // Told when a save is asked of a plan the last load could not read.
-    static const QString kPlanUnread;
 
     // The grid of the plan of the context's project.
     explicit CProjMgmtView(WindowContext& context, PlanLinks links = {});

@@ -1,6 +1,7 @@
 #include "tasklist/task_list_view.h"
 
 #include "core/model/open_project.h"
+#include "core/model/plan_read_rule.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "core/model/task_model.h"
@@ -330,9 +331,14 @@ void CTaskListView::OnSetReminder()
     emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
 }
 
+bool CTaskListView::mayWriteMyTasks() const
+{
+    return PlanReadRule::isRead(m_project);
+}
+
 void CTaskListView::OnSaveMyTasksHtml()
 {
-    if (!m_askHtmlPath)
+    if (!m_askHtmlPath || PlanReadRule::refuses(m_project, PlanReadRule::kSavedAsHtml))
         return;
     const QString path = m_askHtmlPath(MyTasksPage::proposedName(m_session.project));
     if (path.isEmpty())

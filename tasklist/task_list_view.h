@@ -51,7 +51,9 @@ public:
     void OpenTaskReport(const CTaskListItem& item);
     void OnModifyTaskStatus();
     void OnSetReminder();
+    // File > Save as HTML > My Tasks, made only of a plan the last load read.
     void OnSaveMyTasksHtml();
+    bool mayWriteMyTasks() const;
 
     // The selected row; -1 without one.
     int selectedRow() const;

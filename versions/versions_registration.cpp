@@ -1,5 +1,6 @@
 #include "versions/versions_registration.h"
 
+#include "core/model/plan_read_rule.h"
 #include "core/session.h"
 #include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
@@ -48,11 +49,16 @@ bool runProjectDetailsSheet(COpenProject& project, const Session& session)
 
 bool runSaveAsVersion(const UnsavedPlanGate::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
 {
+    if (PlanReadRule::refuses(project, PlanReadRule::kSavedAsVersion))
+        return false;
     return UnsavedPlanGate::run(plan, [&project, parent] { return runSaveVersionDialog(project, parent); });
 }
 
 bool runOpenVersion(const UnsavedPlanGate::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
 {
+    // A plan the window never showed is not replaced unseen.
+    if (PlanReadRule::refuses(project, PlanReadRule::kReplacedByVersion))
+        return false;
     return UnsavedPlanGate::run(plan, [&project, parent] { return runOpenVersionDialog(project, parent); });
 }
 

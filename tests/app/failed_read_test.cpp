@@ -4,12 +4,16 @@
 // nothing it offers writes the record, which stays byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -17,12 +21,14 @@
 
 #include "calendar/calendar_store.h"
 #include "core/model/open_project.h"
+#include "core/model/plan_read_rule.h"
 #include "core/model/project_info_record.h"
 #include "core/model/user_rights_record.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/server/server_wait_notice.h"
 #include "core/session.h"
+#include "exchange/exchange_commands.h"
 #include "exchange/plan_reports.h"
 #include "gantt/gantt_child_frame.h"
 #include "gantt/gantt_doc.h"
@@ -47,8 +53,12 @@
 #include "risks/risks_occurred.h"
 #include "serverapi/wire/link_settings.h"
 #include "settings/privileges_store.h"
+#include "tasklist/task_list_commands.h"
 #include "shell/command_ids.h"
+#include "shell/document_template.h"
+#include "shell/frame_commands.h"
 #include "shell/main_frame.h"
+#include "shell/save_file_dialog.h"
 #include "shell/toolbar_choices.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/fake_server.h"
@@ -333,7 +343,7 @@ TEST(PlanAfterAFailedLoad, NothingEditsOrSavesThePlanUntilItIsRead)
     // A save asked for all the same (as closing a modified window asks) writes nothing.
     program.prompt.clear();
     EXPECT_EQ(plan->CommitPlan(), CPlanCommit::Outcome::Refused);
-    EXPECT_EQ(program.prompt.texts(), QStringList{ CProjMgmtView::kPlanUnread });
+    EXPECT_EQ(program.prompt.texts(), QStringList{ PlanReadRule::kRefusal.arg(PlanReadRule::kSaved) });
     QList<TaskListRecord> after;
     ASSERT_TRUE(CServerCall().ListReports(after, count));
     EXPECT_EQ(after, stored);
@@ -347,6 +357,149 @@ TEST(PlanAfterAFailedLoad, NothingEditsOrSavesThePlanUntilItIsRead)
     EXPECT_TRUE(enabled(cmd::kCommit));
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
 }
+
+// Every command that writes the plan somewhere, in the window that offers it.
+struct PlanWriter {
+    const char* name;
+    int window; // the View command of that window
+    int id;
+};
+
+const PlanWriter kPlanWriters[] = {
+    { "SaveSummaryHtml", cmd::kViewPlanTasks, cmd::kSaveSummaryHtml },
+    { "SavePlanHtml", cmd::kViewPlanTasks, cmd::kSavePlanHtml },
+    { "Save", cmd::kViewPlanTasks, cmd::kFileSave },
+    { "Commit", cmd::kViewPlanTasks, cmd::kCommit },
+    { "SaveAsVersion", cmd::kViewPlanTasks, cmd::kFileSaveAs },
+    { "OpenVersion", cmd::kViewPlanTasks, cmd::kFileOpen },
+    { "Print", cmd::kViewPlanTasks, cmd::kFilePrint },
+    { "PrintPreview", cmd::kViewPlanTasks, cmd::kFilePrintPreview },
+    { "ExportToExcel", cmd::kViewPlanTasks, exchangecmd::kExportPlanToExcel },
+    { "GanttPrint", cmd::kViewGantt, cmd::kFilePrint },
+    { "GanttPrintPreview", cmd::kViewGantt, cmd::kFilePrintPreview },
+    { "MyTasksHtml", cmd::kViewTaskList, tlcmd::kSaveMyTasksHtml },
+};
+
+void PrintTo(const PlanWriter& writer, std::ostream* os)
+{
+    *os << writer.name;
+}
+
+// Leaves the window of the View command active over a plan whose last load failed: the server stops
+// answering while the plan is read and the user gives up on the wait. The Gantt chart, which reads
+// the plan only as it opens, was open before the plan window's load failed.
+void openOverAFailedLoad(apptest::Program& program, int window)
+{
+    if (window == cmd::kViewGantt)
+        ASSERT_TRUE(program.choose(cmd::kViewGantt));
+    ASSERT_TRUE(program.frame().CloseProjMgmtView());
+    apptest::Program::settle();
+    {
+        testsupport::ScriptedWaitNotice notice;
+        const ServerWaitNoticeScope noticeScope(notice);
+        program.standin().pause();
+        ASSERT_TRUE(program.choose(window == cmd::kViewGantt ? cmd::kViewPlanTasks : window));
+        program.standin().resume();
+    }
+    if (window == cmd::kViewGantt)
+        ASSERT_TRUE(program.choose(cmd::kViewGantt));
+    ASSERT_TRUE(openProject().planUnread());
+}
+
+// Runs a command as a shortcut or another window would reach it: its handler, without its line's
+// enabling.
+void runAnyway(apptest::Program& program, int id)
+{
+    if (const CommandRow* row = program.commands().handler(id); row && row->run) {
+        row->run();
+        return;
+    }
+    CChildFrame* active = program.frame().activeChildFrame();
+    ASSERT_NE(active, nullptr);
+    for (const WindowCommand& command : active->windowCommands())
+        if (command.id == id && command.run) {
+            command.run();
+            return;
+        }
+    ADD_FAILURE() << "nothing runs command " << id;
+}
+
+// Closes every dialog that comes up while it lives, and counts them: a file chooser, a print dialog,
+// a preview or a version dialog is the way on to writing the plan.
+class DialogCount {
+public:
+    DialogCount()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++m_count;
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        m_timer.start();
+    }
+    int count() const { return m_count; }
+
+private:
+    QTimer m_timer;
+    int m_count = 0;
+};
+
+class PlanWritersAfterAFailedLoad : public ::testing::TestWithParam<PlanWriter> { };
+
+// After a load that could not read the plan, each command that writes it somewhere is greyed; run all
+// the same it says why and writes nothing: no file is asked for, no dialog comes up, the server's plan
+// stays as it was. A load that reads the plan offers it again.
+TEST_P(PlanWritersAfterAFailedLoad, AreOfferedOnlyOverAPlanThatWasRead)
+{
+    const PlanWriter& writer = GetParam();
+    apptest::Program program;
+    QList<TaskListRecord> stored;
+    int count = 0;
+    ASSERT_TRUE(CServerCall().ListReports(stored, count));
+    openOverAFailedLoad(program, writer.window);
+    if (HasFatalFailure())
+        return;
+    const auto offered = [&program](int id) {
+        program.frame().updateCommandUi();
+        return program.frame().commandAction(id)->isEnabled();
+    };
+    EXPECT_FALSE(offered(writer.id));
+
+    program.prompt.clear();
+    int asked = 0;
+    const SaveFileDialog::Chooser chooser
+        = SaveFileDialog::setChooser([&asked](QWidget*, const QString&, const QString&, const QString&) {
+              ++asked;
+              return QString();
+          });
+    {
+        DialogCount dialogs;
+        runAnyway(program, writer.id);
+        apptest::Program::settle();
+        EXPECT_EQ(dialogs.count(), 0);
+    }
+    SaveFileDialog::setChooser(chooser);
+    EXPECT_EQ(asked, 0);
+    const QStringList told = program.prompt.texts();
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.front().startsWith(QLatin1String("The plan could not be read from the server, so it cannot be")))
+        << told.front().toStdString();
+    QList<TaskListRecord> after;
+    ASSERT_TRUE(CServerCall().ListReports(after, count));
+    EXPECT_EQ(after, stored);
+
+    program.frame().LoadProjectPlan();
+    ASSERT_FALSE(openProject().planUnread());
+    EXPECT_TRUE(offered(writer.id));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlanWriter, PlanWritersAfterAFailedLoad, testing::ValuesIn(kPlanWriters),
+    [](const testing::TestParamInfo<PlanWriter>& info) { return std::string(info.param.name); });
 
 // Every report and window made from the project's resources, with the server stopped after the
 // windows opened: each says that the resource list could not be read, and writes or shows nothing

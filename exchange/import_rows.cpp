@@ -102,10 +102,10 @@ struct RowReader {
         const std::optional<std::int32_t> seconds = WireTime::seconds(*when);
         if (!seconds || (*seconds <= 0 && *when != now)) {
             fail(QStringLiteral("Row %1 of the sheet: the cell %2 holds %3, a date the server cannot store (it stores "
-                                "dates from 1 Jan 1970 to %4). Nothing was imported.")
+                                "dates from %4 to %5). Nothing was imported.")
                      .arg(sheetRow)
                      .arg(workbook::Sheet::cellName(sheetRow, column), WireTime::dateText(*when),
-                         WireTime::lastDateText()));
+                         WireTime::dayText(WireTime::firstDate()), WireTime::dayText(WireTime::lastDate())));
             return false;
         }
         field = *when == now ? nowSeconds : *seconds;

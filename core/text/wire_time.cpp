@@ -18,6 +18,12 @@ QDate WireTime::lastDate()
     return fits(day) ? day : day.addDays(-1);
 }
 
+QDate WireTime::firstDate()
+{
+    const QDate day = QDateTime::fromSecsSinceEpoch(1).date();
+    return day.startOfDay().toSecsSinceEpoch() > 0 ? day : day.addDays(1);
+}
+
 std::optional<std::int32_t> WireTime::seconds(const QDateTime& time)
 {
     if (!time.isValid())
@@ -46,6 +52,11 @@ bool WireTime::fits(const QDate& day)
 QString WireTime::lastDateText()
 {
     return QStringLiteral("19 Jan 2038");
+}
+
+QString WireTime::dayText(const QDate& day)
+{
+    return QLocale::c().toString(day, QStringLiteral("d MMM yyyy"));
 }
 
 QString WireTime::dateText(const QDateTime& time)

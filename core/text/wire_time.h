@@ -18,6 +18,9 @@ public:
     static QDateTime lastTime();
     // The last day whose local midnight a record can carry.
     static QDate lastDate();
+    // The first day whose local midnight a record carries as a date (above zero): 1 Jan 1970 west of
+    // Greenwich, 2 Jan 1970 on and east of it.
+    static QDate firstDate();
 
     // The time's seconds; 0 for an invalid time (no date); nothing when a record cannot carry it.
     static std::optional<std::int32_t> seconds(const QDateTime& time);
@@ -27,6 +30,8 @@ public:
     static bool fits(const QDate& day);
     // "19 Jan 2038", the limit as the messages name it.
     static QString lastDateText();
+    // A day as the messages name a limit: "2 Jan 1970".
+    static QString dayText(const QDate& day);
     // The date as the messages name a refused one: "Fri 03 Aug 2040".
     static QString dateText(const QDateTime& time);
 };

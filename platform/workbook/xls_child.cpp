@@ -35,6 +35,14 @@ QString broke()
 
 } // namespace
 
+int standardReaderCpuSeconds()
+{
+    constexpr int kStandard = 5;
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("DRAVIK_XLSREAD_CPU_SECONDS", &ok);
+    return ok && asked >= 1 && asked < kStandard ? asked : kStandard;
+}
+
 QString xlsReaderProgram()
 {
     // Without an application object (a tool, a test) the running program tells where it lies.

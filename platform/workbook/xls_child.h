@@ -14,12 +14,17 @@
 
 namespace dravik::workbook {
 
+// The processor time a reader may take unless its use says otherwise: 5 seconds, or fewer where
+// DRAVIK_XLSREAD_CPU_SECONDS asks for fewer (a test run in which a file that takes long meets this
+// limit rather than its wall time), never more.
+int standardReaderCpuSeconds();
+
 // What the workbook reader program may cost before it is stopped. The library it reads .xls files
 // with has been seen to crash, loop and allocate without end on crafted files, and a crafted .xlsx
 // unpacks to parts of many megabytes: neither is read in the program's own process.
 struct ChildLimits {
     qint64 memoryBytes = 512LL * 1024 * 1024; // address space
-    int cpuSeconds = 5;
+    int cpuSeconds = standardReaderCpuSeconds();
     int wallMilliseconds = 15000;
     qint64 outputBytes = 32LL * 1024 * 1024;
 };

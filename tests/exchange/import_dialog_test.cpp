@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace dravik {
 namespace {
 
@@ -126,16 +128,18 @@ TEST_F(ImportDialog, AFileThatIsNoWorkbookIsReportedAndTheDialogNotShown)
 // apart from one the library cannot read, and the program goes on to the next.
 TEST_F(ImportDialog, AnXlsThatHurtsTheReaderIsReportedAndTheDialogNotShown)
 {
+    constexpr char kNotAWorkbook[] = "the file is not a workbook the program can read";
+    constexpr char kCostly[] = "it took too long or too much memory to read (";
     const struct {
         const char* file;
-        const char* reason;
+        QStringList reasons; // each a right answer, as it begins
     } cases[] = {
-        { "double-free.xls", "the file is not a workbook the program can read" },
+        { "double-free.xls", { kNotAWorkbook } },
         // Which of its limits a reader meets first depends on how fast it runs (a checking build runs
         // the library several times slower): the memory, or the processor time spent getting there.
-        { "memory-runaway.xls", "it took too long or too much memory to read (" },
+        { "memory-runaway.xls", { kCostly } },
         // Its reason, or a limit where the library's millions of seeks cost more than here.
-        { "cpu-loop.xls", "" },
+        { "cpu-loop.xls", { "the workbook has no worksheet", kCostly } },
     };
     for (const auto& c : cases) {
         const QString path = QStringLiteral(DRAVIK_XLS_FIXTURES "/") + QLatin1String(c.file);
@@ -147,8 +151,10 @@ TEST_F(ImportDialog, AnXlsThatHurtsTheReaderIsReportedAndTheDialogNotShown)
         if (QByteArray(c.file) == "double-free.xls")
             continue; // the sanitizer ends the reader at the library's fault itself, with a reason of its own
 #endif
-        EXPECT_TRUE(text.startsWith(QStringLiteral("The workbook %1 could not be read: %2").arg(path, c.reason)))
-            << text.toStdString();
+        const QString refused = QStringLiteral("The workbook %1 could not be read: ").arg(path);
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const QString& reason) {
+            return text.startsWith(refused + reason);
+        })) << text.toStdString();
     }
     EXPECT_EQ(m_prompt.texts().size(), 3);
 }

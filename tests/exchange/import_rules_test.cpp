@@ -7,6 +7,7 @@
 #include "exchange/import_mapping.h"
 #include "exchange/import_rows.h"
 #include "platform/workbook/workbook_reader.h"
+#include "tests/support/scoped_zone.h"
 #include "tests/support/test_tool.h"
 
 #include "exchange_fixture.h"
@@ -265,6 +266,8 @@ TEST_F(ImportRules, ALongTextThatIsNoDateStopsTheImportNamingTheCell)
 // never wrapped round, never replaced by the time of the import.
 TEST_F(ImportRules, ADateNoRecordCarriesStopsTheImportNamingTheRowAndTheDate)
 {
+    // The last day a record carries depends on the zone (below): here it is 19 Jan 2038.
+    const testsupport::ScopedZone utc("UTC");
     struct Case {
         Cell cell;
         const char* named;
@@ -284,6 +287,47 @@ TEST_F(ImportRules, ADateNoRecordCarriesStopsTheImportNamingTheRowAndTheDate)
     ASSERT_TRUE(read) << m_error.toStdString();
     EXPECT_EQ(read->records[0].plannedStart, day(2037, 12, 31).toSecsSinceEpoch());
     EXPECT_EQ(read->records[1].plannedStart, day(2038, 1, 19).toSecsSinceEpoch());
+}
+
+// A record carries local midnight above zero and up to 19 Jan 2038 03:14:07 UTC, so the first and the
+// last day it carries move with the zone: the import takes each day it can store and refuses the days
+// beyond them, and its refusal names the very days it takes.
+TEST_F(ImportRules, TheImportTakesTheDaysItsRefusalSaysTheServerStores)
+{
+    struct Case {
+        const char* zone;
+        int offsetIn1970; // seconds east of UTC: the zone must really be in force
+        const char* dayBefore;
+        const char* firstDay;
+        const char* lastDay;
+        const char* dayAfter;
+        const char* stores;
+    };
+    const Case cases[] = {
+        // Midnight of 1 Jan 1970 is second 0 here, which a record reads back as no date.
+        { "UTC", 0, "1970-01-01", "1970-01-02", "2038-01-19", "2038-01-20", "dates from 2 Jan 1970 to 19 Jan 2038" },
+        { "America/New_York", -5 * 3600, "1969-12-31", "1970-01-01", "2038-01-18", "2038-01-19",
+            "dates from 1 Jan 1970 to 18 Jan 2038" },
+        { "Asia/Tokyo", 9 * 3600, "1970-01-01", "1970-01-02", "2038-01-19", "2038-01-20",
+            "dates from 2 Jan 1970 to 19 Jan 2038" },
+    };
+    for (const Case& c : cases) {
+        const testsupport::ScopedZone zone(c.zone);
+        ASSERT_EQ(QDateTime(QDate(1970, 1, 1), QTime(12, 0)).offsetFromUtc(), c.offsetIn1970) << c.zone;
+        const std::optional<ImportedRows> read = readColumn("Start_Date", { t(c.firstDay), t(c.lastDay) });
+        ASSERT_TRUE(read) << c.zone << ": " << m_error.toStdString();
+        EXPECT_EQ(
+            read->records[0].plannedStart, QDate::fromString(c.firstDay, Qt::ISODate).startOfDay().toSecsSinceEpoch())
+            << c.zone;
+        EXPECT_EQ(
+            read->records[1].plannedStart, QDate::fromString(c.lastDay, Qt::ISODate).startOfDay().toSecsSinceEpoch())
+            << c.zone;
+        for (const char* beyond : { c.dayBefore, c.dayAfter }) {
+            EXPECT_FALSE(readColumn("Start_Date", { t(c.firstDay), t(beyond) })) << c.zone << ": " << beyond;
+            EXPECT_THAT(m_error.toStdString(), testing::HasSubstr(std::string("(it stores ") + c.stores + ")"))
+                << c.zone << ": " << beyond;
+        }
+    }
 }
 
 TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)

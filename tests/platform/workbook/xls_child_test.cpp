@@ -37,29 +37,32 @@ constexpr char kCostly[] = "it took too long or too much memory to read";
 constexpr char kBroke[] = "it made the workbook reader fail";
 
 // Each of these crashed, exhausted the memory of or held the whole program in the library itself.
-// A file that asked for more than a reader may take and a file the library cannot read are told
-// apart. The library faults inside its own failed open of double-free.xls: the reader ends with
-// its reason all the same, no crash.
+// Each is refused by name, a file that asked for more than a reader may take apart from a file the
+// library cannot read; which of the two, and which limit a costly file meets, may depend on the
+// machine, and each right answer is taken. A crash, a read without a reason or a sheet never is.
+// The library faults inside its own failed open of double-free.xls: the reader ends with its
+// reason all the same, no crash.
 TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
 {
+    constexpr char kNotAWorkbook[] = "the file is not a workbook the program can read";
     const struct {
         const char* file;
-        XlsChildEnd end;
-        const char* reason;
+        const char* unreadable; // its reason, when the reader may end with one; else nullptr
+        bool mayBeCostly;
     } cases[] = {
-        { "double-free.xls", XlsChildEnd::Unreadable, "the file is not a workbook the program can read" },
+        { "double-free.xls", kNotAWorkbook, false },
         // The library reads past a buffer of its own as it converts a directory entry's name.
-        { "name-overread.xls", XlsChildEnd::Unreadable, "the file is not a workbook the program can read" },
-        // Which of its limits it meets first depends on how fast it runs (a busy machine, a checking
-        // build): the memory, or the processor or wall time spent getting there.
-        { "memory-runaway.xls", XlsChildEnd::Costly, "it took too long or too much memory to read (" },
-        // Millions of seeks before its reason: 1.5 s where a system call is cheap, past the limits
-        // where it is dear.
-        { "cpu-loop.xls", XlsChildEnd::Unreadable, "" },
+        { "name-overread.xls", kNotAWorkbook, false },
+        // The memory, or the processor or wall time spent getting there (a busy machine, a checking
+        // build): whichever it meets first.
+        { "memory-runaway.xls", nullptr, true },
+        // Millions of seeks before its reason: 1.5 s of processor time where a system call is
+        // cheap, past the processor or the wall-time limit where it is dear or the machine busy.
+        { "cpu-loop.xls", "the workbook has no worksheet", true },
     };
     for (const auto& c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
-        if (c.end == XlsChildEnd::Costly && QByteArray(c.file) == "memory-runaway.xls")
+        if (QByteArray(c.file) == "memory-runaway.xls")
             continue; // no address-space limit under the address sanitizer
         if (QByteArray(c.file) == "double-free.xls" || QByteArray(c.file) == "name-overread.xls")
             continue; // the sanitizer ends the reader at the library's fault itself
@@ -67,21 +70,42 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
         XlsChild child(xlsReaderProgram(), fixture(c.file), ReadLimits{});
         child.start();
         child.waitForEnd();
-#if !defined(__SANITIZE_ADDRESS__)
-        if (c.end == XlsChildEnd::Unreadable) {
-            EXPECT_EQ(child.killedBy(), 0) << c.file;
-        }
-#endif
-        if (c.end == XlsChildEnd::Unreadable && child.end() == XlsChildEnd::Costly) {
-            EXPECT_TRUE(child.error().startsWith(QLatin1String(kCostly))) << c.file;
+        const std::string outcome = std::string(c.file) + ": end " + std::to_string(int(child.end())) + ", signal "
+            + std::to_string(child.killedBy()) + ", \"" + child.error().toStdString() + "\"";
+        EXPECT_FALSE(child.sheet()) << outcome;
+        if (child.end() == XlsChildEnd::Unreadable && c.unreadable) {
+            EXPECT_EQ(child.error(), QLatin1String(c.unreadable)) << outcome;
+            EXPECT_EQ(child.killedBy(), 0) << outcome;
+        } else if (child.end() == XlsChildEnd::Costly && c.mayBeCostly) {
+            EXPECT_TRUE(child.error().startsWith(QLatin1String(kCostly))) << outcome;
+            // The wall time or the memory (no signal), or the processor time (SIGXCPU at its soft
+            // limit, SIGKILL at its hard one).
+            EXPECT_TRUE(child.killedBy() == 0 || child.killedBy() == SIGXCPU || child.killedBy() == SIGKILL) << outcome;
         } else {
-            EXPECT_EQ(child.end(), c.end) << c.file << ": " << child.error().toStdString();
-            EXPECT_TRUE(child.error().contains(QLatin1String(c.reason)))
-                << c.file << ": " << child.error().toStdString();
+            ADD_FAILURE() << "not an answer this file may get: " << outcome;
         }
-        EXPECT_FALSE(child.error().isEmpty()) << c.file;
-        EXPECT_FALSE(child.sheet()) << c.file;
     }
+}
+
+// A run of the tests may lower the processor time a reader is given, so that a file that takes
+// long meets that limit; nothing raises it past what the program gives.
+TEST(XlsChild, TheReadersProcessorLimitCanOnlyBeLowered)
+{
+    const QByteArray before = qgetenv("DRAVIK_XLSREAD_CPU_SECONDS");
+    const bool wasSet = qEnvironmentVariableIsSet("DRAVIK_XLSREAD_CPU_SECONDS");
+    const struct {
+        const char* asked;
+        int given;
+    } cases[]
+        = { { "1", 1 }, { "4", 4 }, { "5", 5 }, { "6", 5 }, { "3600", 5 }, { "0", 5 }, { "-1", 5 }, { "two", 5 } };
+    for (const auto& c : cases) {
+        qputenv("DRAVIK_XLSREAD_CPU_SECONDS", c.asked);
+        EXPECT_EQ(ChildLimits{}.cpuSeconds, c.given) << c.asked;
+    }
+    qunsetenv("DRAVIK_XLSREAD_CPU_SECONDS");
+    EXPECT_EQ(ChildLimits{}.cpuSeconds, 5);
+    if (wasSet)
+        qputenv("DRAVIK_XLSREAD_CPU_SECONDS", before);
 }
 
 // Once its file is open the reader may read it, use memory and answer, nothing more: each other
@@ -149,18 +173,21 @@ TEST(XlsChild, ASwollenXlsxIsEndedByTheReadersLimits)
 TEST(XlsChild, AReaderStoppedByItsLimitsIsToldFromOneThatFailed)
 {
     testsupport::TempDir dir;
-    ChildLimits tight;
-    tight.memoryBytes = 256LL << 20;
-    tight.cpuSeconds = 1;
-    tight.wallMilliseconds = 3000;
-    tight.outputBytes = 1 << 20;
-    // One limit at a time where it matters: the others far away.
-    ChildLimits memoryOnly = tight;
+    // One limit at a time where it matters, the others far beyond what any machine, however slow or
+    // busy, takes to start a program: which limit ends a reader never depends on its speed.
+    ChildLimits far;
+    far.memoryBytes = 256LL << 20;
+    far.cpuSeconds = 60;
+    far.wallMilliseconds = 60000;
+    far.outputBytes = 32LL << 20;
+    ChildLimits memoryOnly = far;
     memoryOnly.memoryBytes = 128LL << 20;
-    memoryOnly.cpuSeconds = 60;
-    memoryOnly.wallMilliseconds = 60000;
-    ChildLimits cpuOnly = tight;
-    cpuOnly.wallMilliseconds = 60000;
+    ChildLimits cpuOnly = far;
+    cpuOnly.cpuSeconds = 1;
+    ChildLimits wallOnly = far;
+    wallOnly.wallMilliseconds = 3000;
+    ChildLimits outputOnly = far;
+    outputOnly.outputBytes = 1 << 20;
     struct Case {
         const char* file;
         ChildLimits limits;
@@ -170,10 +197,10 @@ TEST(XlsChild, AReaderStoppedByItsLimitsIsToldFromOneThatFailed)
     const Case cases[] = {
         { "allocate.xls", memoryOnly, XlsChildEnd::Costly, "(more than 128 MB of memory)" },
         { "loop.xls", cpuOnly, XlsChildEnd::Costly, "(more than 1 seconds of processor time)" },
-        { "sleep.xls", tight, XlsChildEnd::Costly, "(more than 3 seconds)" },
-        { "flood.xls", tight, XlsChildEnd::Costly, "(cells of more than 1048576 bytes)" },
-        { "crash.xls", tight, XlsChildEnd::Failed, kBroke },
-        { "garbage.xls", tight, XlsChildEnd::Failed, "answer the program can't read" },
+        { "sleep.xls", wallOnly, XlsChildEnd::Costly, "(more than 3 seconds)" },
+        { "flood.xls", outputOnly, XlsChildEnd::Costly, "(cells of more than 1048576 bytes)" },
+        { "crash.xls", far, XlsChildEnd::Failed, kBroke },
+        { "garbage.xls", far, XlsChildEnd::Failed, "answer the program can't read" },
     };
     for (const Case& c : cases) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,5 +1,7 @@
 #include "delaying_proxy.h"
 
+#include "tests/support/loopback_socket.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,37 +12,6 @@
 #include <stdexcept>
 
 namespace testsupport {
-namespace {
-
-int connectTo(std::uint16_t port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool sendAll(int fd, const char* data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, static_cast<std::size_t>(size), MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= sent;
-    }
-    return true;
-}
-
-} // namespace
 
 DelayingProxy::DelayingProxy(
     std::uint16_t targetPort, std::chrono::milliseconds minDelay, std::chrono::milliseconds maxDelay)
@@ -48,20 +19,7 @@ DelayingProxy::DelayingProxy(
     , m_minDelay(minDelay)
     , m_maxDelay(maxDelay < minDelay ? minDelay : maxDelay)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listener < 0)
-        throw std::runtime_error("DelayingProxy: no socket");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = 0;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof addr;
-    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listener, 64) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
-        ::close(m_listener);
-        throw std::runtime_error("DelayingProxy: cannot listen");
-    }
-    m_port = ntohs(addr.sin_port);
+    m_listener = listenOnLoopback(m_port, "DelayingProxy");
     m_acceptor = std::thread([this] { acceptLoop(); });
 }
 
@@ -91,7 +49,7 @@ void DelayingProxy::acceptLoop()
                 return;
             continue;
         }
-        const int server = connectTo(m_targetPort);
+        const int server = connectToLoopback(m_targetPort);
         if (server < 0) {
             ::close(client);
             continue;
@@ -127,7 +85,7 @@ void DelayingProxy::relay(int client, int server, std::chrono::milliseconds dela
                 replied = true;
                 std::this_thread::sleep_for(delay);
             }
-            if (!sendAll(fds[1 - i].fd, buffer, got))
+            if (!sendAll(fds[1 - i].fd, buffer, static_cast<std::size_t>(got)))
                 ended = true;
         }
         if (ended)

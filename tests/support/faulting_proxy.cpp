@@ -1,5 +1,7 @@
 #include "tests/support/faulting_proxy.h"
 
+#include "tests/support/loopback_socket.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -17,34 +19,6 @@ namespace {
 constexpr std::size_t kHead = 6 + 4;
 // The rest of the 156-byte record of the commands this relay spoils.
 constexpr std::size_t kRecordRest = 156 - 4;
-
-int connectTo(std::uint16_t port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool sendAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
-}
 
 bool recvAll(int fd, char* data, std::size_t size)
 {
@@ -98,19 +72,7 @@ void relay(int client, int server, const std::atomic<bool>& stopping)
 FaultingProxy::FaultingProxy(std::uint16_t targetPort)
     : m_targetPort(targetPort)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listener < 0)
-        throw std::runtime_error("FaultingProxy: no socket");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof addr;
-    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listener, 64) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
-        ::close(m_listener);
-        throw std::runtime_error("FaultingProxy: cannot listen");
-    }
-    m_port = ntohs(addr.sin_port);
+    m_listener = listenOnLoopback(m_port, "FaultingProxy");
     m_acceptor = std::thread([this] { acceptLoop(); });
 }
 
@@ -180,21 +142,21 @@ void FaultingProxy::serve(int client)
         const Fault fault = faultFor(static_cast<std::int32_t>(ntohl(raw)));
         switch (fault) {
         case Fault::None:
-            server = connectTo(m_targetPort);
+            server = connectToLoopback(m_targetPort);
             if (server >= 0 && sendAll(server, head, kHead))
                 relay(client, server, m_stopping);
             break;
         case Fault::HoldUntilClientGone:
             if (recvAll(client, head + kHead, kRecordRest)) {
                 drain(client);
-                server = connectTo(m_targetPort);
+                server = connectToLoopback(m_targetPort);
                 if (server >= 0 && sendAll(server, head, sizeof head))
                     drain(server);
             }
             break;
         case Fault::DropAnswer:
             if (recvAll(client, head + kHead, kRecordRest)) {
-                server = connectTo(m_targetPort);
+                server = connectToLoopback(m_targetPort);
                 if (server >= 0 && sendAll(server, head, sizeof head))
                     drain(server);
             }

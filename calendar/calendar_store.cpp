@@ -152,8 +152,9 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
     }
     if (outcome.saved() && stored)
         *stored = outcome.stored.value(0);
-    // Another user's save held the project: the user was told who, and the window keeps its holidays.
-    if (outcome.lockRefused || outcome.notCalled)
+    // Another user's save held the project, or other sessions' saves kept coming while the user was
+    // asked: the user was told, and the window keeps its holidays.
+    if (outcome.lockRefused || outcome.stopped || outcome.notCalled)
         return SaveOutcome::Failed;
     if (outcome.saved()) {
         // Only a calendar that was written is said to be saved; the server may already have held it.

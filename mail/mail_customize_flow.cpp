@@ -181,8 +181,9 @@ CustomizeStop setServerTemplate(int row, const QString& subjectTyped, const rich
                                       : QStringLiteral("The mail template has been set"));
         } else if (outcome.kind == SharedRecordSave::Outcome::Kind::ReadFailed) {
             tell(recordReadFailureText(QStringLiteral("mail template"), outcome.reason));
-        } else if (outcome.lockRefused) {
-            // Another user's update: the save told who, and the dialog keeps what was typed.
+        } else if (outcome.lockRefused || outcome.stopped) {
+            // Another user's update, or another session's saves that kept coming: the save told it, and
+            // the dialog keeps what was typed.
         } else {
             tell((row == kSignatureRow ? QStringLiteral("Could not set signature text,\n")
                                        : QStringLiteral("Could not set mail template,\n"))

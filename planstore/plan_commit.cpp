@@ -4,6 +4,7 @@
 
 #include "core/text/code_page_check.h"
 #include "core/text/code_page_gate.h"
+#include "core/model/merge_rounds.h"
 #include "core/model/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server/record_last_saved.h"
@@ -133,9 +134,6 @@ int bitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
     }
     return bits;
 }
-
-// A save that has asked this many times, each time to find the tasks changed again on the server, stops.
-constexpr int kMostMerges = 20;
 
 // Once a task's calls all went through, the server holds what the task holds: that becomes the
 // value as loaded, so a later edit (a change back included) is told apart from an untouched value.
@@ -267,7 +265,7 @@ std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lo
     // since is asked about.
     PlanMerge merge(m_project, m_session, m_server, m_serverPlan);
     for (int round = 0;; ++round) {
-        if (round == kMostMerges) {
+        if (round == kMostMergeRounds) {
             showMessage(QStringLiteral("The plan was not saved: other sessions kept saving the tasks you changed "
                                        "while you were asked about them.\nYour changes are kept; save again."),
                 PromptIcon::Warning);

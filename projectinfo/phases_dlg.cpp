@@ -272,8 +272,9 @@ bool CPhasesDlg::onSave()
             phase = storedPhase(phase);
     PhaseDatabase stored;
     if (!SavePhaseDatabase(m_read, phases, notes, result, &stored)) {
-        // Another user's update was told by the save itself, in its one box.
-        if (result != ombrix::kProjectLocked)
+        // Another user's update, or a save stopped after its questions, was told by the save itself, in
+        // its one box.
+        if (result != ombrix::kProjectLocked && result != ombrix::kSaveStopped)
             showMessage(kNotSaved, PromptIcon::Information);
         return false;
     }

@@ -93,8 +93,9 @@ void CProjectInfoDlg::onSaveInformation()
     const QString shown = m_editor->GetRTF();
     const QString document = shown == m_shownAsRead ? m_read : shown;
     if (!SaveProjectInfoDocument(m_read, document, result)) {
-        // Another user's update was told by the save itself, in its one box.
-        if (result != ombrix::kProjectLocked)
+        // Another user's update, or a save stopped after its questions, was told by the save itself, in
+        // its one box.
+        if (result != ombrix::kProjectLocked && result != ombrix::kSaveStopped)
             showMessage(kCouldNotSet + CServerError::message(result), PromptIcon::Information);
         return;
     }

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kServerOk = ombrix::kServerOk;
 constexpr int kProjectLocked = ombrix::kProjectLocked;
+constexpr int kSaveStopped = ombrix::kSaveStopped;
 
 void inform(const QString& text)
 {
@@ -395,8 +396,9 @@ ResourceCommit::Outcome ResourceCommit::run(ResourceBook& book, const Context& c
     if (*written == kServerOk)
         return finish(Outcome::Saved);
     progress.finish();
-    // Another user's update was told by the write itself, in its one box.
-    if (*written != kProjectLocked)
+    // Another user's update, or a save stopped after its questions, was told by the write itself, in its
+    // one box.
+    if (*written != kProjectLocked && *written != kSaveStopped)
         inform(QStringLiteral("Could not save the resource list of the project,\n%1")
                    .arg(CServerError::message(*written)));
     return finish(Outcome::NotWritten);

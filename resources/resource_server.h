@@ -30,7 +30,8 @@ public:
     // Writes the resource text (rep) and the cost text (res), merged by resource with what the server
     // holds now (read: the two texts as the window read them); nullopt when no client object could
     // be had, which has been reported already. kProjectLocked: another user was updating the project,
-    // and the user has been told who.
+    // and the user has been told who; kSaveStopped: other sessions kept saving what the user was asked
+    // about, as the user has been told.
     virtual std::optional<int> writeResources(const QString& readResourceText, const QString& readCostText,
         const QString& resourceText, const QString& costText)
         = 0;

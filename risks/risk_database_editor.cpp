@@ -131,8 +131,9 @@ bool RiskDatabaseEditor::save()
         showMessage(kUpdated, PromptIcon::Information);
         return true;
     }
-    // Another user's update: the save told who, and the window keeps its risks for another save.
-    if (result == kProjectLocked)
+    // Another user's update, or other sessions' saves that kept coming while the user was asked: the
+    // save told it, and the window keeps its risks for another save.
+    if (result == kProjectLocked || result == ombrix::kSaveStopped)
         return false;
     QString text;
     CServerError().ReportServerError(result, 0, text);

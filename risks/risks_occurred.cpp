@@ -95,8 +95,9 @@ bool RisksOccurred::finish(const QList<int>& checkedRows)
         const CodePageConsentScope agreed(*consent);
         QList<CRiskRecord> stored;
         const int result = SaveRiskDatabase(m_stored, updated, &stored);
-        // Another user's update was told by the save itself; the risks chosen stay for another OK.
-        if (result == kProjectLocked)
+        // Another user's update, or a save stopped after its questions, was told by the save itself; the
+        // risks chosen stay for another OK.
+        if (result == kProjectLocked || result == ombrix::kSaveStopped)
             return false;
         if (result != kServerOk) {
             QString text;

@@ -69,9 +69,9 @@ bool TemplateEdit::write(const Templates& read, const QString& editedResponse, c
         });
     const SharedRecordSave::Outcome outcome
         = save.save({ read.report, read.response, read.review }, { read.report, editedResponse, read.review });
-    if (outcome.lockRefused) {
-        // Another user was updating the project, as the save has told: the sheet opens again on what
-        // was typed, for another OK.
+    if (outcome.lockRefused || outcome.stopped) {
+        // Another user was updating the project, or other sessions kept saving the templates while the
+        // user was asked, as the save has told: the sheet opens again on what was typed, for another OK.
         if (declined)
             *declined = true;
         return false;

@@ -26,8 +26,8 @@ public:
     // them, the working copies "resp.tpt" and "revw.tpt" in dvkFolder are written as the login
     // writes them; a refusal is told and writes no file. A response with characters the server's
     // code page lacks is named first; going back sends nothing and sets declined, as does a save
-    // refused because another user was updating the project (the save told who). A refusal names
-    // the session's server.
+    // refused because another user was updating the project (the save told who) or stopped after its
+    // questions kept meeting other sessions' saves. A refusal names the session's server.
     static bool write(const Templates& read, const QString& editedResponse, const QString& dvkFolder,
         const Session& session, bool* declined = nullptr);
 };

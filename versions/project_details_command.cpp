@@ -44,9 +44,9 @@ void ProjectDetailsCommand::run(COpenProject& project, const std::function<bool(
         info.modified = false;
         return;
     }
-    // The lock has been told already; any other refusal would otherwise go unseen, and the
-    // information stays modified so the next save tries again.
-    if (result != kProjectLocked)
+    // The lock, and a save stopped after its questions, have been told already; any other refusal would
+    // otherwise go unseen, and the information stays modified so the next save tries again.
+    if (result != kProjectLocked && result != ombrix::kSaveStopped)
         showMessage(kSaveFailed + CServerError::message(result), PromptIcon::Information);
 }
 

@@ -26,7 +26,8 @@ RecordEntries phaseNotesEntries();
 // read them; a phase by its number, the notes as one text, asking about what both sides changed);
 // true on -406, with the code in result, and stored, when given, gets what the server holds then. A
 // phase holding the text's tags (phaseFault) is not sent: kLocalFailure.
-// kProjectLocked: another user was updating the project, which the user has been told in one box.
+// kProjectLocked: another user was updating the project, which the user has been told in one box, as
+// kSaveStopped: other sessions kept saving what the user was asked about.
 bool SavePhaseDatabase(const PhaseDatabase& read, const QList<PhaseRecord>& phases, const QString& notes, int& result,
     PhaseDatabase* stored = nullptr);
 // The phases (sorted by serial number) and the notes, or why the record could not be read.

@@ -23,8 +23,9 @@ extern CProjectInfo& g_projectInfo;
 void GetProjectInfo();
 // Writes g_projectInfo as the record's text and its status to the project list, each only where it
 // differs from what the server holds. True only when both are stored; result, when given, gets the
-// server's code of the step that failed (0 when none came back). A locked project is told to the user;
-// other refusals are silent. The modified flag is the callers' to clear, and only after a success. A
+// server's code of the step that failed (0 when none came back). A locked project is told to the user,
+// as is a save stopped after its questions kept meeting other sessions' saves (kSaveStopped); other
+// refusals are silent. The modified flag is the callers' to clear, and only after a success. A
 // value holding a block's tag (ProjectInfoText::fault) is not sent: kLocalFailure.
 // The text is merged block by block, and the status as one more field, with what the server holds now
 // against what this session read: the dated notes both sides appended are both kept, a field this
@@ -50,7 +51,8 @@ RecordRead<QString> GetProjectInfoDocument();
 // Writes the document, merged with what another session stored since read (the document as this
 // session read it): paragraphs added on both sides are kept, any other change on both sides is
 // asked about in words; true on -406, with the code in result. Nothing else is shown but the one box
-// of a refusal by another user's lock (kProjectLocked).
+// of a refusal by another user's lock (kProjectLocked) or of a save stopped after its questions kept
+// meeting other sessions' saves (kSaveStopped).
 bool SaveProjectInfoDocument(const QString& read, const QString& document, int& result);
 
 } // namespace dravik

@@ -33,7 +33,8 @@ RecordEntries resourceCostEntries();
 // the two texts as this session read them, asking about a resource changed on both sides). The
 // server's code, nullopt when no client object could be had; stored gets what the server holds
 // afterwards (nothing after a failed read again).
-// kProjectLocked: another user was updating the project, which the user has been told in one box.
+// kProjectLocked: another user was updating the project, which the user has been told in one box, as
+// kSaveStopped: other sessions kept saving what the user was asked about.
 std::optional<int> saveResourceRecord(const QString& readResourceText, const QString& readCostText,
     const QString& resourceText, const QString& costText, QStringList* stored = nullptr);
 

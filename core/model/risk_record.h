@@ -40,7 +40,7 @@ RiskMergeTexts riskMergeTexts(
 // client object could be had, or kLocalFailure, with nothing sent, when a risk holds what the text
 // can't carry (riskFault). stored, when given, gets what the server holds afterwards (after a failed
 // read again: nothing). kProjectLocked: another user was updating the project, which the user has
-// been told in one box.
+// been told in one box, as kSaveStopped: other sessions kept saving what the user was asked about.
 int SaveRiskDatabase(const QList<CRiskRecord>& read, const QList<CRiskRecord>& risks,
     QList<CRiskRecord>* stored = nullptr, const QList<int>& readAt = {});
 

@@ -1,5 +1,6 @@
 #include "core/model/shared_record_merge.h"
 
+#include "core/model/merge_rounds.h"
 #include "core/prompt.h"
 #include "core/server/project_update_lock.h"
 #include "core/server/record_last_saved.h"
@@ -284,7 +285,17 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
     // about and the texts as answered.
     QStringList from = base;
     QStringList texts = mine;
-    for (;;) {
+    for (int round = 0;; ++round) {
+        if (round == kMostMergeRounds) {
+            showMessage(QStringLiteral("Your changes to the %1 were not saved: other sessions kept saving what you "
+                                       "changed while you were asked about it.\nThey are kept here; save again.")
+                            .arg(m_what),
+                PromptIcon::Warning);
+            outcome.kind = Outcome::Kind::WriteFailed;
+            outcome.code = ombrix::kSaveStopped;
+            outcome.stopped = true;
+            return outcome;
+        }
         ProjectUpdateLock lock = ProjectUpdateLock::take(ProjectUpdateLock::Refusal::Told, m_what);
         if (!lock.held()) {
             outcome.kind = Outcome::Kind::WriteFailed;

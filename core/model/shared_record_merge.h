@@ -107,7 +107,8 @@ private:
 // back, so no other user's write falls between them; the lock is given back before any question. An
 // answer is never written on the read it was asked about: the record is read again under the lock
 // and the answered texts merged on it, asking only about what changed there since the question.
-// Nothing is written when the merged texts are what the server holds.
+// Nothing is written when the merged texts are what the server holds. A save whose answers keep
+// meeting new changes stops after kMostMergeRounds questions.
 class SharedRecordSave {
 public:
     using Read = std::function<RecordRead<QStringList>()>;
@@ -151,6 +152,10 @@ public:
         // kProjectLocked, and every outcome of that code is one of these). The caller shows nothing
         // more and keeps the window's edits: the same save can be made again.
         bool lockRefused = false;
+        // Every answer found what it asked about saved anew by another session, kMostMergeRounds times:
+        // nothing was written, and the user has been told, in one box, that the changes are kept (code
+        // is kSaveStopped). The caller shows nothing more and keeps the window's edits.
+        bool stopped = false;
         // The server's record was written; false when it already held the merged texts.
         bool written = false;
 

@@ -28,6 +28,10 @@ inline constexpr std::int32_t kOutOfMemory = -8; // also a size from the server 
 // Never returned by the module: the user stopped waiting for the call (the waiting window's Cancel),
 // or for an earlier call of the same command, so the call ended or never started.
 inline constexpr std::int32_t kWaitCancelled = -9;
+// Never returned by the module: a save of the program's that stopped asking, each answer having found
+// what it asked about saved anew by another session. It wrote nothing and has told the user that the
+// changes are kept.
+inline constexpr std::int32_t kSaveStopped = -10;
 inline constexpr std::int32_t kLocalFailure = -999999; // any other local failure
 
 // The older socket layer's failures, which the program still reads as "no connection".

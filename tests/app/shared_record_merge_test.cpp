@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calendar/calendar_store.h"
+#include "core/model/merge_rounds.h"
 #include "core/model/record_read_state.h"
 #include "core/model/open_project.h"
 #include "core/model/phase_record.h"
@@ -59,8 +60,8 @@ namespace {
 using namespace dravik;
 
 // One session's window on the record: change makes one of the table's edits (0: this session's own
-// entry when it is session A, 1: when it is B; 2 and 3: A's and B's value for one shared entry), save
-// confirms.
+// entry when it is session A, 1: when it is B; 2 and 3: A's and B's value for one shared entry, and
+// any later one another value for that entry), save confirms.
 struct Editor {
     std::function<void(int edit)> change;
     std::function<bool()> save;
@@ -107,6 +108,15 @@ QStringList recordTexts(int record, int writeIn)
 
 const char* const kNames[] = { "A's", "B's", "A's shared", "B's shared" };
 
+// The value an edit sets: the names above, and for each later edit (another session that keeps saving
+// the shared entry) a value of its own.
+QString nameOf(int edit)
+{
+    if (edit < int(std::size(kNames)))
+        return QString::fromLatin1(kNames[edit]);
+    return QStringLiteral("Other %1").arg(edit);
+}
+
 richtext::RichDocument mailBody()
 {
     richtext::RichDocument body;
@@ -140,10 +150,10 @@ const Row kRows[] = {
                         // Each session's new risk takes the next id of the list it read: the same one.
                         CRiskRecord added;
                         added.id = risks.last().id + 1;
-                        added.name = QString::fromLatin1(kNames[e]);
+                        added.name = nameOf(e);
                         risks.append(added);
                     } else {
-                        risks[0].contingencyPlan = QString::fromLatin1(kNames[e]);
+                        risks[0].contingencyPlan = nameOf(e);
                     }
                     return QStringList{ formatRiskDatabase(risks) };
                 },
@@ -167,7 +177,7 @@ const Row kRows[] = {
                         risks[0].occurred = true;
                         ++risks[0].occurrences;
                     } else {
-                        risks[e == 1 ? 1 : 0].name = QString::fromLatin1(kNames[e]);
+                        risks[e == 1 ? 1 : 0].name = nameOf(e);
                     }
                     return QStringList{ formatRiskDatabase(risks) };
                 },
@@ -195,9 +205,9 @@ const Row kRows[] = {
                 [](QStringList texts, int e) {
                     HolidayLists lists = HolidayCalendarText::read(texts[0]).lists;
                     if (e < 2)
-                        lists.dated.append({ 1, 3 + e, 2027, QString::fromLatin1(kNames[e]) });
+                        lists.dated.append({ 1, 3 + e, 2027, nameOf(e) });
                     else
-                        lists.yearly[0].comment = QString::fromLatin1(kNames[e]);
+                        lists.yearly[0].comment = nameOf(e);
                     return QStringList{ HolidayCalendarText::write(lists) };
                 },
                 [](const QStringList& base, const QStringList& mine) {
@@ -227,7 +237,7 @@ const Row kRows[] = {
                     if (e == 0) {
                         CResourceRecord added = records[0];
                         added.id = QStringLiteral("newA");
-                        added.name = QString::fromLatin1(kNames[e]);
+                        added.name = nameOf(e);
                         records.append(added);
                     } else if (e == 1) {
                         // B's new rate period for a resource.
@@ -237,7 +247,7 @@ const Row kRows[] = {
                             { QDateTime(QDate(2027, 1, 1), QTime()), QDateTime(QDate(2027, 12, 31), QTime()), 410.0 });
                         costs.append(table);
                     } else {
-                        records[0].name = QString::fromLatin1(kNames[e]);
+                        records[0].name = nameOf(e);
                     }
                     return QStringList{ formatResourceText(records), formatResourceCostText(costs) };
                 },
@@ -275,11 +285,11 @@ const Row kRows[] = {
                 [](QStringList texts, int e) {
                     QList<PhaseRecord> phases = parsePhaseDatabase(texts[0]);
                     if (e == 0)
-                        phases.append({ 2, QString::fromLatin1(kNames[e]), QString(), {} });
+                        phases.append({ 2, nameOf(e), QString(), {} });
                     else if (e == 1)
-                        texts[1] = QString::fromLatin1(kNames[e]);
+                        texts[1] = nameOf(e);
                     else // a phase keeps its name once added: its reviewers change
-                        phases[0].reviewer = QString::fromLatin1(kNames[e]);
+                        phases[0].reviewer = nameOf(e);
                     texts[0] = formatPhaseDatabase(phases);
                     return texts;
                 },
@@ -306,9 +316,9 @@ const Row kRows[] = {
                     ProjectInfoText::parse(texts[0], session().project, info);
                     // The pages append dated notes; the name is overwritten.
                     if (e < 2)
-                        info.scope += QStringLiteral("\r\n") + QString::fromLatin1(kNames[e]);
+                        info.scope += QStringLiteral("\r\n") + nameOf(e);
                     else
-                        info.name = QString::fromLatin1(kNames[e]);
+                        info.name = nameOf(e);
                     return QStringList{ ProjectInfoText::format(info) };
                 },
                 [](const QStringList& base, const QStringList& mine) {
@@ -331,7 +341,7 @@ const Row kRows[] = {
             return textEditor([] { return recordTexts(kProjectInfoRecord, ReservedRecordIo::kRes); },
                 [](QStringList texts, int e) {
                     if (e != 1)
-                        texts[0] = QStringLiteral("{\\rtf1 %1}").arg(QLatin1String(kNames[e]));
+                        texts[0] = QStringLiteral("{\\rtf1 %1}").arg(nameOf(e));
                     return texts;
                 },
                 [](const QStringList& base, const QStringList& mine) {
@@ -351,7 +361,7 @@ const Row kRows[] = {
             auto folder = std::make_shared<testsupport::TempDir>();
             return Editor{ [response](int e) {
                               if (e != 1)
-                                  *response = QString::fromLatin1(kNames[e]);
+                                  *response = nameOf(e);
                           },
                 [read, response, folder] {
                     return TemplateEdit::write(
@@ -374,7 +384,7 @@ const Row kRows[] = {
             auto subject = std::make_shared<QString>(QStringLiteral("Welcome"));
             return Editor{ [subject](int e) {
                               if (e != 1)
-                                  *subject = QString::fromLatin1(kNames[e]);
+                                  *subject = nameOf(e);
                           },
                 [read, subject] {
                     return read->has_value()
@@ -487,11 +497,11 @@ TEST_P(SharedRecordMergeTest, ChangesToOneEntryAskOnceAndEachAnswerDoesWhatItSay
     EXPECT_EQ(row().holds(2), !keepMine);
 }
 
-// Answers this session's question, after running what another session does while it is open; every
-// other box goes to the script.
+// Answers this session's questions, each after running what another session does while it is open
+// (given the number of questions asked before it); every other box goes to the script.
 class WhileAsked final : public Prompt {
 public:
-    WhileAsked(Prompt& others, PromptAnswer answer, std::function<void()> meanwhile)
+    WhileAsked(Prompt& others, PromptAnswer answer, std::function<void(int asked)> meanwhile)
         : m_others(others)
         , m_answer(answer)
         , m_meanwhile(std::move(meanwhile))
@@ -503,9 +513,9 @@ public:
     {
         if (buttons != PromptButtons::YesNo)
             return m_others.message(caption, text, buttons, icon, defaultAnswer);
-        m_questions.append(text);
         if (m_meanwhile)
-            std::exchange(m_meanwhile, {})();
+            m_meanwhile(int(m_questions.size()));
+        m_questions.append(text);
         return m_answer;
     }
     std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override
@@ -517,7 +527,7 @@ public:
 private:
     Prompt& m_others;
     PromptAnswer m_answer;
-    std::function<void()> m_meanwhile;
+    std::function<void(int asked)> m_meanwhile;
     QStringList m_questions;
 };
 
@@ -535,7 +545,7 @@ TEST_P(SharedRecordMergeTest, AnAnswerGivenAfterAnotherSessionSavedKeepsThatSess
     EXPECT_TRUE(a.save());
     b.change(3);
     // While B's question is open, a third window saves an entry nobody else touched.
-    WhileAsked asked(program.prompt, keepMine ? PromptAnswer::Yes : PromptAnswer::No, [this] {
+    WhileAsked asked(program.prompt, keepMine ? PromptAnswer::Yes : PromptAnswer::No, [this](int) {
         Editor c = row().open();
         c.change(0);
         EXPECT_TRUE(c.save());
@@ -703,6 +713,57 @@ TEST_P(SharedRecordLockTest, ASaveRefusedByAnotherUsersLockShowsOneBoxNamingTheH
     EXPECT_TRUE(row().holds(0));
 }
 
+// Another session saves the entry this session asks about anew while each question is open: the save
+// stops after as many questions as a plan's save asks, tells it in one box, writes nothing and leaves
+// the project unlocked; this session's change is kept, and saved once the other session is quiet.
+class SharedRecordRoundsTest : public ::testing::TestWithParam<int> {
+protected:
+    const Row& row() const { return kRows[GetParam()]; }
+};
+
+TEST_P(SharedRecordRoundsTest, ASaveWhoseAnswersEachMeetANewChangeStopsAfterTheBoundAndCanBeMadeAgain)
+{
+    if (!row().sharedEntries)
+        GTEST_SKIP() << "a switch changed on both sides can only have been changed to the same value";
+    apptest::Program program(row().adminAs);
+    if (row().seed)
+        row().seed();
+    addWriter(QStringLiteral("lockreader"), QStringLiteral("readerpw"));
+    Editor a = row().open();
+    Editor b = row().open();
+    a.change(2);
+    EXPECT_TRUE(a.save());
+    b.change(3);
+    program.prompt.clear();
+    {
+        WhileAsked asked(program.prompt, PromptAnswer::Yes, [this](int before) {
+            testsupport::ScriptedPrompt theirs;
+            const PromptScope quiet(theirs);
+            Editor c = row().open();
+            c.change(4 + before);
+            EXPECT_TRUE(c.save()) << theirs.texts().join(u'|').toStdString();
+        });
+        const PromptScope scope(asked);
+        const bool saved = b.save();
+        EXPECT_FALSE(saved && b.reportsFailure);
+        EXPECT_EQ(asked.questions().size(), kMostMergeRounds);
+    }
+    const QStringList told = program.prompt.texts();
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral(" were not saved: other sessions kept saving"))
+        && told.first().contains(QStringLiteral("kept here")))
+        << told.first().toStdString();
+    EXPECT_FALSE(row().holds(3));
+    // Nobody holds the project: another user takes its lock at once.
+    EXPECT_EQ(lockAs(QStringLiteral("lockreader"), QStringLiteral("readerpw"), true), kServerOk);
+    EXPECT_EQ(lockAs(QStringLiteral("lockreader"), QStringLiteral("readerpw"), false), kServerOk);
+
+    program.prompt.clear();
+    program.prompt.answer(PromptAnswer::Yes);
+    EXPECT_TRUE(b.save()) << program.prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(row().holds(3));
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordMergeTest,
     testing::Combine(testing::Range(0, int(std::size(kRows))), testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
@@ -710,6 +771,9 @@ INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordMergeTest,
     });
 
 INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordLockTest, testing::Range(0, int(std::size(kRows))),
+    [](const testing::TestParamInfo<int>& info) { return std::string(kRows[info.param].name); });
+
+INSTANTIATE_TEST_SUITE_P(EverySharedRecord, SharedRecordRoundsTest, testing::Range(0, int(std::size(kRows))),
     [](const testing::TestParamInfo<int>& info) { return std::string(kRows[info.param].name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // The save of a shared record when another session saves while this one asks: the answer is merged on
 // a read made after it, under the project's update lock, and only what is new there is asked about.
 #include "core/model/shared_record_merge.h"
+#include "core/model/merge_rounds.h"
 #include "core/prompt.h"
 #include "core/server/project_update_lock.h"
 #include "core/server/quorvex2_client.h"
@@ -197,6 +198,39 @@ TEST_F(SharedRecordSaveTest, ASaveInsideAnotherKeepsTheOuterLockUntilTheOuterEnd
         EXPECT_EQ(m_state.lockCalls, std::vector<int>{ Q::kLockUserUpdate });
     }
     EXPECT_EQ(m_state.lockCalls, (std::vector<int>{ Q::kLockUserUpdate, Q::kUnlockUserUpdate }));
+}
+
+// Another session saves the entry asked about anew while every question is open: the save stops after
+// as many questions as a plan's save asks, says so, writes nothing and holds no lock.
+TEST_F(SharedRecordSaveTest, ASaveWhoseEveryAnswerMeetsANewChangeStopsAfterTheBoundAndHoldsNoLock)
+{
+    m_server = QStringLiteral("a=2\n");
+    QList<Answers::Turn> turns;
+    for (int round = 0; round < kMostMergeRounds; ++round)
+        turns.append({ PromptAnswer::Yes, [this, round] { m_server = QStringLiteral("a=%1\n").arg(100 + round); } });
+    turns.append({ PromptAnswer::Ok, {} });
+    Answers answers(turns);
+    const PromptScope scope(answers);
+
+    const SharedRecordSave::Outcome outcome = save().save({ QStringLiteral("a=1\n") }, { QStringLiteral("a=3\n") });
+
+    EXPECT_FALSE(outcome.saved());
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_FALSE(outcome.lockRefused);
+    EXPECT_EQ(outcome.code, ombrix::kSaveStopped);
+    EXPECT_TRUE(m_written.isEmpty());
+    EXPECT_EQ(m_server, QStringLiteral("a=%1\n").arg(100 + kMostMergeRounds - 1));
+    ASSERT_EQ(answers.asked.size(), kMostMergeRounds + 1);
+    EXPECT_EQ(answers.asked.last(),
+        QStringLiteral("Your changes to the list were not saved: other sessions kept saving what you changed while "
+                       "you were asked about it.\nThey are kept here; save again."));
+    EXPECT_EQ(m_reads, kMostMergeRounds);
+    // Taken for each read and given back before each question; nothing is taken for the last answer.
+    using Q = IQuorvex2;
+    std::vector<int> rounds;
+    for (int round = 0; round < kMostMergeRounds; ++round)
+        rounds.insert(rounds.end(), { Q::kLockUserUpdate, Q::kUnlockUserUpdate });
+    EXPECT_EQ(m_state.lockCalls, rounds);
 }
 
 } // namespace

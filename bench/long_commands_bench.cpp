@@ -14,8 +14,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -51,16 +53,16 @@ QString tempPath(const QString& name)
     return dir.filePath(name);
 }
 
-// The weeks a plan of one summary spreads its chains over: the last chain ends before 2032, well
-// within the dates a record can carry, at any size.
+// The weeks a plan spreads its tasks over: the last task ends before 2032, well within the dates a
+// record can carry, at any size.
 constexpr int kChainWeeks = 300;
 
-// A plan as the generator makes them: a summary over every nine tasks, each task a week after the one
-// nine before it, an owner and a predecessor on every plain task. With oneSummary, the first task is
-// a summary over all the others, which stand in chains of ten as the program schedules them: each a
-// working week from the Monday after its predecessor's Friday, the chains starting in turn over
-// kChainWeeks weeks, so that a plan of any size keeps storable dates and an edit moves nothing
-// the schedule would not.
+// A plan as the generator makes them: a summary over every nine tasks, each run of ten tasks a week
+// after the run before it, the weeks starting again from the first after kChainWeeks, an owner and a
+// predecessor on every plain task. With oneSummary, the first task is a summary over all the others,
+// which stand in chains of ten as the program schedules them: each a working week from the Monday
+// after its predecessor's Friday, the chains starting in turn over kChainWeeks weeks, so that an
+// edit moves nothing the schedule would not.
 void fillPlan(CTaskList& list, int tasks, bool oneSummary = false)
 {
     const CTaskList::ResetScope reset(list);
@@ -76,7 +78,7 @@ void fillPlan(CTaskList& list, int tasks, bool oneSummary = false)
         t.m_strName = QStringLiteral("Task %1 <of the plan>").arg(no);
         // The second task stands alone, so that it may be made the summary of the rest.
         const int inChain = no >= 3 ? (no - 3) % 10 : 0;
-        const QDate start = !oneSummary ? kFirstDay.addDays(7 * (no / 10))
+        const QDate start = !oneSummary ? kFirstDay.addDays(7 * ((no / 10) % kChainWeeks))
             : no <= 2                   ? kFirstDay
                                         : kFirstDay.addDays(7 * (((no - 3) / 10) % kChainWeeks + inChain));
         t.m_tPlannedStart = QDateTime(start, QTime(0, 0));
@@ -156,17 +158,14 @@ void bothShapes(benchmark::internal::Benchmark* b)
     b->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 }
 
-// The sheet a user imports: the exported plan's columns, every row naming the row before it.
+// The sheet a user imports: the outline plan as its export writes it, each row naming the rows of its
+// predecessors (a task's number is its row in the sheet's data).
 const dravik::workbook::Sheet& importSheet(int rows)
 {
     static std::map<int, dravik::workbook::Sheet> sheets;
     auto it = sheets.find(rows);
-    if (it == sheets.end()) {
-        dravik::workbook::Sheet sheet = dravik::CPlanExport::sheet(makePlan(rows));
-        for (int row = 2; row <= rows + 1; ++row)
-            sheet.setCell(row, 8, dravik::workbook::Cell::ofText(row > 2 ? QString::number(row - 2) : QString()));
-        it = sheets.emplace(rows, std::move(sheet)).first;
-    }
+    if (it == sheets.end())
+        it = sheets.emplace(rows, dravik::CPlanExport::sheet(makePlan(rows, benchseed::ShapeKind::Outline))).first;
     return it->second;
 }
 
@@ -184,9 +183,12 @@ void BM_ImportRowsAndLinks(benchmark::State& state)
     const dravik::workbook::Sheet& sheet = importSheet(rows);
     const QDateTime now(kFirstDay, QTime(9, 0));
     for (auto _ : state) {
-        std::optional<dravik::ImportedRows> read = dravik::CImportRows::read(sheet, kPairs, rows, now, 1, nullptr);
+        QString error;
+        std::optional<dravik::ImportedRows> read = dravik::CImportRows::read(sheet, kPairs, rows, now, 1, &error);
         if (!read || read->records.size() != rows) {
-            state.SkipWithError("the rows were not read");
+            // The reader's own words, so that a plan the import refuses says why.
+            const std::string why = ("the rows were not read: " + error).toStdString();
+            state.SkipWithError(why.c_str());
             break;
         }
         for (qsizetype k = 0; k < read->records.size(); ++k)
@@ -465,9 +467,11 @@ BENCHMARK(BM_DailyCostSeries)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 void BM_TaskDaysFloor(benchmark::State& state)
 {
     const CTaskList& plan = makePlan(int(state.range(0)));
+    QDate lastDay = kFirstDay;
+    for (const CTaskRecord& t : plan)
+        lastDay = std::max(lastDay, t.m_tPlannedEnd.date());
     for (auto _ : state) {
-        QList<double> totals(
-            plan.at(plan.count() - 1).m_tPlannedEnd.date().toJulianDay() - kFirstDay.toJulianDay() + 1);
+        QList<double> totals(lastDay.toJulianDay() - kFirstDay.toJulianDay() + 1);
         for (const CTaskRecord& t : plan) {
             if (t.m_bSummary)
                 continue;

@@ -238,6 +238,10 @@ std::optional<ImportedRows> CImportRows::read(const workbook::Sheet& sheet, cons
     const RowReader reader{ sheet, now, WireTime::seconds(now).value_or(0), taskStatusNames(), priorityNames(),
         reviewStatusNames(), error };
     ImportedRows rows;
+    // The rows the sheet holds, at most: a large sheet's records are then never moved as they grow.
+    const qsizetype expected = std::min(std::max(sheet.rowCount() - 1, 0), std::max(limit, 0));
+    rows.records.reserve(expected);
+    rows.predecessorTexts.reserve(expected);
     for (int k = 0; k < limit; ++k) {
         const int sheetRow = k + 2;
         if (!reader.allReadable(sheetRow, pairs))
@@ -249,7 +253,7 @@ std::optional<ImportedRows> CImportRows::read(const workbook::Sheet& sheet, cons
         for (const ImportPair& pair : pairs)
             if (!reader.readField(sheetRow, pair, firstTaskNumber + k, r, predecessors))
                 return std::nullopt;
-        rows.records.append(r);
+        rows.records.append(std::move(r));
         rows.predecessorTexts.append(predecessors.isEmpty() ? QStringLiteral("-1") : predecessors);
     }
     return rows;

@@ -96,7 +96,7 @@ void CPlanOutline::shiftSubtree(qsizetype pos, int by)
         const CTaskRecord& t = m_tasks.at(p);
         if (t.m_nRow <= row || t.m_nLevel <= level)
             break;
-        m_tasks.edit(p)->m_nLevel += by;
+        m_tasks.setLevel(p, t.m_nLevel + by);
     }
 }
 

@@ -98,6 +98,18 @@ void CTaskList::renumber(qsizetype pos, int taskNo, int row)
     task->m_nRow = row;
 }
 
+void CTaskList::setLevel(qsizetype pos, int level)
+{
+    CTaskRecord& task = m_tasks.at(size_t(pos));
+    if (m_journal)
+        m_journal->keepLevel(pos, task.m_nLevel);
+    // Neither key nor placement reads the level: the index and the placement keys stand.
+    task.m_nLevel = level;
+    touch();
+    if (announcing())
+        m_observer->onTaskChanged(pos);
+}
+
 void CTaskList::reserve(qsizetype count)
 {
     m_tasks.reserve(size_t(count));
@@ -243,6 +255,14 @@ void TaskListJournal::keep(qsizetype pos, const CTaskRecord& task)
         m_kept.emplace_back(pos, task);
 }
 
+void TaskListJournal::keepLevel(qsizetype pos, int level)
+{
+    // A task kept whole already holds its first level.
+    if (m_keptAt.count(pos) || std::find(m_inserted.begin(), m_inserted.end(), pos) != m_inserted.end())
+        return;
+    m_levels.emplace_back(pos, level);
+}
+
 void TaskListJournal::inserted(qsizetype pos)
 {
     m_keptAt.clear();
@@ -251,6 +271,9 @@ void TaskListJournal::inserted(qsizetype pos)
             ++m_kept[i].first;
         m_keptAt.emplace(m_kept[i].first, i);
     }
+    for (auto& [at, level] : m_levels)
+        if (at >= pos)
+            ++at;
     for (qsizetype& p : m_inserted)
         if (p >= pos)
             ++p;
@@ -276,12 +299,15 @@ void TaskListJournal::rollBack()
     m_list.m_journal = nullptr;
     for (auto& [pos, task] : m_kept)
         *m_list.edit(pos) = std::move(task);
+    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level)
+        m_list.setLevel(level->first, level->second);
     std::vector<qsizetype> inserted = m_inserted;
     std::sort(inserted.rbegin(), inserted.rend());
     for (qsizetype pos : inserted)
         m_list.removeAt(pos);
     m_kept.clear();
     m_keptAt.clear();
+    m_levels.clear();
     m_inserted.clear();
     m_list.m_journal = this;
 }

@@ -78,6 +78,9 @@ public:
     TaskEdit edit(qsizetype pos);
     // Gives a task a new number and row (both keys at once, as a renumbering does).
     void renumber(qsizetype pos, int taskNo, int row);
+    // Puts a task at another outline level, told as an edit is. A journal keeps the level alone, so
+    // that shifting the sub-tree of a summary over most of a large plan copies none of its tasks.
+    void setLevel(qsizetype pos, int level);
 
     // Room for that many tasks, so that filling a large plan moves none of them.
     void reserve(qsizetype count);

@@ -26,7 +26,9 @@ public:
     TaskListJournal(const TaskListJournal&) = delete;
     TaskListJournal& operator=(const TaskListJournal&) = delete;
 
-    // Positions of the tasks changed or inserted so far, in the order they were first touched.
+    // Positions of the tasks changed through an edit handle or inserted so far, in the order they
+    // were first touched; a task only put at another level (CTaskList::setLevel) has none of its
+    // dates changed and is not among them.
     std::vector<qsizetype> touched() const;
     // Every kept task back as it was and every inserted one removed; the journal is empty afterwards.
     void rollBack();
@@ -34,12 +36,16 @@ public:
 private:
     friend class CTaskList;
     void keep(qsizetype pos, const CTaskRecord& task);
+    void keepLevel(qsizetype pos, int level);
     void inserted(qsizetype pos);
     void removed(qsizetype pos);
 
     CTaskList& m_list;
     std::vector<std::pair<qsizetype, CTaskRecord>> m_kept;
     std::unordered_map<qsizetype, std::size_t> m_keptAt; // position to its entry in m_kept
+    // Levels of tasks whose level changed before anything else of them: a task's first entry holds
+    // its first level, and entries are taken back last first, after the kept tasks.
+    std::vector<std::pair<qsizetype, int>> m_levels;
     std::vector<qsizetype> m_inserted;
     bool m_whole = true;
 };

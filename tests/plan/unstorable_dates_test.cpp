@@ -189,6 +189,27 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, UnstorablePath,
                 handover->m_preds.taskNo[1] = 3;
                 handover->m_preds.setName(1, QStringLiteral("Release notes"));
             } },
+        // As above, Handover now a summary over Rollout: the levels its sub-tree was shifted to go back
+        // with the rest when Sign-off, which follows Release notes too, is dated past the last day.
+        PathCase{ "IndentOfASummaryTakesItsSubTreeBack",
+            [](UnstorableDatesTest& t) { return CPlanOutline(t.m_tasks, t.calendar, {}, openProject()).indent(2, 2); },
+            "Task 4 \"Sign-off\" would fall on Fri 22 Jan 2038",
+            [](UnstorableDatesTest& t) {
+                {
+                    const CTaskList::TaskEdit handover = t.m_tasks.edit(1);
+                    handover->m_bSummary = true;
+                    handover->m_preds = TaskPredecessors();
+                }
+                CTaskRecord rollout = task(3, "Rollout", d(2037, 12, 8), d(2037, 12, 14), 5);
+                rollout.m_nLevel = 1;
+                t.m_tasks.append(rollout);
+                CTaskRecord signOff = task(4, "Sign-off", d(2037, 12, 8), d(2037, 12, 14), 5);
+                signOff.m_preds.taskNo = { 1, 5 };
+                signOff.m_preds.setName(0, QStringLiteral("Acceptance tests"));
+                signOff.m_preds.setName(1, QStringLiteral("Release notes"));
+                t.m_tasks.append(signOff);
+                t.m_tasks.append(task(5, "Release notes", d(2038, 1, 11), d(2038, 1, 15), 5));
+            } },
         PathCase{ "ScheduleTheCalendarCannotWorkOut",
             [](UnstorableDatesTest& t) { return t.calendarChange(kNoWorkingDay); },
             "The dates of Task 1 \"Acceptance tests\" cannot be worked out on the project's calendar: its working "

@@ -1,6 +1,10 @@
 #include "core/model/task_list.h"
+#include "core/model/task_list_journal.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace dravik {
 namespace {
@@ -123,6 +127,40 @@ TEST(TaskList, RepeatedNumbersAnswerInListOrder)
     EXPECT_EQ(list.positionsOfTaskNo(7), (QList<qsizetype>{ 0, 2 }));
     EXPECT_EQ(list.positionsOfTaskNo(8), (QList<qsizetype>{ 1 }));
     EXPECT_TRUE(list.positionsOfTaskNo(9).isEmpty());
+}
+
+// A step taken back leaves every task as it was, whether only its level moved, it was edited before
+// or after its level moved, or a task was inserted above it meanwhile; a task whose level alone moved
+// is not among those whose dates the step may have changed.
+TEST(TaskList, AJournalTakesLevelsBackWithEveryOtherChange)
+{
+    CTaskList list;
+    for (int n : { 1, 2, 3, 4 })
+        list.append(Task(n));
+    list.edit(1)->m_nLevel = 1;
+    const std::vector<CTaskRecord> before(list.begin(), list.end());
+    TaskListJournal journal(list);
+
+    const quint64 revision = list.revision();
+    list.setLevel(1, 2);
+    EXPECT_NE(list.revision(), revision);
+    list.setLevel(2, 1);
+    list.edit(2)->m_strName = QStringLiteral("renamed after its level moved");
+    list.setLevel(2, 3);
+    {
+        const CTaskList::TaskEdit task = list.edit(3);
+        task->m_strName = QStringLiteral("renamed and moved before its level moved alone");
+        task->m_nLevel = 1;
+    }
+    list.setLevel(3, 2);
+    list.insert(0, Task(9));
+    list.setLevel(2, 5); // the task of number 2, moved again below the inserted task
+    EXPECT_EQ(list.at(2).m_nLevel, 5);
+    EXPECT_EQ(journal.touched(), (std::vector<qsizetype>{ 0, 3, 4 }));
+
+    journal.rollBack();
+    EXPECT_TRUE(std::equal(list.begin(), list.end(), before.begin(), before.end()));
+    EXPECT_EQ(list.indexOfTaskNo(9), -1);
 }
 
 TEST(TaskList, ProgramWideListResets)

@@ -209,8 +209,7 @@ CPlanCommit::Outcome CPlanCommit::run()
     // write comes between the two: the project's update lock is held from that read to the last
     // write.
     PlanUpdateLock lock(m_server);
-    bool calendarTaken = false;
-    if (const std::optional<Outcome> stopped = readAndMerge(lock, calendarTaken))
+    if (const std::optional<Outcome> stopped = readAndMerge(lock))
         return *stopped;
 
     CommitFailureLog log;
@@ -226,7 +225,7 @@ CPlanCommit::Outcome CPlanCommit::run()
     }
     // Read while the lock still keeps other users' writes out: a plan read half way would show less
     // than the server holds.
-    if (log.isEmpty() && m_reloadAfter)
+    if (log.isEmpty() && m_merged.reloadAfter)
         reloadPlan();
     lock.release();
     // The project information is a record of its own, which its writer merges under a lock of its own
@@ -242,14 +241,11 @@ CPlanCommit::Outcome CPlanCommit::run()
     if (m_baseline && m_riskStep && !m_changes.isEmpty())
         m_riskStep->run(m_changes);
     const QStringList dropped = droppedLinkLines();
-    m_droppedLinks.clear();
-    m_linksNotShown.clear();
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
-    if (calendarTaken)
+    if (m_merged.calendarTaken)
         m_project.announceCalendarChanged();
     m_serverPlan.clear();
-    m_restored.clear();
-    m_reloadAfter = false;
+    m_merged = PlanMergeResult{};
     if (!dropped.isEmpty()) {
         // Kept what fits, told what did not: a save that dropped a link the user made is no success.
         m_failures += dropped;
@@ -267,7 +263,7 @@ CPlanCommit::Outcome CPlanCommit::run()
     return dropped.isEmpty() ? Outcome::Saved : Outcome::Incomplete;
 }
 
-std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lock, bool& calendarTaken)
+std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lock)
 {
     // A merge that asked the user decided on a read older than the answer, and let the lock go while
     // the question was open: the plan is read and merged again, and only what changed on the server
@@ -310,12 +306,7 @@ std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lo
         if (!asked)
             break;
     }
-    m_restored = merge.restored();
-    m_reloadAfter = merge.reloadAfter();
-    for (auto it = merge.droppedLinks().constBegin(); it != merge.droppedLinks().constEnd(); ++it)
-        noteDroppedLinks(m_droppedLinks, it.key(), it.value());
-    m_linksNotShown = merge.linksNotShown();
-    calendarTaken = merge.calendarTaken();
+    m_merged = merge.result();
     PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_serverPlan);
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
@@ -588,7 +579,7 @@ void CPlanCommit::uploadTasks()
         // Only a task with something to write is edited, so the windows hear only of those.
         const CTaskRecord& current = m_list.at(pos);
         if (isNewTask(current) ? !current.m_strName.isEmpty()
-                               : CTaskMerge::changedInMine(current).any() || m_restored.contains(current.m_nReportNo)) {
+                               : CTaskMerge::changedInMine(current).any() || m_merged.restored.contains(current.m_nReportNo)) {
             const CTaskList::TaskEdit edit = m_list.edit(pos);
             CTaskRecord& task = *edit;
             if (isNewTask(task) ? SubmitNewTask(task) : uploadChangedTask(task))
@@ -602,7 +593,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     // A task this session left as it loaded, took or last wrote it is never written: whatever the
     // server holds of it is newer.
     const SavedFieldSet here = CTaskMerge::changedInMine(task);
-    const bool restore = m_restored.contains(task.m_nReportNo);
+    const bool restore = m_merged.restored.contains(task.m_nReportNo);
     if (here.none() && !restore)
         return true;
     const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
@@ -794,7 +785,7 @@ void CPlanCommit::saveProjectInformation()
 
 void CPlanCommit::savePredecessorLinks()
 {
-    const PlanWrites::Links links = PlanWrites(m_list, m_serverPlan, m_project.deletedReports()).links(m_linksNotShown);
+    const PlanWrites::Links links = PlanWrites(m_list, m_serverPlan, m_project.deletedReports()).links(m_merged.linksNotShown);
     step(static_cast<int>(m_list.count()));
     m_log->forget();
     int result = 0;
@@ -835,7 +826,7 @@ void CPlanCommit::savePredecessorLinks()
 
 QStringList CPlanCommit::droppedLinkLines() const
 {
-    if (m_droppedLinks.isEmpty())
+    if (m_merged.droppedLinks.isEmpty())
         return {};
     QHash<int, qsizetype> positionOf;
     for (qsizetype pos = m_list.count() - 1; pos >= 0; --pos)
@@ -848,7 +839,7 @@ QStringList CPlanCommit::droppedLinkLines() const
                       : QStringLiteral("Task record %1").arg(reportNo);
     };
     std::vector<std::pair<int, QString>> lines; // by the task's number, as the plan lists them
-    for (auto it = m_droppedLinks.constBegin(); it != m_droppedLinks.constEnd(); ++it) {
+    for (auto it = m_merged.droppedLinks.constBegin(); it != m_merged.droppedLinks.constEnd(); ++it) {
         QStringList predecessors;
         for (int r : it.value()) {
             QString text = name(r);

@@ -110,7 +110,7 @@ const QList<PlanConflict>& PlanMerge::takeTheirs()
     for (const TaskListRecord& r : m_theirs.records())
         if (isTaskReport(r.reportNo) && !m_inPlan.contains(r.reportNo)
             && !m_project.deletedReports().contains(r.reportNo))
-            m_reloadAfter = true;
+            m_result.reloadAfter = true;
     nameTheirDeletes(deletedInTheirs);
     return m_conflicts;
 }
@@ -178,7 +178,7 @@ void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedInTheirs& del
     const bool myLinks = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
     const bool myResources = !RelationMerge::sameChoices(task.m_assignments, task.m_loadedAssignments);
     // Brought back at the user's word already, at an earlier read of this save.
-    if (m_restored.contains(task.m_nReportNo))
+    if (m_result.restored.contains(task.m_nReportNo))
         return;
     // A link this session made to it is a change too: at No it goes with the task.
     if (mine.none() && !myLinks && !myResources && !deletedInTheirs.linkedInMine(pos)) {
@@ -426,7 +426,7 @@ void PlanMerge::settleDeletedInTheirs(const PlanConflict& c, bool keepMine)
         m_goneInTheirs.push_back(c.pos);
         return;
     }
-    m_restored.insert(c.reportNo);
+    m_result.restored.insert(c.reportNo);
     // The deletion took its lines off the assignment record: the resources it comes back with are this
     // session's to write.
     if (m_theirs.assignmentsRead())
@@ -438,7 +438,7 @@ void PlanMerge::settleDeletedInMine(const PlanConflict& c, bool keepMine)
     if (!keepMine) {
         m_project.deletedReports().removeAll(c.reportNo);
         m_project.deletedTasks().remove(c.reportNo);
-        m_reloadAfter = true;
+        m_result.reloadAfter = true;
     } else if (const auto had = m_project.deletedTasks().find(c.reportNo); had != m_project.deletedTasks().end()) {
         // Deleted over the version asked about: only a later change there is asked about again.
         had->m_nServerPrint = recordPrint(*c.theirRecord, m_userRole);
@@ -512,7 +512,7 @@ void PlanMerge::reschedule()
         }
         upkeep.rescheduleSuccessorsOf(moved);
         upkeep.rollUpSummaries();
-    } else if (m_outlineTaken || !m_restored.isEmpty()) {
+    } else if (m_outlineTaken || !m_result.restored.isEmpty()) {
         // A task brought back counts in its summaries again, which took the server's roll-up without it.
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
     }
@@ -554,18 +554,18 @@ void PlanMerge::takeTheirInsertsAndDeletes()
     for (qsizetype pos : m_goneInTheirs)
         m_list.removeAt(pos);
     if (!m_goneInTheirs.empty())
-        m_reloadAfter = true;
+        m_result.reloadAfter = true;
     takeTheirInserts(!m_goneInTheirs.empty());
     // A task brought back, or added here, under a summary the other session deleted lies under the task
     // above it instead, so that each summary spans and adds up its own children.
     bool reshaped = !OutlineFit::fit(m_list).empty();
-    if (reshaped || !m_restored.isEmpty())
+    if (reshaped || !m_result.restored.isEmpty())
         markSummaries(m_list);
     // A summary brought back without any of its sub-tasks is a task of its own, and as a summary it had
     // no resources: it costs nothing.
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
-        if (m_restored.contains(task.m_nReportNo) && !task.m_bSummary && task.m_assignments.empty()
+        if (m_result.restored.contains(task.m_nReportNo) && !task.m_bSummary && task.m_assignments.empty()
             && task.m_loadedFields.number(SavedField::Summary) == 1 && task.m_strCost != QLatin1String("0.000")) {
             m_list.edit(pos)->m_strCost = QStringLiteral("0.000");
             reshaped = true;
@@ -573,7 +573,7 @@ void PlanMerge::takeTheirInsertsAndDeletes()
     }
     if (reshaped) {
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
-        m_reloadAfter = true;
+        m_result.reloadAfter = true;
     }
 }
 
@@ -587,7 +587,7 @@ void PlanMerge::keepPlanNumbers()
             continue;
         if (const int theirs = TaggedText::toInt(theirRecord->taskNumber); theirs != task.m_nTaskNo) {
             m_list.edit(pos)->m_loadedFields.setNumber(SavedField::TaskNumber, theirs);
-            m_reloadAfter = true;
+            m_result.reloadAfter = true;
         }
     }
 }
@@ -618,7 +618,7 @@ bool PlanMerge::onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord&
 
 void PlanMerge::takeTheirLinks()
 {
-    m_linksNotShown.clear();
+    m_result.linksNotShown.clear();
     CTaskListHelper helper(m_list);
     QHash<int, qsizetype> positionOf;
     for (qsizetype pos = 0; pos < m_list.count(); ++pos)
@@ -634,11 +634,11 @@ void PlanMerge::takeTheirLinks()
         // does every link to it: the deletion took them off the server, not another session's edit. Its
         // links count as this session's from now on, for the save's writer too.
         PredecessorReports base = task.m_loadedPredReports;
-        if (m_restored.contains(task.m_nReportNo))
+        if (m_result.restored.contains(task.m_nReportNo))
             base = theirs;
         else
             std::replace_if(
-                base.begin(), base.end(), [this](int r) { return m_restored.contains(r); }, 0);
+                base.begin(), base.end(), [this](int r) { return m_result.restored.contains(r); }, 0);
         if (base != task.m_loadedPredReports)
             m_list.edit(pos)->m_loadedPredReports = base;
         if (samePredecessors(theirs, base) && !task.m_bSummary)
@@ -647,12 +647,12 @@ void PlanMerge::takeTheirLinks()
         const PredecessorReports merged = task.m_bSummary ? PredecessorReports{}
                                                           : RelationMerge::predecessors(base, mine, theirs, &dropped,
                                                               [&positionOf](int r) { return positionOf.value(r, -1); });
-        noteDroppedLinks(m_droppedLinks, task.m_nReportNo, dropped);
+        noteDroppedLinks(m_result.droppedLinks, task.m_nReportNo, dropped);
         // A link to a task this plan does not hold yet cannot be shown: the save writes the merged links
         // as they are, and the plan read again after it shows them.
         if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })
             || std::any_of(theirs.begin(), theirs.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })) {
-            m_linksNotShown.insert(task.m_nReportNo, merged);
+            m_result.linksNotShown.insert(task.m_nReportNo, merged);
             continue;
         }
         TaskPredecessors shown;
@@ -682,7 +682,7 @@ bool PlanMerge::takeTheirCalendar()
     if (!theirs || *theirs == m_project.workCalendar())
         return false;
     m_project.workCalendar() = *theirs;
-    m_calendarTaken = true;
+    m_result.calendarTaken = true;
     return true;
 }
 
@@ -808,7 +808,7 @@ void PlanMerge::takeTheirInserts(bool renumber)
             m_list.append(std::move(task));
     }
     CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
-    m_reloadAfter = true;
+    m_result.reloadAfter = true;
 }
 
 void PlanMerge::noteTheirRecord(CTaskRecord& task, const CTaskRecord& theirTask, const TaskListRecord& record) const

@@ -20,6 +20,24 @@ class CTaskList;
 class DeletedInTheirs;
 class ServerPlan;
 
+// What the rounds of one save's merge decided besides the merged plan, which the project's task list
+// holds: what the writes and the end of the save follow.
+struct PlanMergeResult {
+    // Tasks deleted on the server that this save brings back, at the user's word.
+    QSet<int> restored;
+    // The links, by report number, that merging this session's and another session's links left
+    // without a slot, for each task by its report number.
+    plan_merge_rules::DroppedLinks droppedLinks;
+    // The merged links, by report number, of the tasks whose links name a task this plan does not hold
+    // (another session's new one): the plan cannot show them until it is read again, so the save writes
+    // them as the merge left them.
+    QHash<int, PredecessorReports> linksNotShown;
+    // The save met another session's inserts, deletes or renumbering: the plan is read again after it.
+    bool reloadAfter = false;
+    // The plan took the server's calendar.
+    bool calendarTaken = false;
+};
+
 // The merge of a plan at its save: what this session changed (mine) since it loaded, took or wrote
 // each task, against what another session saved meanwhile (theirs), as the server plan read at the
 // save holds it. Field by field and resource by resource, what only one side changed is kept, and
@@ -47,19 +65,8 @@ public:
     // theirs; no conflicts, no answer), then the links, the schedule, the costs and the outline.
     void settle(bool keepMine);
 
-    // Tasks deleted on the server that this save brings back, at the user's word.
-    const QSet<int>& restored() const { return m_restored; }
-    // The save met another session's inserts, deletes or renumbering: the plan is read again after it.
-    bool reloadAfter() const { return m_reloadAfter; }
-    // The plan took the server's calendar at this save.
-    bool calendarTaken() const { return m_calendarTaken; }
-    // The links, by report number, that merging this session's and another session's links left
-    // without a slot, for each task by its report number.
-    const plan_merge_rules::DroppedLinks& droppedLinks() const { return m_droppedLinks; }
-    // The merged links, by report number, of the tasks whose links name a task this plan does not hold
-    // (another session's new one): the plan cannot show them until it is read again, so the save writes
-    // them as the merge left them.
-    const QHash<int, PredecessorReports>& linksNotShown() const { return m_linksNotShown; }
+    // What the rounds so far decided besides the merged plan itself.
+    const PlanMergeResult& result() const { return m_result; }
 
 private:
     // Dates this plan's schedule gave a task after its predecessors moved are not this session's own
@@ -152,12 +159,8 @@ private:
     static Priced pricedOf(const CTaskRecord& task);
 
     // What the rounds of one save decided on.
-    QSet<int> m_restored;
-    plan_merge_rules::DroppedLinks m_droppedLinks;
-    QHash<int, PredecessorReports> m_linksNotShown;
-    bool m_reloadAfter = false;
+    PlanMergeResult m_result;
     bool m_outlineTaken = false;
-    bool m_calendarTaken = false;
 };
 
 } // namespace dravik

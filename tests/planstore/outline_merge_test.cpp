@@ -189,15 +189,15 @@ TEST_F(OutlineUndo, UndoingMySummaryPutsBackTheTaskAsTheServerHoldsIt)
     serverHolds(theirs);
     moveMine(3, 2);
     mine(4)->m_preds = dravik::TaskPredecessors(); // a summary is no predecessor
-    ASSERT_THAT(picture(), testing::Contains("2 Build L1 summary 2d 2..3"));
+    ASSERT_THAT(picture(), testing::Contains("2 Build L1 summary 2d 3..4"));
 
     OutlineMerge merge(tasks(), m_theirs, dravik::session().userRole, dravik::session().userId);
     const auto asked = merge.takeTheirs();
     ASSERT_EQ(asked.size(), 1);
     merge.undoMySummary(asked.begin().key());
     EXPECT_THAT(picture(),
-        testing::ElementsAre("1 Phase L0 summary 2d 1..2", "2 Build L1 2d 2..3 with bob*",
-            "3 Test L1 2d 3..4", "4 Ship L0 2d 4..5 after 2", "5 Close L0 2d 5..6"));
+        testing::ElementsAre("1 Phase L0 summary 2d 1..2", "2 Build L1 2d 3..4 with bob*",
+            "3 Test L1 2d 5..6", "4 Ship L0 2d 7..8 after 2", "5 Close L0 2d 9..10"));
 }
 
 // At the user's word for this session's version, the task the other session made a summary is this
@@ -211,7 +211,7 @@ TEST_F(OutlineUndo, UndoingTheirSummaryKeepsMyTaskAndMyLinkToIt)
     in(theirs, 4).m_preds = dravik::TaskPredecessors();
     serverHolds(theirs);
     mine(2)->m_strPlannedDays = QStringLiteral("4");
-    mine(2)->m_tPlannedEnd = day(5);
+    mine(2)->m_tPlannedEnd = day(6);
 
     OutlineMerge merge(tasks(), m_theirs, dravik::session().userRole, dravik::session().userId);
     const auto asked = merge.takeTheirs();
@@ -221,8 +221,8 @@ TEST_F(OutlineUndo, UndoingTheirSummaryKeepsMyTaskAndMyLinkToIt)
     EXPECT_EQ(outline(), "1:0s 2:1s 3:2 4:0 5:0");
     merge.undoTheirSummary(asked.begin().key(), *change.myVersion, change.myLevels);
     EXPECT_THAT(picture(),
-        testing::ElementsAre("1 Phase L0 summary 2d 1..2", "2 Build L1 4d 2..5", "3 Test L1 2d 3..4",
-            "4 Ship L0 2d 4..5 after 2", "5 Close L0 2d 5..6"));
+        testing::ElementsAre("1 Phase L0 summary 2d 1..2", "2 Build L1 4d 3..6", "3 Test L1 2d 5..6",
+            "4 Ship L0 2d 7..8 after 2", "5 Close L0 2d 9..10"));
     // Ship's link to Build is no longer held as the server's: the save writes it.
     const CTaskRecord& ship = tasks().at(tasks().indexOfTaskNo(4));
     EXPECT_THAT(ship.m_loadedPredReports, testing::Not(testing::Contains(kReportBase + 2)));

@@ -4,6 +4,7 @@
 #include "core/model/status_tables.h"
 #include "core/session.h"
 #include "planstore/plan_loader.h"
+#include "core/text/assignment_text.h"
 #include "planstore/task_record_packer.h"
 
 #include <algorithm>
@@ -32,19 +33,19 @@ std::vector<CTaskRecord> withSummaries(std::vector<CTaskRecord> plan)
 }
 
 struct ServerForm {
-    QList<dravik::TaskListRecord> records;
+    std::map<int, dravik::TaskListRecord> records;
     QList<dravik::PredecessorRecord> links;
-    QList<dravik::AssignmentEntry> assignments; // last line first, as the record is read
+    QList<dravik::AssignmentEntry> lines; // in the order of the assignment text's lines
 };
 
-ServerForm serverForm(const std::vector<CTaskRecord>& plan, const QString& savedBy)
+ServerForm serverForm(const Plan& plan)
 {
     ServerForm form;
     std::map<int, int> reportOf;
     for (const CTaskRecord& t : plan)
         reportOf[t.m_nTaskNo] = t.m_nReportNo;
     for (const CTaskRecord& t : withSummaries(plan)) {
-        form.records.append(dravik::CTaskRecordPacker::pack(t, dravik::PackVariant::Modify, savedBy));
+        form.records[t.m_nReportNo] = dravik::CTaskRecordPacker::pack(t, dravik::PackVariant::Modify, QString());
         dravik::PredecessorRecord link;
         link.reportNo = t.m_nReportNo;
         std::size_t slot = 0;
@@ -54,7 +55,7 @@ ServerForm serverForm(const std::vector<CTaskRecord>& plan, const QString& saved
         if (slot > 0)
             form.links.append(link);
         for (const dravik::TaskResourceAssignment& a : t.m_assignments)
-            form.assignments.prepend({ t.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
+            form.lines.append({ t.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
     }
     return form;
 }
@@ -83,8 +84,8 @@ CTaskRecord task(int no, const char* name, int level)
     t.m_strCost = QStringLiteral("0.000");
     t.m_nPriority = 3;
     t.m_strPlannedDays = QStringLiteral("2");
-    t.m_tPlannedStart = day(no);
-    t.m_tPlannedEnd = day(no + 1);
+    t.m_tPlannedStart = day(2 * no - 1);
+    t.m_tPlannedEnd = day(2 * no);
     return t;
 }
 
@@ -106,32 +107,42 @@ void assign(CTaskRecord& task, const char* resource, double amount)
 
 void PlanMergeTest::load(const Plan& base)
 {
-    const ServerForm form = serverForm(base, dravik::session().userId);
-    dravik::PlanLoader loader(list(), dravik::openProject().deletedReports(), dravik::session().userRole);
-    loader.buildTaskList(form.records, form.links, dravik::session().userRole);
-    loader.attachAssignments(form.assignments);
-    m_loadedRecords.assign(form.records.begin(), form.records.end());
-    // What the merge takes from the server, when a case sets nothing else: the plan as loaded.
-    serverHolds(base);
+    const ServerForm form = serverForm(base);
+    for (const auto& [reportNo, record] : form.records)
+        m_server.put(record, dravik::session().userId);
+    m_server.links = form.links;
+    m_server.assignmentText = dravik::formatAssignmentText(form.lines);
+    m_server.calendar = dravik::openProject().workCalendar();
+    ASSERT_TRUE(dravik::PlanLoader(dravik::openProject(), dravik::session().userRole, m_server).load());
+    m_loaded = m_server.records;
+    readTheirs();
 }
 
 void PlanMergeTest::serverHolds(const Plan& theirs)
 {
-    ServerForm form = serverForm(theirs, QStringLiteral("bob"));
-    for (dravik::TaskListRecord& r : form.records) {
-        const auto loaded = std::find_if(m_loadedRecords.begin(), m_loadedRecords.end(),
-            [&r](const dravik::TaskListRecord& l) { return l.reportNo == r.reportNo; });
-        if (loaded == m_loadedRecords.end())
-            continue;
-        dravik::TaskListRecord asSaved = r;
-        asSaved.savedBy = loaded->savedBy;
-        if (asSaved == *loaded)
-            r = *loaded;
+    const ServerForm form = serverForm(theirs);
+    for (const auto& [reportNo, record] : form.records) {
+        const auto loaded = m_loaded.find(reportNo);
+        dravik::TaskListRecord asLoaded = record;
+        asLoaded.savedBy = loaded == m_loaded.end() ? QString() : loaded->second.savedBy;
+        if (loaded == m_loaded.end() || asLoaded != loaded->second)
+            m_server.put(record, QStringLiteral("bob"));
     }
+    // A task the other session deleted: its record names the deleter.
+    for (const auto& [reportNo, record] : m_loaded)
+        if (reportNo > kReportBase && !form.records.contains(reportNo)) {
+            m_server.put(record, QStringLiteral("bob"));
+            m_server.deleted.insert(reportNo);
+        }
+    m_server.links = form.links;
+    m_server.assignmentText = dravik::formatAssignmentText(form.lines);
+    readTheirs();
+}
+
+void PlanMergeTest::readTheirs()
+{
     m_theirs.clear();
-    m_theirs.setRecords(form.records);
-    m_theirs.setLinks(form.links);
-    m_theirs.setAssignments(form.assignments, true);
+    ASSERT_FALSE(m_theirs.read(m_server));
 }
 
 dravik::CTaskList::TaskEdit mine(int no)

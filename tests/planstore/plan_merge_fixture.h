@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/model/task_record.h"
 #include "core/prompt.h"
 #include "planstore/server_plan.h"
+#include "tests/planstore/memory_plan_server.h"
 #include "tests/support/known_session.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
@@ -28,7 +30,8 @@ inline QDateTime day(int d)
     return QDateTime(QDate(2024, 3, d), QTime(0, 0));
 }
 inline constexpr int kReportBase = 100010;
-// Task no of report number 100010 + no, at that outline level, two working days from day no.
+// Task no of report number 100010 + no, at that outline level, on days 2 no - 1 and 2 no: each
+// task may follow the one before it.
 dravik::CTaskRecord task(int no, const char* name, int level = 0);
 dravik::CTaskRecord& in(Plan& plan, int no);
 void link(dravik::CTaskRecord& task, int predecessorNo);
@@ -43,9 +46,10 @@ void deleteMine(int no);
 // links by task number and resources (* the owner).
 std::vector<std::string> picture();
 
-// A plan's merge without a server. The tasks both sessions loaded (the base) are loaded into the
-// open project as a load leaves them, each value, link and resource held as loaded; a case then
-// changes them there (mine) and hands the server's plan as another session left it (theirs).
+// A plan's merge without a server: the tasks both sessions loaded (the base) are loaded into the open
+// project from a plan held in memory, each value, link and resource held as loaded; a case then
+// changes them there (mine) and stores the plan another session left there (theirs), which the
+// merge reads as a save reads it: m_theirs.
 class PlanMergeTest : public testing::Test {
 protected:
     PlanMergeTest();
@@ -54,9 +58,10 @@ protected:
     // The open project's plan as a load of these tasks gives it; the server holds them as loaded.
     void load(const Plan& base);
     // The server's plan: these tasks, their links and resources. A task whose record differs from
-    // the loaded one was saved last by "bob".
+    // the loaded one was saved last by "bob", and so was a loaded task it lacks, deleted by "bob".
     void serverHolds(const Plan& theirs);
 
+    MemoryPlanServer m_server;
     dravik::ServerPlan m_theirs;
     testsupport::ScriptedPrompt m_prompt;
 
@@ -64,7 +69,8 @@ private:
     dravik::PromptScope m_scope;
     testsupport::ProgramStateGuard m_programState;
     testsupport::KnownSession m_session;
-    std::vector<dravik::TaskListRecord> m_loadedRecords;
+    void readTheirs();
+    std::map<int, dravik::TaskListRecord> m_loaded;
 };
 
 } // namespace planstoretest

@@ -202,7 +202,14 @@ INSTANTIATE_TEST_SUITE_P(Outline, PlanMergeTable,
                 in(p, 3).m_preds = dravik::TaskPredecessors();
             },
             { "both changed 4: name their place" }, kTheirs,
-            { kDesign, kBuild, "3 Test L0 summary 2d 7..8", "4 Ship L1 2d 7..8" } }),
+            { kDesign, kBuild, "3 Test L0 summary 2d 7..8", "4 Ship L1 2d 7..8" } },
+        Case{ "TheyMovedATaskIRenamedMineKept", [] { mine(4)->m_strName = "Ship now"; },
+            [](Plan& p) {
+                in(p, 4).m_nLevel = 1;
+                in(p, 3).m_preds = dravik::TaskPredecessors();
+            },
+            { "both changed 4: name their place" }, kMine,
+            { kDesign, kBuild, "3 Test L0 summary 2d 7..8", "4 Ship now L1 2d 7..8" } }),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Deletes, PlanMergeTable,

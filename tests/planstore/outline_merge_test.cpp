@@ -33,8 +33,7 @@ dravik::CTaskList& tasks()
 // 1 Phase over 2 Build and 3 Test; 4 Ship after 2; 5 Close.
 Plan basePlan()
 {
-    Plan plan{ task(1, "Phase"), task(2, "Build", 1), task(3, "Test", 1),
-        task(4, "Ship"), task(5, "Close") };
+    Plan plan{ task(1, "Phase"), task(2, "Build", 1), task(3, "Test", 1), task(4, "Ship"), task(5, "Close") };
     link(plan[3], 2);
     return plan;
 }
@@ -134,29 +133,28 @@ const auto nothing = [] {};
 const auto leaveTheirs = [](Plan&) {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutlineMergeTable,
-    testing::Values(
-        Case{ "NobodyMoved", nothing, leaveTheirs, "1:0s 2:1 3:1 4:0 5:0", {}, false, {} },
-        Case{ "TheyMovedATask", nothing, [](Plan& p) { in(p, 5).m_nLevel = 1; },
-            "1:0s 2:1 3:1 4:0s 5:1", {}, true, {} },
+    testing::Values(Case{ "NobodyMoved", nothing, leaveTheirs, "1:0s 2:1 3:1 4:0 5:0", {}, false, {} },
+        Case{
+            "TheyMovedATask", nothing, [](Plan& p) { in(p, 5).m_nLevel = 1; }, "1:0s 2:1 3:1 4:0s 5:1", {}, true, {} },
         Case{ "IMovedATask", [] { moveMine(5, 1); }, leaveTheirs, "1:0s 2:1 3:1 4:0s 5:1", {}, false, {} },
         Case{ "BothMovedItAlike", [] { moveMine(5, 1); }, [](Plan& p) { in(p, 5).m_nLevel = 1; },
             "1:0s 2:1 3:1 4:0s 5:1", {}, true, {} },
-        Case{ "BothMovedOneTaskEachAnotherWay", [] { moveMine(5, 1); },
-            [](Plan& p) { in(p, 3).m_nLevel = 0; }, "1:0s 2:1 3:0 4:0s 5:1", {}, true, {} },
+        Case{ "BothMovedOneTaskEachAnotherWay", [] { moveMine(5, 1); }, [](Plan& p) { in(p, 3).m_nLevel = 0; },
+            "1:0s 2:1 3:0 4:0s 5:1", {}, true, {} },
         // Mine to the top, theirs under Build, which their move made a summary: the merged outline
         // leaves Build a plain task, their summary left plain.
-        Case{ "BothMovedItToDifferentPlaces", [] { moveMine(3, 0); },
-            [](Plan& p) { in(p, 3).m_nLevel = 2; }, "1:0s 2:1 3:0 4:0 5:0",
-            { "3 theirs: now under task 2 \"Build\" mine: now at the top of the outline their level 2" }, true,
-            { 2 } },
+        Case{ "BothMovedItToDifferentPlaces", [] { moveMine(3, 0); }, [](Plan& p) { in(p, 3).m_nLevel = 2; },
+            "1:0s 2:1 3:0 4:0 5:0",
+            { "3 theirs: now under task 2 \"Build\" mine: now at the top of the outline their level 2" }, true, { 2 } },
         Case{ "TheyMovedATaskIRenamed", [] { mine(3)->m_strName = QStringLiteral("Test it"); },
             [](Plan& p) { in(p, 3).m_nLevel = 0; }, "1:0s 2:1 3:0 4:0 5:0",
             { "3 theirs: now at the top of the outline" }, true, {} },
-        Case{ "TheyMovedATaskILinked", [] { linkMine(3, 2); },
-            [](Plan& p) { in(p, 3).m_nLevel = 0; }, "1:0s 2:1 3:0 4:0 5:0",
-            { "3 theirs: now at the top of the outline my links" }, true, {} },
+        Case{ "TheyMovedATaskILinked", [] { linkMine(3, 2); }, [](Plan& p) { in(p, 3).m_nLevel = 0; },
+            "1:0s 2:1 3:0 4:0 5:0", { "3 theirs: now at the top of the outline my links" }, true, {} },
         Case{ "TheyMovedATaskIStaffed",
-            [] { mine(3)->m_assignments.push_back({ QStringLiteral("erin"), 1, 0.0, false }); },
+            [] {
+                mine(3)->m_assignments.push_back({ QStringLiteral("erin"), 1, 0.0, false });
+            },
             [](Plan& p) { in(p, 3).m_nLevel = 0; }, "1:0s 2:1 3:0 4:0 5:0",
             { "3 theirs: now at the top of the outline my resources" }, true, {} },
         // Their summary, my longer Build: asked with my version of it, and where keeping it puts Test.
@@ -167,13 +165,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutlineMergeTable,
             [](Plan& p) { in(p, 2).m_strOwner = QStringLiteral("bob"); }, "1:0s 2:1s 3:2 4:0 5:0",
             { "2 mine: now a summary task, without predecessors and resources their owner their resources" }, false,
             {} },
-        Case{ "ISummedUpATaskTheyLinked", [] { moveMine(3, 2); },
-            [](Plan& p) { link(in(p, 2), 5); }, "1:0s 2:1s 3:2 4:0 5:0",
-            { "2 mine: now a summary task, without predecessors and resources their links" }, false, {} },
+        Case{ "ISummedUpATaskTheyLinked", [] { moveMine(3, 2); }, [](Plan& p) { link(in(p, 2), 5); },
+            "1:0s 2:1s 3:2 4:0 5:0", { "2 mine: now a summary task, without predecessors and resources their links" },
+            false, {} },
         // A summary keeps its name: nothing to ask.
-        Case{ "ISummedUpATaskTheyRenamed", [] { moveMine(3, 2); },
-            [](Plan& p) { in(p, 2).m_strName = "Build all"; }, "1:0s 2:1s 3:2 4:0 5:0", {}, false,
-            {} }),
+        Case{ "ISummedUpATaskTheyRenamed", [] { moveMine(3, 2); }, [](Plan& p) { in(p, 2).m_strName = "Build all"; },
+            "1:0s 2:1s 3:2 4:0 5:0", {}, false, {} }),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 class OutlineUndo : public PlanMergeTest { };
@@ -196,8 +193,8 @@ TEST_F(OutlineUndo, UndoingMySummaryPutsBackTheTaskAsTheServerHoldsIt)
     ASSERT_EQ(asked.size(), 1);
     merge.undoMySummary(asked.begin().key());
     EXPECT_THAT(picture(),
-        testing::ElementsAre("1 Phase L0 summary 2d 1..2", "2 Build L1 2d 3..4 with bob*",
-            "3 Test L1 2d 5..6", "4 Ship L0 2d 7..8 after 2", "5 Close L0 2d 9..10"));
+        testing::ElementsAre("1 Phase L0 summary 2d 1..2", "2 Build L1 2d 3..4 with bob*", "3 Test L1 2d 5..6",
+            "4 Ship L0 2d 7..8 after 2", "5 Close L0 2d 9..10"));
 }
 
 // At the user's word for this session's version, the task the other session made a summary is this

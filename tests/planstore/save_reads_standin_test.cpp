@@ -157,8 +157,8 @@ TEST_P(SaveReads, EverythingTheMergeTakesIsReadOnceBeforeTheFirstWriteAndNeverAf
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join(u'|').toStdString();
 
     const std::vector<FaultingProxy::Request> requests = relay.requests();
-    const auto firstWrite = std::find_if(requests.begin(), requests.end(),
-        [](const FaultingProxy::Request& r) { return kWrites.contains(r.command); });
+    const auto firstWrite = std::find_if(
+        requests.begin(), requests.end(), [](const FaultingProxy::Request& r) { return kWrites.contains(r.command); });
     ASSERT_NE(firstWrite, requests.end()) << conversation(requests);
     for (const Read& read : kMergeReads) {
         SCOPED_TRACE(read.name);

@@ -49,8 +49,7 @@ void drain(int fd)
 {
     char buffer[4096];
     pollfd p{ fd, POLLIN, 0 };
-    while (::poll(&p, 1, 5000) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
-    }
+    while (::poll(&p, 1, 5000) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0) { }
 }
 
 void resetAndClose(int fd)

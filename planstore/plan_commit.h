@@ -108,9 +108,6 @@ private:
     // Asks about the conflicts of a round of the merge; true when the user keeps their own changes. The
     // lock is let go first: nobody waits on another user's answer.
     bool keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts);
-    // Whether a record stays on the server after this save: this plan holds it, or the server holds
-    // it and this save does not delete it.
-    bool staysOnServer(int reportNo, const QSet<int>& inPlan) const;
     // After a save that met tasks this plan did not hold (inserted, deleted or kept elsewhere), the
     // plan is read again, so that it shows what the server holds.
     void reloadPlan();
@@ -148,12 +145,13 @@ private:
     RiskLogStep* m_riskStep = nullptr;
     std::function<QDateTime()> m_now;
 
-    // What the server held of the plan at this save's read (its links and assignments read again
-    // right before they are written).
+    // What the server held of the plan at this save's one read, which the merge and the writes work from.
     ServerPlan m_serverPlan;
     // The links, by report number, that merging this session's and another session's links left
     // without a slot, for each task by its report number.
     QHash<int, std::vector<int>> m_droppedLinks;
+    // The merged links of the tasks that name a task this plan does not hold, by report number.
+    QHash<int, PredecessorReports> m_linksNotShown;
     // Tasks deleted on the server that this save brings back, at the user's word.
     QSet<int> m_restored;
     // The save met another session's inserts or deletes: the plan is read again after it.

@@ -18,9 +18,7 @@ namespace dravik {
 class COpenProject;
 class CTaskList;
 class DeletedInTheirs;
-class PlanServer;
 class ServerPlan;
-class Session;
 
 // The merge of a plan at its save: what this session changed (mine) since it loaded, took or wrote
 // each task, against what another session saved meanwhile (theirs), as the server plan read at the
@@ -35,15 +33,17 @@ class Session;
 // before it decided (the tasks brought back at the user's word, the links that found no slot).
 class PlanMerge {
 public:
-    PlanMerge(COpenProject& project, const Session& session, PlanServer& server, const ServerPlan& theirs);
+    // The merge of the project's plan, by the user of that role and id, with theirs: the one read of
+    // the server this round works from. It reads nothing itself.
+    PlanMerge(COpenProject& project, int userRole, const QString& userId, const ServerPlan& theirs);
     ~PlanMerge();
     PlanMerge(const PlanMerge&) = delete;
     PlanMerge& operator=(const PlanMerge&) = delete;
 
     // Takes into the plan what only the other session changed since the last read, and returns the
     // conflicts to ask about; settle() follows, whatever the conflicts.
-    const QList<PlanConflict>& compare();
-    // Settles the conflicts of the last compare() at the user's answer (keepMine: write mine over
+    const QList<PlanConflict>& takeTheirs();
+    // Settles the conflicts of the last takeTheirs() at the user's answer (keepMine: write mine over
     // theirs; no conflicts, no answer), then the links, the schedule, the costs and the outline.
     void settle(bool keepMine);
 
@@ -56,6 +56,10 @@ public:
     // The links, by report number, that merging this session's and another session's links left
     // without a slot, for each task by its report number.
     const plan_merge_rules::DroppedLinks& droppedLinks() const { return m_droppedLinks; }
+    // The merged links, by report number, of the tasks whose links name a task this plan does not hold
+    // (another session's new one): the plan cannot show them until it is read again, so the save writes
+    // them as the merge left them.
+    const QHash<int, PredecessorReports>& linksNotShown() const { return m_linksNotShown; }
 
 private:
     // Dates this plan's schedule gave a task after its predecessors moved are not this session's own
@@ -117,18 +121,18 @@ private:
     // they are worked out again from their predecessors in the merged plan, so that no date follows
     // from a change the answer discarded. One whose links there are gone takes the server's dates and
     // is counted with those taken.
-    std::vector<qsizetype> derivedInMine();
+    std::vector<qsizetype> settleDerivedDates();
     // Tasks whose dates or duration came from the server: their successors follow them.
     void takesDates(qsizetype pos, SavedFieldSet fields);
 
     COpenProject& m_project;
-    const Session& m_session;
-    PlanServer& m_server;
+    int m_userRole;
+    QString m_userId;
     const ServerPlan& m_theirs;
     CTaskList& m_list;
     OutlineMerge m_outline;
 
-    // What a round decided on, from its compare() to its settle().
+    // What a round decided on, from its takeTheirs() to its settle().
     QList<PlanConflict> m_conflicts;
     QSet<int> m_inPlan; // the stored tasks this plan holds
     std::vector<bool> m_scheduledInMine;
@@ -150,6 +154,7 @@ private:
     // What the rounds of one save decided on.
     QSet<int> m_restored;
     plan_merge_rules::DroppedLinks m_droppedLinks;
+    QHash<int, PredecessorReports> m_linksNotShown;
     bool m_reloadAfter = false;
     bool m_outlineTaken = false;
     bool m_calendarTaken = false;

@@ -142,7 +142,7 @@ void PlanMergeTest::serverHolds(const Plan& theirs)
 void PlanMergeTest::readTheirs()
 {
     m_theirs.clear();
-    ASSERT_FALSE(m_theirs.read(m_server));
+    ASSERT_FALSE(m_theirs.read(m_server, dravik::session()));
 }
 
 dravik::CTaskList::TaskEdit mine(int no)

@@ -99,8 +99,9 @@ protected:
     // One round of a save's merge: what it asks, then the plan settled at the answer.
     std::vector<std::string> mergeRound(bool keepMine)
     {
-        dravik::PlanMerge merge(dravik::openProject(), dravik::session(), m_server, m_theirs);
-        const QList<PlanConflict> conflicts = merge.compare();
+        dravik::PlanMerge merge(
+            dravik::openProject(), dravik::session().userRole, dravik::session().userId, m_theirs);
+        const QList<PlanConflict> conflicts = merge.takeTheirs();
         std::vector<std::string> asked;
         for (const PlanConflict& c : conflicts)
             asked.push_back(describe(c));

@@ -10,6 +10,7 @@
 #include "core/model/work_calendar.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
+#include "planstore/task_saved_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,10 @@ protected:
             t.m_nReportNo = 100011 + int(i);
             t.m_nLevel = levels[i];
             t.m_strName = QStringLiteral("Task %1").arg(i + 1);
-            t.m_tPlannedStart = t.m_tPlannedEnd = t.m_tLoadedStart = t.m_tLoadedEnd = day(3, 2 + int(i));
-            t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("1");
+            t.m_tPlannedStart = t.m_tPlannedEnd = day(3, 2 + int(i));
+            t.m_strPlannedDays = QStringLiteral("1");
             t.m_strCost = QStringLiteral("10.000");
+            dravik::holdAsWritten(t);
             m_tasks.append(t);
         }
         for (qsizetype p = 0; p + 1 < m_tasks.count(); ++p)
@@ -164,7 +166,8 @@ TEST_F(OutlineTest, OutdentingTheOnlyChildGivesTheSummaryItsLoadedDatesBack)
     EXPECT_FALSE(t(1).m_bSummary);
     EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 2));
     EXPECT_EQ(t(1).m_strPlannedDays, QStringLiteral("1"));
-    EXPECT_EQ(t(2).m_tLoadedStart, day(3, 3)); // a roll-up never writes a child's loaded values
+    // A roll-up never writes a child's own dates.
+    EXPECT_EQ(t(2).m_loadedFields.exactTime(dravik::SavedField::PlannedStart), day(3, 3));
 }
 
 TEST_F(OutlineTest, OutdentingATaskAboveItsSiblingMakesItTheirSummary)

@@ -5,6 +5,7 @@
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "plan/plan_rows.h"
+#include "planstore/task_fields.h"
 
 #include <QHash>
 #include <QSet>
@@ -105,17 +106,11 @@ CTaskRecord CPlanClipboard::pasted(const CTaskRecord& entry, int number, int lev
     t.m_nReportNo = -1;
     t.m_nTaskNo = t.m_nRow = number;
     t.m_nLevel = level;
-    t.m_strName = entry.m_strName;
-    t.m_tPlannedStart = entry.m_tPlannedStart;
-    t.m_tPlannedEnd = entry.m_tPlannedEnd;
-    t.m_strPlannedDays = entry.m_strPlannedDays;
-    t.m_tLoadedStart = entry.m_tLoadedStart;
-    t.m_tLoadedEnd = entry.m_tLoadedEnd;
-    t.m_strLoadedDays = entry.m_strLoadedDays;
-    t.m_tActualStart = entry.m_tActualStart;
-    t.m_tActualEnd = entry.m_tActualEnd;
-    t.m_strActualDuration = entry.m_strActualDuration;
-    t.m_bMilestone = entry.m_bMilestone;
+    // Each field as its paste rule says: the copied task's value (with the own dates its base keeps
+    // beside them), or a new task's below.
+    for (const TaskField& field : taskFields())
+        if (field.paste == TaskFieldPaste::Copied)
+            field.take(t, entry);
     t.m_nReviewStatus = entry.m_nReviewStatus;
     t.m_strLastSaver = entry.m_strLastSaver;
     t.m_tServerDate1 = entry.m_tServerDate1;

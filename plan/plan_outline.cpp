@@ -281,8 +281,9 @@ void CPlanOutline::stopBeingSummary(qsizetype pos)
 {
     {
         const CTaskList::TaskEdit t = m_tasks.edit(pos);
-        t->m_tPlannedStart = t->m_tLoadedStart;
-        t->m_tPlannedEnd = t->m_tLoadedEnd;
+        // Its own dates, which its base keeps exactly: the roll-up never touched them.
+        t->m_tPlannedStart = t->m_loadedFields.exactTime(SavedField::PlannedStart);
+        t->m_tPlannedEnd = t->m_loadedFields.exactTime(SavedField::PlannedEnd);
         const QDateTime s = t->m_tPlannedStart, e = t->m_tPlannedEnd;
         int days = -1;
         int count = 0;
@@ -290,7 +291,7 @@ void CPlanOutline::stopBeingSummary(qsizetype pos)
             count = days > 0 ? days : 1;
         else if (s.isValid() && e.isValid())
             count = int(s.date().daysTo(e.date()));
-        t->m_strPlannedDays = t->m_strLoadedDays = QString::number(count);
+        t->m_strPlannedDays = QString::number(count);
         t->m_bSummary = false;
     }
     CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(pos);

@@ -155,13 +155,15 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
         const CTaskList::TaskEdit task = m_tasks.edit(pos);
         task->m_strName = name;
         task->m_strPlannedDays = values.duration;
-        task->m_strLoadedDays = values.duration;
+        // A typed date is the task's own: it takes it back when it stops being a summary.
         if (values.startChanged) {
-            task->m_tPlannedStart = task->m_tLoadedStart = values.start.startOfDay();
+            task->m_tPlannedStart = values.start.startOfDay();
+            task->m_loadedFields.setExactTime(SavedField::PlannedStart, task->m_tPlannedStart);
             sharesChanged = true;
         }
         if (values.endChanged) {
-            task->m_tPlannedEnd = task->m_tLoadedEnd = values.end.startOfDay();
+            task->m_tPlannedEnd = values.end.startOfDay();
+            task->m_loadedFields.setExactTime(SavedField::PlannedEnd, task->m_tPlannedEnd);
             sharesChanged = true;
         }
     }
@@ -195,7 +197,7 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
         task->m_bMilestone = values.milestone;
         // The sheet has no reviewer: the task keeps the one it has.
         if (values.ratesReadable) {
-            task->m_strLoadedOwner = task->m_strOwner;
+            task->m_loadedFields.setAsLoadedWithoutRecord(SavedField::Owner, task->m_strOwner);
             task->m_strOwner = values.owner;
             task->m_strCost = values.cost;
             task->m_assignments = values.assignments;

@@ -105,11 +105,6 @@ std::size_t storedPrint(const TaskListRecord& packed, int userRole)
     return recordPrint(r, userRole);
 }
 
-static_assert(int(TaskFieldChange::Record) == CPlanCommit::kRecordChanged
-    && int(TaskFieldChange::Reminder) == CPlanCommit::kReminderChanged
-    && int(TaskFieldChange::Owner) == CPlanCommit::kOwnerChanged
-    && int(TaskFieldChange::Reviewer) == CPlanCommit::kReviewerChanged);
-
 // The change bits of a packed record P against its server record S. P takes the server's status
 // and review status first: the plan never changes them.
 int bitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
@@ -127,24 +122,13 @@ int bitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
             bits |= int(field.change);
     }
     // An owner cleared is a rewrite; an owner kept is rewritten when the server's date is older.
-    if (bits & CPlanCommit::kOwnerChanged) {
+    if (bits & int(TaskFieldChange::Owner)) {
         if (p.owner.isEmpty())
-            bits |= CPlanCommit::kRecordChanged;
+            bits |= int(TaskFieldChange::Record);
     } else if (s.firstTime < p.firstTime) {
-        bits |= CPlanCommit::kRecordChanged;
+        bits |= int(TaskFieldChange::Record);
     }
     return bits;
-}
-
-// Once a task's calls all went through, the server holds what the task holds: that becomes the
-// value as loaded, so a later edit (a change back included) is told apart from an untouched value.
-void refreshLoadedValues(CTaskRecord& task)
-{
-    task.m_strLoadedOwner = task.m_strOwner;
-    task.m_strLoadedReviewer = task.m_strReviewer;
-    task.m_tLoadedStart = task.m_tPlannedStart;
-    task.m_tLoadedEnd = task.m_tPlannedEnd;
-    task.m_strLoadedDays = task.m_strPlannedDays;
 }
 
 } // namespace
@@ -354,12 +338,15 @@ bool CPlanCommit::writeMergedPlan()
 
 bool CPlanCommit::confirmStorableTexts()
 {
+    std::vector<const TaskField*> checked;
+    for (const TaskField& field : taskFields())
+        if (field.sets & unsigned(TaskFieldSet::CodePageChecked))
+            checked.push_back(&field);
     CodePageCheck check;
     for (const CTaskRecord& task : m_list) {
         const QString where = describe(task) + QStringLiteral(", ");
-        check.add(where + QStringLiteral("Task Name"), task.m_strName);
-        check.add(where + QStringLiteral("Owner"), task.m_strOwner);
-        check.add(where + QStringLiteral("Reviewer"), task.m_strReviewer);
+        for (const TaskField* field : checked)
+            check.add(where + QString::fromLatin1(field->checkedAs), task.*field->typedText);
     }
     if (m_project.projectInfo().modified)
         addProjectInfoTexts(check, m_project.projectInfo());
@@ -372,13 +359,12 @@ bool CPlanCommit::confirmStorableTexts()
     // The grid and the sheet show what the server keeps from now on, so the next save asks nothing.
     for (qsizetype i = 0; i < m_list.count(); ++i) {
         const CTaskRecord& task = m_list.at(i);
-        if (storedForm(task.m_strName) == task.m_strName && storedForm(task.m_strOwner) == task.m_strOwner
-            && storedForm(task.m_strReviewer) == task.m_strReviewer)
+        if (std::all_of(checked.begin(), checked.end(),
+                [&](const TaskField* field) { return storedForm(task.*field->typedText) == task.*field->typedText; }))
             continue;
         CTaskList::TaskEdit edit = m_list.edit(i);
-        edit->m_strName = storedForm(edit->m_strName);
-        edit->m_strOwner = storedForm(edit->m_strOwner);
-        edit->m_strReviewer = storedForm(edit->m_strReviewer);
+        for (const TaskField* field : checked)
+            (*edit).*field->typedText = storedForm((*edit).*field->typedText);
     }
     keepStoredForm(m_project.projectInfo());
     return true;
@@ -515,7 +501,7 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
             edit->m_nReportNo = reportNo;
             // Made by this plan, in a form a rewrite does not use: the rewrite below writes it whole.
             edit->m_nServerPrint = 0;
-            edit->m_loadedFields = SavedFieldValues{};
+            edit->m_loadedFields.forgetRecord();
             edit->m_loadedPredReports = {};
             edit->m_loadedAssignments.clear();
         }
@@ -587,8 +573,10 @@ void CPlanCommit::uploadTasks()
                                : CTaskMerge::changedInMine(current).any() || m_merged.restored.contains(current.m_nReportNo)) {
             const CTaskList::TaskEdit edit = m_list.edit(pos);
             CTaskRecord& task = *edit;
+            // Once a task's calls all went through, the server holds what the task holds: that becomes
+            // its base, so a later edit (a change back included) is told apart from an untouched value.
             if (isNewTask(task) ? SubmitNewTask(task) : uploadChangedTask(task))
-                refreshLoadedValues(task);
+                holdAsWritten(task);
         }
     }
 }
@@ -605,7 +593,8 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     TaskListRecord packed = CTaskMerge(m_session.userRole, m_session.userId).merged(task, here, server);
     const bool ownerEdited = here.test(indexOf(SavedField::Owner));
     const bool reviewerEdited = here.test(indexOf(SavedField::Reviewer));
-    const int bits = m_serverPlan.records().isEmpty() ? kNoServerRecord : CompareWithServerRecord(packed);
+    const int bits
+        = m_serverPlan.records().isEmpty() ? int(TaskFieldChange::NoServerRecord) : CompareWithServerRecord(packed);
     // Once a call went through, the record holds the packed fields: the next save then tells its own
     // write from another session's.
     bool written = false;
@@ -615,7 +604,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
         written = true;
     };
 
-    if (bits & kRecordChanged) {
+    if (bits & int(TaskFieldChange::Record)) {
         int result = 0;
         if (!m_server.ModifyRecord(packed, result)) {
             // A task deleted on the server comes back only when the user said so.
@@ -636,17 +625,17 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
         }
         wrote();
     }
-    if ((bits & kOwnerChanged) && ownerEdited && !task.m_strOwner.isEmpty()) {
+    if ((bits & int(TaskFieldChange::Owner)) && ownerEdited && !task.m_strOwner.isEmpty()) {
         if (!AssignOwnerAndReviewer(task, 1))
             return false;
         wrote();
     }
-    if ((bits & kReviewerChanged) && reviewerEdited && !task.m_strReviewer.isEmpty()) {
+    if ((bits & int(TaskFieldChange::Reviewer)) && reviewerEdited && !task.m_strReviewer.isEmpty()) {
         if (!AssignOwnerAndReviewer(task, 2))
             return false;
         wrote();
     }
-    if (bits & kReminderChanged) {
+    if (bits & int(TaskFieldChange::Reminder)) {
         int result = 0;
         if (!m_server.SetReminder(task.m_nReportNo, CTaskRecordPacker::recordTime(task.m_tReminder), result)) {
             m_log->note(QStringLiteral("%1: the reminder could not be set").arg(describe(task)), result);
@@ -657,7 +646,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     if (!written && server)
         task.m_nServerPrint = recordPrint(*server, m_session.userRole);
     // What the server holds of the task is what it holds now.
-    task.m_loadedFields = savedValuesOf(task);
+    holdAsBase(task);
     return true;
 }
 
@@ -675,7 +664,7 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     // Made by this plan, in a form a rewrite does not use: the next save rewrites it whole.
     task.m_strLastSaver = m_session.userId;
     task.m_nServerPrint = 0;
-    task.m_loadedFields = SavedFieldValues{};
+    task.m_loadedFields.forgetRecord();
     task.m_loadedPredReports = {};
     task.m_loadedAssignments.clear();
 
@@ -736,7 +725,7 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
 {
     const TaskListRecord* s = FindServerRecord(p.reportNo);
     if (!s)
-        return kNoServerRecord;
+        return int(TaskFieldChange::NoServerRecord);
     const int bits = bitsAgainst(p, *s, m_session.userRole);
 
     if (m_baseline && !isSummaryRecord(p) && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {

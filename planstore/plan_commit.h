@@ -55,15 +55,6 @@ public:
                 // told who holds it and that the plan can be saved again
     };
 
-    // Change bits of a task against its server record.
-    enum ChangeBits : int {
-        kRecordChanged = 1,
-        kReminderChanged = 2,
-        kOwnerChanged = 4,
-        kReviewerChanged = 8,
-        kNoServerRecord = 15,
-    };
-
     // The plan of that project: its task list, its queued deletions, its project information; saved
     // through the session's server calls, or through the server given.
     CPlanCommit(COpenProject& project, const Session& session);
@@ -85,9 +76,9 @@ public:
     // What the last run collected for the risk log.
     const PlanCommitChanges& changes() const { return m_changes; }
 
-    // The change bits of a packed record against the server records read at the start (15 when the
-    // task has none). The packed record takes the server's status and review status, which the plan
-    // never changes.
+    // The change bits (TaskFieldChange) of a packed record against the server records read at the
+    // start (NoServerRecord when the task has none). The packed record takes the server's status and
+    // review status, which the plan never changes.
     int CompareWithServerRecord(TaskListRecord& packed);
     const TaskListRecord* FindServerRecord(int reportNo) const;
     // Uses the given server records instead of reading them (for the comparison on its own).

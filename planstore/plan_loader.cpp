@@ -223,7 +223,7 @@ void PlanLoader::buildTaskList(
             task.m_strOwner.clear();
         task.m_preds = TaskPredecessors();
         // What this session loaded, to tell its own changes from another session's at the next save.
-        task.m_loadedFields = savedValuesOf(task);
+        holdAsBase(task);
 
         const qsizetype pos = insertionPoint(m_list, task.m_nTaskNo, ascending);
         m_list.insert(pos, std::move(task));

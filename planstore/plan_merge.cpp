@@ -30,10 +30,7 @@ namespace {
 // The fields that place a task in time.
 SavedFieldSet scheduleFields()
 {
-    SavedFieldSet fields;
-    for (SavedField f : { SavedField::PlannedDays, SavedField::PlannedStart, SavedField::PlannedEnd })
-        fields.set(indexOf(f));
-    return fields;
+    return taskFieldsIn(TaskFieldSet::Schedule);
 }
 
 // Whether the question asks about the task itself (its fields, links, resources or place), not only
@@ -48,9 +45,11 @@ bool askedOfTask(const PlanConflict& c)
 bool datesAsLoaded(const CTaskRecord& task)
 {
     SavedFieldValues now;
-    for (SavedField f : { SavedField::PlannedStart, SavedField::PlannedEnd }) {
-        taskField(f).save(task, now);
-        if (!task.m_loadedFields.known(f) || now.number(f) != task.m_loadedFields.number(f))
+    for (const TaskField& f : taskFields()) {
+        if ((f.sets & unsigned(TaskFieldSet::PlannedDates)) == 0)
+            continue;
+        f.save(task, now);
+        if (!now.same(f.field, task.m_loadedFields))
             return false;
     }
     return true;
@@ -127,7 +126,7 @@ SavedFieldSet PlanMerge::myChanges(const CTaskRecord& task, qsizetype pos) const
 {
     SavedFieldSet fields = CTaskMerge::changedInMine(task);
     if (pos < qsizetype(m_scheduledInMine.size()) && m_scheduledInMine[static_cast<std::size_t>(pos)])
-        fields.reset(indexOf(SavedField::PlannedStart)).reset(indexOf(SavedField::PlannedEnd));
+        fields &= ~taskFieldsIn(TaskFieldSet::PlannedDates);
     return fields;
 }
 
@@ -135,8 +134,7 @@ std::vector<qsizetype> PlanMerge::settleDerivedDates()
 {
     // What the plan holds of such a task now differs from what the server holds only by this session's
     // schedule: the values the merge took from the server are held as loaded.
-    const SavedFieldSet dates
-        = SavedFieldSet().set(indexOf(SavedField::PlannedStart)).set(indexOf(SavedField::PlannedEnd));
+    const SavedFieldSet dates = taskFieldsIn(TaskFieldSet::PlannedDates);
     const CTaskListHelper helper(m_list);
     // Dates or a duration taken from the server are the other session's: the task keeps them.
     const QSet<qsizetype> taken(m_datesTaken.begin(), m_datesTaken.end());
@@ -612,7 +610,7 @@ bool PlanMerge::onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord&
             found = true;
         }
     if (found && CScheduleUpkeep(m_list, m_project.workCalendar()).followsFrom(theirTask, latest))
-        theirs.reset(indexOf(SavedField::PlannedStart)).reset(indexOf(SavedField::PlannedEnd));
+        theirs &= ~taskFieldsIn(TaskFieldSet::PlannedDates);
     return theirs.none();
 }
 
@@ -809,7 +807,7 @@ CTaskRecord PlanMerge::theirNewTask(const QList<TaskListRecord>& order, qsizetyp
     task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, PlanLoader::normalisedLevel(r.outlineLevel));
     if (task.m_bSummary)
         task.m_strOwner.clear();
-    task.m_loadedFields = savedValuesOf(task);
+    holdAsBase(task);
     task.m_assignments = theirResourcesOf(m_theirs, task);
     task.m_loadedAssignments = task.m_assignments;
     if (const PredecessorRecord* link = m_theirs.findLink(r.reportNo))

@@ -2,7 +2,7 @@
 
 #include "core/model/task_list_helper.h"
 #include "planstore/server_plan.h"
-#include "planstore/task_merge.h"
+#include "planstore/task_fields.h"
 
 #include <algorithm>
 
@@ -28,9 +28,7 @@ bool isNewTask(const CTaskRecord& task)
 
 SavedFieldSet droppedBySummary()
 {
-    SavedFieldSet fields = CTaskMerge::rolledUpFields();
-    fields.set(indexOf(SavedField::Owner));
-    return fields;
+    return taskFieldsIn(TaskFieldSet::DroppedBySummary);
 }
 
 void markSummaries(CTaskList& list)

@@ -179,12 +179,14 @@ QString whoText(const TaskField& self, const QString& id)
 
 using K = TaskFieldKind;
 using C = TaskFieldChange;
+using F = TaskFieldSet;
+using P = TaskFieldPaste;
 
 // In the order of SavedField. Every entry fills every member: a new field is described here whole,
 // or the build and the table test stop.
 constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
-    { SavedField::TaskNumber, "task number", 4, kNumberWidth, K::Place, false, C::Record, textIn<&R::taskNumber>,
-        textInto<&R::taskNumber>,
+    { SavedField::TaskNumber, "task number", 4, kNumberWidth, K::Place, false, C::Record, 0u, P::Placed, nullptr,
+        nullptr, textIn<&R::taskNumber>, textInto<&R::taskNumber>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_nTaskNo = t.m_nRow = TaggedText::toInt(r.taskNumber); },
         [](R& r, const CTaskRecord& t) { r.taskNumber = RecordFit::text(QString::number(t.m_nTaskNo), kNumberWidth); },
         // Its decimal text always fits its field.
@@ -192,8 +194,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         // The merged outline numbers the tasks.
         [](CTaskRecord&, const CTaskRecord&) {},
         [](const TaskField& f, const CTaskRecord& t) { return named(f, QString::number(t.m_nTaskNo)); } },
-    { SavedField::Summary, "summary", 215, kSummaryWidth, K::Place, false, C::Record, textIn<&R::summary>,
-        textInto<&R::summary>,
+    { SavedField::Summary, "summary", 215, kSummaryWidth, K::Place, false, C::Record, 0u, P::Placed, nullptr, nullptr,
+        textIn<&R::summary>, textInto<&R::summary>,
         // Whether it is a summary is the outline's: the next record lying deeper, as a load finds it.
         [](CTaskRecord&, const R&, RecordReading&) {},
         [](R& r, const CTaskRecord& t) {
@@ -204,8 +206,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField&, const CTaskRecord& t) {
             return t.m_bSummary ? QStringLiteral("a summary") : QStringLiteral("not a summary");
         } },
-    { SavedField::Level, "level", 107, 1, K::Place, false, C::Record, codeIn<&R::outlineLevel>,
-        codeInto<&R::outlineLevel>,
+    { SavedField::Level, "level", 107, 1, K::Place, false, C::Record, 0u, P::Placed, nullptr, nullptr,
+        codeIn<&R::outlineLevel>, codeInto<&R::outlineLevel>,
         // A byte outside the ten levels '1'..'C' is the top level, so no task gets a negative level.
         [](CTaskRecord& t, const R& r, RecordReading&) {
             t.m_nLevel = r.outlineLevel >= '1' && r.outlineLevel <= 'C' ? r.outlineLevel - '1' : 0;
@@ -216,7 +218,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord&, const CTaskRecord&) {},
         [](const TaskField& f, const CTaskRecord& t) { return named(f, QString::number(t.m_nLevel)); } },
-    { SavedField::Name, "name", 110, kNameWidth, K::Value, false, C::Record, textIn<&R::name>, textInto<&R::name>,
+    { SavedField::Name, "name", 110, kNameWidth, K::Value, false, C::Record, unsigned(F::CodePageChecked), P::Copied,
+        &CTaskRecord::m_strName, "Task Name", textIn<&R::name>, textInto<&R::name>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strName = r.name; },
         [](R& r, const CTaskRecord& t) { r.name = RecordFit::text(t.m_strName, kNameWidth); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
@@ -224,7 +227,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strName = from.m_strName; },
         [](const TaskField&, const CTaskRecord& t) { return QStringLiteral("\"%1\"").arg(t.m_strName); } },
-    { SavedField::Cost, "cost", 84, kCostWidth, K::Value, true, C::Record, textIn<&R::cost>, textInto<&R::cost>,
+    { SavedField::Cost, "cost", 84, kCostWidth, K::Value, true, C::Record, unsigned(F::DroppedBySummary), P::AsNew,
+        nullptr, nullptr, textIn<&R::cost>, textInto<&R::cost>,
         // Read and written in the C form: a decimal-comma locale would turn "12.5" into 12.
         [](CTaskRecord& t, const R& r, RecordReading&) {
             t.m_strCost = isWrittenMoney(r.cost) ? r.cost : TaggedText::money(TaggedText::toDouble(r.cost));
@@ -236,8 +240,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strCost = from.m_strCost; },
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strCost); } },
-    { SavedField::Milestone, "milestone", 104, 1, K::Value, false, C::Record, codeIn<&R::milestone>,
-        codeInto<&R::milestone>,
+    { SavedField::Milestone, "milestone", 104, 1, K::Value, false, C::Record, 0u, P::Copied, nullptr, nullptr,
+        codeIn<&R::milestone>, codeInto<&R::milestone>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_bMilestone = r.milestone == '1'; },
         [](R& r, const CTaskRecord& t) { r.milestone = t.m_bMilestone ? '1' : '2'; },
         [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::Milestone, t.m_bMilestone ? 1 : 0); },
@@ -245,8 +249,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField&, const CTaskRecord& t) {
             return t.m_bMilestone ? QStringLiteral("a milestone") : QStringLiteral("not a milestone");
         } },
-    { SavedField::Priority, "priority", 105, 1, K::Value, false, C::Record, codeIn<&R::priority>,
-        codeInto<&R::priority>,
+    { SavedField::Priority, "priority", 105, 1, K::Value, false, C::Record, 0u, P::AsNew, nullptr, nullptr,
+        codeIn<&R::priority>, codeInto<&R::priority>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_nPriority = codedIndex(r.priority, kPriorities); },
         [](R& r, const CTaskRecord& t) { r.priority = static_cast<char>('1' + t.m_nPriority); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
@@ -254,7 +258,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_nPriority = from.m_nPriority; },
         [](const TaskField& f, const CTaskRecord& t) { return named(f, statusTables().priorityName(t.m_nPriority)); } },
-    { SavedField::Flag, "flag", 109, 1, K::PlanOwn, false, C::Record, codeIn<&R::flags>, codeInto<&R::flags>,
+    { SavedField::Flag, "flag", 109, 1, K::PlanOwn, false, C::Record, 0u, P::AsNew, nullptr, nullptr, codeIn<&R::flags>,
+        codeInto<&R::flags>,
         // Not read back: a task starts with it clear.
         [](CTaskRecord&, const R&, RecordReading&) {},
         [](R& r, const CTaskRecord& t) { r.flags = t.m_bServerFlag ? '1' : '2'; },
@@ -263,25 +268,25 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField& f, const CTaskRecord& t) {
             return t.m_bServerFlag ? named(f, QStringLiteral("set")) : named(f, QStringLiteral("clear"));
         } },
-    { SavedField::PlannedDays, "duration", 268, kDurationWidth, K::Value, true, C::Record, textIn<&R::plannedDuration>,
+    { SavedField::PlannedDays, "duration", 268, kDurationWidth, K::Value, true, C::Record,
+        F::Schedule | F::DroppedBySummary, P::Copied, nullptr, nullptr, textIn<&R::plannedDuration>,
         textInto<&R::plannedDuration>,
         // The field starts with its unit letter "D".
-        [](CTaskRecord& t, const R& r, RecordReading&) {
-            t.m_strPlannedDays = t.m_strLoadedDays = r.plannedDuration.mid(1);
-        },
+        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strPlannedDays = r.plannedDuration.mid(1); },
         [](R& r, const CTaskRecord& t) {
             r.plannedDuration = RecordFit::text(QLatin1Char('D') + plannedDays(t), kDurationWidth);
         },
         [](const CTaskRecord& t, SavedFieldValues& v) {
             v.setText(SavedField::PlannedDays, plannedDays(t).left(kDurationWidth - 2));
         },
-        [](CTaskRecord& t, const CTaskRecord& from) { t.m_strPlannedDays = t.m_strLoadedDays = from.m_strPlannedDays; },
+        [](CTaskRecord& t, const CTaskRecord& from) { t.m_strPlannedDays = from.m_strPlannedDays; },
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strPlannedDays); } },
-    { SavedField::PlannedStart, "start", 296, 4, K::Value, true, C::Record, timeIn<&R::plannedStart>,
+    { SavedField::PlannedStart, "start", 296, 4, K::Value, true, C::Record,
+        F::PlannedDates | F::Schedule | F::DroppedBySummary, P::Copied, nullptr, nullptr, timeIn<&R::plannedStart>,
         timeInto<&R::plannedStart>,
         [](CTaskRecord& t, const R& r, RecordReading& in) {
             t.m_tPlannedStart = in.times.plannedDay(r.plannedStart);
-            t.m_tLoadedStart = in.times.timeOf(r.plannedStart);
+            t.m_loadedFields.setExactTime(SavedField::PlannedStart, in.times.timeOf(r.plannedStart));
         },
         [](R& r, const CTaskRecord& t) { r.plannedStart = RecordFit::time(t.m_tPlannedStart); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
@@ -289,31 +294,34 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) {
             t.m_tPlannedStart = from.m_tPlannedStart;
-            t.m_tLoadedStart = from.m_tLoadedStart;
+            t.m_loadedFields.setExactTime(
+                SavedField::PlannedStart, from.m_loadedFields.exactTime(SavedField::PlannedStart));
         },
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tPlannedStart); } },
-    { SavedField::PlannedEnd, "end", 300, 4, K::Value, true, C::Record, timeIn<&R::plannedEnd>,
+    { SavedField::PlannedEnd, "end", 300, 4, K::Value, true, C::Record,
+        F::PlannedDates | F::Schedule | F::DroppedBySummary, P::Copied, nullptr, nullptr, timeIn<&R::plannedEnd>,
         timeInto<&R::plannedEnd>,
         [](CTaskRecord& t, const R& r, RecordReading& in) {
             t.m_tPlannedEnd = in.times.plannedDay(r.plannedEnd);
-            t.m_tLoadedEnd = in.times.timeOf(r.plannedEnd);
+            t.m_loadedFields.setExactTime(SavedField::PlannedEnd, in.times.timeOf(r.plannedEnd));
         },
         [](R& r, const CTaskRecord& t) { r.plannedEnd = RecordFit::time(t.m_tPlannedEnd); },
         [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::PlannedEnd, dayOf(t.m_tPlannedEnd)); },
         [](CTaskRecord& t, const CTaskRecord& from) {
             t.m_tPlannedEnd = from.m_tPlannedEnd;
-            t.m_tLoadedEnd = from.m_tLoadedEnd;
+            t.m_loadedFields.setExactTime(
+                SavedField::PlannedEnd, from.m_loadedFields.exactTime(SavedField::PlannedEnd));
         },
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tPlannedEnd); } },
-    { SavedField::Owner, "owner", 44, kIdWidth, K::Value, false, C::Owner, textIn<&R::owner>, textInto<&R::owner>,
-        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strOwner = t.m_strLoadedOwner = r.owner; },
+    { SavedField::Owner, "owner", 44, kIdWidth, K::Value, false, C::Owner, F::DroppedBySummary | F::CodePageChecked,
+        P::AsNew, &CTaskRecord::m_strOwner, "Owner", textIn<&R::owner>, textInto<&R::owner>,
+        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strOwner = r.owner; },
         [](R& r, const CTaskRecord& t) { r.owner = RecordFit::text(t.m_strOwner, kIdWidth); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
             v.setText(SavedField::Owner, t.m_strOwner.left(kIdWidth - 1));
         },
         [](CTaskRecord& t, const CTaskRecord& from) {
             t.m_strOwner = from.m_strOwner;
-            t.m_strLoadedOwner = from.m_strLoadedOwner;
             // The owner flag of the task's resources follows the owner, as a load sets it.
             bool ownerAssigned = false;
             for (TaskResourceAssignment& a : t.m_assignments) {
@@ -324,17 +332,17 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
                 t.m_assignments.insert(t.m_assignments.begin(), TaskResourceAssignment{ t.m_strOwner, 1, 0.0, true });
         },
         [](const TaskField& f, const CTaskRecord& t) { return whoText(f, t.m_strOwner); } },
-    { SavedField::Reviewer, "reviewer", 64, kIdWidth, K::Value, false, C::Reviewer, textIn<&R::reviewer>,
-        textInto<&R::reviewer>,
-        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strReviewer = t.m_strLoadedReviewer = r.reviewer; },
+    { SavedField::Reviewer, "reviewer", 64, kIdWidth, K::Value, false, C::Reviewer, unsigned(F::CodePageChecked),
+        P::AsNew, &CTaskRecord::m_strReviewer, "Reviewer", textIn<&R::reviewer>, textInto<&R::reviewer>,
+        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strReviewer = r.reviewer; },
         [](R& r, const CTaskRecord& t) { r.reviewer = RecordFit::text(t.m_strReviewer, kIdWidth); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
             v.setText(SavedField::Reviewer, t.m_strReviewer.left(kIdWidth - 1));
         },
-        [](CTaskRecord& t, const CTaskRecord& from) { t.m_strReviewer = t.m_strLoadedReviewer = from.m_strReviewer; },
+        [](CTaskRecord& t, const CTaskRecord& from) { t.m_strReviewer = from.m_strReviewer; },
         [](const TaskField& f, const CTaskRecord& t) { return whoText(f, t.m_strReviewer); } },
-    { SavedField::ActualDays, "actual duration", 248, kDurationWidth, K::Tracked, false, C::None,
-        textIn<&R::actualDuration>, textInto<&R::actualDuration>,
+    { SavedField::ActualDays, "actual duration", 248, kDurationWidth, K::Tracked, false, C::None, 0u, P::Copied,
+        nullptr, nullptr, textIn<&R::actualDuration>, textInto<&R::actualDuration>,
         [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strActualDuration = r.actualDuration; },
         [](R& r, const CTaskRecord& t) { r.actualDuration = RecordFit::text(t.m_strActualDuration, kDurationWidth); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
@@ -342,8 +350,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strActualDuration = from.m_strActualDuration; },
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strActualDuration); } },
-    { SavedField::ActualStart, "actual start", 288, 4, K::Tracked, false, C::None, timeIn<&R::actualStart>,
-        timeInto<&R::actualStart>,
+    { SavedField::ActualStart, "actual start", 288, 4, K::Tracked, false, C::None, 0u, P::Copied, nullptr, nullptr,
+        timeIn<&R::actualStart>, timeInto<&R::actualStart>,
         [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualStart = in.times.timeOf(r.actualStart); },
         [](R& r, const CTaskRecord& t) { r.actualStart = RecordFit::time(t.m_tActualStart); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
@@ -351,8 +359,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_tActualStart = from.m_tActualStart; },
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tActualStart); } },
-    { SavedField::ActualEnd, "actual end", 292, 4, K::Tracked, false, C::None, timeIn<&R::actualEnd>,
-        timeInto<&R::actualEnd>,
+    { SavedField::ActualEnd, "actual end", 292, 4, K::Tracked, false, C::None, 0u, P::Copied, nullptr, nullptr,
+        timeIn<&R::actualEnd>, timeInto<&R::actualEnd>,
         [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualEnd = in.times.timeOf(r.actualEnd); },
         [](R& r, const CTaskRecord& t) { r.actualEnd = RecordFit::time(t.m_tActualEnd); },
         [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::ActualEnd, secondOf(t.m_tActualEnd)); },
@@ -360,7 +368,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tActualEnd); } },
     // Five reminders, one per kind of user: each user reads the slot of their type; the plan writes
     // the user's own into the last one, and the server's SetReminder puts it into the user's slot.
-    { SavedField::Reminder, "reminder", 244, 4, K::Value, false, C::Reminder, reminderIn, reminderInto,
+    { SavedField::Reminder, "reminder", 244, 4, K::Value, false, C::Reminder, 0u, P::AsNew, nullptr, nullptr,
+        reminderIn, reminderInto,
         // A negative time reads as none.
         [](CTaskRecord& t, const R& r, RecordReading& in) {
             const qint64 seconds = std::get<qint64>(reminderIn(r, in.reminderSlot));
@@ -409,6 +418,14 @@ SavedFieldSet rolledUpTaskFields()
     for (const TaskField& f : kFields)
         set[indexOf(f.field)] = f.rolledUp;
     return set;
+}
+
+SavedFieldSet taskFieldsIn(TaskFieldSet set)
+{
+    SavedFieldSet fields;
+    for (const TaskField& f : kFields)
+        fields[indexOf(f.field)] = (f.sets & unsigned(set)) != 0;
+    return fields;
 }
 
 int reminderSlotOf(int userRole)

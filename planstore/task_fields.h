@@ -32,7 +32,31 @@ enum class TaskFieldChange : int {
     Reminder = 2,
     Owner = 4,
     Reviewer = 8,
+    NoServerRecord = 15, // a task without a server record: every call
 };
+
+// How a task pasted from a copied one gets the field.
+enum class TaskFieldPaste {
+    Placed, // where the paste puts it in the outline
+    Copied, // the copied task's value
+    AsNew, // what a new task starts with: the copied task's value stays with it
+};
+
+// Named sets of fields beside their kinds; each field says which it belongs to.
+enum class TaskFieldSet : unsigned {
+    PlannedDates = 1u << 0, // the planned start and end
+    Schedule = 1u << 1, // what places the task in time: its planned duration and dates
+    DroppedBySummary = 1u << 2, // what a summary has not of its own: what it rolls up, and its owner
+    CodePageChecked = 1u << 3, // a text the user types, which a save checks against the server's code page
+};
+constexpr unsigned operator|(TaskFieldSet a, TaskFieldSet b)
+{
+    return unsigned(a) | unsigned(b);
+}
+constexpr unsigned operator|(unsigned a, TaskFieldSet b)
+{
+    return a | unsigned(b);
+}
 
 // A field's value as a record holds it: a text, or a number (a code byte, seconds since 1970).
 using RecordValue = std::variant<qint64, QString>;
@@ -58,6 +82,12 @@ struct TaskField {
     TaskFieldKind kind;
     bool rolledUp; // a summary works it out from its children
     TaskFieldChange change;
+    unsigned sets; // the TaskFieldSet flags it belongs to
+    TaskFieldPaste paste;
+    // The text the user types into it, which a save checks against the server's code page (null
+    // for a field that holds none), and the words that name it in the save's box.
+    QString CTaskRecord::*typedText;
+    const char* checkedAs;
 
     // Its value in a record; reminderSlot picks among the five reminders (-1: none).
     RecordValue (*inRecord)(const TaskListRecord& record, int reminderSlot);
@@ -69,7 +99,7 @@ struct TaskField {
     void (*pack)(TaskListRecord& record, const CTaskRecord& task);
     // Its value as the server keeps it, into the saved values.
     void (*save)(const CTaskRecord& task, SavedFieldValues& into);
-    // The task takes the other task's value (and what the task keeps beside it, as loaded).
+    // The task takes the other task's value (and what its base keeps beside it exactly).
     void (*take)(CTaskRecord& task, const CTaskRecord& from);
     // Its value as the question shows it.
     QString (*show)(const TaskField& self, const CTaskRecord& task);
@@ -83,6 +113,8 @@ const TaskField& taskField(SavedField field);
 SavedFieldSet taskFieldsOf(TaskFieldKind kind);
 // The fields a summary rolls up from its children.
 SavedFieldSet rolledUpTaskFields();
+// The fields of a named set.
+SavedFieldSet taskFieldsIn(TaskFieldSet set);
 
 // The slot of the record's reminder times that the user type reads and the server's SetReminder
 // writes; -1 for the types that keep none.

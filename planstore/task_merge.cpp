@@ -14,7 +14,7 @@ namespace {
 
 bool hasBase(const CTaskRecord& task)
 {
-    return task.m_loadedFields.anyKnown();
+    return task.m_loadedFields.recordKnown();
 }
 
 } // namespace
@@ -52,8 +52,8 @@ SavedFieldSet CTaskMerge::changedInMine(const CTaskRecord& task)
         return fieldsDifferingFrom(task, task.m_loadedFields);
     SavedFieldSet changed;
     changed.set();
-    changed[indexOf(SavedField::Owner)] = task.m_strOwner != task.m_strLoadedOwner;
-    changed[indexOf(SavedField::Reviewer)] = task.m_strReviewer != task.m_strLoadedReviewer;
+    changed[indexOf(SavedField::Owner)] = task.m_strOwner != task.m_loadedFields.text(SavedField::Owner);
+    changed[indexOf(SavedField::Reviewer)] = task.m_strReviewer != task.m_loadedFields.text(SavedField::Reviewer);
     return changed;
 }
 

@@ -23,4 +23,19 @@ SavedFieldSet fieldsDifferingFrom(const CTaskRecord& task, const SavedFieldValue
     return savedValuesOf(task).differing(values);
 }
 
+void holdAsBase(CTaskRecord& task)
+{
+    for (const TaskField& field : taskFields())
+        field.save(task, task.m_loadedFields);
+}
+
+void holdAsWritten(CTaskRecord& task)
+{
+    SavedFieldValues& base = task.m_loadedFields;
+    base.setExactTime(SavedField::PlannedStart, task.m_tPlannedStart);
+    base.setExactTime(SavedField::PlannedEnd, task.m_tPlannedEnd);
+    base.setAsLoadedWithoutRecord(SavedField::Owner, task.m_strOwner);
+    base.setAsLoadedWithoutRecord(SavedField::Reviewer, task.m_strReviewer);
+}
+
 } // namespace dravik

@@ -18,4 +18,11 @@ void readSavedField(const CTaskRecord& task, SavedField field, SavedFieldValues&
 // differing.
 SavedFieldSet fieldsDifferingFrom(const CTaskRecord& task, const SavedFieldValues& values);
 
+// What the task holds now becomes its base, every field as the server keeps it (after a load, a
+// take or a write); the exact dates the base keeps beside stay as they are.
+void holdAsBase(CTaskRecord& task);
+// After the server took every call of the task's save: its planned dates become its own exact dates,
+// and a task whose record the base does not know keeps its owner and reviewer as loaded.
+void holdAsWritten(CTaskRecord& task);
+
 } // namespace dravik

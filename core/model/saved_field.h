@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -38,9 +39,16 @@ constexpr std::size_t indexOf(SavedField field)
     return static_cast<std::size_t>(field);
 }
 
-// One value per saved field, in the form the server keeps it: a text cut to its field, or a number
-// (a flag, a level, a day, a second, a cost in thousandths). The values themselves, never a print
-// of them, so two different values always compare different. A field may be unknown.
+// A task's base: one value per saved field, in the form the server keeps it: a text cut to its
+// field, or a number (a flag, a level, a day, a second, a cost in thousandths). The values
+// themselves, never a print of them, so two different values always compare different. A field may
+// be unknown.
+//
+// Two things beside: the owner and reviewer are known on their own for a task whose record this
+// plan never read or wrote whole (a new task: unknown, none), so that its save tells who this
+// session gave it; and the planned start and end exactly as the record held them, or as the user
+// last typed them into the task's sheet, which a roll-up never touches: the task's own dates, which
+// it takes back when it stops being a summary. Those are kept, never compared.
 class SavedFieldValues {
 public:
     static constexpr bool isText(SavedField field)
@@ -48,10 +56,52 @@ public:
         return field == SavedField::Name || field == SavedField::PlannedDays || field == SavedField::Owner
             || field == SavedField::Reviewer || field == SavedField::ActualDays;
     }
+    static constexpr bool knownWithoutRecord(SavedField field)
+    {
+        return field == SavedField::Owner || field == SavedField::Reviewer;
+    }
+    static constexpr bool hasExactTime(SavedField field)
+    {
+        return field == SavedField::PlannedStart || field == SavedField::PlannedEnd;
+    }
 
     bool known(SavedField field) const { return m_known.test(indexOf(field)); }
-    bool anyKnown() const { return m_known.any(); }
-    void clear() { *this = SavedFieldValues{}; }
+    // Whether the values of the task's record are known: the plan read or wrote it whole.
+    bool recordKnown() const
+    {
+        for (std::size_t i = 0; i < kSavedFieldCount; ++i)
+            if (m_known.test(i) && !knownWithoutRecord(static_cast<SavedField>(i)))
+                return true;
+        return false;
+    }
+    // Forgets the record's values: the owner and reviewer as loaded and the exact dates stay.
+    void forgetRecord()
+    {
+        for (std::size_t i = 0; i < kSavedFieldCount; ++i)
+            if (!knownWithoutRecord(static_cast<SavedField>(i)))
+                m_known.reset(i);
+    }
+    // Who the task had before this session changed it, for a task whose record is not known; a task
+    // whose record is known keeps its base.
+    void setAsLoadedWithoutRecord(SavedField field, const QString& id)
+    {
+        if (knownWithoutRecord(field) && !recordKnown())
+            setText(field, id);
+    }
+    // A text field's value; empty where it is unknown or a number.
+    QString text(SavedField field) const
+    {
+        return known(field) && isText(field) ? m_texts[textSlot(field)] : QString();
+    }
+    QDateTime exactTime(SavedField field) const
+    {
+        return hasExactTime(field) ? m_exactTimes[exactSlot(field)] : QDateTime();
+    }
+    void setExactTime(SavedField field, const QDateTime& time)
+    {
+        if (hasExactTime(field))
+            m_exactTimes[exactSlot(field)] = time;
+    }
 
     // A number field's value; 0 where it is unknown or a text.
     qint64 number(SavedField field) const { return known(field) && !isText(field) ? m_numbers[indexOf(field)] : 0; }
@@ -116,9 +166,12 @@ private:
         }
     }
 
+    static constexpr std::size_t exactSlot(SavedField field) { return field == SavedField::PlannedStart ? 0 : 1; }
+
     std::array<qint64, kSavedFieldCount> m_numbers{};
     std::array<QString, kTextCount> m_texts;
     SavedFieldSet m_known;
+    std::array<QDateTime, 2> m_exactTimes;
 };
 
 } // namespace dravik

@@ -55,10 +55,8 @@ struct CTaskRecord {
     TaskPredecessors m_preds;
     QDateTime m_tServerDate1; // kept by the server, written back unchanged
     QString m_strOwner; // empty for a summary task
-    QString m_strLoadedOwner; // as last loaded, to notice a change of owner
     QDateTime m_tServerDate2;
     QString m_strReviewer;
-    QString m_strLoadedReviewer;
     QDateTime m_tServerDate3;
     int m_nPriority = 0; // index into the priority names, 0 "Highest" .. 8 "Lowest"
     int m_nReviewStatus = 0; // index into the review status names
@@ -66,9 +64,6 @@ struct CTaskRecord {
     bool m_bServerFlag = false; // not read back from the server: a task starts with it clear
     QString m_strCost; // planned cost, "%.3f"
     QDateTime m_tReminder; // the logged-in user's reminder
-    QDateTime m_tLoadedStart; // planned start exactly as last loaded
-    QDateTime m_tLoadedEnd; // planned end exactly as last loaded
-    QString m_strLoadedDays; // planned duration text as last loaded
     QString m_strPlannedDays; // planned duration in working days, as text
     QDateTime m_tActualStart;
     QDateTime m_tActualEnd;
@@ -81,9 +76,11 @@ struct CTaskRecord {
     // wrote them (CTaskListHelper::RecordPrint): the quick test whether another session saved the
     // task since; 0 unknown.
     std::size_t m_nServerPrint = 0;
-    // Each value a save writes, as this plan last loaded, took or wrote it: what this session
-    // changed since, and, read back from the server's record, what another session changed. None
-    // known for a task whose server record this plan never read or wrote as a whole.
+    // The task's base, which the field table (planstore/task_fields.h) fills: each value a save
+    // writes, as this plan last loaded, took or wrote it: what this session changed since, and, read
+    // back from the server's record, what another session changed. None known for a task whose
+    // server record this plan never read or wrote as a whole, which may still know its owner and
+    // reviewer as loaded. Beside them, the task's own planned dates exactly as loaded or typed.
     SavedFieldValues m_loadedFields;
     // The predecessors' report numbers and the resources as this plan last loaded, took or wrote
     // them: what this session changed of the task's links and resources since, and what another did.

@@ -30,12 +30,12 @@ dravik::CTaskRecord PlanTest::Task(int no, const QString& name, int reportNo, co
     t.m_nTaskNo = t.m_nRow = no;
     t.m_strName = name;
     t.m_strLastSaver = QStringLiteral("usr"); // the session's user, who stored what Seed puts on the server
-    t.m_strOwner = t.m_strLoadedOwner = owner;
+    t.m_strOwner = owner;
     t.m_strCost = QStringLiteral("0.000");
     t.m_nPriority = 3;
-    t.m_tPlannedStart = t.m_tLoadedStart = day(no);
-    t.m_tPlannedEnd = t.m_tLoadedEnd = day(no + 1);
-    t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("2");
+    t.m_tPlannedStart = day(no);
+    t.m_tPlannedEnd = day(no + 1);
+    t.m_strPlannedDays = QStringLiteral("2");
     if (!owner.isEmpty())
         t.m_assignments.push_back({ owner, 1, 0.0, true });
     return asLoaded(t);
@@ -43,10 +43,9 @@ dravik::CTaskRecord PlanTest::Task(int no, const QString& name, int reportNo, co
 
 dravik::CTaskRecord PlanTest::asLoaded(dravik::CTaskRecord t)
 {
-    t.m_strLoadedOwner = t.m_strOwner;
-    t.m_strLoadedReviewer = t.m_strReviewer;
     t.m_nServerPrint = dravik::recordPrint(packed(t), dravik::session().userRole);
-    t.m_loadedFields = dravik::savedValuesOf(t);
+    dravik::holdAsBase(t);
+    dravik::holdAsWritten(t);
     t.m_loadedAssignments = t.m_assignments;
     return t;
 }

@@ -10,6 +10,8 @@
 #include "core/model/work_calendar.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
+#include "planstore/task_fields.h"
+#include "planstore/task_saved_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +42,10 @@ protected:
             t.m_nReportNo = 100011 + int(i);
             t.m_nLevel = levels[i];
             t.m_strName = QStringLiteral("Task %1").arg(i + 1);
-            t.m_tPlannedStart = t.m_tPlannedEnd = t.m_tLoadedStart = t.m_tLoadedEnd = day(3, 2 + int(i));
-            t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("1");
+            t.m_tPlannedStart = t.m_tPlannedEnd = day(3, 2 + int(i));
+            t.m_strPlannedDays = QStringLiteral("1");
             t.m_strCost = QStringLiteral("10.000");
+            dravik::holdAsWritten(t);
             m_tasks.append(t);
         }
         for (qsizetype p = 0; p + 1 < m_tasks.count(); ++p)
@@ -164,7 +167,8 @@ TEST_F(OutlineTest, OutdentingTheOnlyChildGivesTheSummaryItsLoadedDatesBack)
     EXPECT_FALSE(t(1).m_bSummary);
     EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 2));
     EXPECT_EQ(t(1).m_strPlannedDays, QStringLiteral("1"));
-    EXPECT_EQ(t(2).m_tLoadedStart, day(3, 3)); // a roll-up never writes a child's loaded values
+    // A roll-up never writes a child's own dates.
+    EXPECT_EQ(t(2).m_loadedFields.exactTime(dravik::SavedField::PlannedStart), day(3, 3));
 }
 
 TEST_F(OutlineTest, OutdentingATaskAboveItsSiblingMakesItTheirSummary)
@@ -313,6 +317,51 @@ TEST_F(OutlineTest, PasteInsertsNewTasksAndMovesTheRestWithTheirLinks)
     EXPECT_EQ(m_tasks.indexOfRow(14), -1);
     EXPECT_EQ(t(15).m_nLevel, 0);
     EXPECT_EQ(t(17).m_strName, QStringLiteral("Task 3"));
+}
+
+// A pasted task gets each field as the field's paste rule says: the copied task's value (with its own
+// exact dates), or what a new task starts with whatever the copied task held.
+TEST_F(OutlineTest, APastedTaskGetsEachFieldByItsPasteRule)
+{
+    plan({ 0, 0 });
+    {
+        const CTaskList::TaskEdit rich = m_tasks.edit(0);
+        rich->m_strOwner = QStringLiteral("ann");
+        rich->m_strReviewer = QStringLiteral("rev");
+        rich->m_strCost = QStringLiteral("12.500");
+        rich->m_bMilestone = true;
+        rich->m_nPriority = 7;
+        rich->m_bServerFlag = true;
+        rich->m_strPlannedDays = QStringLiteral("3");
+        rich->m_tPlannedEnd = day(3, 4);
+        rich->m_loadedFields.setExactTime(SavedField::PlannedStart, day(3, 2).addSecs(14 * 3600));
+        rich->m_strActualDuration = QStringLiteral("2");
+        rich->m_tActualStart = day(3, 2).addSecs(9 * 3600);
+        rich->m_tActualEnd = day(3, 3).addSecs(17 * 3600);
+        rich->m_tReminder = day(3, 5).addSecs(10 * 3600);
+    }
+    CPlanClipboard clipboard(dravik::openProject());
+    clipboard.copy(m_tasks, 1, 2);
+    ASSERT_TRUE(clipboard.paste(m_tasks, 3, 3));
+    const SavedFieldValues copied = savedValuesOf(t(1));
+    const SavedFieldValues fromCopied = savedValuesOf(t(3));
+    const SavedFieldValues fromPlain = savedValuesOf(t(4));
+    for (const TaskField& f : taskFields()) {
+        switch (f.paste) {
+        case TaskFieldPaste::Copied:
+            EXPECT_TRUE(fromCopied.same(f.field, copied)) << f.name;
+            EXPECT_FALSE(fromCopied.same(f.field, fromPlain)) << f.name;
+            break;
+        case TaskFieldPaste::AsNew:
+            EXPECT_TRUE(fromCopied.same(f.field, fromPlain)) << f.name;
+            EXPECT_FALSE(fromCopied.same(f.field, copied)) << f.name;
+            break;
+        case TaskFieldPaste::Placed: // where it lands: the paste's own tests
+            break;
+        }
+    }
+    EXPECT_EQ(t(3).m_loadedFields.exactTime(SavedField::PlannedStart), day(3, 2).addSecs(14 * 3600));
+    EXPECT_FALSE(t(3).m_loadedFields.recordKnown()); // a new task
 }
 
 TEST_F(OutlineTest, PastingOverSeveralRowsAsksFirst)

@@ -978,7 +978,6 @@ TEST_F(TwoLogins, AnotherSessionsNewTaskKeepsItsLinkAndResourceAndAppearsInTheSt
     added.m_nLevel = 0;
     added.m_strName = QStringLiteral("Celebrate");
     added.m_strOwner = QStringLiteral("erin");
-    added.m_strLoadedOwner.clear();
     added.m_preds = dravik::TaskPredecessors{};
     added.m_preds.taskNo[0] = 40;
     added.m_assignments = { { QStringLiteral("erin"), 1, 10.0, true } };
@@ -1163,7 +1162,6 @@ const EditKind kEditKinds[] = {
             added.m_bMilestone = false;
             added.m_strName = QStringLiteral("Added by ") + who;
             added.m_strOwner.clear();
-            added.m_strLoadedOwner.clear();
             added.m_assignments.clear();
             added.m_preds = dravik::TaskPredecessors{};
             added.m_nServerPrint = 0;

@@ -8,6 +8,7 @@
 #include "plan/task_sheet_exchange.h"
 #include "plan/task_sheet_values.h"
 #include "tests/plan/plan_fixture.h"
+#include "planstore/task_saved_fields.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,10 +35,11 @@ CTaskRecord plain(int no, int start, int end, int days = 1)
     t.m_nReportNo = 100 + no;
     t.m_nTaskNo = t.m_nRow = no;
     t.m_strName = QStringLiteral("Task %1").arg(no);
-    t.m_tPlannedStart = t.m_tLoadedStart = d(start).startOfDay();
-    t.m_tPlannedEnd = t.m_tLoadedEnd = d(end).startOfDay();
-    t.m_strPlannedDays = t.m_strLoadedDays = QString::number(days);
+    t.m_tPlannedStart = d(start).startOfDay();
+    t.m_tPlannedEnd = d(end).startOfDay();
+    t.m_strPlannedDays = QString::number(days);
     t.m_strCost = QStringLiteral("0.000");
+    dravik::holdAsWritten(t);
     return t;
 }
 
@@ -426,7 +428,7 @@ TEST_F(TaskSheetTest, OkKeepsTheReviewerAndMovesTheTaskAfterAFridayPredecessor)
 {
     m_tasks.append(plain(3, 11, 15, 5)); // ends Friday the 15th
     m_tasks.append(plain(4, 4, 4));
-    m_tasks.edit(1)->m_strReviewer = m_tasks.edit(1)->m_strLoadedReviewer = QStringLiteral("rita");
+    m_tasks.edit(1)->m_strReviewer = QStringLiteral("rita");
     CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.open(4, 2, std::nullopt, false, QList<ResourceRateRecord>{});
     v.preds.taskNo[0] = 3;

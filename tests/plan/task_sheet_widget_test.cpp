@@ -39,6 +39,7 @@
 #include "tests/plan/plan_fixture.h"
 #include "widgets/grid_editors.h"
 #include "widgets/grid_view.h"
+#include "planstore/task_saved_fields.h"
 
 namespace {
 
@@ -435,8 +436,9 @@ TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
 TEST_F(TaskSheetWidget, ATaskPast2030ShowsItsOwnDatesAndNoDatePastTheLastStorableOne)
 {
     dravik::CTaskRecord late = Task(1, QStringLiteral("Install"), 100011);
-    late.m_tPlannedStart = late.m_tLoadedStart = QDateTime(QDate(2036, 9, 25), QTime(0, 0));
-    late.m_tPlannedEnd = late.m_tLoadedEnd = QDateTime(QDate(2036, 9, 26), QTime(0, 0));
+    late.m_tPlannedStart = QDateTime(QDate(2036, 9, 25), QTime(0, 0));
+    late.m_tPlannedEnd = QDateTime(QDate(2036, 9, 26), QTime(0, 0));
+    dravik::holdAsWritten(late);
     m_tasks.append(late);
     dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});

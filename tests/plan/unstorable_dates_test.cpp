@@ -16,6 +16,7 @@
 #include "plan/task_sheet_exchange.h"
 #include "plan/task_sheet_values.h"
 #include "tests/plan/plan_fixture.h"
+#include "planstore/task_saved_fields.h"
 
 #include <QTimeZone>
 
@@ -57,10 +58,11 @@ CTaskRecord task(int no, const char* name, QDate start, QDate end, int days)
     t.m_nReportNo = 100010 + no;
     t.m_nTaskNo = t.m_nRow = no;
     t.m_strName = QString::fromLatin1(name);
-    t.m_tPlannedStart = t.m_tLoadedStart = start.startOfDay();
-    t.m_tPlannedEnd = t.m_tLoadedEnd = end.startOfDay();
-    t.m_strPlannedDays = t.m_strLoadedDays = QString::number(days);
+    t.m_tPlannedStart = start.startOfDay();
+    t.m_tPlannedEnd = end.startOfDay();
+    t.m_strPlannedDays = QString::number(days);
     t.m_strCost = QStringLiteral("0.000");
+    dravik::holdAsWritten(t);
     return t;
 }
 

@@ -17,6 +17,7 @@
 #include "planstore/plan_commit.h"
 #include "planstore/task_record_packer.h"
 #include "planstore/plan_loader.h"
+#include "planstore/task_fields.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/planstore/journal_progress.h"
 
@@ -26,6 +27,7 @@ using dravik::CPlanCommit;
 using dravik::CTaskRecord;
 using dravik::g_taskList;
 using dravik::openProject;
+using dravik::SavedField;
 using dravik::session;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -86,7 +88,7 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     t2.m_preds.taskNo[0] = 1;
     t2.m_assignments.push_back({ QStringLiteral("R1"), 2, 30.5, false });
     CTaskRecord t3 = Task(3, "Test", -1, "bob");
-    t3.m_strLoadedOwner.clear();
+    t3.m_loadedFields = {}; // a new task has no base
     t3.m_strReviewer = QStringLiteral("rev");
     t3.m_assignments.push_back({ QStringLiteral("R2"), 1, 10.0, false });
     t3.m_preds.taskNo = { 2, 1, 0, 0, 0, 0 };
@@ -130,8 +132,8 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     EXPECT_EQ(m_server.links[1].reportNo, 100020);
     EXPECT_THAT(m_server.links[1].predecessors, ElementsAre(100011, 100012, 0, 0, 0, 0));
     // What the server holds now is what the tasks hold as loaded.
-    EXPECT_EQ(plan(3).m_strLoadedOwner, QStringLiteral("bob"));
-    EXPECT_EQ(plan(3).m_strLoadedReviewer, QStringLiteral("rev"));
+    EXPECT_EQ(plan(3).m_loadedFields.text(SavedField::Owner), QStringLiteral("bob"));
+    EXPECT_EQ(plan(3).m_loadedFields.text(SavedField::Reviewer), QStringLiteral("rev"));
 }
 
 struct FallbackCase {
@@ -470,10 +472,10 @@ TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOn
     };
 
     EXPECT_EQ(commitPlan(), Outcome::Incomplete);
-    EXPECT_EQ(plan(1).m_strLoadedOwner, QStringLiteral("ann"));
+    EXPECT_EQ(plan(1).m_loadedFields.text(SavedField::Owner), QStringLiteral("ann"));
     EXPECT_THAT(m_server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100012"));
     EXPECT_EQ(m_server.records[100012].owner, QString());
-    EXPECT_EQ(plan(2).m_strLoadedOwner, QString());
+    EXPECT_EQ(plan(2).m_loadedFields.text(SavedField::Owner), QString());
 
     m_server.fail = nullptr;
     m_server.calls.clear();
@@ -481,7 +483,7 @@ TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOn
     EXPECT_THAT(m_server.callsOf("AssignSolver"), ElementsAre("AssignSolver 100011"));
     EXPECT_TRUE(m_server.callsOf("ModifyRecord").empty());
     EXPECT_EQ(m_server.records[100011].owner, QStringLiteral("bob"));
-    EXPECT_EQ(plan(1).m_strLoadedOwner, QStringLiteral("bob"));
+    EXPECT_EQ(plan(1).m_loadedFields.text(SavedField::Owner), QStringLiteral("bob"));
 }
 
 // One commit per step: the person the task names then, whether the assignment is sent, and whom the
@@ -767,7 +769,8 @@ TEST_P(PlanCommitReminders, SlotOfTheUserType)
         CPlanCommit commit(dravik::openProject(), dravik::session());
         commit.setServerRecords({ stored });
         dravik::TaskListRecord record = packed(task);
-        EXPECT_EQ(commit.CompareWithServerRecord(record), differing == c.slot ? CPlanCommit::kReminderChanged : 0)
+        EXPECT_EQ(
+            commit.CompareWithServerRecord(record), differing == c.slot ? int(dravik::TaskFieldChange::Reminder) : 0)
             << "slot " << differing;
     }
 }
@@ -833,7 +836,7 @@ TEST_F(PlanCommitTest, AnUndatedTaskMovesNeitherTheOldNorTheNewProjectDates)
     openProject().setBaselineSaved(true);
     CTaskRecord dated = Task(1, "Plan", 100011);
     CTaskRecord undated = Task(2, "Someday", 100012);
-    undated.m_tPlannedStart = undated.m_tLoadedStart = undated.m_tPlannedEnd = undated.m_tLoadedEnd = QDateTime();
+    undated.m_tPlannedStart = undated.m_tPlannedEnd = QDateTime();
     seed(dated);
     seed(undated);
     dated.m_tPlannedEnd = day(9);

@@ -127,6 +127,10 @@ TEST(TaskFields, EveryFieldIsDescribedOnceInItsOrderAndHasAChangeHere)
         EXPECT_TRUE(changes().contains(f.field)) << f.name << " has no change in this test";
         EXPECT_GT(f.width, 0);
         EXPECT_LE(f.offset + f.width, int(dravik::TaskListRecord::kSize));
+        // A text the user types is checked before a save, and named there.
+        const bool checked = (f.sets & unsigned(dravik::TaskFieldSet::CodePageChecked)) != 0;
+        EXPECT_EQ(checked, f.typedText != nullptr) << f.name;
+        EXPECT_EQ(checked, f.checkedAs != nullptr) << f.name;
     }
 }
 
@@ -188,6 +192,53 @@ TEST_P(EveryTaskField, ChangedAloneItMovesItsSavedValueAndTheRecordsPrint)
     EXPECT_EQ(dravik::recordPrint(packed(changed()), role) != dravik::recordPrint(packed(baseTask()), role), printed);
 }
 
+// The base is the field table's: a load sets it to what the task holds; a change of the field alone
+// is this session's change there, also for a task whose record the base does not know when the field
+// is kept as loaded without it; a take of the server's value and a write make the field's value the
+// base again, the task's own exact dates with it.
+TEST_P(EveryTaskField, ItsBaseIsSetByALoadComparedByTheMergeAndKeptByATakeAndAWrite)
+{
+    using dravik::CTaskMerge;
+    const TaskField& f = field();
+    const int role = dravik::Session::kProjectManager;
+    dravik::SavedFieldSet only;
+    only.set(dravik::indexOf(f.field));
+    dravik::CTaskList list;
+    QList<int> deleted;
+    dravik::PlanLoader(list, deleted, role).buildTaskList({ packed(baseTask()) }, {}, role);
+    ASSERT_EQ(list.count(), 1);
+    const CTaskRecord loaded = list.at(0);
+    EXPECT_TRUE(CTaskMerge::changedInMine(loaded).none());
+
+    CTaskRecord mine = loaded;
+    changes().at(f.field)(mine, 1);
+    EXPECT_EQ(CTaskMerge::changedInMine(mine), only);
+
+    CTaskRecord unknown = loaded;
+    unknown.m_loadedFields.forgetRecord();
+    // Who it had as loaded is known without it: an owner or reviewer changes only when changed.
+    const bool who = f.field == SavedField::Owner || f.field == SavedField::Reviewer;
+    EXPECT_EQ(CTaskMerge::changedInMine(unknown).test(dravik::indexOf(f.field)), !who);
+    changes().at(f.field)(unknown, 1);
+    EXPECT_TRUE(CTaskMerge::changedInMine(unknown).test(dravik::indexOf(f.field)));
+
+    if (f.kind != TaskFieldKind::Place) { // the merged outline places a task
+        CTaskRecord took = loaded;
+        const CTaskRecord theirs = dravik::PlanLoader::taskFromRecord(packed(changed()), role);
+        CTaskMerge::take(took, theirs, only);
+        EXPECT_TRUE(CTaskMerge::changedInMine(took).none());
+        EXPECT_TRUE(dravik::savedValuesOf(took).same(f.field, dravik::savedValuesOf(theirs)));
+        EXPECT_EQ(took.m_loadedFields.exactTime(f.field), theirs.m_loadedFields.exactTime(f.field));
+    }
+
+    dravik::holdAsBase(mine);
+    dravik::holdAsWritten(mine);
+    EXPECT_TRUE(CTaskMerge::changedInMine(mine).none());
+    if (dravik::SavedFieldValues::hasExactTime(f.field))
+        EXPECT_EQ(mine.m_loadedFields.exactTime(f.field),
+            f.field == SavedField::PlannedStart ? mine.m_tPlannedStart : mine.m_tPlannedEnd);
+}
+
 // A load reads back what a save wrote: the field comes back with its changed value, unless the
 // outline decides it (a summary) or the plan never reads it (its own flag byte).
 class EveryReadTaskField : public EveryTaskField { };
@@ -233,6 +284,32 @@ TEST_P(EveryAskedTaskField, TheQuestionShowsTheValueWithTheFieldsName)
         EXPECT_TRUE(mine.contains(QString::fromLatin1(f.name))) << mine.toStdString();
 }
 
+// A text the server cannot store stops the save at its question, which names the task and the field;
+// No goes back to edit it.
+class EveryCheckedTaskField : public EveryTaskField {
+protected:
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_scope{ m_prompt };
+    testsupport::KnownSession m_session;
+    planstoretest::MemoryPlanServer m_server;
+};
+
+TEST_P(EveryCheckedTaskField, ASaveNamesTheFieldOfATextTheServerCannotStore)
+{
+    const TaskField& f = field();
+    dravik::session().userRole = dravik::Session::kProjectManager;
+    CTaskRecord task = baseTask();
+    task.*f.typedText += QStringLiteral("\u0142"); // no Windows-1252 form
+    dravik::openProject().taskList().append(task);
+    m_prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_EQ(dravik::CPlanCommit(dravik::openProject(), dravik::session(), m_server).run(),
+        dravik::CPlanCommit::Outcome::Declined);
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    const QString where = QStringLiteral("Task 2 \"%1\", %2").arg(task.m_strName, QString::fromLatin1(f.checkedAs));
+    EXPECT_TRUE(m_prompt.messages().front().text.contains(where)) << m_prompt.messages().front().text.toStdString();
+    EXPECT_TRUE(m_server.calls.empty());
+}
+
 std::string paramName(const testing::TestParamInfo<std::size_t>& info)
 {
     return nameOf(dravik::taskFields()[info.param]);
@@ -250,6 +327,10 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryReadTaskField, testing::ValuesIn(fieldsWher
 })),
     paramName);
 INSTANTIATE_TEST_SUITE_P(Table, EveryAskedTaskField, testing::ValuesIn(fieldsWhere(asked)), paramName);
+INSTANTIATE_TEST_SUITE_P(Table, EveryCheckedTaskField, testing::ValuesIn(fieldsWhere([](const TaskField& f) {
+    return (f.sets & unsigned(dravik::TaskFieldSet::CodePageChecked)) != 0;
+})),
+    paramName);
 
 // ---- two sessions
 

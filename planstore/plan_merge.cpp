@@ -702,8 +702,6 @@ void PlanMerge::recost(const std::vector<qsizetype>& positions, const QStringLis
 
 void PlanMerge::takeTheirInserts(bool renumber)
 {
-    QList<TaskListRecord> order = m_theirs.records();
-    SortTaskRecordsById(order);
     QHash<int, qsizetype> mineAt; // report number -> position in this plan
     for (qsizetype pos = 0; pos < m_list.count(); ++pos)
         if (!isNewTask(m_list.at(pos)) && !mineAt.contains(m_list.at(pos).m_nReportNo))
@@ -711,10 +709,14 @@ void PlanMerge::takeTheirInserts(bool renumber)
     const auto kept = [&](const TaskListRecord& r) {
         return isTaskReport(r.reportNo) && !m_project.deletedReports().contains(r.reportNo);
     };
-    if (!renumber && std::none_of(order.begin(), order.end(), [&](const TaskListRecord& r) {
+    // Asked of the records as read: sorting a copy of a large plan's records costs more than the
+    // rest of a merge that takes nothing in.
+    if (!renumber && std::none_of(m_theirs.records().begin(), m_theirs.records().end(), [&](const TaskListRecord& r) {
             return kept(r) && !mineAt.contains(r.reportNo);
         }))
         return;
+    QList<TaskListRecord> order = m_theirs.records();
+    SortTaskRecordsById(order);
 
     // This plan's tasks the server does not hold (new ones, ones brought back) follow the stored task
     // they follow here; the rest take the server's order, with the other session's new tasks in it.

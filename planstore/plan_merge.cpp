@@ -234,13 +234,16 @@ void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerg
         CTaskMerge::rebase(*edit, c.theirTask, mine & theirs & differing & ~c.fields & ~taken);
         if (c.fields.none())
             noteTheirRecord(*edit, c.theirTask, *c.theirRecord);
-    } else {
-        myCost = (CTaskMerge::changedInMine(task) & costInputs).any();
     }
     if (const auto moved = outline.constFind(pos); moved != outline.constEnd())
         compareOutline(c, theirs, *moved);
     compareResources(c, myResources, myCost, theirCost);
     const CTaskRecord& now = m_list.at(pos);
+    // Where the other session changed nothing of the task's fields, this session's changes to them
+    // matter only when its resources moved the cost there: for the many tasks it left alone they are
+    // not worked out. (The resources taken above are no field of the task.)
+    if (theirCost && theirs.none() && !myCost)
+        myCost = (CTaskMerge::changedInMine(now) & costInputs).any();
     if (myCost && theirCost && !now.m_bSummary && !now.m_assignments.empty())
         m_recostAt.push_back(pos);
     if (askedOfTask(c) || !c.resources.isEmpty())

@@ -5,8 +5,11 @@
 // and this one saves one. Beside each, the same save of this session's changes with no other session:
 // the merge's share is the difference. Both sessions are program instances of their own login on one
 // stand-in; the process holds one program state, so each instance's plan is put in place while it acts.
-// Each figure is wall-clock time of File > Save (its progress window shown) with this process's CPU
-// time and its peak resident size during the save.
+// Beside them, the saves of one session alone on the same plan: its first save after the load and a
+// later one, with nothing changed and with one task renamed, which are to cost no more than opening the
+// plan (whole_plan_bench's BM_OpenPlan). Each figure is wall-clock time of File > Save (its progress
+// window shown) with this process's CPU time, the stand-in's CPU time and the peak resident size
+// during the save.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,6 +193,7 @@ public:
     Instance& mine() { return m_mine; }
     Instance& other() { return m_other; }
     const QList<dravik::ResourceRateRecord>& rates() const { return m_rates; }
+    const benchhome::SeededStandin& standin() const { return m_standin; }
 
 private:
     static inline int s_made = 0;
@@ -244,13 +249,74 @@ void BM_SaveAfterOtherSession(benchmark::State& state)
     dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     benchhome::restartPeakMemory();
+    const double standinCpu = plan.standin().cpuSeconds();
     for (auto _ : state)
         if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     state.counters["questions"] = double(prompt.messages().size());
     state.counters["peak_MB"] = benchhome::peakMegabytes();
+    state.counters["standin_cpu_ms"] = (plan.standin().cpuSeconds() - standinCpu) * 1e3;
 }
 BENCHMARK(BM_SaveAfterOtherSession)->Apply(withAndWithoutOther);
+
+// The saves of one session alone, by how many tasks it renamed since it loaded the plan or last saved
+// it: the session's first save after its load, and a save after an earlier one.
+struct OwnSave {
+    const char* name;
+    bool first;
+    int renamed;
+};
+constexpr OwnSave kOwnSaves[] = {
+    { "first, unchanged", true, 0 },
+    { "first, one renamed", true, 1 },
+    { "later, unchanged", false, 0 },
+    { "later, one renamed", false, 1 },
+};
+
+void everyOwnSave(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({ "tasks", "case" });
+    for (int tasks : { kSmallPlan, kLargePlan })
+        for (int c = 0; c < int(std::size(kOwnSaves)); ++c)
+            b->Args({ tasks, c });
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(1);
+}
+
+// This session loads the plan, saves once first for a later save, renames its tasks and saves by
+// File > Save, which is timed with the stand-in's CPU time beside it.
+void BM_SaveOwnChanges(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    const OwnSave& save = kOwnSaves[state.range(1)];
+    state.SetLabel(save.name);
+    dravik::openProject().reset();
+    SharedPlan plan(tasks);
+    testsupport::ScriptedPrompt prompt;
+    const dravik::PromptScope scope(prompt);
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
+    view.onInitialUpdate();
+    if (!save.first) {
+        changeTasks(tasksToChange(1, 0, false), QStringLiteral("earlier"), plan.rates());
+        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved) {
+            state.SkipWithError("the earlier save did not complete");
+            return;
+        }
+    }
+    if (save.renamed > 0)
+        changeTasks(tasksToChange(save.renamed, 1, false), QStringLiteral("me"), plan.rates());
+    benchhome::restartPeakMemory();
+    const double standinCpu = plan.standin().cpuSeconds();
+    for (auto _ : state)
+        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
+            state.SkipWithError("the save did not complete");
+    if (!prompt.messages().empty())
+        state.SkipWithError("the save asked a question");
+    state.counters["peak_MB"] = benchhome::peakMegabytes();
+    state.counters["standin_cpu_ms"] = (plan.standin().cpuSeconds() - standinCpu) * 1e3;
+}
+BENCHMARK(BM_SaveOwnChanges)->Apply(everyOwnSave);
 
 } // namespace
 

@@ -20,6 +20,10 @@ public:
 
     int port() const { return m_process->port(); }
 
+    // The CPU time (user and system) the stand-in has spent so far, in seconds: the server's share of a
+    // command, told apart from the program's.
+    double cpuSeconds() const;
+
     // The session signed in to this stand-in's plan as its administrator, with no server call.
     void activate() const;
 

@@ -100,6 +100,7 @@ public:
     }
 
     int port() const { return m_standin.port(); }
+    double standinCpuSeconds() const { return m_standin.cpuSeconds(); }
 
 private:
     StandinPlan(int tasks, ShapeKind kind)
@@ -258,9 +259,10 @@ BENCHMARK(BM_SaveEveryTaskFloor)->Apply(bothShapesOnce);
 void BM_OpenPlan(benchmark::State& state)
 {
     const int tasks = tasksOf(state);
-    StandinPlan::get(tasks, shapeOf(state));
+    const StandinPlan& plan = StandinPlan::get(tasks, shapeOf(state));
     restartPeakMemory();
     double firstPeak = 0.0;
+    const double standinCpu = plan.standinCpuSeconds();
     for (auto _ : state) {
         dravik::PlanLoader(dravik::openProject()).load();
         dravik::WindowContext context(dravik::openProject());
@@ -279,6 +281,7 @@ void BM_OpenPlan(benchmark::State& state)
     // plan before.
     state.counters["first_peak_MB"] = firstPeak;
     state.counters["peak_MB"] = peakMegabytes();
+    state.counters["standin_cpu_ms"] = (plan.standinCpuSeconds() - standinCpu) * 1e3 / double(state.iterations());
 }
 BENCHMARK(BM_OpenPlan)->Apply(bothShapes);
 

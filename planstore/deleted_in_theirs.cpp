@@ -11,31 +11,41 @@ namespace dravik {
 DeletedInTheirs::DeletedInTheirs(const CTaskList& plan)
     : m_plan(plan)
 {
-    for (qsizetype q = 0; q < plan.count(); ++q) {
-        const CTaskRecord& task = plan.at(q);
-        for (const int number : task.m_preds.taskNo) {
-            const qsizetype p = number > 0 ? plan.indexOfTaskNo(number) : -1;
-            if (p < 0 || p == q)
-                continue;
-            const int reportNo = plan.at(p).m_nReportNo;
-            const auto& loaded = task.m_loadedPredReports;
-            const bool madeInMine
-                = task.m_nReportNo <= 0 || std::find(loaded.begin(), loaded.end(), reportNo) == loaded.end();
-            m_successors[p].push_back({ q, madeInMine });
+}
+
+const std::vector<DeletedInTheirs::Successor>& DeletedInTheirs::successorsOf(qsizetype pos) const
+{
+    if (!m_successors) {
+        QHash<qsizetype, std::vector<Successor>>& successors = m_successors.emplace();
+        for (qsizetype q = 0; q < m_plan.count(); ++q) {
+            const CTaskRecord& task = m_plan.at(q);
+            for (const int number : task.m_preds.taskNo) {
+                const qsizetype p = number > 0 ? m_plan.indexOfTaskNo(number) : -1;
+                if (p < 0 || p == q)
+                    continue;
+                const int reportNo = m_plan.at(p).m_nReportNo;
+                const auto& loaded = task.m_loadedPredReports;
+                const bool madeInMine
+                    = task.m_nReportNo <= 0 || std::find(loaded.begin(), loaded.end(), reportNo) == loaded.end();
+                successors[p].push_back({ q, madeInMine });
+            }
         }
     }
+    static const std::vector<Successor> kNone;
+    const auto it = m_successors->constFind(pos);
+    return it == m_successors->constEnd() ? kNone : *it;
 }
 
 bool DeletedInTheirs::linkedInMine(qsizetype pos) const
 {
-    const std::vector<Successor> successors = m_successors.value(pos);
+    const std::vector<Successor>& successors = successorsOf(pos);
     return std::any_of(successors.begin(), successors.end(), [](const Successor& s) { return s.madeInMine; });
 }
 
 QStringList DeletedInTheirs::linksMadeInMine(qsizetype pos) const
 {
     QStringList words;
-    for (const Successor& s : m_successors.value(pos))
+    for (const Successor& s : successorsOf(pos))
         if (s.madeInMine)
             words.append(named(s.pos) + QStringLiteral(" now follows it"));
     return words;
@@ -61,7 +71,7 @@ QStringList DeletedInTheirs::consequences(qsizetype pos, const std::vector<qsize
     QStringList lines;
 
     QStringList after;
-    for (const Successor& s : m_successors.value(pos))
+    for (const Successor& s : successorsOf(pos))
         if (!goes(s.pos))
             after.append(named(s.pos));
     if (!after.isEmpty())

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace dravik {
@@ -43,9 +44,12 @@ private:
         bool madeInMine; // this session made the link
     };
     QString named(qsizetype pos) const;
+    // The links of the whole plan, gathered at the first question about them: most saves meet no task
+    // deleted there and ask none.
+    const std::vector<Successor>& successorsOf(qsizetype pos) const;
 
     const CTaskList& m_plan;
-    QHash<qsizetype, std::vector<Successor>> m_successors; // by the predecessor's position
+    mutable std::optional<QHash<qsizetype, std::vector<Successor>>> m_successors; // by the predecessor's position
     QHash<int, TaskListRecord> m_deleted; // by report number
 };
 

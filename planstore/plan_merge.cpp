@@ -230,13 +230,16 @@ void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerg
         CTaskMerge::rebase(*edit, c.theirTask, mine & theirs & differing & ~c.fields & ~taken);
         if (c.fields.none())
             noteTheirRecord(*edit, c.theirTask, *c.theirRecord);
-    } else {
-        myCost = (CTaskMerge::changedInMine(task) & costInputs).any();
     }
     if (const auto moved = outline.constFind(pos); moved != outline.constEnd())
         compareOutline(c, theirs, *moved);
     compareResources(c, myResources, myCost, theirCost);
     const CTaskRecord& now = m_list.at(pos);
+    // Where the other session changed nothing of the task's fields, this session's changes to them
+    // matter only when its resources moved the cost there: for the many tasks it left alone they are
+    // not worked out. (The resources taken above are no field of the task.)
+    if (theirCost && theirs.none() && !myCost)
+        myCost = (CTaskMerge::changedInMine(now) & costInputs).any();
     if (myCost && theirCost && !now.m_bSummary && !now.m_assignments.empty())
         m_recostAt.push_back(pos);
     if (askedOfTask(c) || !c.resources.isEmpty())
@@ -697,8 +700,6 @@ void PlanMerge::recost(const std::vector<qsizetype>& positions, const QStringLis
 
 void PlanMerge::takeTheirInserts(bool renumber)
 {
-    QList<TaskListRecord> order = m_theirs.records();
-    SortTaskRecordsById(order);
     QHash<int, qsizetype> mineAt; // report number -> position in this plan
     for (qsizetype pos = 0; pos < m_list.count(); ++pos)
         if (!isNewTask(m_list.at(pos)) && !mineAt.contains(m_list.at(pos).m_nReportNo))
@@ -706,10 +707,14 @@ void PlanMerge::takeTheirInserts(bool renumber)
     const auto kept = [&](const TaskListRecord& r) {
         return isTaskReport(r.reportNo) && !m_project.deletedReports().contains(r.reportNo);
     };
-    if (!renumber && std::none_of(order.begin(), order.end(), [&](const TaskListRecord& r) {
+    // Asked of the records as read: sorting a copy of a large plan's records costs more than the
+    // rest of a merge that takes nothing in.
+    if (!renumber && std::none_of(m_theirs.records().begin(), m_theirs.records().end(), [&](const TaskListRecord& r) {
             return kept(r) && !mineAt.contains(r.reportNo);
         }))
         return;
+    QList<TaskListRecord> order = m_theirs.records();
+    SortTaskRecordsById(order);
 
     const std::vector<MergedPlace> places = mergedOrder(order, mineAt);
     std::vector<CTaskRecord> tasks;

@@ -582,6 +582,15 @@ bool CScheduleUpkeep::followsFrom(const CTaskRecord& task, const QDateTime& late
 {
     if (task.m_bSummary || !latestPredecessorEnd.isValid())
         return false;
+    // A local time after the epoch's first day is a day of its own: the walk goes by dates, since the
+    // merge asks this of every task of the plan and converting local times costs more than the walk.
+    if (latestPredecessorEnd.timeSpec() == Qt::LocalTime && latestPredecessorEnd.date() > QDate(1970, 1, 1)) {
+        QDate start;
+        QDate end;
+        return m_calendar.workingDaysFrom(latestPredecessorEnd.date().addDays(1),
+                   std::max(1, TaggedText::toInt(task.m_strPlannedDays)), start, end)
+            && start == task.m_tPlannedStart.date() && end == task.m_tPlannedEnd.date();
+    }
     QDateTime start = latestPredecessorEnd.addDays(1);
     if (!m_calendar.SkipNonWorkingDays(start, 1) || start.date() != task.m_tPlannedStart.date())
         return false;
@@ -925,8 +934,9 @@ void CScheduleUpkeep::recostTasks(
     std::vector<qsizetype> priced = given;
     for (qsizetype p = 0; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
-        if (!t.m_bSummary && std::any_of(t.m_assignments.begin(), t.m_assignments.end(),
-                                 [&ids](const TaskResourceAssignment& a) { return ids.contains(a.m_strResourceId); }))
+        if (!t.m_bSummary
+            && std::any_of(t.m_assignments.begin(), t.m_assignments.end(),
+                [&ids](const TaskResourceAssignment& a) { return ids.contains(a.m_strResourceId); }))
             priced.push_back(p);
     }
     // A task nobody is assigned to keeps the cost it was given: there is nothing to price it from.

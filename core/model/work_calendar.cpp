@@ -235,6 +235,36 @@ bool CWorkCalendar::seekWorkingDay(QDate& day, int direction, int& budget) const
     return day.isValid();
 }
 
+bool CWorkCalendar::countWorkingDays(QDate& cursor, int days, int& budget) const
+{
+    for (int left = days - 1; left > 0;) {
+        if (budget-- <= 0)
+            return false;
+        if (!IsNonWorkingDay(cursor))
+            --left;
+        cursor = cursor.addDays(1);
+    }
+    return seekWorkingDay(cursor, 1, budget);
+}
+
+bool CWorkCalendar::workingDaysFrom(const QDate& day, int days, QDate& start, QDate& end) const
+{
+    if (!day.isValid() || days <= 0)
+        return false;
+    // Each walk with a budget of its own, as the two calls it stands for have.
+    int budget = kMaxWalkDays;
+    QDate first = day;
+    if (!seekWorkingDay(first, 1, budget))
+        return false;
+    budget = kMaxWalkDays;
+    QDate cursor = first;
+    if (!countWorkingDays(cursor, days, budget))
+        return false;
+    start = first;
+    end = cursor;
+    return true;
+}
+
 bool CWorkCalendar::SkipNonWorkingDays(QDateTime& date, int direction) const
 {
     const std::optional<QDate> day = localDay(date);
@@ -286,16 +316,8 @@ bool CWorkCalendar::ComputeSchedule(QDateTime& start, QDateTime& end, int& days)
         return false;
 
     if (!isGiven(end) && days > 0) {
-        // The start counts as the first working day.
         QDate cursor = first;
-        for (int left = days - 1; left > 0;) {
-            if (budget-- <= 0)
-                return false;
-            if (!IsNonWorkingDay(cursor))
-                --left;
-            cursor = cursor.addDays(1);
-        }
-        if (!seekWorkingDay(cursor, 1, budget))
+        if (!countWorkingDays(cursor, days, budget))
             return false;
         start = first.startOfDay();
         end = cursor.startOfDay();

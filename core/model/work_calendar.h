@@ -91,6 +91,11 @@ public:
     // a non-working end moving forward to the next working day. start first moves forward to a working
     // day; it is written back also when the arguments fit neither form.
     bool ComputeSchedule(QDateTime& start, QDateTime& end, int& days) const;
+    // The days of a task placed from day on for days working days (days > 0): start, the working day
+    // on or after day, as SkipNonWorkingDays gives it, and end, as ComputeSchedule counts it from
+    // there; false when either walk runs out. By dates alone, for a question asked of every task of a
+    // large plan, where converting local times costs more than the walk.
+    bool workingDaysFrom(const QDate& day, int days, QDate& start, QDate& end) const;
 
     bool operator==(const CWorkCalendar&) const = default;
 
@@ -99,6 +104,8 @@ private:
     // Steps day in direction (+1 / -1) until it is a working day, spending one unit of budget per
     // step; false when the budget runs out.
     bool seekWorkingDay(QDate& day, int direction, int& budget) const;
+    // Moves cursor, a working day that counts as the first, on to the days-th working day.
+    bool countWorkingDays(QDate& cursor, int days, int& budget) const;
     // Whether some day of the month, on some weekday, is left working by the weekly and yearly rules.
     bool rulesLeaveAWorkingDay() const;
 

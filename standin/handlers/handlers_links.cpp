@@ -1,6 +1,7 @@
 // Predecessor links: one task's links, the project's whole set, and replacing either.
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include "serverapi/wire/command_codes.h"
 #include "serverapi/wire/predecessor_record.h"
@@ -32,22 +33,23 @@ TaskLinks linksOf(const ombrix::PredecessorRecord& p)
 
 // Links name records of the project (deleted ones too, which may come back), and no task is its
 // own predecessor; anything else is refused as wrong predecessors.
-bool linksAreSound(const TaskLinks& links, const std::set<std::int32_t>& numbers)
+// numbers are the project's record numbers in ascending order.
+bool linksAreSound(const TaskLinks& links, const std::vector<std::int32_t>& numbers)
 {
-    if (!numbers.contains(links.number))
+    const auto holds = [&numbers](std::int32_t n) { return std::binary_search(numbers.begin(), numbers.end(), n); };
+    if (!holds(links.number))
         return false;
     for (const std::int32_t p : links.predecessors)
-        if (p != 0 && (p == links.number || !numbers.contains(p)))
+        if (p != 0 && (p == links.number || !holds(p)))
             return false;
     return true;
 }
 
-std::set<std::int32_t> recordNumbers(Exchange& ex, std::int64_t projectId)
+// The numbers alone, in ascending order: a project's whole records are far more than a check of its
+// links needs.
+std::vector<std::int32_t> recordNumbers(Exchange& ex, std::int64_t projectId)
 {
-    std::set<std::int32_t> numbers;
-    for (const StoredRecord& r : RecordStore(ex.db()).list(projectId, RecordStore::Which::All))
-        numbers.insert(r.number());
-    return numbers;
+    return RecordStore(ex.db()).numbers(projectId, RecordStore::Which::All);
 }
 
 Reply getPredecessor(Exchange& ex)
@@ -100,7 +102,7 @@ Reply setPredecessorList(Exchange& ex)
     const std::int32_t count = ex.peer().receiveInt();
     const ombrix::Bytes block
         = ex.peer().receiveBlock(static_cast<std::int64_t>(count) * ombrix::PredecessorRecord::kSize);
-    const std::set<std::int32_t> numbers = recordNumbers(ex, access.project.id);
+    const std::vector<std::int32_t> numbers = recordNumbers(ex, access.project.id);
     LinkStore store(ex.db());
     store.removeAll(access.project.id);
     for (const auto& p : ombrix::wire::decodeList<ombrix::PredecessorRecord>(block)) {

@@ -166,6 +166,17 @@ std::int32_t RecordStore::count(std::int64_t projectId, Which which)
     return static_cast<std::int32_t>(q.integer(0));
 }
 
+std::vector<std::int32_t> RecordStore::numbers(std::int64_t projectId, Which which)
+{
+    auto q = m_db.prepare(
+        std::string("SELECT number FROM records WHERE project_id = ?") + whereWhich(which) + " ORDER BY number");
+    q.bind(0, projectId);
+    std::vector<std::int32_t> out;
+    while (q.step())
+        out.push_back(int32(q, 0));
+    return out;
+}
+
 void RecordStore::insert(std::int64_t projectId, const StoredRecord& record, const RecordTexts& texts)
 {
     auto q = m_db.prepare(std::string("INSERT INTO records (project_id, ") + kColumns

@@ -61,6 +61,8 @@ public:
     // Up to count live records numbered from `from` on, in number order.
     std::vector<StoredRecord> listFrom(std::int64_t projectId, std::int32_t from, std::int32_t count);
     std::int32_t count(std::int64_t projectId, Which which = Which::Live);
+    // The numbers of the records, in number order, without their fields.
+    std::vector<std::int32_t> numbers(std::int64_t projectId, Which which = Which::Live);
 
     // A new record with its texts; the number is the one in its fields.
     void insert(std::int64_t projectId, const StoredRecord& record, const RecordTexts& texts);

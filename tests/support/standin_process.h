@@ -40,6 +40,8 @@ public:
     std::string integrityCheck() const;
     const std::filesystem::path& spoolDir() const { return m_spool; }
     bool running() const { return m_pid > 0; }
+    // Its process id while it runs (-1 otherwise), for a benchmark that reads the server's own CPU time.
+    pid_t pid() const { return m_pid; }
 
     // SIGTERM, then waits for the end (SIGKILL after ten seconds). Returns the exit status as
     // waitpid reports it, or -1 when it wasn't running.

@@ -165,6 +165,31 @@ TEST(WorkCalendar, SkipsToTheNearestWorkingDay)
 }
 
 // Unusable input or a walk that cannot end: false at once, and no output touched.
+// The dates alone, from any day and for any duration, are the ones the calls on local times give: the
+// next working day, then the working days counted on from it; a calendar without one fails both ways.
+TEST(WorkCalendar, WorkingDaysByDateAgreeWithTheCallsOnTimes)
+{
+    for (const char* text : { kWeekends, kWeekendsAndHolidays, kNoWorkingDay }) {
+        const CWorkCalendar calendar = calendarOf(text);
+        for (const QDate day : { QDate(2025, 12, 31), QDate(2026, 1, 2), QDate(2026, 1, 3), QDate(2026, 1, 30) })
+            for (int days : { 1, 2, 5, 30 }) {
+                QDateTime start = day.startOfDay();
+                QDateTime end;
+                int counted = days;
+                const bool byTimes
+                    = calendar.SkipNonWorkingDays(start, 1) && calendar.ComputeSchedule(start, end, counted);
+                QDate first;
+                QDate last;
+                const bool byDates = calendar.workingDaysFrom(day, days, first, last);
+                ASSERT_EQ(byDates, byTimes) << text << day.toString(Qt::ISODate).toStdString() << " " << days;
+                if (byTimes) {
+                    EXPECT_EQ(first, start.date()) << day.toString(Qt::ISODate).toStdString() << " " << days;
+                    EXPECT_EQ(last, end.date()) << day.toString(Qt::ISODate).toStdString() << " " << days;
+                }
+            }
+    }
+}
+
 TEST(WorkCalendar, RefusedCallsChangeNothing)
 {
     const CWorkCalendar none = calendarOf(kNoWorkingDay);

@@ -31,6 +31,7 @@
 #include "planstore/plan_references.h"
 #include "planstore/plan_server.h"
 #include "planstore/plan_update_lock.h"
+#include "planstore/plan_writes.h"
 #include "planstore/server_call_plan_server.h"
 
 #include <QLocale>
@@ -208,39 +209,43 @@ CPlanCommit::Outcome CPlanCommit::run()
     // write comes between the two: the project's update lock is held from that read to the last
     // write.
     PlanUpdateLock lock(m_server);
-    bool calendarTaken = false;
-    if (const std::optional<Outcome> stopped = readAndMerge(lock, calendarTaken))
+    if (const std::optional<Outcome> stopped = readAndMerge(lock))
         return *stopped;
 
     CommitFailureLog log;
     m_log = &log;
     const bool written = writeMergedPlan();
+    if (!written) {
+        m_log = nullptr;
+        log.uninstall();
+        if (m_progress)
+            m_progress->finish();
+        showMessage(QStringLiteral("Memory cannot be allocated to commit tasks"), PromptIcon::Error);
+        return Outcome::Stopped;
+    }
+    // Read while the lock still keeps other users' writes out: a plan read half way would show less
+    // than the server holds.
+    if (log.isEmpty() && m_merged.reloadAfter)
+        reloadPlan();
+    lock.release();
+    // The project information is a record of its own, which its writer merges under a lock of its own
+    // and may ask about: it is saved after the plan's lock is given back, as no lock is held while a
+    // question waits.
+    saveProjectInformation();
     m_log = nullptr;
     log.uninstall();
     if (m_progress)
         m_progress->finish();
-    if (!written) {
-        showMessage(QStringLiteral("Memory cannot be allocated to commit tasks"), PromptIcon::Error);
-        return Outcome::Stopped;
-    }
-
     m_failures = log.failures();
-    // Read while the lock still keeps other users' writes out: a plan read half way would show less
-    // than the server holds.
-    if (log.isEmpty() && m_reloadAfter)
-        reloadPlan();
-    lock.release();
 
     if (m_baseline && m_riskStep && !m_changes.isEmpty())
         m_riskStep->run(m_changes);
     const QStringList dropped = droppedLinkLines();
-    m_droppedLinks.clear();
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
-    if (calendarTaken)
+    if (m_merged.calendarTaken)
         m_project.announceCalendarChanged();
     m_serverPlan.clear();
-    m_restored.clear();
-    m_reloadAfter = false;
+    m_merged = PlanMergeResult{};
     if (!dropped.isEmpty()) {
         // Kept what fits, told what did not: a save that dropped a link the user made is no success.
         m_failures += dropped;
@@ -258,12 +263,12 @@ CPlanCommit::Outcome CPlanCommit::run()
     return dropped.isEmpty() ? Outcome::Saved : Outcome::Incomplete;
 }
 
-std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lock, bool& calendarTaken)
+std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lock)
 {
     // A merge that asked the user decided on a read older than the answer, and let the lock go while
     // the question was open: the plan is read and merged again, and only what changed on the server
     // since is asked about.
-    PlanMerge merge(m_project, m_session, m_server, m_serverPlan);
+    PlanMerge merge(m_project, m_session.userRole, m_session.userId, m_serverPlan);
     for (int round = 0;; ++round) {
         if (round == kMostMergeRounds) {
             showMessage(QStringLiteral("The plan was not saved: other sessions kept saving the tasks you changed "
@@ -295,18 +300,14 @@ std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lo
         if (!readServerPlan())
             return Outcome::Stopped;
         status(QStringLiteral("Merging your changes with the plan on the server"));
-        const QList<PlanConflict>& conflicts = merge.compare();
+        const QList<PlanConflict>& conflicts = merge.takeTheirs();
         const bool asked = !conflicts.isEmpty();
         merge.settle(asked && keepMine(lock, conflicts));
         if (!asked)
             break;
     }
-    m_restored = merge.restored();
-    m_reloadAfter = merge.reloadAfter();
-    for (auto it = merge.droppedLinks().constBegin(); it != merge.droppedLinks().constEnd(); ++it)
-        noteDroppedLinks(m_droppedLinks, it.key(), it.value());
-    calendarTaken = merge.calendarTaken();
-    PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_server, m_serverPlan.assignments());
+    m_merged = merge.result();
+    PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_serverPlan);
     if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
         return Outcome::Stopped;
@@ -342,8 +343,6 @@ bool CPlanCommit::writeMergedPlan()
     status(QStringLiteral("Saving deleted tasks"));
     step(kStageSteps);
     deleteQueuedRecords();
-    // Last: the project information is a record of its own, which its writer merges and locks itself.
-    saveProjectInformation();
 
     return true;
 }
@@ -382,7 +381,7 @@ bool CPlanCommit::confirmStorableTexts()
 
 bool CPlanCommit::readServerPlan()
 {
-    const std::optional<ServerPlan::ReadFailure> failed = m_serverPlan.read(m_server);
+    const std::optional<ServerPlan::ReadFailure> failed = m_serverPlan.read(m_server, m_session);
     if (failed && !failed->told)
         showMessage(QStringLiteral("The plan could not be saved.\nCould not get %1 from the server '%2', error "
                                    "returned is '%3'")
@@ -414,13 +413,6 @@ bool CPlanCommit::keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conf
     return prompt().message(QString(), planConflictQuestion(conflicts, m_list), PromptButtons::YesNo,
                PromptIcon::Warning, PromptAnswer::No)
         == PromptAnswer::Yes;
-}
-
-bool CPlanCommit::staysOnServer(int reportNo, const QSet<int>& inPlan) const
-{
-    if (inPlan.contains(reportNo))
-        return true;
-    return FindServerRecord(reportNo) && !m_project.deletedReports().contains(reportNo);
 }
 
 void CPlanCommit::reloadPlan()
@@ -587,7 +579,7 @@ void CPlanCommit::uploadTasks()
         // Only a task with something to write is edited, so the windows hear only of those.
         const CTaskRecord& current = m_list.at(pos);
         if (isNewTask(current) ? !current.m_strName.isEmpty()
-                               : CTaskMerge::changedInMine(current).any() || m_restored.contains(current.m_nReportNo)) {
+                               : CTaskMerge::changedInMine(current).any() || m_merged.restored.contains(current.m_nReportNo)) {
             const CTaskList::TaskEdit edit = m_list.edit(pos);
             CTaskRecord& task = *edit;
             if (isNewTask(task) ? SubmitNewTask(task) : uploadChangedTask(task))
@@ -601,7 +593,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     // A task this session left as it loaded, took or last wrote it is never written: whatever the
     // server holds of it is newer.
     const SavedFieldSet here = CTaskMerge::changedInMine(task);
-    const bool restore = m_restored.contains(task.m_nReportNo);
+    const bool restore = m_merged.restored.contains(task.m_nReportNo);
     if (here.none() && !restore)
         return true;
     const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
@@ -761,86 +753,10 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
 
 void CPlanCommit::saveAssignments()
 {
-    // Read again right before the write: a session of this user, which the lock does not keep out,
-    // may have written the record since the save's read. What it changed there stays; where it
-    // changed what this session changed too, its version stays (nobody is asked while the lock is
-    // held).
-    if (m_serverPlan.assignmentsRead()) {
-        int result = kServerOk;
-        QList<AssignmentEntry> fresh = m_server.GetResourceAssignments(&result);
-        if (result == kServerOk) {
-            m_serverPlan.setAssignments(std::move(fresh), true);
-            for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
-                const CTaskRecord& task = m_list.at(pos);
-                if (isNewTask(task))
-                    continue;
-                const std::vector<TaskResourceAssignment> theirs = theirResourcesOf(m_serverPlan, task);
-                if (RelationMerge::alike(theirs, task.m_loadedAssignments))
-                    continue;
-                const CTaskList::TaskEdit edit = m_list.edit(pos);
-                std::vector<TaskResourceAssignment> merged
-                    = RelationMerge::assignments(edit->m_loadedAssignments, edit->m_assignments, theirs, false);
-                ownedBy(merged, edit->m_strOwner);
-                edit->m_assignments = std::move(merged);
-                edit->m_loadedAssignments = theirs;
-            }
-        }
-    }
-    // What each stored task is to hold: this plan's tasks their merged resources, the tasks another
-    // session added (which this plan does not hold) what the server holds of them.
-    QHash<int, QList<AssignmentEntry>> wanted;
-    QList<int> planOrder;
-    QSet<int> inPlan;
-    for (const CTaskRecord& task : m_list) {
-        if (isNewTask(task) || inPlan.contains(task.m_nReportNo))
-            continue;
-        inPlan.insert(task.m_nReportNo);
-        planOrder.append(task.m_nReportNo);
-        QList<AssignmentEntry>& entries = wanted[task.m_nReportNo];
-        for (const TaskResourceAssignment& a : task.m_assignments)
-            entries.append(AssignmentEntry{ task.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
-    }
-    // The server's lines as they stand in its record (the read gives them last line first).
-    QList<AssignmentEntry> stored;
-    if (m_serverPlan.assignmentsRead()) {
-        stored.reserve(m_serverPlan.assignments().size());
-        for (qsizetype e = m_serverPlan.assignments().size() - 1; e >= 0; --e)
-            stored.append(m_serverPlan.assignments().at(e));
-        for (const AssignmentEntry& e : stored) {
-            if (inPlan.contains(e.reportNo) || !isTaskReport(e.reportNo) || !staysOnServer(e.reportNo, inPlan))
-                continue;
-            const TaskListRecord* server = FindServerRecord(e.reportNo);
-            AssignmentEntry kept = e;
-            kept.owner = server && !server->owner.trimmed().isEmpty() && e.resourceId == server->owner.trimmed();
-            wanted[e.reportNo].append(kept);
-        }
-    }
-    // In the server's order, each task's lines where its first line stands; a task that had none
-    // after them, in the plan's order. A save that changed nothing moves nothing.
-    QList<AssignmentEntry> lines;
-    lines.reserve(stored.size());
-    QSet<int> placed;
-    const auto place = [&](int reportNo) {
-        if (placed.contains(reportNo))
-            return;
-        placed.insert(reportNo);
-        if (const auto it = wanted.constFind(reportNo); it != wanted.constEnd())
-            lines += *it;
-    };
-    for (const AssignmentEntry& e : stored)
-        place(e.reportNo);
-    for (int reportNo : planOrder)
-        place(reportNo);
-
-    // The owner's letter is never read back: a line is the same when all else it carries is.
-    const auto sameLine = [](const AssignmentEntry& a, const AssignmentEntry& b) {
-        return a.reportNo == b.reportNo && a.resourceId == b.resourceId && a.units == b.units
-            && TaggedText::money(a.amount) == TaggedText::money(b.amount);
-    };
-    const bool unchanged = m_serverPlan.assignmentsRead() && lines.size() == stored.size()
-        && std::equal(lines.begin(), lines.end(), stored.begin(), sameLine);
+    const std::optional<QList<AssignmentEntry>> lines
+        = PlanWrites(m_list, m_serverPlan, m_project.deletedReports()).assignmentLines();
     m_log->forget();
-    if (!unchanged && !m_server.SaveResourceAssignments(lines)) {
+    if (lines && !m_server.SaveResourceAssignments(*lines)) {
         m_log->note(QStringLiteral("The resource assignments could not be saved"), 0);
         return;
     }
@@ -869,119 +785,22 @@ void CPlanCommit::saveProjectInformation()
 
 void CPlanCommit::savePredecessorLinks()
 {
-    // Read again right before the write, for the same reason as the assignments: each task's links
-    // are then this session's changes on what the server holds at the write.
-    {
-        QList<PredecessorRecord> fresh;
-        int count = 0;
-        if (m_server.GetPredecessorList(fresh, count, true)) {
-            m_serverPlan.setLinks(std::move(fresh));
-        }
-    }
-    CTaskListHelper helper(m_list);
-    QSet<int> inPlan;
-    QHash<int, qsizetype> positionOf;
-    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
-        const int reportNo = m_list.at(pos).m_nReportNo;
-        if (isTaskReport(reportNo) && !inPlan.contains(reportNo)) {
-            inPlan.insert(reportNo);
-            positionOf.insert(reportNo, pos);
-        }
-    }
-    // A link names a record that stays and is no summary in this plan.
-    const auto linkable = [&](int reportNo) {
-        if (!isTaskReport(reportNo) || !staysOnServer(reportNo, inPlan))
-            return false;
-        const auto it = positionOf.constFind(reportNo);
-        return it == positionOf.constEnd() || !m_list.at(*it).m_bSummary;
-    };
-    const auto serverLinksOf = [this](int reportNo) { return m_serverPlan.predecessorsOf(reportNo); };
-
-    QList<PredecessorRecord> links;
-    // Each task's links as written: this session's changes on the server's.
-    std::vector<std::pair<qsizetype, PredecessorReports>> written;
-    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
-        step(1);
-        const CTaskRecord& task = m_list.at(pos);
-        if (!isTaskReport(task.m_nReportNo) || positionOf.value(task.m_nReportNo) != pos)
-            continue;
-        PredecessorReports merged{};
-        if (!task.m_bSummary) {
-            std::vector<int> dropped;
-            const PredecessorReports all = RelationMerge::predecessors(task.m_loadedPredReports,
-                reportsOf(helper, task.m_preds), serverLinksOf(task.m_nReportNo), &dropped,
-                [&positionOf](int r) { return positionOf.value(r, -1); });
-            noteDroppedLinks(m_droppedLinks, task.m_nReportNo, dropped);
-            std::size_t used = 0;
-            for (int reportNo : all)
-                if (reportNo != task.m_nReportNo && linkable(reportNo))
-                    merged[used++] = reportNo;
-        }
-        written.emplace_back(pos, merged);
-        if (merged[0] == 0)
-            continue;
-        PredecessorRecord link;
-        link.reportNo = task.m_nReportNo;
-        for (std::size_t i = 0; i < merged.size(); ++i)
-            link.predecessors[i] = merged[i];
-        links.append(link);
-    }
-    // The links of tasks this plan does not hold (another session's new ones) stay as the server has them.
-    for (qsizetype i = 0; i < m_serverPlan.links().size(); ++i) {
-        const PredecessorRecord& theirs = m_serverPlan.links().at(i);
-        if (inPlan.contains(theirs.reportNo) || m_serverPlan.firstLinkOf(theirs.reportNo) != i
-            || !linkable(theirs.reportNo))
-            continue;
-        PredecessorRecord link;
-        link.reportNo = theirs.reportNo;
-        std::size_t used = 0;
-        for (int reportNo : theirs.predecessors)
-            if (reportNo != theirs.reportNo && linkable(reportNo))
-                link.predecessors[used++] = reportNo;
-        if (used > 0)
-            links.append(link);
-    }
-    // In the server's order of records, a task newly linked after them: a save that changed no link
-    // moves none, and writes none.
-    {
-        QHash<int, qsizetype> wanted;
-        for (qsizetype i = 0; i < links.size(); ++i)
-            wanted.insert(links.at(i).reportNo, i);
-        QList<PredecessorRecord> ordered;
-        ordered.reserve(links.size());
-        QSet<int> placed;
-        for (const PredecessorRecord& theirs : m_serverPlan.links())
-            if (const auto it = wanted.constFind(theirs.reportNo);
-                it != wanted.constEnd() && !placed.contains(theirs.reportNo)) {
-                placed.insert(theirs.reportNo);
-                ordered.append(links.at(*it));
-            }
-        for (const PredecessorRecord& link : links)
-            if (!placed.contains(link.reportNo))
-                ordered.append(link);
-        links = std::move(ordered);
-    }
-    // The records that link anything, as the server compares them: who, and after whom.
-    const auto linking = [](const QList<PredecessorRecord>& list) {
-        std::vector<std::pair<int, PredecessorReports>> kept;
-        for (const PredecessorRecord& r : list)
-            if (r.reportNo != 0
-                && std::any_of(r.predecessors.begin(), r.predecessors.end(), [](int p) { return p != 0; }))
-                kept.emplace_back(r.reportNo, r.predecessors);
-        return kept;
-    };
-    const bool unchanged = linking(links) == linking(m_serverPlan.links());
-    if (links.isEmpty())
-        links.append(PredecessorRecord{});
+    const PlanWrites::Links links = PlanWrites(m_list, m_serverPlan, m_project.deletedReports()).links(m_merged.linksNotShown);
+    step(static_cast<int>(m_list.count()));
     m_log->forget();
     int result = 0;
-    if (!unchanged && !m_server.SetPredecessorList(links, result)) {
+    if (!links.unchanged && !m_server.SetPredecessorList(links.records, result)) {
         m_log->note(QStringLiteral("The predecessor links could not be saved"), result);
         return;
     }
 
     // The plan shows the links the server holds now, and holds them as loaded.
-    for (const auto& [pos, merged] : written) {
+    const CTaskListHelper helper(m_list);
+    QHash<int, qsizetype> positionOf;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
+        if (isTaskReport(m_list.at(pos).m_nReportNo) && !positionOf.contains(m_list.at(pos).m_nReportNo))
+            positionOf.insert(m_list.at(pos).m_nReportNo, pos);
+    for (const auto& [pos, merged] : links.written) {
         const CTaskRecord& task = m_list.at(pos);
         TaskPredecessors shown;
         PredecessorReports loaded{};
@@ -1007,7 +826,7 @@ void CPlanCommit::savePredecessorLinks()
 
 QStringList CPlanCommit::droppedLinkLines() const
 {
-    if (m_droppedLinks.isEmpty())
+    if (m_merged.droppedLinks.isEmpty())
         return {};
     QHash<int, qsizetype> positionOf;
     for (qsizetype pos = m_list.count() - 1; pos >= 0; --pos)
@@ -1020,7 +839,7 @@ QStringList CPlanCommit::droppedLinkLines() const
                       : QStringLiteral("Task record %1").arg(reportNo);
     };
     std::vector<std::pair<int, QString>> lines; // by the task's number, as the plan lists them
-    for (auto it = m_droppedLinks.constBegin(); it != m_droppedLinks.constEnd(); ++it) {
+    for (auto it = m_merged.droppedLinks.constBegin(); it != m_merged.droppedLinks.constEnd(); ++it) {
         QStringList predecessors;
         for (int r : it.value()) {
             QString text = name(r);

@@ -6,6 +6,7 @@
 #include "core/model/saved_field.h"
 #include "core/model/plan_changes.h"
 #include "planstore/plan_conflict.h"
+#include "planstore/plan_merge.h"
 #include "planstore/server_plan.h"
 
 #include <QDateTime>
@@ -99,7 +100,7 @@ private:
     // Under the lock, reads the server's plan and merges this plan with it, asking about the true
     // conflicts, until a round needs no answer; then checks that the merged plan names only what the
     // server holds and can be stored. An outcome when the save stops there (the user has been told).
-    std::optional<Outcome> readAndMerge(PlanUpdateLock& lock, bool& calendarTaken);
+    std::optional<Outcome> readAndMerge(PlanUpdateLock& lock);
     bool readServerPlan();
     // The writes, in their order; false when memory ran out before any was made.
     bool writeMergedPlan();
@@ -108,9 +109,6 @@ private:
     // Asks about the conflicts of a round of the merge; true when the user keeps their own changes. The
     // lock is let go first: nobody waits on another user's answer.
     bool keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts);
-    // Whether a record stays on the server after this save: this plan holds it, or the server holds
-    // it and this save does not delete it.
-    bool staysOnServer(int reportNo, const QSet<int>& inPlan) const;
     // After a save that met tasks this plan did not hold (inserted, deleted or kept elsewhere), the
     // plan is read again, so that it shows what the server holds.
     void reloadPlan();
@@ -148,16 +146,10 @@ private:
     RiskLogStep* m_riskStep = nullptr;
     std::function<QDateTime()> m_now;
 
-    // What the server held of the plan at this save's read (its links and assignments read again
-    // right before they are written).
+    // What the server held of the plan at this save's one read, which the merge and the writes work from.
     ServerPlan m_serverPlan;
-    // The links, by report number, that merging this session's and another session's links left
-    // without a slot, for each task by its report number.
-    QHash<int, std::vector<int>> m_droppedLinks;
-    // Tasks deleted on the server that this save brings back, at the user's word.
-    QSet<int> m_restored;
-    // The save met another session's inserts or deletes: the plan is read again after it.
-    bool m_reloadAfter = false;
+    // What the merge decided besides the merged plan.
+    PlanMergeResult m_merged;
     bool m_baseline = false;
     CommitFailureLog* m_log = nullptr;
     PlanCommitChanges m_changes;

@@ -5,13 +5,11 @@
 #include "core/model/schedule_upkeep.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
-#include "core/session.h"
 #include "core/text/tagged_text.h"
 #include "planstore/deleted_in_theirs.h"
 #include "planstore/outline_fit.h"
 #include "planstore/plan_loader.h"
 #include "planstore/plan_merge_rules.h"
-#include "planstore/plan_server.h"
 #include "planstore/relation_merge.h"
 #include "planstore/server_plan.h"
 #include "planstore/task_fields.h"
@@ -60,13 +58,13 @@ bool datesAsLoaded(const CTaskRecord& task)
 
 } // namespace
 
-PlanMerge::PlanMerge(COpenProject& project, const Session& session, PlanServer& server, const ServerPlan& theirs)
+PlanMerge::PlanMerge(COpenProject& project, int userRole, const QString& userId, const ServerPlan& theirs)
     : m_project(project)
-    , m_session(session)
-    , m_server(server)
+    , m_userRole(userRole)
+    , m_userId(userId)
     , m_theirs(theirs)
     , m_list(project.taskList())
-    , m_outline(m_list, theirs, session.userRole, session.userId)
+    , m_outline(m_list, theirs, userRole, userId)
 {
 }
 
@@ -80,7 +78,7 @@ PlanMerge::Priced PlanMerge::pricedOf(const CTaskRecord& task)
     return priced;
 }
 
-const QList<PlanConflict>& PlanMerge::compare()
+const QList<PlanConflict>& PlanMerge::takeTheirs()
 {
     m_conflicts.clear();
     m_inPlan.clear();
@@ -112,7 +110,7 @@ const QList<PlanConflict>& PlanMerge::compare()
     for (const TaskListRecord& r : m_theirs.records())
         if (isTaskReport(r.reportNo) && !m_inPlan.contains(r.reportNo)
             && !m_project.deletedReports().contains(r.reportNo))
-            m_reloadAfter = true;
+            m_result.reloadAfter = true;
     nameTheirDeletes(deletedInTheirs);
     return m_conflicts;
 }
@@ -133,7 +131,7 @@ SavedFieldSet PlanMerge::myChanges(const CTaskRecord& task, qsizetype pos) const
     return fields;
 }
 
-std::vector<qsizetype> PlanMerge::derivedInMine()
+std::vector<qsizetype> PlanMerge::settleDerivedDates()
 {
     // What the plan holds of such a task now differs from what the server holds only by this session's
     // schedule: the values the merge took from the server are held as loaded.
@@ -158,7 +156,7 @@ std::vector<qsizetype> PlanMerge::derivedInMine()
             continue;
         }
         // The links its dates came from are gone from the merged plan: it stands where the server has it.
-        CTaskMerge::take(*m_list.edit(pos), PlanLoader::taskFromRecord(*theirRecord, m_session.userRole), dates);
+        CTaskMerge::take(*m_list.edit(pos), PlanLoader::taskFromRecord(*theirRecord, m_userRole), dates);
         m_datesTaken.push_back(pos);
     }
     return derived;
@@ -180,7 +178,7 @@ void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedInTheirs& del
     const bool myLinks = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
     const bool myResources = !RelationMerge::sameChoices(task.m_assignments, task.m_loadedAssignments);
     // Brought back at the user's word already, at an earlier read of this save.
-    if (m_restored.contains(task.m_nReportNo))
+    if (m_result.restored.contains(task.m_nReportNo))
         return;
     // A link this session made to it is a change too: at No it goes with the task.
     if (mine.none() && !myLinks && !myResources && !deletedInTheirs.linkedInMine(pos)) {
@@ -201,7 +199,7 @@ void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedInTheirs& del
 
 void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerge::Change>& outline)
 {
-    const CTaskMerge merge(m_session.userRole, m_session.userId);
+    const CTaskMerge merge(m_userRole, m_userId);
     const CTaskRecord& task = m_list.at(pos);
     // Before any value is taken: an owner taken from the server brings its resource line along.
     const bool myResources = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
@@ -257,7 +255,7 @@ void PlanMerge::compareOutline(PlanConflict& c, SavedFieldSet theirFields, const
         c.theirLevel = change.theirLevel;
         if (change.theirLevel < 0) {
             c.mySummary = true;
-            c.theirTask = PlanLoader::taskFromRecord(*c.theirRecord, m_session.userRole);
+            c.theirTask = PlanLoader::taskFromRecord(*c.theirRecord, m_userRole);
             c.fields |= change.theirFields;
             c.myFieldsMoved = (CTaskMerge::changedInMine(now) | droppedBySummary()) & ~CTaskMerge::placeFields();
             c.theirLinksChanged = change.theirLinks;
@@ -270,7 +268,7 @@ void PlanMerge::compareOutline(PlanConflict& c, SavedFieldSet theirFields, const
     // Another session moved the task in the outline, this one changed it: asked about, with all that
     // this session changed of it.
     if (theirFields.none()) {
-        c.theirTask = PlanLoader::taskFromRecord(*c.theirRecord, m_session.userRole);
+        c.theirTask = PlanLoader::taskFromRecord(*c.theirRecord, m_userRole);
         c.theirTask.m_bSummary = now.m_bSummary;
         if (now.m_bSummary)
             c.theirTask.m_strOwner.clear();
@@ -321,13 +319,13 @@ void PlanMerge::compareResources(PlanConflict& c, bool myResources, bool& myCost
 
 void PlanMerge::compareMyDeletes()
 {
-    const CTaskMerge merge(m_session.userRole, m_session.userId);
+    const CTaskMerge merge(m_userRole, m_userId);
     for (int reportNo : m_project.deletedReports()) {
         const TaskListRecord* theirRecord = isTaskReport(reportNo) ? m_theirs.findRecord(reportNo) : nullptr;
         const auto had = m_project.deletedTasks().constFind(reportNo);
         if (!theirRecord || had == m_project.deletedTasks().constEnd())
             continue;
-        const std::size_t theirPrint = recordPrint(*theirRecord, m_session.userRole);
+        const std::size_t theirPrint = recordPrint(*theirRecord, m_userRole);
         if (had->m_nServerPrint == 0 || theirPrint == had->m_nServerPrint)
             continue;
         PlanConflict c;
@@ -340,7 +338,7 @@ void PlanMerge::compareMyDeletes()
             continue;
         c.fields = theirs & CTaskMerge::askedFields(*had);
         if (c.fields.none())
-            c.theirTask = PlanLoader::taskFromRecord(*theirRecord, m_session.userRole);
+            c.theirTask = PlanLoader::taskFromRecord(*theirRecord, m_userRole);
         m_conflicts.append(std::move(c));
     }
 }
@@ -350,10 +348,7 @@ void PlanMerge::nameTheirDeletes(DeletedInTheirs& deletedInTheirs)
     if (std::none_of(m_conflicts.begin(), m_conflicts.end(),
             [](const PlanConflict& c) { return c.kind == PlanConflict::kDeletedInTheirs; }))
         return;
-    QList<TaskListRecord> deleted;
-    int count = 0;
-    if (m_server.ListDeletedRecords(deleted, count))
-        deletedInTheirs.setDeletedRecords(deleted);
+    deletedInTheirs.setDeletedRecords(m_theirs.deletedRecords());
     for (PlanConflict& c : m_conflicts)
         if (c.kind == PlanConflict::kDeletedInTheirs) {
             c.deletedBy = deletedInTheirs.deletedBy(c.reportNo);
@@ -431,7 +426,7 @@ void PlanMerge::settleDeletedInTheirs(const PlanConflict& c, bool keepMine)
         m_goneInTheirs.push_back(c.pos);
         return;
     }
-    m_restored.insert(c.reportNo);
+    m_result.restored.insert(c.reportNo);
     // The deletion took its lines off the assignment record: the resources it comes back with are this
     // session's to write.
     if (m_theirs.assignmentsRead())
@@ -443,10 +438,10 @@ void PlanMerge::settleDeletedInMine(const PlanConflict& c, bool keepMine)
     if (!keepMine) {
         m_project.deletedReports().removeAll(c.reportNo);
         m_project.deletedTasks().remove(c.reportNo);
-        m_reloadAfter = true;
+        m_result.reloadAfter = true;
     } else if (const auto had = m_project.deletedTasks().find(c.reportNo); had != m_project.deletedTasks().end()) {
         // Deleted over the version asked about: only a later change there is asked about again.
-        had->m_nServerPrint = recordPrint(*c.theirRecord, m_session.userRole);
+        had->m_nServerPrint = recordPrint(*c.theirRecord, m_userRole);
     }
 }
 
@@ -491,7 +486,7 @@ void PlanMerge::reschedule()
     // holds now, the whole plan is computed again when this plan's differs, else the tasks taken. The
     // calendar is a record of its own, which another session may have stored without the plan.
     const bool calendarTaken = takeTheirCalendar();
-    const std::vector<qsizetype> derived = derivedInMine();
+    const std::vector<qsizetype> derived = settleDerivedDates();
     if (!m_datesTaken.empty() || !derived.empty()) {
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
         if (!calendarTaken)
@@ -517,7 +512,7 @@ void PlanMerge::reschedule()
         }
         upkeep.rescheduleSuccessorsOf(moved);
         upkeep.rollUpSummaries();
-    } else if (m_outlineTaken || !m_restored.isEmpty()) {
+    } else if (m_outlineTaken || !m_result.restored.isEmpty()) {
         // A task brought back counts in its summaries again, which took the server's roll-up without it.
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
     }
@@ -559,18 +554,18 @@ void PlanMerge::takeTheirInsertsAndDeletes()
     for (qsizetype pos : m_goneInTheirs)
         m_list.removeAt(pos);
     if (!m_goneInTheirs.empty())
-        m_reloadAfter = true;
+        m_result.reloadAfter = true;
     takeTheirInserts(!m_goneInTheirs.empty());
     // A task brought back, or added here, under a summary the other session deleted lies under the task
     // above it instead, so that each summary spans and adds up its own children.
     bool reshaped = !OutlineFit::fit(m_list).empty();
-    if (reshaped || !m_restored.isEmpty())
+    if (reshaped || !m_result.restored.isEmpty())
         markSummaries(m_list);
     // A summary brought back without any of its sub-tasks is a task of its own, and as a summary it had
     // no resources: it costs nothing.
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
-        if (m_restored.contains(task.m_nReportNo) && !task.m_bSummary && task.m_assignments.empty()
+        if (m_result.restored.contains(task.m_nReportNo) && !task.m_bSummary && task.m_assignments.empty()
             && task.m_loadedFields.number(SavedField::Summary) == 1 && task.m_strCost != QLatin1String("0.000")) {
             m_list.edit(pos)->m_strCost = QStringLiteral("0.000");
             reshaped = true;
@@ -578,7 +573,7 @@ void PlanMerge::takeTheirInsertsAndDeletes()
     }
     if (reshaped) {
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
-        m_reloadAfter = true;
+        m_result.reloadAfter = true;
     }
 }
 
@@ -592,7 +587,7 @@ void PlanMerge::keepPlanNumbers()
             continue;
         if (const int theirs = TaggedText::toInt(theirRecord->taskNumber); theirs != task.m_nTaskNo) {
             m_list.edit(pos)->m_loadedFields.setNumber(SavedField::TaskNumber, theirs);
-            m_reloadAfter = true;
+            m_result.reloadAfter = true;
         }
     }
 }
@@ -611,7 +606,7 @@ bool PlanMerge::onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord&
     bool found = false;
     for (int reportNo : preds)
         if (const TaskListRecord* pred = reportNo != 0 ? m_theirs.findRecord(reportNo) : nullptr) {
-            const QDateTime end = PlanLoader::taskFromRecord(*pred, m_session.userRole).m_tPlannedEnd;
+            const QDateTime end = PlanLoader::taskFromRecord(*pred, m_userRole).m_tPlannedEnd;
             if (!found || (end.isValid() && (!latest.isValid() || end > latest)))
                 latest = end;
             found = true;
@@ -623,6 +618,7 @@ bool PlanMerge::onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord&
 
 void PlanMerge::takeTheirLinks()
 {
+    m_result.linksNotShown.clear();
     CTaskListHelper helper(m_list);
     QHash<int, qsizetype> positionOf;
     for (qsizetype pos = 0; pos < m_list.count(); ++pos)
@@ -638,11 +634,11 @@ void PlanMerge::takeTheirLinks()
         // does every link to it: the deletion took them off the server, not another session's edit. Its
         // links count as this session's from now on, for the save's writer too.
         PredecessorReports base = task.m_loadedPredReports;
-        if (m_restored.contains(task.m_nReportNo))
+        if (m_result.restored.contains(task.m_nReportNo))
             base = theirs;
         else
             std::replace_if(
-                base.begin(), base.end(), [this](int r) { return m_restored.contains(r); }, 0);
+                base.begin(), base.end(), [this](int r) { return m_result.restored.contains(r); }, 0);
         if (base != task.m_loadedPredReports)
             m_list.edit(pos)->m_loadedPredReports = base;
         if (samePredecessors(theirs, base) && !task.m_bSummary)
@@ -651,11 +647,14 @@ void PlanMerge::takeTheirLinks()
         const PredecessorReports merged = task.m_bSummary ? PredecessorReports{}
                                                           : RelationMerge::predecessors(base, mine, theirs, &dropped,
                                                               [&positionOf](int r) { return positionOf.value(r, -1); });
-        noteDroppedLinks(m_droppedLinks, task.m_nReportNo, dropped);
-        // A link to a task this plan does not hold yet is left to the save, which keeps it.
+        noteDroppedLinks(m_result.droppedLinks, task.m_nReportNo, dropped);
+        // A link to a task this plan does not hold yet cannot be shown: the save writes the merged links
+        // as they are, and the plan read again after it shows them.
         if (std::any_of(merged.begin(), merged.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })
-            || std::any_of(theirs.begin(), theirs.end(), [&](int r) { return r != 0 && !positionOf.contains(r); }))
+            || std::any_of(theirs.begin(), theirs.end(), [&](int r) { return r != 0 && !positionOf.contains(r); })) {
+            m_result.linksNotShown.insert(task.m_nReportNo, merged);
             continue;
+        }
         TaskPredecessors shown;
         int slot = 0;
         for (int r : merged) {
@@ -679,13 +678,11 @@ void PlanMerge::takeTheirLinks()
 
 bool PlanMerge::takeTheirCalendar()
 {
-    CWorkCalendar theirs;
-    if (!m_server.readCalendar(theirs, m_session))
+    const std::optional<CWorkCalendar>& theirs = m_theirs.calendar();
+    if (!theirs || *theirs == m_project.workCalendar())
         return false;
-    if (theirs == m_project.workCalendar())
-        return false;
-    m_project.workCalendar() = theirs;
-    m_calendarTaken = true;
+    m_project.workCalendar() = *theirs;
+    m_result.calendarTaken = true;
     return true;
 }
 
@@ -693,7 +690,7 @@ void PlanMerge::recost(const std::vector<qsizetype>& positions, const QStringLis
 {
     if (positions.empty() && gaveUp.isEmpty())
         return;
-    const std::optional<QList<ResourceRateRecord>> rates = m_server.readResourceRates();
+    const std::optional<QList<ResourceRateRecord>>& rates = m_theirs.rates();
     if (!rates)
         return;
     CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
@@ -760,7 +757,7 @@ void PlanMerge::takeTheirInserts(bool renumber)
             // As a load gives it: its values as loaded, so that only its new number is written.
             const qsizetype i = places[k].theirs;
             const TaskListRecord& r = order.at(i);
-            CTaskRecord task = PlanLoader::taskFromRecord(r, m_session.userRole);
+            CTaskRecord task = PlanLoader::taskFromRecord(r, m_userRole);
             task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, PlanLoader::normalisedLevel(r.outlineLevel));
             if (task.m_bSummary)
                 task.m_strOwner.clear();
@@ -811,13 +808,13 @@ void PlanMerge::takeTheirInserts(bool renumber)
             m_list.append(std::move(task));
     }
     CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
-    m_reloadAfter = true;
+    m_result.reloadAfter = true;
 }
 
 void PlanMerge::noteTheirRecord(CTaskRecord& task, const CTaskRecord& theirTask, const TaskListRecord& record) const
 {
     // The record as this plan has seen it: only a later save tells of another change.
-    task.m_nServerPrint = recordPrint(record, m_session.userRole);
+    task.m_nServerPrint = recordPrint(record, m_userRole);
     task.m_strLastSaver = theirTask.m_strLastSaver;
     task.m_tServerDate2 = theirTask.m_tServerDate2;
 }

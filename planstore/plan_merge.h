@@ -18,9 +18,25 @@ namespace dravik {
 class COpenProject;
 class CTaskList;
 class DeletedInTheirs;
-class PlanServer;
 class ServerPlan;
-class Session;
+
+// What the rounds of one save's merge decided besides the merged plan, which the project's task list
+// holds: what the writes and the end of the save follow.
+struct PlanMergeResult {
+    // Tasks deleted on the server that this save brings back, at the user's word.
+    QSet<int> restored;
+    // The links, by report number, that merging this session's and another session's links left
+    // without a slot, for each task by its report number.
+    plan_merge_rules::DroppedLinks droppedLinks;
+    // The merged links, by report number, of the tasks whose links name a task this plan does not hold
+    // (another session's new one): the plan cannot show them until it is read again, so the save writes
+    // them as the merge left them.
+    QHash<int, PredecessorReports> linksNotShown;
+    // The save met another session's inserts, deletes or renumbering: the plan is read again after it.
+    bool reloadAfter = false;
+    // The plan took the server's calendar.
+    bool calendarTaken = false;
+};
 
 // The merge of a plan at its save: what this session changed (mine) since it loaded, took or wrote
 // each task, against what another session saved meanwhile (theirs), as the server plan read at the
@@ -35,27 +51,22 @@ class Session;
 // before it decided (the tasks brought back at the user's word, the links that found no slot).
 class PlanMerge {
 public:
-    PlanMerge(COpenProject& project, const Session& session, PlanServer& server, const ServerPlan& theirs);
+    // The merge of the project's plan, by the user of that role and id, with theirs: the one read of
+    // the server this round works from. It reads nothing itself.
+    PlanMerge(COpenProject& project, int userRole, const QString& userId, const ServerPlan& theirs);
     ~PlanMerge();
     PlanMerge(const PlanMerge&) = delete;
     PlanMerge& operator=(const PlanMerge&) = delete;
 
     // Takes into the plan what only the other session changed since the last read, and returns the
     // conflicts to ask about; settle() follows, whatever the conflicts.
-    const QList<PlanConflict>& compare();
-    // Settles the conflicts of the last compare() at the user's answer (keepMine: write mine over
+    const QList<PlanConflict>& takeTheirs();
+    // Settles the conflicts of the last takeTheirs() at the user's answer (keepMine: write mine over
     // theirs; no conflicts, no answer), then the links, the schedule, the costs and the outline.
     void settle(bool keepMine);
 
-    // Tasks deleted on the server that this save brings back, at the user's word.
-    const QSet<int>& restored() const { return m_restored; }
-    // The save met another session's inserts, deletes or renumbering: the plan is read again after it.
-    bool reloadAfter() const { return m_reloadAfter; }
-    // The plan took the server's calendar at this save.
-    bool calendarTaken() const { return m_calendarTaken; }
-    // The links, by report number, that merging this session's and another session's links left
-    // without a slot, for each task by its report number.
-    const plan_merge_rules::DroppedLinks& droppedLinks() const { return m_droppedLinks; }
+    // What the rounds so far decided besides the merged plan itself.
+    const PlanMergeResult& result() const { return m_result; }
 
 private:
     // Dates this plan's schedule gave a task after its predecessors moved are not this session's own
@@ -117,18 +128,18 @@ private:
     // they are worked out again from their predecessors in the merged plan, so that no date follows
     // from a change the answer discarded. One whose links there are gone takes the server's dates and
     // is counted with those taken.
-    std::vector<qsizetype> derivedInMine();
+    std::vector<qsizetype> settleDerivedDates();
     // Tasks whose dates or duration came from the server: their successors follow them.
     void takesDates(qsizetype pos, SavedFieldSet fields);
 
     COpenProject& m_project;
-    const Session& m_session;
-    PlanServer& m_server;
+    int m_userRole;
+    QString m_userId;
     const ServerPlan& m_theirs;
     CTaskList& m_list;
     OutlineMerge m_outline;
 
-    // What a round decided on, from its compare() to its settle().
+    // What a round decided on, from its takeTheirs() to its settle().
     QList<PlanConflict> m_conflicts;
     QSet<int> m_inPlan; // the stored tasks this plan holds
     std::vector<bool> m_scheduledInMine;
@@ -148,11 +159,8 @@ private:
     static Priced pricedOf(const CTaskRecord& task);
 
     // What the rounds of one save decided on.
-    QSet<int> m_restored;
-    plan_merge_rules::DroppedLinks m_droppedLinks;
-    bool m_reloadAfter = false;
+    PlanMergeResult m_result;
     bool m_outlineTaken = false;
-    bool m_calendarTaken = false;
 };
 
 } // namespace dravik

@@ -4,7 +4,7 @@
 #include "core/model/task_list.h"
 #include "core/prompt.h"
 #include "core/text/resource_text.h"
-#include "planstore/plan_server.h"
+#include "planstore/server_plan.h"
 
 #include <QSet>
 #include <QStringList>
@@ -24,10 +24,10 @@ PlanReferences::PlanReferences(CTaskList& tasks, const CWorkCalendar& calendar)
 {
 }
 
-QString PlanReferences::keepToServerResources(PlanServer& server, const QList<AssignmentEntry>& stored)
+QString PlanReferences::keepToServerResources(const ServerPlan& theirs)
 {
     QSet<QString> held;
-    for (const AssignmentEntry& e : stored)
+    for (const AssignmentEntry& e : theirs.assignments())
         held.insert(e.resourceId);
     const bool unknownNamed = std::any_of(m_tasks.begin(), m_tasks.end(), [&held](const CTaskRecord& task) {
         return std::any_of(task.m_assignments.begin(), task.m_assignments.end(),
@@ -37,7 +37,7 @@ QString PlanReferences::keepToServerResources(PlanServer& server, const QList<As
         return QString();
     // A list that could not be read, or is empty (a project that never listed its resources), tells
     // nothing of what was removed.
-    const std::optional<QList<ResourceRateRecord>> resources = server.readResourceRates();
+    const std::optional<QList<ResourceRateRecord>>& resources = theirs.rates();
     if (!resources || resources->isEmpty())
         return QString();
     for (const ResourceRateRecord& r : *resources)

@@ -9,7 +9,7 @@ namespace dravik {
 
 class CTaskList;
 class CWorkCalendar;
-class PlanServer;
+class ServerPlan;
 
 // What a save checks of the merged plan before it writes: no task may name a resource the server's
 // resource list no longer holds (another session removed it, this one assigned it meanwhile), since the
@@ -23,12 +23,11 @@ public:
 
     PlanReferences(CTaskList& tasks, const CWorkCalendar& calendar);
 
-    // Takes off what the server's resource list no longer holds. Only a resource that the server's
-    // assignments (stored, as the save read them) name nowhere can have been removed, since a resource
-    // in use is not removed; the list is read only when the plan names such a resource. The message
-    // told, empty when every resource named is the project's, or when the list could not be read or
-    // holds none (nothing is taken off then).
-    QString keepToServerResources(PlanServer& server, const QList<AssignmentEntry>& stored);
+    // Takes off what the server's resource list, as the save read it, no longer holds. Only a resource
+    // that the server's assignments name nowhere can have been removed, since a resource in use is not
+    // removed. The message told, empty when every resource named is the project's, or when the list
+    // could not be read or holds none (nothing is taken off then).
+    QString keepToServerResources(const ServerPlan& theirs);
 
 private:
     CTaskList& m_tasks;

@@ -10,7 +10,7 @@ namespace dravik {
 using ombrix::kProjectLocked;
 using ombrix::kServerOk;
 
-std::optional<ServerPlan::ReadFailure> ServerPlan::read(PlanServer& server)
+std::optional<ServerPlan::ReadFailure> ServerPlan::read(PlanServer& server, const Session& session)
 {
     clear();
     QList<TaskListRecord> records;
@@ -36,6 +36,15 @@ std::optional<ServerPlan::ReadFailure> ServerPlan::read(PlanServer& server)
         return ReadFailure{ QStringLiteral("the resource assignments"), result, false };
     // A record the server refused is no list of assignments: this plan's own are written as they are.
     setAssignments(std::move(assignments), result == kServerOk);
+
+    QList<TaskListRecord> deleted;
+    int deletedCount = 0;
+    if (server.ListDeletedRecords(deleted, deletedCount))
+        setDeletedRecords(std::move(deleted));
+    CWorkCalendar calendar;
+    if (server.readCalendar(calendar, session))
+        setCalendar(std::move(calendar));
+    setRates(server.readResourceRates());
     return std::nullopt;
 }
 
@@ -49,6 +58,9 @@ void ServerPlan::clear()
     m_assignmentsOf.clear();
     m_recordsRead = false;
     m_assignmentsRead = false;
+    m_deletedRecords.clear();
+    m_calendar.reset();
+    m_rates.reset();
 }
 
 void ServerPlan::setRecords(QList<TaskListRecord> records)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/model/task_record.h"
+#include "core/model/work_calendar.h"
 #include "core/server/server_records.h"
 #include "core/text/assignment_text.h"
+#include "core/text/resource_text.h"
 #include "planstore/relation_merge.h"
 
 #include <QHash>
@@ -16,10 +18,13 @@
 namespace dravik {
 
 class PlanServer;
+class Session;
 
-// What the server held of a plan when a save read it: its task records, its predecessor links and
-// its resource assignments, with the look-ups by report number a merge makes over them. Where a
-// report number comes more than once, the first record of it is the one found.
+// What the server held of a plan when a save read it: its task records, its predecessor links, its
+// resource assignments, the records deleted from it, its calendar and its resources' rates, with the
+// look-ups by report number a merge makes over them. Where a report number comes more than once, the
+// first record of it is the one found. A save reads it once under the project's update lock, and the
+// merge and the writes work from that one read: nothing of the plan is read again before the writes.
 class ServerPlan {
 public:
     // What a read could not get: the part ("the predecessor links"), the server's code, and whether
@@ -29,8 +34,10 @@ public:
         int code = 0;
         bool told = false;
     };
-    // Reads the plan's task records, links and resource assignments as the server holds them now.
-    std::optional<ReadFailure> read(PlanServer& server);
+    // Reads everything the merge works from, as the server holds it now. The task records, links and
+    // assignments are the plan: without them nothing can be merged. The deleted records, the calendar
+    // and the rates only name, date and price what the merge decides, so a save goes on without them.
+    std::optional<ReadFailure> read(PlanServer& server, const Session& session);
 
     // Forgets everything read, so that nothing of one save is taken for the next one's read.
     void clear();
@@ -57,6 +64,17 @@ public:
     // The resources the server assigns that task, in the order of its lines, none flagged the owner.
     std::vector<TaskResourceAssignment> assignmentsOf(int reportNo) const { return m_assignmentsOf.value(reportNo); }
 
+    // The project's deleted records, each as its deletion left it (who deleted it and when); none
+    // when they could not be read.
+    void setDeletedRecords(QList<TaskListRecord> records) { m_deletedRecords = std::move(records); }
+    const QList<TaskListRecord>& deletedRecords() const { return m_deletedRecords; }
+    // The project's calendar; none when it could not be read (the reader has told why).
+    void setCalendar(std::optional<CWorkCalendar> calendar) { m_calendar = std::move(calendar); }
+    const std::optional<CWorkCalendar>& calendar() const { return m_calendar; }
+    // The resources and their rates; none when they could not be read.
+    void setRates(std::optional<QList<ResourceRateRecord>> rates) { m_rates = std::move(rates); }
+    const std::optional<QList<ResourceRateRecord>>& rates() const { return m_rates; }
+
 private:
     QList<TaskListRecord> m_records;
     QHash<int, qsizetype> m_recordIndex; // report number -> first record with it
@@ -66,6 +84,9 @@ private:
     QList<AssignmentEntry> m_assignments;
     QHash<int, std::vector<TaskResourceAssignment>> m_assignmentsOf;
     bool m_assignmentsRead = false;
+    QList<TaskListRecord> m_deletedRecords;
+    std::optional<CWorkCalendar> m_calendar;
+    std::optional<QList<ResourceRateRecord>> m_rates;
 };
 
 } // namespace dravik

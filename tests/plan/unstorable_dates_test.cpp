@@ -346,7 +346,7 @@ TEST_F(UnstorableSave, TheSaveNamesTheTaskAndTheDateAndWritesNothing)
     // under the project's update lock, which it lets go.
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-            "ReadReportDetails 100001", "UnlockUserUpdate"));
+            "ReadReportDetails 100001", "ReadReportDetails 100002", "UnlockUserUpdate"));
     ASSERT_EQ(m_prompt.texts().size(), 1);
     EXPECT_THAT(m_prompt.texts()[0].toStdString(),
         HasSubstr("Task 2 \"Build\" would fall on Fri 03 Aug 2040, after 19 Jan 2038"));

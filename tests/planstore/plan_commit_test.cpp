@@ -56,11 +56,11 @@ TEST_F(PlanCommitTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndT
         g_taskList.append(t);
     }
     EXPECT_EQ(commitPlan(), Outcome::Saved);
-    // The owner's line the server lacks; no link, as the server holds none.
+    // One read of each record the merge works from, before any write; then the owner's line the
+    // server lacks, and no link, as the server holds none.
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-            "ReadReportDetails 100001", "ReadReportDetails 100002", "ReadReportDetails 100003",
-            "WriteReportInfo 100003", "GetPredecessorList", "UnlockUserUpdate"));
+            "ReadReportDetails 100001", "ReadReportDetails 100002", "WriteReportInfo 100003", "UnlockUserUpdate"));
     EXPECT_EQ(m_server.texts[100003][0], QStringLiteral("<RES>\n100011,ann,1,0.000,y\n<RES_END>\n"));
     EXPECT_TRUE(m_server.links.isEmpty());
     EXPECT_TRUE(m_prompt.messages().empty());
@@ -69,7 +69,7 @@ TEST_F(PlanCommitTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndT
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
-            "ReadReportDetails 100001", "ReadReportDetails 100003", "GetPredecessorList", "UnlockUserUpdate"));
+            "ReadReportDetails 100001", "ReadReportDetails 100002", "UnlockUserUpdate"));
 }
 
 TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
@@ -102,10 +102,12 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
             "ReadReportDetails 100001", "ReadReportDetails 100002", "ImportXL", "ModifyRecord 100011",
             "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020", "SetReminder 100020",
-            "ReadReportDetails 100003", "WriteReportInfo 100003", "GetPredecessorList", "SetPredecessorList",
-            "RecordDetails 100014", "DeleteReport 100014",
-            // The project information and status, read and written under the plan save's update lock.
-            "ReadReportDetails 100004", "ListProjects", "WriteReportInfo 100004", "UnlockUserUpdate"));
+            "WriteReportInfo 100003", "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014",
+            "UnlockUserUpdate",
+            // The project information and status, a record of their own, read and written under a lock
+            // of their own once the plan's is given back.
+            "LockUserUpdate", "ReadReportDetails 100004", "ListProjects", "WriteReportInfo 100004",
+            "UnlockUserUpdate"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     EXPECT_EQ(plan(3).m_nReportNo, 100020);
@@ -194,13 +196,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
             { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
                 "ReadReportDetails 100001", "ReadReportDetails 100002", "ImportXL", "SubmitReport",
                 "SetActivityPlan 100012", "ModifyCost 100012", "AssignSolver 100012", "ModifyReportStatus 100012",
-                "ModifyVerifyStatus 100012", "ReadReportDetails 100003", "WriteReportInfo 100003", "GetPredecessorList",
+                "ModifyVerifyStatus 100012", "WriteReportInfo 100003",
                 "SetPredecessorList", "UnlockUserUpdate" } },
         // Nothing of the task that was not created is written: not its owner's line, not its link.
         FallbackCase{ "CreationFails", true, Outcome::Incomplete,
             { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
                 "ReadReportDetails 100001", "ReadReportDetails 100002", "ImportXL", "SubmitReport",
-                "ReadReportDetails 100003", "GetPredecessorList", "UnlockUserUpdate" } }),
+                "UnlockUserUpdate" } }),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 // Tasks another session deleted: one left alone here leaves the plan without a word; one changed
@@ -330,13 +332,14 @@ TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecide
                       "    Theirs: \"Plan by zoe\"\n\n"));
         EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
         // Only the name is asked about: the cost only this session changed is written either way, the
-        // end only the other session changed stays. The calendar the server holds is read, as the
-        // dates taken are worked out on it. The lock is let go while the user is asked, and the plan
-        // read again after the answer; the assignments and links nobody changed are not written.
+        // end only the other session changed stays. Each read is made once, under the lock, before the
+        // merge: the calendar with the rest, as the dates taken are worked out on it. The lock is let
+        // go while the user is asked, and the plan read again after the answer; the assignments and
+        // links nobody changed are not written, nor read again.
         const auto calls = ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList",
-            "ReadReportDetails 100003", "UnlockUserUpdate", "ReadReportDetails 100001", "LockUserUpdate", "ListReports",
-            "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001", "ModifyRecord 100011",
-            "ModifyRecord 100012", "ReadReportDetails 100003", "GetPredecessorList", "UnlockUserUpdate");
+            "ReadReportDetails 100003", "ReadReportDetails 100001", "ReadReportDetails 100002", "UnlockUserUpdate",
+            "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
+            "ReadReportDetails 100002", "ModifyRecord 100011", "ModifyRecord 100012", "UnlockUserUpdate");
         if (writeMine) {
             EXPECT_THAT(m_server.calls, calls);
             EXPECT_EQ(m_server.records[100011], packed(plan(1)));
@@ -407,7 +410,8 @@ TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
     std::vector<std::string> writes;
     for (const std::string& call : m_server.calls)
         if (call != "ListReports" && call != "GetPredecessorList" && call != "ReadReportDetails 100003"
-            && call != "ReadReportDetails 100001" && call != "WriteReportInfo 100003" && call != "SetPredecessorList"
+            && call != "ReadReportDetails 100001" && call != "ReadReportDetails 100002"
+            && call != "WriteReportInfo 100003" && call != "SetPredecessorList"
             && call != "LockUserUpdate" && call != "UnlockUserUpdate" && call != "GetPredecessorList")
             writes.push_back(call);
     EXPECT_EQ(writes, c.writes);

@@ -2,6 +2,8 @@
 
 #include "tests/support/loopback_socket.h"
 
+#include "serverapi/wire/command_codes.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,10 +17,20 @@
 namespace testsupport {
 namespace {
 
-// The adapter address, then the command at the head of the request record.
-constexpr std::size_t kHead = 6 + 4;
+// The adapter address, then the head of the request record: the command, and in the record of a
+// 3000-range command the project and the record number. Every request record is longer.
+constexpr std::size_t kAddress = 6;
+constexpr std::size_t kHead = kAddress + 24;
+constexpr std::size_t kRecordNumberAt = kAddress + 20;
 // The rest of the 156-byte record of the commands this relay spoils.
-constexpr std::size_t kRecordRest = 156 - 4;
+constexpr std::size_t kRecordRest = kAddress + 156 - kHead;
+
+std::int32_t numberAt(const char* data)
+{
+    std::uint32_t raw = 0;
+    std::memcpy(&raw, data, 4);
+    return static_cast<std::int32_t>(ntohl(raw));
+}
 
 bool recvAll(int fd, char* data, std::size_t size)
 {
@@ -37,8 +49,7 @@ void drain(int fd)
 {
     char buffer[4096];
     pollfd p{ fd, POLLIN, 0 };
-    while (::poll(&p, 1, 5000) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
-    }
+    while (::poll(&p, 1, 5000) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0) { }
 }
 
 void resetAndClose(int fd)
@@ -105,11 +116,18 @@ int FaultingProxy::seen(std::int32_t command) const
     return it == m_seen.end() ? 0 : it->second;
 }
 
-FaultingProxy::Fault FaultingProxy::faultFor(std::int32_t command)
+std::vector<FaultingProxy::Request> FaultingProxy::requests() const
 {
     const std::lock_guard lock(m_mutex);
-    ++m_seen[command];
-    auto& queue = m_faults[command];
+    return m_requests;
+}
+
+FaultingProxy::Fault FaultingProxy::faultFor(const Request& request)
+{
+    const std::lock_guard lock(m_mutex);
+    ++m_seen[request.command];
+    m_requests.push_back(request);
+    auto& queue = m_faults[request.command];
     if (queue.empty())
         return Fault::None;
     const Fault fault = queue.front();
@@ -137,9 +155,12 @@ void FaultingProxy::serve(int client)
     char head[kHead + kRecordRest];
     int server = -1;
     if (recvAll(client, head, kHead)) {
-        std::uint32_t raw = 0;
-        std::memcpy(&raw, head + 6, 4);
-        const Fault fault = faultFor(static_cast<std::int32_t>(ntohl(raw)));
+        Request request;
+        request.command = numberAt(head + kAddress);
+        if (request.command >= ombrix::command::kFirstReportRequest
+            && request.command <= ombrix::command::kLastReportRequest)
+            request.recordNumber = numberAt(head + kRecordNumberAt);
+        const Fault fault = faultFor(request);
         switch (fault) {
         case Fault::None:
             server = connectToLoopback(m_targetPort);

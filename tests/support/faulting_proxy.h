@@ -42,10 +42,19 @@ public:
     // Requests of command seen so far, spoilt or not.
     int seen(std::int32_t command) const;
 
+    // One request as it reached the relay: its command and, for a command of the 3000 range, the
+    // record number it names (0 for the others).
+    struct Request {
+        std::int32_t command = 0;
+        std::int32_t recordNumber = 0;
+    };
+    // Every request seen so far, in the order the relay took them.
+    std::vector<Request> requests() const;
+
 private:
     void acceptLoop();
     void serve(int client);
-    Fault faultFor(std::int32_t command);
+    Fault faultFor(const Request& request);
 
     std::uint16_t m_targetPort;
     int m_listener = -1;
@@ -55,6 +64,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::int32_t, std::vector<Fault>> m_faults;
     std::map<std::int32_t, int> m_seen;
+    std::vector<Request> m_requests;
     std::vector<std::thread> m_relays;
     std::vector<int> m_sockets;
 };

@@ -244,7 +244,6 @@ QString ProjectUpdateLock::cancelledText(const QString& what)
         .arg(unsaved);
 }
 
-
 void ProjectUpdateLock::release()
 {
     if (m_state != State::Held)

@@ -22,142 +22,193 @@ OutlineMerge::OutlineMerge(CTaskList& list, const ServerPlan& theirs, int userRo
 {
 }
 
-QHash<qsizetype, OutlineMerge::Change> OutlineMerge::takeTheirs()
-{
-    const qsizetype n = m_list.count();
-    const auto count = static_cast<std::size_t>(n);
-    // The plan's order with each task's level as loaded, and with the server's where it differs.
-    std::vector<int> base(count);
-    std::vector<int> theirs(count);
-    std::vector<int> mine(count);
-    m_theyMoved = false;
-    m_theirSummariesLeftPlain.clear();
-    bool iMoved = false;
-    for (qsizetype pos = 0; pos < n; ++pos) {
-        const CTaskRecord& task = m_list.at(pos);
-        const auto i = static_cast<std::size_t>(pos);
-        base[i] = theirs[i] = mine[i] = task.m_nLevel;
-        if (isNewTask(task))
-            continue;
-        if (task.m_loadedFields.known(SavedField::Level))
-            base[i] = theirs[i] = static_cast<int>(task.m_loadedFields.number(SavedField::Level));
-        iMoved = iMoved || mine[i] != base[i];
-        if (const TaskListRecord* server = m_theirs.findRecord(task.m_nReportNo)) {
-            theirs[i] = PlanLoader::normalisedLevel(server->outlineLevel) - '1';
-            m_theyMoved = m_theyMoved || theirs[i] != base[i];
+// The plan's outline three ways, in the plan's order: each task's level as this session loaded, took
+// or wrote it (base), as the server holds it (theirs) and as this session holds it (mine); each task's
+// parent and whether it is a summary follow from the levels.
+struct OutlineMerge::OutlineSide {
+    std::vector<int> level;
+    std::vector<qsizetype> parent;
+    int at(qsizetype pos) const { return level[static_cast<std::size_t>(pos)]; }
+    qsizetype parentOf(qsizetype pos) const { return parent[static_cast<std::size_t>(pos)]; }
+    bool isSummary(qsizetype pos) const
+    {
+        return pos + 1 < qsizetype(level.size()) && at(pos + 1) > at(pos);
+    }
+    void findParents()
+    {
+        parent.assign(level.size(), -1);
+        std::vector<qsizetype> open;
+        for (qsizetype pos = 0; pos < qsizetype(level.size()); ++pos) {
+            while (!open.empty() && at(open.back()) >= at(pos))
+                open.pop_back();
+            parent[static_cast<std::size_t>(pos)] = open.empty() ? -1 : open.back();
+            open.push_back(pos);
         }
     }
+};
+struct OutlineMerge::Outlines {
+    OutlineSide base;
+    OutlineSide theirs;
+    OutlineSide mine;
+
+    // Whether that side put the task elsewhere than the base: another level, another parent, a summary
+    // made or undone.
+    bool moved(const OutlineSide& side, qsizetype pos) const
+    {
+        return side.at(pos) != base.at(pos) || side.parentOf(pos) != base.parentOf(pos)
+            || side.isSummary(pos) != base.isSummary(pos);
+    }
+};
+
+QHash<qsizetype, OutlineMerge::Change> OutlineMerge::takeTheirs()
+{
+    m_theyMoved = false;
+    m_theirSummariesLeftPlain.clear();
+    Outlines o;
+    bool iMoved = false;
+    readOutlines(o, iMoved);
     QHash<qsizetype, Change> changes;
     if (!m_theyMoved && !iMoved)
         return changes;
+    o.base.findParents();
+    o.theirs.findParents();
+    o.mine.findParents();
 
-    const auto parentsOf = [n](const std::vector<int>& levels) {
-        std::vector<qsizetype> parent(levels.size(), -1);
-        std::vector<qsizetype> open;
-        for (qsizetype pos = 0; pos < n; ++pos) {
-            const auto i = static_cast<std::size_t>(pos);
-            while (!open.empty() && levels[static_cast<std::size_t>(open.back())] >= levels[i])
-                open.pop_back();
-            parent[i] = open.empty() ? -1 : open.back();
-            open.push_back(pos);
-        }
-        return parent;
-    };
-    const auto isSummary = [n](const std::vector<int>& levels, qsizetype pos) {
-        return pos + 1 < n && levels[static_cast<std::size_t>(pos + 1)] > levels[static_cast<std::size_t>(pos)];
-    };
-    const std::vector<qsizetype> baseParent = parentsOf(base);
-    const std::vector<qsizetype> theirParent = parentsOf(theirs);
-    const std::vector<qsizetype> mineParent = parentsOf(mine);
-    const auto placeWords
-        = [this](const std::vector<qsizetype>& parent, std::size_t i, bool summaryThen, bool summaryNow) {
-              if (summaryNow && !summaryThen)
-                  return QStringLiteral("now a summary task, without predecessors and resources");
-              if (summaryThen && !summaryNow)
-                  return QStringLiteral("no longer a summary task");
-              if (parent[i] >= 0)
-                  return QStringLiteral("now under task %1 \"%2\"")
-                      .arg(m_list.at(parent[i]).m_nTaskNo)
-                      .arg(m_list.at(parent[i]).m_strName);
-              return QStringLiteral("now at the top of the outline");
-          };
-    const CTaskMerge merge(m_userRole, m_userId);
-    CTaskListHelper helper(m_list);
-    for (qsizetype pos = 0; pos < n; ++pos) {
-        const auto i = static_cast<std::size_t>(pos);
-        const CTaskRecord& task = m_list.at(pos);
-        const bool summaryThen = isSummary(base, pos);
-        const bool summaryNow = isSummary(theirs, pos);
-        const bool summaryMine = isSummary(mine, pos);
-        const bool theirsMoved = theirs[i] != base[i] || baseParent[i] != theirParent[i] || summaryThen != summaryNow;
-        const bool mineMoved = mine[i] != base[i] || baseParent[i] != mineParent[i] || summaryThen != summaryMine;
-        if (isNewTask(task) || !theirsMoved) {
-            // This session made the task a summary: what the other session changed of it since that a
-            // summary cannot keep (its span, cost and owner, links, resources) is a conflict.
-            const TaskListRecord* server = isNewTask(task) ? nullptr : m_theirs.findRecord(task.m_nReportNo);
-            if (!server || !mineMoved || !summaryMine || summaryThen)
-                continue;
-            CTaskRecord asLoaded = task;
-            asLoaded.m_bSummary = false;
-            CTaskRecord theirTask;
-            Change change;
-            change.theirFields = merge.changedInTheirs(asLoaded, *server, theirTask) & droppedBySummary();
-            change.theirLinks = !samePredecessors(m_theirs.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports);
-            change.theirResources = m_theirs.assignmentsRead()
-                && !RelationMerge::alike(theirResourcesOf(m_theirs, asLoaded), task.m_loadedAssignments);
-            if (change.theirFields.none() && !change.theirLinks && !change.theirResources)
-                continue;
-            change.myWords = placeWords(mineParent, i, summaryThen, summaryMine);
-            changes.insert(pos, change);
-            continue;
-        }
-        if (mineMoved) {
-            // Both sessions moved the task: asked about unless they put it in the same place.
-            if (theirs[i] == mine[i] && theirParent[i] == mineParent[i] && summaryNow == summaryMine)
-                continue;
-            Change change;
-            change.theirWords = placeWords(theirParent, i, summaryThen, summaryNow);
-            change.myWords = placeWords(mineParent, i, summaryThen, summaryMine);
-            change.theirLevel = theirs[i];
-            changes.insert(pos, change);
-            continue;
-        }
-        Change change;
-        change.myLinks = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
-        change.myResources = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
-        if ((CTaskMerge::changedInMine(task) & CTaskMerge::askedFields(task)).none() && !change.myLinks
-            && !change.myResources)
-            continue;
-        change.theirWords = placeWords(theirParent, i, summaryThen, summaryNow);
-        if (summaryNow && !summaryThen) {
-            change.myVersion = task;
-            for (qsizetype q = pos + 1; q < n && theirs[static_cast<std::size_t>(q)] > theirs[i]; ++q)
-                if (theirs[static_cast<std::size_t>(q)] != base[static_cast<std::size_t>(q)])
-                    change.myLevels.emplace_back(q, mine[static_cast<std::size_t>(q)]);
-        }
-        changes.insert(pos, change);
+    // Each task meets the first of these cases that holds for it.
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        std::optional<Change> change;
+        if (isNewTask(m_list.at(pos)) || !o.moved(o.theirs, pos))
+            change = mySummaryAgainstTheirChanges(o, pos);
+        else if (o.moved(o.mine, pos))
+            change = bothMoved(o, pos);
+        else
+            change = theirMoveAgainstMyChanges(o, pos);
+        if (change)
+            changes.insert(pos, *change);
     }
-
-    // The levels only the other session changed are the plan's now.
-    for (qsizetype pos = 0; pos < n; ++pos) {
-        const auto i = static_cast<std::size_t>(pos);
-        if (theirs[i] != base[i] && m_list.at(pos).m_nLevel == base[i]) {
-            const CTaskList::TaskEdit edit = m_list.edit(pos);
-            edit->m_nLevel = theirs[i];
-            edit->m_loadedFields.setNumber(SavedField::Level, theirs[i]);
-        }
-    }
-    // A task the other session made a summary that the merged outline leaves a plain task (this
-    // session moved the tasks under it elsewhere) is this session's version of it, should it stay so.
-    for (qsizetype pos = 0; pos < n; ++pos) {
-        const bool merged = pos + 1 < n && m_list.at(pos + 1).m_nLevel > m_list.at(pos).m_nLevel;
-        if (!isNewTask(m_list.at(pos)) && isSummary(theirs, pos) && !isSummary(base, pos) && !merged
-            && !changes.contains(pos))
-            m_theirSummariesLeftPlain.emplace_back(pos, m_list.at(pos));
-    }
+    takeTheirLevels(o);
+    noteTheirSummariesLeftPlain(o, changes);
     // Which task is a summary follows the merged outline; a summary has no owner, links or resources.
     markSummaries(m_list);
     return changes;
+}
+
+void OutlineMerge::readOutlines(Outlines& o, bool& iMoved)
+{
+    const auto count = static_cast<std::size_t>(m_list.count());
+    o.base.level.resize(count);
+    o.theirs.level.resize(count);
+    o.mine.level.resize(count);
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        const auto i = static_cast<std::size_t>(pos);
+        o.base.level[i] = o.theirs.level[i] = o.mine.level[i] = task.m_nLevel;
+        if (isNewTask(task))
+            continue;
+        if (task.m_loadedFields.known(SavedField::Level))
+            o.base.level[i] = o.theirs.level[i] = static_cast<int>(task.m_loadedFields.number(SavedField::Level));
+        iMoved = iMoved || o.mine.level[i] != o.base.level[i];
+        if (const TaskListRecord* server = m_theirs.findRecord(task.m_nReportNo)) {
+            o.theirs.level[i] = PlanLoader::normalisedLevel(server->outlineLevel) - '1';
+            m_theyMoved = m_theyMoved || o.theirs.level[i] != o.base.level[i];
+        }
+    }
+}
+
+QString OutlineMerge::placeWords(const Outlines& o, const OutlineSide& side, qsizetype pos) const
+{
+    const bool summaryThen = o.base.isSummary(pos);
+    const bool summaryNow = side.isSummary(pos);
+    if (summaryNow && !summaryThen)
+        return QStringLiteral("now a summary task, without predecessors and resources");
+    if (summaryThen && !summaryNow)
+        return QStringLiteral("no longer a summary task");
+    if (const qsizetype parent = side.parentOf(pos); parent >= 0)
+        return QStringLiteral("now under task %1 \"%2\"").arg(m_list.at(parent).m_nTaskNo).arg(m_list.at(parent).m_strName);
+    return QStringLiteral("now at the top of the outline");
+}
+
+std::optional<OutlineMerge::Change> OutlineMerge::mySummaryAgainstTheirChanges(const Outlines& o, qsizetype pos) const
+{
+    // This session made the task a summary: what the other session changed of it since that a summary
+    // cannot keep (its span, cost and owner, links, resources) is a conflict.
+    const CTaskRecord& task = m_list.at(pos);
+    const TaskListRecord* server = isNewTask(task) ? nullptr : m_theirs.findRecord(task.m_nReportNo);
+    if (!server || !o.moved(o.mine, pos) || !o.mine.isSummary(pos) || o.base.isSummary(pos))
+        return std::nullopt;
+    CTaskRecord asLoaded = task;
+    asLoaded.m_bSummary = false;
+    CTaskRecord theirTask;
+    Change change;
+    change.theirFields
+        = CTaskMerge(m_userRole, m_userId).changedInTheirs(asLoaded, *server, theirTask) & droppedBySummary();
+    change.theirLinks = !samePredecessors(m_theirs.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports);
+    change.theirResources = m_theirs.assignmentsRead()
+        && !RelationMerge::alike(theirResourcesOf(m_theirs, asLoaded), task.m_loadedAssignments);
+    if (change.theirFields.none() && !change.theirLinks && !change.theirResources)
+        return std::nullopt;
+    change.myWords = placeWords(o, o.mine, pos);
+    return change;
+}
+
+std::optional<OutlineMerge::Change> OutlineMerge::bothMoved(const Outlines& o, qsizetype pos) const
+{
+    // Asked about unless both put it in the same place.
+    if (o.theirs.at(pos) == o.mine.at(pos) && o.theirs.parentOf(pos) == o.mine.parentOf(pos)
+        && o.theirs.isSummary(pos) == o.mine.isSummary(pos))
+        return std::nullopt;
+    Change change;
+    change.theirWords = placeWords(o, o.theirs, pos);
+    change.myWords = placeWords(o, o.mine, pos);
+    change.theirLevel = o.theirs.at(pos);
+    return change;
+}
+
+std::optional<OutlineMerge::Change> OutlineMerge::theirMoveAgainstMyChanges(const Outlines& o, qsizetype pos) const
+{
+    // Only the other session moved the task: asked about when this session changed what the question
+    // shows of it, its links or its resources.
+    const CTaskRecord& task = m_list.at(pos);
+    Change change;
+    change.myLinks = !samePredecessors(reportsOf(CTaskListHelper(m_list), task.m_preds), task.m_loadedPredReports);
+    change.myResources = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
+    if ((CTaskMerge::changedInMine(task) & CTaskMerge::askedFields(task)).none() && !change.myLinks
+        && !change.myResources)
+        return std::nullopt;
+    change.theirWords = placeWords(o, o.theirs, pos);
+    if (o.theirs.isSummary(pos) && !o.base.isSummary(pos)) {
+        // Should the user keep this version: the task as this session holds it, and the levels of the
+        // tasks the other session moved under it.
+        change.myVersion = task;
+        for (qsizetype q = pos + 1; q < m_list.count() && o.theirs.at(q) > o.theirs.at(pos); ++q)
+            if (o.theirs.at(q) != o.base.at(q))
+                change.myLevels.emplace_back(q, o.mine.at(q));
+    }
+    return change;
+}
+
+void OutlineMerge::takeTheirLevels(const Outlines& o)
+{
+    // The levels only the other session changed are the plan's now.
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
+        if (o.theirs.at(pos) != o.base.at(pos) && m_list.at(pos).m_nLevel == o.base.at(pos)) {
+            const CTaskList::TaskEdit edit = m_list.edit(pos);
+            edit->m_nLevel = o.theirs.at(pos);
+            edit->m_loadedFields.setNumber(SavedField::Level, o.theirs.at(pos));
+        }
+}
+
+void OutlineMerge::noteTheirSummariesLeftPlain(const Outlines& o, const QHash<qsizetype, Change>& changes)
+{
+    // A task the other session made a summary that the merged outline leaves a plain task (this
+    // session moved the tasks under it elsewhere) is this session's version of it, should it stay so.
+    const qsizetype n = m_list.count();
+    for (qsizetype pos = 0; pos < n; ++pos) {
+        const bool merged = pos + 1 < n && m_list.at(pos + 1).m_nLevel > m_list.at(pos).m_nLevel;
+        if (!isNewTask(m_list.at(pos)) && o.theirs.isSummary(pos) && !o.base.isSummary(pos) && !merged
+            && !changes.contains(pos))
+            m_theirSummariesLeftPlain.emplace_back(pos, m_list.at(pos));
+    }
 }
 
 void OutlineMerge::undoMySummary(qsizetype pos)

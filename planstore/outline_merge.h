@@ -65,6 +65,19 @@ public:
     void undoTheirSummary(qsizetype pos, const CTaskRecord& mine, const std::vector<std::pair<qsizetype, int>>& levels);
 
 private:
+    struct OutlineSide;
+    struct Outlines;
+    // Each task's level as loaded, held and stored; whether either side moved any.
+    void readOutlines(Outlines& o, bool& iMoved);
+    // How the question tells where that side put the task.
+    QString placeWords(const Outlines& o, const OutlineSide& side, qsizetype pos) const;
+    // The cases a task meets, in their order.
+    std::optional<Change> mySummaryAgainstTheirChanges(const Outlines& o, qsizetype pos) const;
+    std::optional<Change> bothMoved(const Outlines& o, qsizetype pos) const;
+    std::optional<Change> theirMoveAgainstMyChanges(const Outlines& o, qsizetype pos) const;
+    void takeTheirLevels(const Outlines& o);
+    void noteTheirSummariesLeftPlain(const Outlines& o, const QHash<qsizetype, Change>& changes);
+
     CTaskList& m_list;
     const ServerPlan& m_theirs;
     int m_userRole;

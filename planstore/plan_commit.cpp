@@ -236,6 +236,11 @@ CPlanCommit::Outcome CPlanCommit::run()
     log.uninstall();
     if (m_progress)
         m_progress->finish();
+    return endOfSave(log);
+}
+
+CPlanCommit::Outcome CPlanCommit::endOfSave(const CommitFailureLog& log)
+{
     m_failures = log.failures();
 
     if (m_baseline && m_riskStep && !m_changes.isEmpty())

@@ -104,6 +104,10 @@ private:
     bool readServerPlan();
     // The writes, in their order; false when memory ran out before any was made.
     bool writeMergedPlan();
+    // Once everything is written and the locks are given back: the risk log, the windows that follow
+    // the calendar, and what the user is told of the links that found no slot and of the calls that
+    // failed.
+    Outcome endOfSave(const CommitFailureLog& log);
     // Another user's lock kept the save out: says who holds it and that the plan can be saved again.
     Outcome refusedByLock();
     // Asks about the conflicts of a round of the merge; true when the user keeps their own changes. The

@@ -713,35 +713,7 @@ void PlanMerge::takeTheirInserts(bool renumber)
         }))
         return;
 
-    // This plan's tasks the server does not hold (new ones, ones brought back) follow the stored task
-    // they follow here; the rest take the server's order, with the other session's new tasks in it.
-    QHash<int, std::vector<qsizetype>> following; // report number before them (0: the start) -> positions
-    int anchor = 0;
-    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
-        const CTaskRecord& task = m_list.at(pos);
-        if (!isNewTask(task) && m_theirs.findRecord(task.m_nReportNo)) {
-            anchor = task.m_nReportNo;
-            continue;
-        }
-        following[anchor].push_back(pos);
-    }
-    struct Slot {
-        qsizetype mine; // position in this plan, or -1
-        qsizetype theirs; // index in order, or -1
-    };
-    std::vector<Slot> places;
-    for (qsizetype pos : following.value(0))
-        places.push_back({ pos, -1 });
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        const TaskListRecord& r = order.at(i);
-        if (!kept(r))
-            continue;
-        const auto here = mineAt.constFind(r.reportNo);
-        places.push_back(here == mineAt.constEnd() ? Slot{ -1, i } : Slot{ *here, -1 });
-        for (qsizetype pos : following.value(r.reportNo))
-            places.push_back({ pos, -1 });
-    }
-
+    const std::vector<MergedPlace> places = mergedOrder(order, mineAt);
     std::vector<CTaskRecord> tasks;
     tasks.reserve(places.size());
     QHash<int, int> newNumberOf; // this plan's task number -> its number in the merged plan
@@ -754,19 +726,7 @@ void PlanMerge::takeTheirInserts(bool renumber)
                 newNumberOf.insert(task.m_nTaskNo, number);
             tasks.push_back(task);
         } else {
-            // As a load gives it: its values as loaded, so that only its new number is written.
-            const qsizetype i = places[k].theirs;
-            const TaskListRecord& r = order.at(i);
-            CTaskRecord task = PlanLoader::taskFromRecord(r, m_userRole);
-            task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, PlanLoader::normalisedLevel(r.outlineLevel));
-            if (task.m_bSummary)
-                task.m_strOwner.clear();
-            task.m_loadedFields = savedValuesOf(task);
-            task.m_assignments = theirResourcesOf(m_theirs, task);
-            task.m_loadedAssignments = task.m_assignments;
-            if (const PredecessorRecord* link = m_theirs.findLink(r.reportNo))
-                task.m_loadedPredReports = link->predecessors;
-            tasks.push_back(std::move(task));
+            tasks.push_back(theirNewTask(order, places[k].theirs));
         }
         if (isTaskReport(tasks.back().m_nReportNo))
             numberOfReport.insert(tasks.back().m_nReportNo, number);
@@ -809,6 +769,52 @@ void PlanMerge::takeTheirInserts(bool renumber)
     }
     CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
     m_result.reloadAfter = true;
+}
+
+std::vector<PlanMerge::MergedPlace> PlanMerge::mergedOrder(
+    const QList<TaskListRecord>& order, const QHash<int, qsizetype>& mineAt) const
+{
+    // This plan's tasks the server does not hold (new ones, ones brought back) follow the stored task
+    // they follow here; the rest take the server's order, with the other session's new tasks in it.
+    QHash<int, std::vector<qsizetype>> following; // report number before them (0: the start) -> positions
+    int anchor = 0;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (!isNewTask(task) && m_theirs.findRecord(task.m_nReportNo)) {
+            anchor = task.m_nReportNo;
+            continue;
+        }
+        following[anchor].push_back(pos);
+    }
+    std::vector<MergedPlace> places;
+    for (qsizetype pos : following.value(0))
+        places.push_back({ pos, -1 });
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const TaskListRecord& r = order.at(i);
+        if (!isTaskReport(r.reportNo) || m_project.deletedReports().contains(r.reportNo))
+            continue;
+        const auto here = mineAt.constFind(r.reportNo);
+        places.push_back(here == mineAt.constEnd() ? MergedPlace{ -1, i } : MergedPlace{ *here, -1 });
+        for (qsizetype pos : following.value(r.reportNo))
+            places.push_back({ pos, -1 });
+    }
+    return places;
+}
+
+CTaskRecord PlanMerge::theirNewTask(const QList<TaskListRecord>& order, qsizetype i) const
+{
+    // As a load gives it: its values as loaded, so that only its new number is written.
+    const TaskListRecord& r = order.at(i);
+    CTaskRecord task = PlanLoader::taskFromRecord(r, m_userRole);
+    task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, PlanLoader::normalisedLevel(r.outlineLevel));
+    if (task.m_bSummary)
+        task.m_strOwner.clear();
+    task.m_loadedFields = savedValuesOf(task);
+    task.m_assignments = theirResourcesOf(m_theirs, task);
+    task.m_loadedAssignments = task.m_assignments;
+    if (const PredecessorRecord* link = m_theirs.findLink(r.reportNo))
+        task.m_loadedPredReports = link->predecessors;
+    return task;
 }
 
 void PlanMerge::noteTheirRecord(CTaskRecord& task, const CTaskRecord& theirTask, const TaskListRecord& record) const

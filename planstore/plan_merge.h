@@ -112,6 +112,15 @@ private:
     // in the server's order, with its own new tasks after the task they follow here, every task
     // numbered by its place and every summary rolled up.
     void takeTheirInserts(bool renumber);
+    // A task's place in the merged plan: this plan's task at that position, or the record at that index
+    // of the server's order, which this plan does not hold.
+    struct MergedPlace {
+        qsizetype mine = -1;
+        qsizetype theirs = -1;
+    };
+    std::vector<MergedPlace> mergedOrder(const QList<TaskListRecord>& order, const QHash<int, qsizetype>& mineAt) const;
+    // Another session's new task, as a load gives it.
+    CTaskRecord theirNewTask(const QList<TaskListRecord>& order, qsizetype i) const;
     // Reads the calendar the server holds now, whoever stored it; when it differs from the plan's, the
     // plan takes it.
     bool takeTheirCalendar();

@@ -52,9 +52,9 @@ std::optional<QList<ResourceRateRecord>> ServerCallPlanServer::readResourceRates
 
 bool ServerCallPlanServer::LockUserUpdate(int& result)
 {
-    // Through the program's one update lock, so that a save made inside the plan's save (the project
-    // details) keeps it to the end; and without the box for a locked project: the save tells who holds
-    // it, and that the plan can be saved again, in one message of its own.
+    // Through the program's one update lock, which every save of the project takes; and without the box
+    // for a locked project: the save tells who holds it, and that the plan can be saved again, in one
+    // message of its own.
     m_updateLock = ProjectUpdateLock::take(ProjectUpdateLock::Refusal::Quiet);
     result = m_updateLock.code();
     return m_updateLock.held();

@@ -29,9 +29,9 @@ namespace {
 // as another user's lock is.
 constexpr std::chrono::seconds kOwnProgramWait{ 60 };
 
-// The lock this program holds now, however many saves hold it. A save that runs inside another (the
-// project details inside the plan's save) holds it too, and the server's lock goes back only with the
-// last of them, so the inner one never opens the outer one's span to other users.
+// The lock this program holds now, however many holds it has. No save runs inside another's span, but
+// a take made while the lock is held is counted all the same, and the server's lock goes back only with
+// the last release, so an inner release never opens the outer span to other users.
 struct ProgramHold {
     int count = 0;
     UpdateLockPlace place;
@@ -243,7 +243,6 @@ QString ProjectUpdateLock::cancelledText(const QString& what)
     return QStringLiteral("%1: you stopped waiting for the Quorvex Server.\n\nThey are kept here: save again.")
         .arg(unsaved);
 }
-
 
 void ProjectUpdateLock::release()
 {

@@ -8,11 +8,13 @@ namespace dravik {
 // read whole and written whole. While it is held the server refuses every other user's call on the
 // project, so the read the write was merged from cannot change before the write. It is released by
 // release() or at the end of its life, whichever way that comes (a failure, a Cancel of the waiting
-// window, an exception). A caller never keeps it while a question waits for the user.
+// window, an exception).
 //
-// Taken again while this program holds it (a save inside another save), it is held once more and goes
-// back to the server with the last release; a question asked inside such a save waits under the outer
-// save's lock.
+// Every save keeps one rule: it holds the lock from the read its write is merged from to that write,
+// lets it go before any question, and never runs another save inside that span; a record it saves
+// beside its own (the plan's project information) is saved after its release, under a lock of its
+// own. So no question ever waits under a lock. Taken again while this program holds it all the same,
+// it is held once more and goes back to the server with the last release.
 //
 // The server lets its holder's calls through, so two programs of one user are kept apart on this
 // machine by the machine's lock (MachineUpdateLock), held over the same span. While the lock is held, or

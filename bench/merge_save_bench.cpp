@@ -37,7 +37,7 @@
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "plan/plan_command_runner.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "plan/plan_date_edit.h"
 #include "plan/proj_mgmt_view.h"
 #include "core/model/schedule_upkeep.h"
@@ -232,7 +232,7 @@ void BM_SaveAfterOtherSession(benchmark::State& state)
         enter(plan.other());
         dravik::PlanLoader(dravik::openProject()).load();
         changeTasks(tasksToChange(kOtherChanges, 0, false), kOtherUser, plan.rates());
-        if (dravik::CPlanCommit(dravik::openProject(), dravik::session()).run() != dravik::CPlanCommit::Outcome::Saved
+        if (dravik::PlanSave(dravik::openProject(), dravik::session()).run() != dravik::PlanSave::Outcome::Saved
             || !prompt.messages().empty()) {
             state.SkipWithError("the other session's save did not complete");
             return;
@@ -251,7 +251,7 @@ void BM_SaveAfterOtherSession(benchmark::State& state)
     benchhome::restartPeakMemory();
     const double standinCpu = plan.standin().cpuSeconds();
     for (auto _ : state)
-        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
+        if (view.CommitPlan() != dravik::PlanSave::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     state.counters["questions"] = double(prompt.messages().size());
     state.counters["peak_MB"] = benchhome::peakMegabytes();
@@ -299,7 +299,7 @@ void BM_SaveOwnChanges(benchmark::State& state)
     view.onInitialUpdate();
     if (!save.first) {
         changeTasks(tasksToChange(1, 0, false), QStringLiteral("earlier"), plan.rates());
-        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved) {
+        if (view.CommitPlan() != dravik::PlanSave::Outcome::Saved) {
             state.SkipWithError("the earlier save did not complete");
             return;
         }
@@ -309,7 +309,7 @@ void BM_SaveOwnChanges(benchmark::State& state)
     benchhome::restartPeakMemory();
     const double standinCpu = plan.standin().cpuSeconds();
     for (auto _ : state)
-        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
+        if (view.CommitPlan() != dravik::PlanSave::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     if (!prompt.messages().empty())
         state.SkipWithError("the save asked a question");

@@ -47,7 +47,7 @@
 #include "core/model/work_calendar.h"
 #include "gantt/gantt_chart_model.h"
 #include "gantt/gantt_chart_painter.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "plan/plan_grid_model.h"
 #include "plan/proj_mgmt_view.h"
 #include "serverapi/wire/field_codec.h"
@@ -227,8 +227,8 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
             t.m_strName = QStringLiteral("Task %1 r%2").arg(t.m_nTaskNo).arg(round);
         }
         state.ResumeTiming();
-        dravik::CPlanCommit commit(dravik::openProject(), dravik::session());
-        if (commit.run() != dravik::CPlanCommit::Outcome::Saved)
+        dravik::PlanSave commit(dravik::openProject(), dravik::session());
+        if (commit.run() != dravik::PlanSave::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     }
     state.counters["changed"] = kChangedTasks;
@@ -318,7 +318,7 @@ void BM_SavePlanUnchanged(benchmark::State& state)
     dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     for (auto _ : state)
-        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
+        if (view.CommitPlan() != dravik::PlanSave::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     state.counters["tasks"] = tasks;
 }
@@ -357,7 +357,7 @@ void BM_SavePlanThousandChanged(benchmark::State& state)
             edit->m_strName = QStringLiteral("Task %1 s%2").arg(edit->m_nTaskNo).arg(round);
         }
         state.ResumeTiming();
-        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
+        if (view.CommitPlan() != dravik::PlanSave::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     }
     state.counters["changed"] = kChangedTasks;

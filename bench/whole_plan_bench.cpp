@@ -35,7 +35,7 @@
 #include "core/prompt.h"
 #include "core/server/server_records.h"
 #include "core/session.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "plan/proj_mgmt_view.h"
 #include "planstore/task_record_packer.h"
 #include "platform/com/com.h"
@@ -209,7 +209,7 @@ void BM_SaveEveryTask(benchmark::State& state)
         changeEveryTask(++round);
         state.ResumeTiming();
         const benchhome::FirstShown shown;
-        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
+        if (view.CommitPlan() != dravik::PlanSave::Outcome::Saved)
             state.SkipWithError("the save did not complete");
         firstShownMs += shown.ms();
     }
@@ -242,7 +242,7 @@ void BM_SaveEveryTaskFloor(benchmark::State& state)
         }
         for (const dravik::CTaskRecord& task : dravik::g_taskList) {
             const dravik::TaskListRecord packed
-                = dravik::CTaskRecordPacker::pack(task, dravik::PackVariant::Modify, saver);
+                = dravik::TaskRecordPacker::pack(task, dravik::PackVariant::Modify, saver);
             if (module.modifyRecord(task.m_nReportNo, dravik::encodeRecord(packed)) != ombrix::kServerOk) {
                 state.SkipWithError("a record was refused");
                 break;

@@ -641,17 +641,17 @@ void CProjMgmtView::onUpdate(CView* sender, int hint)
         FillPlanGrid();
 }
 
-CPlanCommit::Outcome CProjMgmtView::CommitPlan()
+PlanSave::Outcome CProjMgmtView::CommitPlan()
 {
     if (PlanReadRule::refuses(m_project, PlanReadRule::kSaved))
-        return CPlanCommit::Outcome::Refused;
+        return PlanSave::Outcome::Refused;
     WaitCursor wait;
     CommitProgressDialog progress;
-    CPlanCommit commit(m_project, m_context.session());
+    PlanSave commit(m_project, m_context.session());
     commit.setProgress(&progress);
     commit.setRiskLogStep(m_links.riskLogStep.get());
-    const CPlanCommit::Outcome outcome = commit.run();
-    if (outcome == CPlanCommit::Outcome::Saved && document())
+    const PlanSave::Outcome outcome = commit.run();
+    if (outcome == PlanSave::Outcome::Saved && document())
         document()->setModifiedFlag(false);
     return outcome;
 }
@@ -661,7 +661,7 @@ bool CProjMgmtView::QuerySavePlan()
     switch (prompt().message(QString(), kSaveQuestion, PromptButtons::YesNoCancel, PromptIcon::Question)) {
     case PromptAnswer::Yes:
         // A plan that was not saved completely keeps its window, so nothing is lost.
-        if (CommitPlan() != CPlanCommit::Outcome::Saved)
+        if (CommitPlan() != PlanSave::Outcome::Saved)
             return false;
         m_tasks.Clear();
         handOverToTaskList();
@@ -684,7 +684,7 @@ PlanSaveAccess CProjMgmtView::saveAccess()
 {
     PlanSaveAccess access;
     access.isModified = [this] { return document() && document()->isModified(); };
-    access.commit = [this] { return CommitPlan() == CPlanCommit::Outcome::Saved; };
+    access.commit = [this] { return CommitPlan() == PlanSave::Outcome::Saved; };
     access.saveQuestion = kSaveQuestion;
     return access;
 }

@@ -4,7 +4,7 @@
 #include "plan/longest_text_scan.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_clipboard.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "plan/plan_links.h"
 #include "shell/plan_version_dialogs.h"
 #include "shell/document_template.h"
@@ -52,7 +52,7 @@ public:
     // Rewrites the grid from the task list, keeping the column widths.
     void FillPlanGrid();
     // Saves the plan to the server behind the progress dialog; a saved plan is no longer modified.
-    CPlanCommit::Outcome CommitPlan();
+    PlanSave::Outcome CommitPlan();
     // The question when a modified plan closes; false keeps the window.
     bool QuerySavePlan();
     // Every task's end recomputed from its start and duration on the working calendar, successors and

@@ -141,7 +141,7 @@ std::optional<OutlineMerge::Change> OutlineMerge::mySummaryAgainstTheirChanges(c
     CTaskRecord theirTask;
     Change change;
     change.theirFields
-        = CTaskMerge(m_userRole, m_userId).changedInTheirs(asLoaded, *server, theirTask) & droppedBySummary();
+        = TaskMerge(m_userRole, m_userId).changedInTheirs(asLoaded, *server, theirTask) & droppedBySummary();
     change.theirLinks = !samePredecessors(m_theirs.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports);
     change.theirResources = m_theirs.assignmentsRead()
         && !RelationMerge::alike(theirResourcesOf(m_theirs, asLoaded), task.m_loadedAssignments);
@@ -172,7 +172,7 @@ std::optional<OutlineMerge::Change> OutlineMerge::theirMoveAgainstMyChanges(cons
     Change change;
     change.myLinks = !samePredecessors(reportsOf(CTaskListHelper(m_list), task.m_preds), task.m_loadedPredReports);
     change.myResources = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
-    if ((CTaskMerge::changedInMine(task) & CTaskMerge::askedFields(task)).none() && !change.myLinks
+    if ((TaskMerge::changedInMine(task) & TaskMerge::askedFields(task)).none() && !change.myLinks
         && !change.myResources)
         return std::nullopt;
     change.theirWords = placeWords(o, o.theirs, pos);

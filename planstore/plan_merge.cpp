@@ -124,7 +124,7 @@ void PlanMerge::noteScheduledInMine()
 
 SavedFieldSet PlanMerge::myChanges(const CTaskRecord& task, qsizetype pos) const
 {
-    SavedFieldSet fields = CTaskMerge::changedInMine(task);
+    SavedFieldSet fields = TaskMerge::changedInMine(task);
     if (pos < qsizetype(m_scheduledInMine.size()) && m_scheduledInMine[static_cast<std::size_t>(pos)])
         fields &= ~taskFieldsIn(TaskFieldSet::PlannedDates);
     return fields;
@@ -143,7 +143,7 @@ std::vector<qsizetype> PlanMerge::settleDerivedDates()
     for (qsizetype pos = 0; pos < noted; ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         if (!m_scheduledInMine[static_cast<std::size_t>(pos)] || task.m_bSummary || isNewTask(task)
-            || taken.contains(pos) || datesAsLoaded(task) || (CTaskMerge::changedInMine(task) & dates).none())
+            || taken.contains(pos) || datesAsLoaded(task) || (TaskMerge::changedInMine(task) & dates).none())
             continue;
         const TaskListRecord* theirRecord = m_theirs.findRecord(task.m_nReportNo);
         if (!theirRecord)
@@ -154,7 +154,7 @@ std::vector<qsizetype> PlanMerge::settleDerivedDates()
             continue;
         }
         // The links its dates came from are gone from the merged plan: it stands where the server has it.
-        CTaskMerge::take(*m_list.edit(pos), PlanLoader::taskFromRecord(*theirRecord, m_userRole), dates);
+        TaskMerge::take(*m_list.edit(pos), PlanLoader::taskFromRecord(*theirRecord, m_userRole), dates);
         m_datesTaken.push_back(pos);
     }
     return derived;
@@ -172,7 +172,7 @@ void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedInTheirs& del
     // alone goes.
     const CTaskRecord& task = m_list.at(pos);
     const CTaskListHelper helper(m_list);
-    const SavedFieldSet mine = myChanges(task, pos) & CTaskMerge::askedFields(task);
+    const SavedFieldSet mine = myChanges(task, pos) & TaskMerge::askedFields(task);
     const bool myLinks = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
     const bool myResources = !RelationMerge::sameChoices(task.m_assignments, task.m_loadedAssignments);
     // Brought back at the user's word already, at an earlier read of this save.
@@ -197,7 +197,7 @@ void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedInTheirs& del
 
 void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerge::Change>& outline)
 {
-    const CTaskMerge merge(m_userRole, m_userId);
+    const TaskMerge merge(m_userRole, m_userId);
     const CTaskRecord& task = m_list.at(pos);
     // Before any value is taken: an owner taken from the server brings its resource line along.
     const bool myResources = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
@@ -207,7 +207,7 @@ void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerg
     c.reportNo = task.m_nReportNo;
     c.theirRecord = m_theirs.findRecord(task.m_nReportNo);
     const SavedFieldSet theirs = merge.changedInTheirs(task, *c.theirRecord, c.theirTask);
-    const SavedFieldSet costInputs = CTaskMerge::rolledUpFields();
+    const SavedFieldSet costInputs = TaskMerge::rolledUpFields();
     bool theirCost = (theirs & costInputs).any();
     bool myCost = false;
     if (theirs.any()) {
@@ -218,16 +218,16 @@ void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerg
         // neither is written back. A field both changed to two values is asked about.
         const SavedFieldSet taken
             = (theirs & ~mine) | (theirs & mine & ~differing) | (theirs & taskFieldsOf(TaskFieldKind::Tracked));
-        c.fields = mine & theirs & differing & CTaskMerge::askedFields(task);
-        if ((taken & CTaskMerge::rolledUpFields()).any())
+        c.fields = mine & theirs & differing & TaskMerge::askedFields(task);
+        if ((taken & TaskMerge::rolledUpFields()).any())
             m_rollUp.push_back(pos);
         takesDates(pos, taken);
         const CTaskList::TaskEdit edit = m_list.edit(pos);
-        CTaskMerge::take(*edit, c.theirTask, taken);
+        TaskMerge::take(*edit, c.theirTask, taken);
         // Both sides moved a field nobody is asked about (a summary's rolled-up dates and cost): what
         // the plan works out for it is measured against the server's value, not the one loaded, so a
         // value that comes back to the loaded one is still written over theirs.
-        CTaskMerge::rebase(*edit, c.theirTask, mine & theirs & differing & ~c.fields & ~taken);
+        TaskMerge::rebase(*edit, c.theirTask, mine & theirs & differing & ~c.fields & ~taken);
         if (c.fields.none())
             noteTheirRecord(*edit, c.theirTask, *c.theirRecord);
     }
@@ -239,7 +239,7 @@ void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerg
     // matter only when its resources moved the cost there: for the many tasks it left alone they are
     // not worked out. (The resources taken above are no field of the task.)
     if (theirCost && theirs.none() && !myCost)
-        myCost = (CTaskMerge::changedInMine(now) & costInputs).any();
+        myCost = (TaskMerge::changedInMine(now) & costInputs).any();
     if (myCost && theirCost && !now.m_bSummary && !now.m_assignments.empty())
         m_recostAt.push_back(pos);
     if (askedOfTask(c) || !c.resources.isEmpty())
@@ -258,7 +258,7 @@ void PlanMerge::compareOutline(PlanConflict& c, SavedFieldSet theirFields, const
             c.mySummary = true;
             c.theirTask = PlanLoader::taskFromRecord(*c.theirRecord, m_userRole);
             c.fields |= change.theirFields;
-            c.myFieldsMoved = (CTaskMerge::changedInMine(now) | droppedBySummary()) & ~CTaskMerge::placeFields();
+            c.myFieldsMoved = (TaskMerge::changedInMine(now) | droppedBySummary()) & ~TaskMerge::placeFields();
             c.theirLinksChanged = change.theirLinks;
             c.theirResourcesChanged = change.theirResources;
         } else {
@@ -276,8 +276,8 @@ void PlanMerge::compareOutline(PlanConflict& c, SavedFieldSet theirFields, const
     }
     // A task the other session made a summary is asked about as this session holds it, a plain task:
     // its duration and dates are this session's changes at stake, not values a summary rolls up.
-    c.fields |= myChanges(now, c.pos) & CTaskMerge::askedFields(change.myVersion ? *change.myVersion : now);
-    c.myFieldsMoved = myChanges(now, c.pos) & ~CTaskMerge::placeFields();
+    c.fields |= myChanges(now, c.pos) & TaskMerge::askedFields(change.myVersion ? *change.myVersion : now);
+    c.myFieldsMoved = myChanges(now, c.pos) & ~TaskMerge::placeFields();
     c.theirPlace = change.theirWords;
     c.myLinksChanged = change.myLinks;
     c.myResourcesChanged = change.myResources;
@@ -320,7 +320,7 @@ void PlanMerge::compareResources(PlanConflict& c, bool myResources, bool& myCost
 
 void PlanMerge::compareMyDeletes()
 {
-    const CTaskMerge merge(m_userRole, m_userId);
+    const TaskMerge merge(m_userRole, m_userId);
     for (int reportNo : m_project.deletedReports()) {
         const TaskListRecord* theirRecord = isTaskReport(reportNo) ? m_theirs.findRecord(reportNo) : nullptr;
         const auto had = m_project.deletedTasks().constFind(reportNo);
@@ -337,7 +337,7 @@ void PlanMerge::compareMyDeletes()
         const SavedFieldSet theirs = merge.changedInTheirs(*had, *theirRecord, c.theirTask);
         if (theirs.any() && onlyScheduledInTheirs(*had, c.theirTask, theirs))
             continue;
-        c.fields = theirs & CTaskMerge::askedFields(*had);
+        c.fields = theirs & TaskMerge::askedFields(*had);
         if (c.fields.none())
             c.theirTask = PlanLoader::taskFromRecord(*theirRecord, m_userRole);
         m_conflicts.append(std::move(c));
@@ -392,12 +392,12 @@ void PlanMerge::settleChanged(const PlanConflict& c, bool keepMine)
         if (keepMine) {
             // What was answered is measured from the server's values it was asked against: the merge
             // after the answer asks only about what the server changed since.
-            CTaskMerge::rebase(*edit, c.theirTask, c.fields);
+            TaskMerge::rebase(*edit, c.theirTask, c.fields);
             if (c.theirLevel >= 0)
                 edit->m_loadedFields.setNumber(SavedField::Level, c.theirLevel);
         } else {
-            CTaskMerge::take(*edit, c.theirTask, c.fields | c.myFieldsMoved);
-            if ((c.fields & CTaskMerge::rolledUpFields()).any())
+            TaskMerge::take(*edit, c.theirTask, c.fields | c.myFieldsMoved);
+            if ((c.fields & TaskMerge::rolledUpFields()).any())
                 m_rollUp.push_back(c.pos);
             // The server's links and resources of a task moved in the outline, too.
             if (c.myLinksChanged)

@@ -19,23 +19,23 @@ bool hasBase(const CTaskRecord& task)
 
 } // namespace
 
-CTaskMerge::CTaskMerge(int userRole, const QString& userId)
+TaskMerge::TaskMerge(int userRole, const QString& userId)
     : m_userRole(userRole)
     , m_userId(userId)
 {
 }
 
-SavedFieldSet CTaskMerge::placeFields()
+SavedFieldSet TaskMerge::placeFields()
 {
     return taskFieldsOf(TaskFieldKind::Place);
 }
 
-SavedFieldSet CTaskMerge::rolledUpFields()
+SavedFieldSet TaskMerge::rolledUpFields()
 {
     return rolledUpTaskFields();
 }
 
-SavedFieldSet CTaskMerge::askedFields(const CTaskRecord& task)
+SavedFieldSet TaskMerge::askedFields(const CTaskRecord& task)
 {
     SavedFieldSet asked = taskFieldsOf(TaskFieldKind::Value);
     if (task.m_bSummary)
@@ -46,7 +46,7 @@ SavedFieldSet CTaskMerge::askedFields(const CTaskRecord& task)
     return asked;
 }
 
-SavedFieldSet CTaskMerge::changedInMine(const CTaskRecord& task)
+SavedFieldSet TaskMerge::changedInMine(const CTaskRecord& task)
 {
     if (hasBase(task))
         return fieldsDifferingFrom(task, task.m_loadedFields);
@@ -57,7 +57,7 @@ SavedFieldSet CTaskMerge::changedInMine(const CTaskRecord& task)
     return changed;
 }
 
-SavedFieldSet CTaskMerge::changedInTheirs(
+SavedFieldSet TaskMerge::changedInTheirs(
     const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& theirTask) const
 {
     if (task.m_nServerPrint == 0 || !hasBase(task) || recordPrint(server, m_userRole) == task.m_nServerPrint)
@@ -70,7 +70,7 @@ SavedFieldSet CTaskMerge::changedInTheirs(
     return fieldsDifferingFrom(theirTask, task.m_loadedFields);
 }
 
-void CTaskMerge::take(CTaskRecord& task, const CTaskRecord& theirTask, SavedFieldSet fields)
+void TaskMerge::take(CTaskRecord& task, const CTaskRecord& theirTask, SavedFieldSet fields)
 {
     const SavedFieldSet taken = fields & ~placeFields();
     for (const TaskField& field : taskFields())
@@ -91,7 +91,7 @@ void CTaskMerge::take(CTaskRecord& task, const CTaskRecord& theirTask, SavedFiel
     }
 }
 
-void CTaskMerge::rebase(CTaskRecord& task, const CTaskRecord& theirTask, SavedFieldSet fields)
+void TaskMerge::rebase(CTaskRecord& task, const CTaskRecord& theirTask, SavedFieldSet fields)
 {
     SavedFieldValues theirs;
     for (std::size_t i = 0; i < kSavedFieldCount; ++i) {
@@ -103,9 +103,9 @@ void CTaskMerge::rebase(CTaskRecord& task, const CTaskRecord& theirTask, SavedFi
     }
 }
 
-TaskListRecord CTaskMerge::merged(const CTaskRecord& task, SavedFieldSet mine, const TaskListRecord* server) const
+TaskListRecord TaskMerge::merged(const CTaskRecord& task, SavedFieldSet mine, const TaskListRecord* server) const
 {
-    TaskListRecord m = CTaskRecordPacker::pack(task, PackVariant::Modify, m_userId);
+    TaskListRecord m = TaskRecordPacker::pack(task, PackVariant::Modify, m_userId);
     if (!server)
         return m;
     const TaskListRecord& s = *server;

@@ -14,10 +14,10 @@ namespace dravik {
 // changed since is its to write, what another session changed since is the server's to keep, and a
 // save writes a record that carries this session's changes over the server's record, never a copy
 // of a value this session did not change.
-class CTaskMerge {
+class TaskMerge {
 public:
     // userRole picks the reminder slot; userId is the saver the written record names.
-    CTaskMerge(int userRole, const QString& userId);
+    TaskMerge(int userRole, const QString& userId);
 
     // Where a task stands in the plan: the plan's own order, which a save writes when this session
     // changed it and which a value taken from the server never moves.

@@ -16,17 +16,17 @@ constexpr int kIdWidth = 15;
 
 } // namespace
 
-QString CTaskRecordPacker::fitField(const QString& text, int width)
+QString TaskRecordPacker::fitField(const QString& text, int width)
 {
     return RecordFit::text(text, width);
 }
 
-qint32 CTaskRecordPacker::recordTime(const QDateTime& time)
+qint32 TaskRecordPacker::recordTime(const QDateTime& time)
 {
     return RecordFit::time(time);
 }
 
-QString CTaskRecordPacker::refusal(const CTaskList& tasks)
+QString TaskRecordPacker::refusal(const CTaskList& tasks)
 {
     for (const CTaskRecord& task : tasks)
         if (const std::optional<QDateTime> time = TaskStorableTimes::firstUnstorable(task))
@@ -34,13 +34,13 @@ QString CTaskRecordPacker::refusal(const CTaskList& tasks)
     return QString();
 }
 
-TaskListRecord CTaskRecordPacker::pack(const CTaskRecord& task, PackVariant variant, const QString& userId)
+TaskListRecord TaskRecordPacker::pack(const CTaskRecord& task, PackVariant variant, const QString& userId)
 {
     // Only a new record carries its creation time; reading the clock costs a time-zone look-up.
     return pack(task, variant, userId, variant == PackVariant::New ? QDateTime::currentDateTime() : QDateTime());
 }
 
-TaskListRecord CTaskRecordPacker::pack(
+TaskListRecord TaskRecordPacker::pack(
     const CTaskRecord& task, PackVariant variant, const QString& userId, const QDateTime& now)
 {
     TaskListRecord r;

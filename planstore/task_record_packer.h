@@ -20,7 +20,7 @@ enum class PackVariant {
 // Turns a task of the plan into the server's 308-byte task record; a task with a time past what a record
 // can carry is refused, never packed wrapped round. Every field not named here stays
 // zero; numbers are kept in the program's byte order (the server-call layer converts them).
-class CTaskRecordPacker {
+class TaskRecordPacker {
 public:
     // userId is the last saver written into the record; now is the creation time of a new record.
     static TaskListRecord pack(

@@ -30,7 +30,7 @@
 #include "exchange/plan_import.h"
 #include "mail/mail_request.h"
 #include "mail/recommend_mail.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "resources/resource_commit.h"
 #include "resources/resource_loading.h"
 #include "resources/server_resource_access.h"
@@ -200,7 +200,7 @@ const StorePath kPaths[] = {
                 CTaskList::TaskEdit task = g_taskList.edit(firstTask());
                 task->m_strName = kTyped;
             }
-            CPlanCommit(dravik::openProject(), dravik::session()).run();
+            PlanSave(dravik::openProject(), dravik::session()).run();
         },
         [](apptest::Program&, const testsupport::TempDir&) {
             return serverName(g_taskList.at(firstTask()).m_nReportNo);

@@ -30,7 +30,7 @@
 #include "plan/plan_outline.h"
 #include "plan/task_sheet_exchange.h"
 #include "plan/task_sheet_values.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "shell/command_ids.h"
 #include "platform/workbook/workbook_sheet.h"
@@ -315,7 +315,7 @@ protected:
     void save()
     {
         if (openProject().isPlanModified())
-            CPlanCommit(openProject(), session()).run();
+            PlanSave(openProject(), session()).run();
     }
 
     apptest::Program m_program;

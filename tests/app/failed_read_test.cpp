@@ -35,7 +35,7 @@
 #include "mail/mailing_options.h"
 #include "plan/plan_grid_model.h"
 #include "plan/proj_mgmt_view.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "platform/registry/registry.h"
 #include "projectinfo/add_phase_dlg.h"
 #include "projectinfo/phases_dlg.h"
@@ -342,7 +342,7 @@ TEST(PlanAfterAFailedLoad, NothingEditsOrSavesThePlanUntilItIsRead)
     EXPECT_FALSE(plan->model()->flags(cell) & Qt::ItemIsEditable);
     // A save asked for all the same (as closing a modified window asks) writes nothing.
     program.prompt.clear();
-    EXPECT_EQ(plan->CommitPlan(), CPlanCommit::Outcome::Refused);
+    EXPECT_EQ(plan->CommitPlan(), PlanSave::Outcome::Refused);
     EXPECT_EQ(program.prompt.texts(), QStringList{ PlanReadRule::kRefusal.arg(PlanReadRule::kSaved) });
     QList<TaskListRecord> after;
     ASSERT_TRUE(CServerCall().ListReports(after, count));

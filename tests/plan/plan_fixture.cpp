@@ -52,7 +52,7 @@ dravik::CTaskRecord PlanTest::asLoaded(dravik::CTaskRecord t)
 
 dravik::TaskListRecord PlanTest::packed(const dravik::CTaskRecord& t)
 {
-    return dravik::CTaskRecordPacker::pack(t, dravik::PackVariant::Modify, dravik::session().userId);
+    return dravik::TaskRecordPacker::pack(t, dravik::PackVariant::Modify, dravik::session().userId);
 }
 
 const dravik::CTaskRecord& PlanTest::plan(int no)

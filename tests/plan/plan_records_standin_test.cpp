@@ -16,7 +16,7 @@
 #include "core/prompt.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "planstore/plan_references.h"
 #include "planstore/version_cost_agreement.h"
@@ -36,7 +36,7 @@
 
 namespace {
 
-using dravik::CPlanCommit;
+using dravik::PlanSave;
 using dravik::CTaskRecord;
 using dravik::g_taskList;
 using dravik::openProject;
@@ -51,7 +51,7 @@ protected:
         logInToDemo(dravik::Session::kAdministrator);
     }
     void load() { dravik::PlanLoader(openProject()).load(); }
-    CPlanCommit::Outcome save() { return CPlanCommit(openProject(), session()).run(); }
+    PlanSave::Outcome save() { return PlanSave(openProject(), session()).run(); }
     static const CTaskRecord& task(int no) { return g_taskList.at(g_taskList.indexOfTaskNo(no)); }
     static int reportOf(int no) { return task(no).m_nReportNo; }
 
@@ -133,7 +133,7 @@ TEST_F(PlanRecords, ACircleOfLinksReadFromTheServerIsNamedAndMovesNoTaskAtAnySav
         return dravik::CPlanDateEdit::commit(g_taskList, dravik::g_workCalendar, openProject(), 33,
             dravik::CScheduleUpkeep::DateColumn::End, end, rates);
     }));
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     const std::vector<std::string> once = storedDates();
     // Each later session dates the plan by the calendar it reads, as the plan window does, and saves.
     for (const char* name : { "Checked", "Checked again" }) {
@@ -143,7 +143,7 @@ TEST_F(PlanRecords, ACircleOfLinksReadFromTheServerIsNamedAndMovesNoTaskAtAnySav
             return true;
         }));
         g_taskList.edit(g_taskList.indexOfTaskNo(3))->m_strName = QString::fromLatin1(name);
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
         EXPECT_EQ(storedDates(), once) << name;
     }
     EXPECT_EQ(storedLinks(tests), (std::vector<int>{ reportOf(29), reportOf(33), defects }));
@@ -188,7 +188,7 @@ TEST_F(PlanRecords, DanglingLinksReadFromTheServerAreNamedAtTheLoadAndGoneAfterT
     EXPECT_EQ(task(4).m_preds.taskNo, (std::array<int, 6>{ 3, 0, 0, 0, 0, 0 }));
 
     g_taskList.edit(g_taskList.indexOfTaskNo(4))->m_strName = QStringLiteral("Review all requirements");
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_EQ(storedLinks(review), std::vector<int>{ reportOf(3) });
     EXPECT_EQ(storedLinks(planning), std::vector<int>{});
     m_prompt.clear();
@@ -220,7 +220,7 @@ TEST_F(PlanRecords, AnAssignmentOfAResourceAnotherSessionRemovedIsToldAndNotWrit
         return dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
             .deleteResources({ QStringLiteral("testrig") }, {});
     }));
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     const auto resources = dravik::ReservedRecordIo::read(dravik::kResourceRecord);
     ASSERT_TRUE(resources.has_value());
     QList<dravik::CResourceRecord> list = dravik::ParseResourceText(resources->rep);
@@ -246,7 +246,7 @@ TEST_F(PlanRecords, AnAssignmentOfAResourceAnotherSessionRemovedIsToldAndNotWrit
         return true;
     }));
     m_prompt.clear();
-    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_EQ(m_prompt.texts(),
         QStringList{
             dravik::PlanReferences::kRemovedResources + QStringLiteral("\nTask 36 \"Fix defects\": testrig") });
@@ -281,7 +281,7 @@ TEST_F(PlanRecords, AVersionOpenedMakesItsAssignmentsAndCostsAgree)
         fixed->m_strCost = QStringLiteral("750.000");
     }
     dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar).rollUpSummaries();
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     const int unassignedNo = g_taskList.at(unassigned).m_nTaskNo;
     int result = 0;
     ASSERT_TRUE(dravik::CServerCall().CreateVersion(QStringLiteral("before"), QStringLiteral("Before"), result));
@@ -294,7 +294,7 @@ TEST_F(PlanRecords, AVersionOpenedMakesItsAssignmentsAndCostsAgree)
         return dravik::CPlanDateEdit::commit(
             g_taskList, dravik::g_workCalendar, openProject(), 3, dravik::CScheduleUpkeep::DateColumn::End, end, rates);
     }));
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_NE(task(3).m_strCost, versionCost);
     const std::string later
         = "task 3 costs " + versionCost.toStdString() + ", its assignments " + task(3).m_strCost.toStdString();
@@ -310,7 +310,7 @@ TEST_F(PlanRecords, AVersionOpenedMakesItsAssignmentsAndCostsAgree)
     load();
     const std::vector<qsizetype> priced = dravik::VersionCostAgreement::mend(g_taskList, dravik::g_workCalendar, rates);
     EXPECT_FALSE(priced.empty());
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     load();
     EXPECT_EQ(task(3).m_strCost, versionCost);

@@ -39,7 +39,7 @@
 #include "planstore/commit_progress.h"
 #include "plan/plan_clipboard.h"
 #include "plan/plan_command_runner.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_outline.h"
@@ -59,7 +59,7 @@
 
 namespace {
 
-using dravik::CPlanCommit;
+using dravik::PlanSave;
 using dravik::CPlanGridModel;
 using dravik::CTaskList;
 using dravik::CTaskRecord;
@@ -155,7 +155,7 @@ TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
 TEST_F(PlanOnStandin, ACommitRoundTrip)
 {
     // Unchanged, the plan saves without a word.
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(PlanSave(dravik::openProject(), dravik::session()).run(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     // Changed, new and deleted tasks.
@@ -177,7 +177,7 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     added.m_preds.taskNo[0] = 40;
     g_taskList.append(added);
 
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(PlanSave(dravik::openProject(), dravik::session()).run(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_GT(Task(41).m_nReportNo, 100050);
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
@@ -196,7 +196,7 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     EXPECT_EQ(CPlanGridModel::predecessorText(Task(29).m_preds), QStringLiteral(" 21, 22, 25, 26"));
 
     // Saved again without a change, nothing is left to do.
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(PlanSave(dravik::openProject(), dravik::session()).run(), PlanSave::Outcome::Saved);
 }
 
 // A plan whose last links were taken out saves without a word, and loads back without links.
@@ -204,7 +204,7 @@ TEST_F(PlanOnStandin, APlanWithoutLinksSavesAndStaysWithoutLinks)
 {
     for (int no = 1; no <= 40; ++no)
         edit(no)->m_preds = {};
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(PlanSave(dravik::openProject(), dravik::session()).run(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(predecessorList(QStringLiteral("Demo")), std::vector<ombrix::PredecessorRecord>{});
 
@@ -250,9 +250,9 @@ TEST_F(PlanOnStandin, AServerThatStopsAnsweringMidSaveIsToldAsNotAnsweringInTime
     ASSERT_EQ(Task(9).m_preds.taskNo[1], 8);
     edit(9)->m_preds.taskNo[1] = 0;
     StopServerAt stop(*m_standin, QStringLiteral("Saving Predecessor information"));
-    CPlanCommit commit(dravik::openProject(), dravik::session());
+    PlanSave commit(dravik::openProject(), dravik::session());
     commit.setProgress(&stop);
-    EXPECT_EQ(commit.run(), CPlanCommit::Outcome::Incomplete);
+    EXPECT_EQ(commit.run(), PlanSave::Outcome::Incomplete);
     m_standin->resume();
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     const QString text = m_prompt.messages().front().text;
@@ -293,10 +293,10 @@ TEST_F(PlanOnStandin, CancelEndsASaveThatWaitsForAStoppedServerAndTheNextSaveSto
     notice.onShow = [&] { ticksWhenTold = heartbeat.ticks(); };
     StopServerAt stop(
         *m_standin, QStringLiteral("Saving modified tasks"), [&] { ticksWhenPaused = heartbeat.ticks(); });
-    CPlanCommit commit(dravik::openProject(), dravik::session());
+    PlanSave commit(dravik::openProject(), dravik::session());
     commit.setProgress(&stop);
 
-    EXPECT_EQ(commit.run(), CPlanCommit::Outcome::Incomplete);
+    EXPECT_EQ(commit.run(), PlanSave::Outcome::Incomplete);
     m_standin->resume();
 
     // One Cancel ended the save: the calls after it did not keep the user waiting again. The project's
@@ -316,7 +316,7 @@ TEST_F(PlanOnStandin, CancelEndsASaveThatWaitsForAStoppedServerAndTheNextSaveSto
         << text.toStdString();
 
     m_prompt.clear();
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(PlanSave(dravik::openProject(), dravik::session()).run(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(notice.showings().size(), 2u);
     g_taskList.Clear();
@@ -509,7 +509,7 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     for (const CTaskRecord& t : g_taskList)
         shown[t.m_nTaskNo] = t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString() + " "
             + t.m_tPlannedEnd.date().toString().toStdString();
-    ASSERT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(PlanSave(dravik::openProject(), dravik::session()).run(), PlanSave::Outcome::Saved);
     g_taskList.Clear();
     dravik::PlanLoader(dravik::openProject()).load();
     ASSERT_EQ(g_taskList.count(), 39);
@@ -531,7 +531,7 @@ TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailu
     load();
     load();
     EXPECT_EQ(openProject().deletedReports(), QList<int>{ duplicate });
-    EXPECT_EQ(CPlanCommit(openProject(), session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(PlanSave(openProject(), session()).run(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
     int result = 0;
@@ -543,7 +543,7 @@ TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailu
     load();
     ASSERT_EQ(openProject().deletedReports(), QList<int>{ another });
     ASSERT_EQ(ombrix()->DeleteReport(QStringLiteral("Demo"), adminId(), adminPassword(), another), -406);
-    EXPECT_EQ(CPlanCommit(openProject(), session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(PlanSave(openProject(), session()).run(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
 }
@@ -591,7 +591,7 @@ protected:
         i.plan.assign(g_taskList.begin(), g_taskList.end());
         i.calendar = dravik::g_workCalendar;
     }
-    CPlanCommit::Outcome save() { return CPlanCommit(openProject(), session()).run(); }
+    PlanSave::Outcome save() { return PlanSave(openProject(), session()).run(); }
     // What the server holds, as a fresh load by the administrator reads it.
     CTaskRecord storedTask(int no)
     {
@@ -625,7 +625,7 @@ TEST_F(TwoLogins, ChangesToDifferentTasksAreSavedWithoutAQuestionAndEveryPlanSho
 
     enter(m_admin);
     edit(4)->m_strName = QStringLiteral("Review all requirements");
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_admin);
 
@@ -635,7 +635,7 @@ TEST_F(TwoLogins, ChangesToDifferentTasksAreSavedWithoutAQuestionAndEveryPlanSho
         return dravik::CPlanDateEdit::commit(g_taskList, dravik::g_workCalendar, openProject(), 7,
             dravik::CScheduleUpkeep::DateColumn::End, end, *rates);
     }));
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     // The other session's name is the plan's now.
     EXPECT_EQ(Task(4).m_strName, QStringLiteral("Review all requirements"));
@@ -646,7 +646,7 @@ TEST_F(TwoLogins, ChangesToDifferentTasksAreSavedWithoutAQuestionAndEveryPlanSho
     // of each one, the summaries above task 7 among them.
     enter(m_admin);
     QSignalSpy changed(&openProject(), &dravik::COpenProject::tasksChanged);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(Task(7).m_tPlannedEnd.date(), end);
     const auto told = [&changed](int taskNo) {
@@ -681,7 +681,7 @@ TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
         }
         enter(m_admin);
         edit(4)->m_strName = QStringLiteral("Admin's review ") + round;
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
         EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
         leave(m_admin);
 
@@ -689,7 +689,7 @@ TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
         edit(4)->m_strName = QStringLiteral("Zoe's review ") + round;
         edit(7)->m_strName = QStringLiteral("Zoe's schedule ") + round;
         m_prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
         ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
         const auto& question = m_prompt.messages()[0];
         EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
@@ -710,7 +710,7 @@ TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
 
         // The administrator's plan takes what the server holds, without a question.
         enter(m_admin);
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
         EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
         EXPECT_EQ(Task(4).m_strName, kept);
         EXPECT_EQ(Task(7).m_strName, QStringLiteral("Zoe's schedule ") + round);
@@ -724,7 +724,7 @@ TEST_F(TwoLogins, ASaveAfterLoadingWritesOnlyTheRecordItChanged)
     const std::vector<ombrix::TaskListRecord> before = listReports(QStringLiteral("Demo"));
     enter(m_zoe);
     edit(4)->m_strName = QStringLiteral("Zoe's review");
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     const std::vector<ombrix::TaskListRecord> after = listReports(QStringLiteral("Demo"));
     ASSERT_EQ(after.size(), before.size());
     std::vector<std::string> rewritten;
@@ -748,14 +748,14 @@ TEST_F(TwoLogins, ChangesToDifferentFieldsOfOneTaskAreBothKeptWithoutAQuestion)
 {
     enter(m_zoe);
     edit(3)->m_strName = QStringLiteral("Zoe's requirements");
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_zoe);
 
     enter(m_admin);
     edit(3)->m_strCost = QStringLiteral("99.000");
     edit(4)->m_strName = QStringLiteral("Admin's design");
-    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Zoe's requirements"));
     EXPECT_EQ(Task(3).m_strCost, QStringLiteral("99.000"));
@@ -767,7 +767,7 @@ TEST_F(TwoLogins, ChangesToDifferentFieldsOfOneTaskAreBothKeptWithoutAQuestion)
     EXPECT_EQ(storedTask(4).m_strName, QStringLiteral("Admin's design"));
 
     enter(m_zoe);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(Task(3).m_strCost, QStringLiteral("99.000"));
     EXPECT_EQ(Task(4).m_strName, QStringLiteral("Admin's design"));
@@ -797,7 +797,7 @@ TEST_F(TwoLogins, AReminderSetOnBothSidesIsAskedAboutOnceAndTheFirstStaysByDefau
     const int reportNo = Task(4).m_nReportNo;
     edit(4)->m_tReminder = zoes;
     edit(7)->m_tReminder = zoes;
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_zoe);
     ASSERT_EQ(stored(reportNo), int(zoes.toSecsSinceEpoch()));
@@ -805,7 +805,7 @@ TEST_F(TwoLogins, AReminderSetOnBothSidesIsAskedAboutOnceAndTheFirstStaysByDefau
     enter(yan);
     edit(4)->m_tReminder = yans;
     m_prompt.answer(dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
         testing::HasSubstr("\n    Yours: reminder 09 Mar 2027 15:00\n    Theirs: reminder 08 Mar 2027 09:00\n"));
@@ -823,13 +823,13 @@ TEST_F(TwoLogins, WritingOverTheirsWritesAndTheWriterIsNotAskedAboutItsOwnSave)
     edit(3)->m_strName = QStringLiteral("Zoe's requirements");
     edit(3)->m_strOwner = QStringLiteral("carol");
     edit(3)->m_assignments = { { QStringLiteral("carol"), 1, 0.0, true } };
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     leave(m_zoe);
 
     enter(m_admin);
     edit(3)->m_strName = QStringLiteral("Admin's requirements");
     m_prompt.answer(dravik::PromptAnswer::Yes);
-    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     EXPECT_EQ(m_prompt.unusedAnswers(), 0u);
     // Saved again, and again with a new owner: its own writes are no one else's change.
@@ -838,7 +838,7 @@ TEST_F(TwoLogins, WritingOverTheirsWritesAndTheWriterIsNotAskedAboutItsOwnSave)
         edit(3)->m_strName = QStringLiteral("Admin's final") + QString::fromLatin1(owner);
         if (*owner)
             edit(3)->m_strOwner = QString::fromLatin1(owner);
-        EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+        EXPECT_EQ(save(), PlanSave::Outcome::Saved);
         EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     }
     leave(m_admin);
@@ -850,7 +850,7 @@ TEST_F(TwoLogins, WritingOverTheirsWritesAndTheWriterIsNotAskedAboutItsOwnSave)
     enter(m_zoe);
     edit(3)->m_strName = QStringLiteral("Zoe's again");
     m_prompt.answer(dravik::PromptAnswer::No);
-    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("saved by ") + adminId()))
         << m_prompt.messages()[0].text.toStdString();
@@ -897,7 +897,7 @@ TEST_F(TwoLogins, LinksAndResourcesOfBothSessionsStay)
     preds.taskNo[1] = 4;
     edit(8)->m_preds = preds;
     edit(13)->m_assignments.push_back({ QStringLiteral("erin"), 2, 100.0, false });
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_admin);
 
@@ -907,7 +907,7 @@ TEST_F(TwoLogins, LinksAndResourcesOfBothSessionsStay)
     edit(26)->m_preds = preds;
     edit(14)->m_preds = dravik::TaskPredecessors{};
     edit(16)->m_assignments.push_back({ QStringLiteral("alice"), 1, 50.0, false });
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     // The other session's link and resource are the plan's now.
     EXPECT_EQ(predecessorsOf(Task(8)), (std::vector<int>{ 4, 5 }));
@@ -916,7 +916,7 @@ TEST_F(TwoLogins, LinksAndResourcesOfBothSessionsStay)
 
     // A second save of the first plan takes the other's in and loses nothing.
     enter(m_admin);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "the plan after its save" : "a fresh load");
@@ -948,20 +948,20 @@ TEST_F(TwoLogins, MergedLinksBeyondATasksSlotsAreNamedAndTheSaveIsNoSuccess)
     ASSERT_EQ(predecessorsOf(Task(29)), (std::vector<int>{ 21, 22, 25, 26 }));
     enter(m_admin);
     addLinks({ 20, 24 });
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_admin);
 
     enter(m_zoe);
     addLinks({ 28 });
-    EXPECT_EQ(save(), CPlanCommit::Outcome::Incomplete);
+    EXPECT_EQ(save(), PlanSave::Outcome::Incomplete);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
         testing::HasSubstr("\n\nTask 29 \"Integrate modules\": the link from task 28 \"Build scripts\" was not kept"));
     const std::vector<int> kept{ 20, 21, 22, 24, 25, 26 };
     EXPECT_EQ(predecessorsOf(Task(29)), kept);
     m_prompt.clear();
-    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_zoe);
     EXPECT_EQ(predecessorsOf(storedTask(29)), kept);
@@ -987,13 +987,13 @@ TEST_F(TwoLogins, AnotherSessionsNewTaskKeepsItsLinkAndResourceAndAppearsInTheSt
     added.m_loadedPredReports = {};
     added.m_loadedAssignments.clear();
     g_taskList.append(added);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_admin);
 
     enter(m_zoe);
     edit(3)->m_strName = QStringLiteral("Zoe's requirements");
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "the plan after its save" : "a fresh load");
@@ -1021,13 +1021,13 @@ TEST_F(TwoLogins, ADeleteAgainstAChangeIsAskedAndTheServersVersionStaysByDefault
     // Renamed there, deleted here.
     enter(m_admin);
     edit(40)->m_strName = QStringLiteral("Admin's handover");
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     leave(m_admin);
     enter(m_zoe);
     deleteLastTask();
     m_prompt.clear();
     m_prompt.answer(dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
@@ -1044,13 +1044,13 @@ TEST_F(TwoLogins, ADeleteAgainstAChangeIsAskedAndTheServersVersionStaysByDefault
     enter(m_admin);
     load();
     deleteLastTask();
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_admin);
     enter(m_zoe);
     edit(40)->m_strName = QStringLiteral("Zoe's handover");
     m_prompt.answer(dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
         testing::ContainsRegex(
@@ -1365,7 +1365,7 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
     first.apply(admin, *rates);
     const std::string adminMade = first.held(admin, records);
     m_prompt.clear();
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_admin);
 
@@ -1374,13 +1374,13 @@ TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
     const std::string zoeMade = second.held(zoe, records);
     m_prompt.clear();
     m_prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     const QString question = m_prompt.texts().join('|');
     const std::vector<std::string> zoeShows = picture();
     leave(m_zoe);
 
     enter(m_admin);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     const std::vector<std::string> adminShows = picture();
     dravik::PlanLoader(openProject()).load();
@@ -1424,14 +1424,14 @@ TEST_F(TwoLogins, ADurationChangedOnBothSidesIsTheOnlyLineAndTheSuccessorsFollow
         enter(m_admin);
         moveDate(c.taskNo, dravik::CScheduleUpkeep::DateColumn::End, 7, *rates);
         const QDate adminEnd = Task(c.taskNo).m_tPlannedEnd.date();
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
         leave(m_admin);
 
         enter(m_zoe);
         moveDate(c.taskNo, dravik::CScheduleUpkeep::DateColumn::End, 3, *rates);
         const QDate zoeEnd = Task(c.taskNo).m_tPlannedEnd.date();
         m_prompt.answer(c.answer);
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
         ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
         const QString question = m_prompt.messages()[0].text;
         EXPECT_EQ(question.count(QStringLiteral("\nTask ")), 1) << question.toStdString();
@@ -1492,12 +1492,12 @@ TEST_F(TwoLogins, ATaskMovedOnlyByTheScheduleStaysDeletedWithoutAQuestion)
         };
         enter(m_admin);
         c.deleteFirst ? deleteTask() : lengthen();
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
         leave(m_admin);
 
         enter(m_zoe);
         c.deleteFirst ? lengthen() : deleteTask();
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
         EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
         const std::vector<std::string> zoeShows = picture();
         leave(m_zoe);
@@ -1564,7 +1564,7 @@ TEST_F(ThreeLogins, SavingInTurnKeepsEveryChangeAndAsksOnceAboutTheOneConflict)
     moveDate(13, dravik::CScheduleUpkeep::DateColumn::End, 3, *rates);
     ASSERT_EQ(Task(13).m_strPlannedDays.trimmed(), days13);
     kEditKinds[4].apply(QStringLiteral("admin"), *rates); // a new task at the end
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_admin);
 
@@ -1572,7 +1572,7 @@ TEST_F(ThreeLogins, SavingInTurnKeepsEveryChangeAndAsksOnceAboutTheOneConflict)
     edit(40)->m_strName = QStringLiteral("Zoe's handover");
     assign(16, QStringLiteral("erin"));
     link(26, 21);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_zoe);
 
@@ -1581,7 +1581,7 @@ TEST_F(ThreeLogins, SavingInTurnKeepsEveryChangeAndAsksOnceAboutTheOneConflict)
     assign(16, QStringLiteral("dave"));
     link(26, 20);
     m_prompt.answer(dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     const QString question = m_prompt.messages()[0].text;
     EXPECT_TRUE(question.contains(QStringLiteral("\n    Yours: \"Yan's requirements\"\n    Theirs: \"Admin's "
@@ -1595,7 +1595,7 @@ TEST_F(ThreeLogins, SavingInTurnKeepsEveryChangeAndAsksOnceAboutTheOneConflict)
     std::vector<std::vector<std::string>> shows{ yanShows };
     for (Instance* i : { &m_admin, &m_zoe }) {
         enter(*i);
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
         EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
         shows.push_back(picture());
         leave(*i);
@@ -1651,7 +1651,7 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
     // The administrator saves first, zoe (loaded before) second.
     enter(m_admin);
     indentFirst ? indent() : change();
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     // The tasks after task 36 as the server holds them after the first save.
     std::vector<std::string> after36;
@@ -1662,7 +1662,7 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
     enter(m_zoe);
     indentFirst ? change() : indent();
     m_prompt.answer(yes ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     const std::string question = m_prompt.messages()[0].text.toStdString();
     const std::string summaryWords = "now a summary task, without predecessors and resources";
@@ -1684,7 +1684,7 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
     leave(m_zoe);
 
     enter(m_admin);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     const std::vector<std::string> adminShows = picture();
     load();
@@ -1732,14 +1732,14 @@ TEST_P(BothMoveOneTask, TheLaterSaveAsksWithBothPlacesAndEitherAnswerKeepsOneOut
 
     enter(m_admin);
     kEditKinds[7].apply(QStringLiteral("admin"), *rates); // indent
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_admin);
 
     enter(m_zoe);
     kEditKinds[8].apply(QStringLiteral("zoe"), *rates); // outdent
     m_prompt.answer(yes ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     const std::string question = m_prompt.messages()[0].text.toStdString();
     EXPECT_THAT(question, testing::HasSubstr("\n\nTask 37 \"Acceptance tests\", saved by "));
@@ -1750,7 +1750,7 @@ TEST_P(BothMoveOneTask, TheLaterSaveAsksWithBothPlacesAndEitherAnswerKeepsOneOut
     leave(m_zoe);
 
     enter(m_admin);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     const std::vector<std::string> adminShows = picture();
     load();
@@ -1796,7 +1796,7 @@ TEST_P(SummaryMovedElsewhere, ATaskChangedHereComesBackWhereTheOutlineHoldsOrGoe
         const int end = g_taskList.at(g_taskList.count() - 1).m_nTaskNo + 1;
         return clipboard.paste(g_taskList, end, end);
     }));
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
     leave(m_admin);
@@ -1805,7 +1805,7 @@ TEST_P(SummaryMovedElsewhere, ATaskChangedHereComesBackWhereTheOutlineHoldsOrGoe
     const int renamedNo = Task(c.renamed).m_nReportNo;
     edit(c.renamed)->m_strName = QStringLiteral("Renamed by zoe");
     m_prompt.answer(c.yes ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
         testing::HasSubstr(

@@ -29,7 +29,7 @@
 #include "plan/plan_outline.h"
 #include "plan/proj_mgmt_view.h"
 #include "plan/task_sheet_exchange.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "planstore/version_cost_agreement.h"
 #include "shell/window_context.h"
@@ -40,7 +40,7 @@
 
 namespace {
 
-using dravik::CPlanCommit;
+using dravik::PlanSave;
 using dravik::CTaskList;
 using dravik::CTaskRecord;
 using dravik::g_taskList;
@@ -128,7 +128,7 @@ public:
         dravik::PlanLoader(openProject()).load();
         ASSERT_EQ(g_taskList.count(), 40) << m_prompt.texts().join('|').toStdString();
     }
-    CPlanCommit::Outcome save() { return CPlanCommit(openProject(), session()).run(); }
+    PlanSave::Outcome save() { return PlanSave(openProject(), session()).run(); }
     static const CTaskRecord& task(int no) { return g_taskList.at(g_taskList.indexOfTaskNo(no)); }
 
     // The task's sheet opened, changed and confirmed, as the plan window runs it.
@@ -196,7 +196,7 @@ TEST_P(PricingPath, EveryStoredCostIsTheCostRulesAndEverySummaryAddsUpItsChildre
     if (HasFatalFailure())
         return;
     EXPECT_EQ(costFaults(rates), std::vector<std::string>{}) << "the plan after the command";
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     load();
     EXPECT_EQ(costFaults(rates), std::vector<std::string>{}) << "the server's records";
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
                 PricingPaths::leave(zoe);
                 t.enter(admin);
                 t.typeDuration(kDataLayer, "7");
-                ASSERT_EQ(t.save(), CPlanCommit::Outcome::Saved);
+                ASSERT_EQ(t.save(), PlanSave::Outcome::Saved);
                 t.enter(zoe);
                 t.typeDuration(kTestData, "5");
                 // The check that follows saves again, as zoe, and reads the server.
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
                 ASSERT_TRUE(dravik::CServerCall().CreateVersion(QStringLiteral("before"), QStringLiteral("Before"), result));
                 ASSERT_TRUE(dravik::CServerCall().SaveVersion(QStringLiteral("before"), result));
                 t.typeDuration(kDataLayer, "7");
-                ASSERT_EQ(t.save(), CPlanCommit::Outcome::Saved);
+                ASSERT_EQ(t.save(), PlanSave::Outcome::Saved);
                 ASSERT_TRUE(dravik::CServerCall().RetrieveVersion(QStringLiteral("before"), result));
                 // The plan window's reading of the opened version.
                 openProject().deletedReports().clear();

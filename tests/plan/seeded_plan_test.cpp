@@ -12,7 +12,7 @@
 #include "core/session.h"
 #include "core/text/wire_time.h"
 #include "plan/general_page_rules.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "core/model/schedule_upkeep.h"
 #include "plan/task_sheet_exchange.h"
 #include "plan/task_sheet_values.h"
@@ -142,7 +142,7 @@ TEST_P(SeededOnStandin, OneRenameInItsSheetThenSaveWritesOneTaskRecord)
     values.name = QStringLiteral("Renamed");
     ASSERT_TRUE(dravik::CGeneralPageRules(values, dravik::g_workCalendar).leave());
     ASSERT_TRUE(exchange.apply(values, rates));
-    ASSERT_EQ(dravik::CPlanCommit(dravik::openProject(), s).run(), dravik::CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(dravik::PlanSave(dravik::openProject(), s).run(), dravik::PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     const std::vector<ombrix::TaskListRecord> after = listReports(kProject);

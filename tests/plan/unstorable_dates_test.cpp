@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "core/text/wire_time.h"
 #include "plan/general_page_rules.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_outline.h"
 #include "plan/schedule_guard.h"
@@ -343,7 +343,7 @@ TEST_F(UnstorableSave, TheSaveNamesTheTaskAndTheDateAndWritesNothing)
     build.m_tPlannedEnd = QDateTime(QDate(2040, 8, 3), QTime(0, 0));
     g_taskList.append(plan);
     g_taskList.append(build);
-    EXPECT_EQ(CPlanCommit(openProject(), session()).run(), CPlanCommit::Outcome::Stopped);
+    EXPECT_EQ(PlanSave(openProject(), session()).run(), PlanSave::Outcome::Stopped);
     // Only what the save reads before it writes: the plan's records, its links, its assignments and calendar,
     // under the project's update lock, which it lets go.
     EXPECT_THAT(m_server.calls,
@@ -366,20 +366,20 @@ TEST(UnstorableTaskTimes, EveryTimeOfATaskIsRefusedByThePacker)
         CTaskRecord t = task(7, "Late", d(2037, 1, 5), d(2037, 1, 9), 5);
         t.*field = late;
         tasks.append(t);
-        EXPECT_THAT(CTaskRecordPacker::refusal(tasks).toStdString(),
+        EXPECT_THAT(TaskRecordPacker::refusal(tasks).toStdString(),
             HasSubstr("Task 7 \"Late\" would fall on Mon 01 Feb 2038"));
         // Never wrapped round: a time the record cannot carry packs as no time at all.
-        EXPECT_EQ(CTaskRecordPacker::recordTime(late), 0);
+        EXPECT_EQ(TaskRecordPacker::recordTime(late), 0);
     }
     // A time before 1970 is named as one.
     CTaskList early;
     early.append(task(7, "Early", d(1960, 1, 4), d(1960, 1, 8), 5));
-    EXPECT_THAT(CTaskRecordPacker::refusal(early).toStdString(),
+    EXPECT_THAT(TaskRecordPacker::refusal(early).toStdString(),
         HasSubstr("Task 7 \"Early\" would fall on Mon 04 Jan 1960, before 1 Jan 1970, the first date the server can "
                   "store."));
     CTaskList fine;
     fine.append(task(7, "Fine", d(2037, 1, 5), d(2038, 1, 19), 5));
-    EXPECT_TRUE(CTaskRecordPacker::refusal(fine).isEmpty());
+    EXPECT_TRUE(TaskRecordPacker::refusal(fine).isEmpty());
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
 #include "core/session.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/standin/standin_fixture.h"
@@ -291,8 +291,8 @@ TEST_F(ConcurrentSaves, ChangesSavedWhileTheQuestionIsOpenAreKeptWhicheverTheAns
             answer);
         {
             const dravik::PromptScope scope(prompt);
-            EXPECT_EQ(dravik::CPlanCommit(dravik::openProject(), dravik::session()).run(),
-                dravik::CPlanCommit::Outcome::Saved);
+            EXPECT_EQ(dravik::PlanSave(dravik::openProject(), dravik::session()).run(),
+                dravik::PlanSave::Outcome::Saved);
         }
         EXPECT_EQ(zoeSaved, "saved Saved|") << "the other session could not save while the question was open";
         ASSERT_EQ(prompt.told.size(), 1) << prompt.told.join('|').toStdString();

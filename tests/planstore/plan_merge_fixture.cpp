@@ -45,7 +45,7 @@ ServerForm serverForm(const Plan& plan)
     for (const CTaskRecord& t : plan)
         reportOf[t.m_nTaskNo] = t.m_nReportNo;
     for (const CTaskRecord& t : withSummaries(plan)) {
-        form.records[t.m_nReportNo] = dravik::CTaskRecordPacker::pack(t, dravik::PackVariant::Modify, QString());
+        form.records[t.m_nReportNo] = dravik::TaskRecordPacker::pack(t, dravik::PackVariant::Modify, QString());
         dravik::PredecessorRecord link;
         link.reportNo = t.m_nReportNo;
         std::size_t slot = 0;

@@ -45,12 +45,12 @@
 #include "core/prompt.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 
 namespace {
 
-using dravik::CPlanCommit;
+using dravik::PlanSave;
 
 // Answers every box with its default and keeps what the user was told.
 class DefaultAnswers final : public dravik::Prompt {
@@ -67,20 +67,20 @@ public:
     QStringList told;
 };
 
-const char* outcomeName(CPlanCommit::Outcome outcome)
+const char* outcomeName(PlanSave::Outcome outcome)
 {
     switch (outcome) {
-    case CPlanCommit::Outcome::Saved:
+    case PlanSave::Outcome::Saved:
         return "Saved";
-    case CPlanCommit::Outcome::Incomplete:
+    case PlanSave::Outcome::Incomplete:
         return "Incomplete";
-    case CPlanCommit::Outcome::Stopped:
+    case PlanSave::Outcome::Stopped:
         return "Stopped";
-    case CPlanCommit::Outcome::Refused:
+    case PlanSave::Outcome::Refused:
         return "Refused";
-    case CPlanCommit::Outcome::Declined:
+    case PlanSave::Outcome::Declined:
         return "Declined";
-    case CPlanCommit::Outcome::Locked:
+    case PlanSave::Outcome::Locked:
         return "Locked";
     }
     return "?";
@@ -269,7 +269,7 @@ int main(int argc, char** argv)
                       .arg(dravik::openProject().taskList().count())
                       .arg(prompt.told.isEmpty() ? QString() : QStringLiteral("|") + oneLine(prompt.told)));
         } else if (words.at(0) == QLatin1String("save")) {
-            const CPlanCommit::Outcome outcome = CPlanCommit(dravik::openProject(), s).run();
+            const PlanSave::Outcome outcome = PlanSave(dravik::openProject(), s).run();
             reply(QStringLiteral("saved %1|%2").arg(QLatin1String(outcomeName(outcome)), oneLine(prompt.told)));
         } else {
             reply(edit(words));

@@ -17,7 +17,7 @@
 #include "core/model/task_list.h"
 #include "core/server/reserved_record_io.h"
 #include "core/session.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "serverapi/wire/command_codes.h"
 #include "tests/planstore/session_process.h"
@@ -152,7 +152,7 @@ TEST_P(SaveReads, EverythingTheMergeTakesIsReadOnceBeforeTheFirstWriteAndNeverAf
         return;
     FaultingProxy relay(m_standin->port());
     dravik::session().serverPort = relay.port();
-    ASSERT_EQ(dravik::CPlanCommit(dravik::openProject(), dravik::session()).run(), dravik::CPlanCommit::Outcome::Saved)
+    ASSERT_EQ(dravik::PlanSave(dravik::openProject(), dravik::session()).run(), dravik::PlanSave::Outcome::Saved)
         << m_prompt.texts().join(u'|').toStdString();
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join(u'|').toStdString();
 

@@ -24,7 +24,7 @@
 #include "core/prompt.h"
 #include "core/server/server_records.h"
 #include "core/session.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "planstore/task_fields.h"
 #include "planstore/task_merge.h"
@@ -96,7 +96,7 @@ const std::map<SavedField, std::function<void(CTaskRecord&, int)>>& changes()
 
 dravik::TaskListRecord packed(const CTaskRecord& t)
 {
-    return dravik::CTaskRecordPacker::pack(t, dravik::PackVariant::Modify, QStringLiteral("ann"));
+    return dravik::TaskRecordPacker::pack(t, dravik::PackVariant::Modify, QStringLiteral("ann"));
 }
 
 // The positions in the table of the fields that pass the test.
@@ -198,7 +198,7 @@ TEST_P(EveryTaskField, ChangedAloneItMovesItsSavedValueAndTheRecordsPrint)
 // base again, the task's own exact dates with it.
 TEST_P(EveryTaskField, ItsBaseIsSetByALoadComparedByTheMergeAndKeptByATakeAndAWrite)
 {
-    using dravik::CTaskMerge;
+    using dravik::TaskMerge;
     const TaskField& f = field();
     const int role = dravik::Session::kProjectManager;
     dravik::SavedFieldSet only;
@@ -208,32 +208,32 @@ TEST_P(EveryTaskField, ItsBaseIsSetByALoadComparedByTheMergeAndKeptByATakeAndAWr
     dravik::PlanLoader(list, deleted, role).buildTaskList({ packed(baseTask()) }, {}, role);
     ASSERT_EQ(list.count(), 1);
     const CTaskRecord loaded = list.at(0);
-    EXPECT_TRUE(CTaskMerge::changedInMine(loaded).none());
+    EXPECT_TRUE(TaskMerge::changedInMine(loaded).none());
 
     CTaskRecord mine = loaded;
     changes().at(f.field)(mine, 1);
-    EXPECT_EQ(CTaskMerge::changedInMine(mine), only);
+    EXPECT_EQ(TaskMerge::changedInMine(mine), only);
 
     CTaskRecord unknown = loaded;
     unknown.m_loadedFields.forgetRecord();
     // Who it had as loaded is known without it: an owner or reviewer changes only when changed.
     const bool who = f.field == SavedField::Owner || f.field == SavedField::Reviewer;
-    EXPECT_EQ(CTaskMerge::changedInMine(unknown).test(dravik::indexOf(f.field)), !who);
+    EXPECT_EQ(TaskMerge::changedInMine(unknown).test(dravik::indexOf(f.field)), !who);
     changes().at(f.field)(unknown, 1);
-    EXPECT_TRUE(CTaskMerge::changedInMine(unknown).test(dravik::indexOf(f.field)));
+    EXPECT_TRUE(TaskMerge::changedInMine(unknown).test(dravik::indexOf(f.field)));
 
     if (f.kind != TaskFieldKind::Place) { // the merged outline places a task
         CTaskRecord took = loaded;
         const CTaskRecord theirs = dravik::PlanLoader::taskFromRecord(packed(changed()), role);
-        CTaskMerge::take(took, theirs, only);
-        EXPECT_TRUE(CTaskMerge::changedInMine(took).none());
+        TaskMerge::take(took, theirs, only);
+        EXPECT_TRUE(TaskMerge::changedInMine(took).none());
         EXPECT_TRUE(dravik::savedValuesOf(took).same(f.field, dravik::savedValuesOf(theirs)));
         EXPECT_EQ(took.m_loadedFields.exactTime(f.field), theirs.m_loadedFields.exactTime(f.field));
     }
 
     dravik::holdAsBase(mine);
     dravik::holdAsWritten(mine);
-    EXPECT_TRUE(CTaskMerge::changedInMine(mine).none());
+    EXPECT_TRUE(TaskMerge::changedInMine(mine).none());
     if (dravik::SavedFieldValues::hasExactTime(f.field))
         EXPECT_EQ(mine.m_loadedFields.exactTime(f.field),
             f.field == SavedField::PlannedStart ? mine.m_tPlannedStart : mine.m_tPlannedEnd);
@@ -258,7 +258,7 @@ TEST_P(EveryReadTaskField, ALoadReadsBackWhatTheSaveWrote)
 TEST_P(EveryTaskField, TheMergedRecordCarriesTheChangeOfTheSideThatMadeIt)
 {
     const TaskField& f = field();
-    const dravik::CTaskMerge merge(dravik::Session::kProjectManager, QStringLiteral("bob"));
+    const dravik::TaskMerge merge(dravik::Session::kProjectManager, QStringLiteral("bob"));
     const dravik::TaskListRecord server = packed(changed(2));
     const int slot = dravik::reminderSlotOf(dravik::Session::kProjectManager);
     dravik::SavedFieldSet here;
@@ -302,8 +302,8 @@ TEST_P(EveryCheckedTaskField, ASaveNamesTheFieldOfATextTheServerCannotStore)
     task.*f.typedText += QStringLiteral("\u0142"); // no Windows-1252 form
     dravik::openProject().taskList().append(task);
     m_prompt.answer(dravik::PromptAnswer::No);
-    EXPECT_EQ(dravik::CPlanCommit(dravik::openProject(), dravik::session(), m_server).run(),
-        dravik::CPlanCommit::Outcome::Declined);
+    EXPECT_EQ(dravik::PlanSave(dravik::openProject(), dravik::session(), m_server).run(),
+        dravik::PlanSave::Outcome::Declined);
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     const QString where = QStringLiteral("Task 2 \"%1\", %2").arg(task.m_strName, QString::fromLatin1(f.checkedAs));
     EXPECT_TRUE(m_prompt.messages().front().text.contains(where)) << m_prompt.messages().front().text.toStdString();
@@ -416,9 +416,9 @@ protected:
         dravik::PlanLoader(tasks(), dravik::openProject().deletedReports(), dravik::session().userRole, m_server)
             .load();
     }
-    dravik::CPlanCommit::Outcome save()
+    dravik::PlanSave::Outcome save()
     {
-        return dravik::CPlanCommit(dravik::openProject(), dravik::session(), m_server).run();
+        return dravik::PlanSave(dravik::openProject(), dravik::session(), m_server).run();
     }
     // The field's value in the server's record of task 2, as this user reads it.
     dravik::RecordValue onServer() const
@@ -452,7 +452,7 @@ TEST_P(TwoSessionsChangeOneField, AChangeOfOneSessionIsKeptWithoutAQuestion)
         annsValue = onServer();
     } else {
         changeInPlan(f.field, 1);
-        ASSERT_EQ(save(), dravik::CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), dravik::PlanSave::Outcome::Saved);
         annsValue = onServer();
         ASSERT_NE(annsValue, f.inRecord(packed(m_bob.plan.at(1)), dravik::kPackedReminderSlot));
     }
@@ -460,7 +460,7 @@ TEST_P(TwoSessionsChangeOneField, AChangeOfOneSessionIsKeptWithoutAQuestion)
 
     enter(m_bob);
     tasks().edit(at(1))->m_strName = QStringLiteral("Design by bob");
-    ASSERT_EQ(save(), dravik::CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), dravik::PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(onServer(), annsValue);
     EXPECT_EQ(m_server.records.at(100011).name, QStringLiteral("Design by bob"));
@@ -480,7 +480,7 @@ TEST_P(TwoSessionsSetOneFieldApart, TwoValuesOfOneFieldAreOneQuestionNamingIt)
     const TaskField& f = field();
     enter(m_ann);
     changeInPlan(f.field, 1);
-    ASSERT_EQ(save(), dravik::CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), dravik::PlanSave::Outcome::Saved);
     const dravik::RecordValue annsValue = onServer();
     const QString annsText = f.show(f, tasks().at(at(2)));
     leave(m_ann);
@@ -490,7 +490,7 @@ TEST_P(TwoSessionsSetOneFieldApart, TwoValuesOfOneFieldAreOneQuestionNamingIt)
     const QString bobsText = f.show(f, tasks().at(at(2)));
     ASSERT_NE(annsText, bobsText);
     m_prompt.answer(dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), dravik::CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), dravik::PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     const QString question = m_prompt.messages().front().text;
     qsizetype taskLines = 0;

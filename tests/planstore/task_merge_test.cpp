@@ -92,7 +92,7 @@ TEST_P(SavedFieldRoundTrip, ATaskLoadedBackFromWhatASaveSendsHasTheSameValues)
     CTaskRecord task = baseTask();
     GetParam().change(task);
     const dravik::TaskListRecord sent
-        = dravik::CTaskRecordPacker::pack(task, dravik::PackVariant::Modify, QStringLiteral("usr"));
+        = dravik::TaskRecordPacker::pack(task, dravik::PackVariant::Modify, QStringLiteral("usr"));
     const ombrix::Bytes bytes = dravik::encodeRecord(sent);
     CTaskRecord back = dravik::PlanLoader::taskFromRecord(
         dravik::decodeRecord<dravik::TaskListRecord>(bytes), dravik::Session::kProjectManager);
@@ -205,13 +205,13 @@ TEST(SavedFieldValues, ARenameBetweenTwoNamesWhosePrintsCollideIsSaved)
     task.m_strName = pair->second;
     dravik::SavedFieldSet renamed;
     renamed.set(dravik::indexOf(SavedField::Name));
-    EXPECT_EQ(dravik::CTaskMerge::changedInMine(task), renamed);
+    EXPECT_EQ(dravik::TaskMerge::changedInMine(task), renamed);
 
     dravik::TaskListRecord server
-        = dravik::CTaskRecordPacker::pack(baseTask(), dravik::PackVariant::Modify, QStringLiteral("usr"));
+        = dravik::TaskRecordPacker::pack(baseTask(), dravik::PackVariant::Modify, QStringLiteral("usr"));
     server.name = pair->first;
-    const dravik::TaskListRecord written = dravik::CTaskMerge(dravik::Session::kProjectManager, QStringLiteral("usr"))
-                                               .merged(task, dravik::CTaskMerge::changedInMine(task), &server);
+    const dravik::TaskListRecord written = dravik::TaskMerge(dravik::Session::kProjectManager, QStringLiteral("usr"))
+                                               .merged(task, dravik::TaskMerge::changedInMine(task), &server);
     EXPECT_EQ(written.name, pair->second);
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 using dravik::CTaskRecord;
-using dravik::CTaskRecordPacker;
+using dravik::TaskRecordPacker;
 using dravik::PackVariant;
 
 // Bytes at an offset; everything not listed must be zero.
@@ -134,7 +134,7 @@ TEST_P(TaskRecordPack, BytesOfTheRecord)
     if (c.change)
         c.change(task);
     const dravik::TaskListRecord record
-        = CTaskRecordPacker::pack(task, c.variant, QStringLiteral("usr"), QDateTime::fromSecsSinceEpoch(kNow));
+        = TaskRecordPacker::pack(task, c.variant, QStringLiteral("usr"), QDateTime::fromSecsSinceEpoch(kNow));
     const ombrix::Bytes bytes = dravik::encodeRecord(record);
     const QByteArray actual(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     EXPECT_EQ(actual.toHex().toStdString(), expected(c).toHex().toStdString());
@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, TaskRecordPack,
 TEST(TaskRecordFit, NeverSplitsASurrogatePair)
 {
     const QString text = QString(13, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80"); // 15 code units
-    EXPECT_EQ(CTaskRecordPacker::fitField(text, 15), QString(13, QLatin1Char('a')));
-    EXPECT_EQ(CTaskRecordPacker::fitField(QStringLiteral("abc"), 15), QStringLiteral("abc"));
+    EXPECT_EQ(TaskRecordPacker::fitField(text, 15), QString(13, QLatin1Char('a')));
+    EXPECT_EQ(TaskRecordPacker::fitField(QStringLiteral("abc"), 15), QStringLiteral("abc"));
 }
 
 } // namespace

@@ -27,7 +27,7 @@
 #include "core/model/task_record.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "planstore/task_merge.h"
 #include "planstore/task_record_packer.h"
@@ -40,7 +40,7 @@
 
 namespace {
 
-using dravik::CPlanCommit;
+using dravik::PlanSave;
 using dravik::CScheduleUpkeep;
 using dravik::CTaskRecord;
 using dravik::openProject;
@@ -248,7 +248,7 @@ protected:
             t.m_tPlannedStart = day(2 * no + 2);
             t.m_tPlannedEnd = day(2 * no + 3);
             t.m_strPlannedDays = QStringLiteral("2");
-            m_server.put(dravik::CTaskRecordPacker::pack(t, dravik::PackVariant::Modify, QStringLiteral("ann")),
+            m_server.put(dravik::TaskRecordPacker::pack(t, dravik::PackVariant::Modify, QStringLiteral("ann")),
                 QStringLiteral("ann"));
         }
         for (int no = 2; no <= 3; ++no) {
@@ -286,7 +286,7 @@ protected:
     {
         dravik::PlanLoader(tasks(), openProject().deletedReports(), dravik::session().userRole, m_server).load();
     }
-    CPlanCommit::Outcome save() { return CPlanCommit(openProject(), dravik::session(), m_server).run(); }
+    PlanSave::Outcome save() { return PlanSave(openProject(), dravik::session(), m_server).run(); }
     // Ship follows Test on the server, and both sessions load the plan again to see it.
     void linkShipAfterTest()
     {
@@ -332,7 +332,7 @@ TEST_P(TwoSessions, BothSavesKeepWhatTheOtherDidAndAskOnlyAboutTrueConflicts)
     const Case& c = GetParam();
     enter(m_ann);
     c.first.apply(m_ann.userId);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_ann);
 
@@ -340,7 +340,7 @@ TEST_P(TwoSessions, BothSavesKeepWhatTheOtherDidAndAskOnlyAboutTrueConflicts)
     c.second.apply(m_bob.userId);
     for (int i = 0; i < c.questions; ++i)
         m_prompt.answer(dravik::PromptAnswer::No);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_EQ(static_cast<int>(m_prompt.messages().size()), c.questions) << m_prompt.texts().join('|').toStdString();
     const std::vector<std::string> bobs = picture();
 
@@ -409,7 +409,7 @@ TEST_P(DerivedDates, DatesDerivedFromAnAnsweredChangeFollowTheVersionKept)
     const DerivedCase& c = GetParam();
     enter(m_ann);
     c.annsEdit();
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     load();
     const std::vector<std::string> anns = { datesOf(2), datesOf(3), datesOf(4) };
     leave(m_ann);
@@ -427,7 +427,7 @@ TEST_P(DerivedDates, DatesDerivedFromAnAnsweredChangeFollowTheVersionKept)
     const std::vector<std::string> bobs = { datesOf(2), datesOf(3), datesOf(4) };
     ASSERT_NE(bobs[1], anns[1]) << "Bob's schedule did not move Test";
     m_prompt.answer(c.answer);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("Task 2")))
         << m_prompt.texts().join('|').toStdString();
@@ -525,7 +525,7 @@ protected:
 
     void answerWhileAnnSaves(dravik::PromptAnswer answer);
 
-    CPlanCommit::Outcome m_annSaved = CPlanCommit::Outcome::Stopped;
+    PlanSave::Outcome m_annSaved = PlanSave::Outcome::Stopped;
 };
 
 // Both rename Ship, Ann has saved hers; while Bob is asked about it, Ann links Ship after Design and
@@ -534,7 +534,7 @@ void OverlappingSaves::answerWhileAnnSaves(dravik::PromptAnswer answer)
 {
     enter(m_ann);
     kRenameShip.apply(m_ann.userId);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     load();
     leave(m_ann);
 
@@ -542,8 +542,8 @@ void OverlappingSaves::answerWhileAnnSaves(dravik::PromptAnswer answer)
     kRenameShip.apply(m_bob.userId);
     ActWhileAsked asked(m_prompt, annSaves(kLinkDesign), { answer });
     dravik::PromptScope scope(asked);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
-    EXPECT_EQ(m_annSaved, CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
+    EXPECT_EQ(m_annSaved, PlanSave::Outcome::Saved);
     EXPECT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     const std::vector<std::string> bobs = picture();
     load();
@@ -571,14 +571,14 @@ TEST_F(OverlappingSaves, OnlyAConflictThatIsNewAfterTheAnswerIsAskedAgain)
     leave(m_bob);
     enter(m_ann);
     kRenameShip.apply(m_ann.userId);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     leave(m_ann);
 
     // While Bob is asked about Ship, Ann renames Build too: a conflict that is new, asked about alone.
     enter(m_bob);
     ActWhileAsked asked(m_prompt, annSaves(kRename), { dravik::PromptAnswer::Yes, dravik::PromptAnswer::No });
     dravik::PromptScope scope(asked);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 2u) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("Ship by ann")));
     EXPECT_TRUE(m_prompt.messages()[1].text.contains(QStringLiteral("Build by ann")));
@@ -596,18 +596,18 @@ TEST_F(OverlappingSaves, AnotherUsersLockKeepsTheSaveOutAndTheNextSaveStoresEver
     m_server.lockHolder = QStringLiteral("carl");
     m_server.calls.clear();
 
-    EXPECT_EQ(save(), CPlanCommit::Outcome::Locked);
+    EXPECT_EQ(save(), PlanSave::Outcome::Locked);
     EXPECT_EQ(calls(), (std::vector<std::string>{ "LockUserUpdate" }));
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     const QString told = m_prompt.messages()[0].text;
     EXPECT_TRUE(told.contains(QStringLiteral("'carl'"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("Your changes to the plan were not saved"))) << told.toStdString();
     EXPECT_EQ(task(4)->m_strName, QStringLiteral("Ship by bob"));
-    EXPECT_TRUE(dravik::CTaskMerge::changedInMine(*task(4)).any()) << "the plan no longer counts as modified";
+    EXPECT_TRUE(dravik::TaskMerge::changedInMine(*task(4)).any()) << "the plan no longer counts as modified";
 
     m_server.lockHolder.clear();
     m_prompt.clear();
-    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(m_server.lockHolder.isEmpty());
     load();
@@ -619,11 +619,11 @@ TEST_F(OverlappingSaves, ARenameOnlySaveWritesNeitherTheLinksNorTheAssignments)
 {
     enter(m_bob);
     kAssignErin.apply(m_bob.userId);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     m_server.calls.clear();
 
     kRenameShip.apply(m_bob.userId);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_EQ(calls(), (std::vector<std::string>{ "LockUserUpdate", "ModifyRecord", "UnlockUserUpdate" }));
 }
 
@@ -640,13 +640,13 @@ TEST_F(OverlappingSaves, TheLinesAndLinksTheServerHoldsKeepTheirOrder)
 
     // A save that changes neither moves neither.
     tasks().edit(at(1))->m_strName = QStringLiteral("Design it");
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_EQ(calls(), (std::vector<std::string>{ "LockUserUpdate", "ModifyRecord", "UnlockUserUpdate" }));
 
     // A resource and a link more: only they are added, after what the server holds.
     assign(1, QStringLiteral("erin"));
     link(4, 2);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     // The amounts are those of the plan's days (the link moved a task); the lines keep their order.
     static const QRegularExpression amount(QStringLiteral(",[0-9.]+,([yn])\n"));
     EXPECT_TRUE(QString(m_server.assignmentText)
@@ -708,7 +708,7 @@ TEST_P(DeletedInTheirsQuestion, TheQuestionNamesWhoDeletedItWhenAndTheLinksToItT
         linkShipAfterTest();
     enter(m_ann);
     deleteTest();
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_ann);
     ASSERT_TRUE(m_server.deleted.contains(100013));
@@ -718,7 +718,7 @@ TEST_P(DeletedInTheirsQuestion, TheQuestionNamesWhoDeletedItWhenAndTheLinksToItT
     enter(m_bob);
     c.bobsEdit();
     m_prompt.answer(c.answer);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
         testing::HasSubstr(QStringLiteral("\n\n%1, deleted by ann on %2\n    Yours: %3\n    Theirs: deleted\n"
@@ -766,7 +766,7 @@ TEST_F(OverlappingSaves, ATaskBroughtBackKeepsItsLinksWhenAnotherSaveCameBetween
 {
     enter(m_ann);
     deleteTest();
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     load();
     leave(m_ann);
 
@@ -774,8 +774,8 @@ TEST_F(OverlappingSaves, ATaskBroughtBackKeepsItsLinksWhenAnotherSaveCameBetween
     link(4, 3);
     ActWhileAsked asked(m_prompt, annSaves(kRename), { dravik::PromptAnswer::Yes });
     dravik::PromptScope scope(asked);
-    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
-    EXPECT_EQ(m_annSaved, CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
+    EXPECT_EQ(m_annSaved, PlanSave::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("Task 3 \"Test\", deleted by ann on ")))
         << m_prompt.messages()[0].text.toStdString();
@@ -806,7 +806,7 @@ TEST_F(OverlappingSaves, TheLockIsLetGoWhenTheSaveEndsByAnException)
     kRenameShip.apply(m_bob.userId);
     ThrowingServer server(m_server);
     server.callAs(m_bob.userId, dravik::Session::kProjectManager);
-    EXPECT_THROW(CPlanCommit(openProject(), dravik::session(), server).run(), std::bad_alloc);
+    EXPECT_THROW(PlanSave(openProject(), dravik::session(), server).run(), std::bad_alloc);
     EXPECT_TRUE(server.lockHolder.isEmpty());
     ASSERT_FALSE(server.calls.isEmpty());
     EXPECT_EQ(server.calls.back(), QStringLiteral("UnlockUserUpdate"));
@@ -828,13 +828,13 @@ TEST_F(OverlappingSaves, AnAnsweredDeleteIsNotAskedAgainAtTheReadAfterTheAnswer)
         }
         enter(m_ann);
         first.apply(m_ann.userId);
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
         leave(m_ann);
 
         enter(m_bob);
         second.apply(m_bob.userId);
         m_prompt.answer(dravik::PromptAnswer::Yes);
-        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
         EXPECT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
         load();
         // Bob's version: his renamed Ship back, or Ship deleted over Ann's name.

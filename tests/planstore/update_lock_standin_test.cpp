@@ -22,7 +22,7 @@
 #include "core/server/project_update_lock.h"
 #include "core/server/update_lock_clean_up.h"
 #include "core/session.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "serverapi/wire/command_codes.h"
 #include "serverapi/wire/result_codes.h"
@@ -101,8 +101,8 @@ SavePath savePath(const QString& kind)
                         = QStringLiteral("Renamed %1").arg(n);
                 },
             [] {
-                return dravik::CPlanCommit(dravik::openProject(), dravik::session()).run()
-                    == dravik::CPlanCommit::Outcome::Saved;
+                return dravik::PlanSave(dravik::openProject(), dravik::session()).run()
+                    == dravik::PlanSave::Outcome::Saved;
             } };
     }
     auto window = std::make_shared<dravik::recordwindows::RecordWindow>(*dravik::recordwindows::windowFor(kind));

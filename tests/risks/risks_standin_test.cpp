@@ -9,7 +9,7 @@
 #include "core/model/task_list.h"
 #include "core/model/user_rights_record.h"
 #include "core/model/work_calendar.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "risks/risk_log_dlg.h"
 #include "risks/risk_step.h"
 #include "risks/add_risk_dlg.h"
@@ -86,9 +86,9 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         return dlg.occurredRisks();
     });
-    CPlanCommit commit(dravik::openProject(), dravik::session());
+    PlanSave commit(dravik::openProject(), dravik::session());
     commit.setRiskLogStep(&step);
-    EXPECT_EQ(commit.run(), CPlanCommit::Outcome::Saved) << commit.failures().join('|').toStdString();
+    EXPECT_EQ(commit.run(), PlanSave::Outcome::Saved) << commit.failures().join('|').toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Task Name : ") + movedName)) << summary.toStdString();
     EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
 

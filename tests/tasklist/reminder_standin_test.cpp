@@ -12,7 +12,7 @@
 #include "core/model/task_list.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "tasklist/reminder.h"
 #include "tasklist/task_list_item.h"
@@ -103,7 +103,7 @@ TEST_F(ReminderOnStandin, AReminderSetInTheTaskListFromAStaleListAsksBeforeItOve
 
     m_prompt.clear();
     tasks().edit(tasks().indexOfTaskNo(5))->m_strName = QStringLiteral("Yan's task");
-    ASSERT_EQ(dravik::CPlanCommit(dravik::openProject(), session()).run(), dravik::CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(dravik::PlanSave(dravik::openProject(), session()).run(), dravik::PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(stored(reportNo), int(zoes.toSecsSinceEpoch()));
 

@@ -154,7 +154,7 @@ TEST_F(ReminderTest, AReminderAnotherSessionSetSinceTheReadIsNotOverwrittenUnask
         EXPECT_EQ(row.m_tReminder, c.kept);
         EXPECT_EQ(dravik::g_taskList.at(0).m_tReminder, c.kept);
         // The plan holds what the server holds: its next save has nothing of the reminder to write.
-        EXPECT_FALSE(dravik::CTaskMerge::changedInMine(dravik::g_taskList.at(0))
+        EXPECT_FALSE(dravik::TaskMerge::changedInMine(dravik::g_taskList.at(0))
                          .test(dravik::indexOf(dravik::SavedField::Reminder)));
     }
 }

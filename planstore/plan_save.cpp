@@ -1,4 +1,4 @@
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/plan_merge.h"
 #include "planstore/plan_merge_rules.h"
 
@@ -135,7 +135,7 @@ int bitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
 
 using namespace plan_merge_rules;
 
-CPlanCommit::CPlanCommit(COpenProject& project, const Session& session)
+PlanSave::PlanSave(COpenProject& project, const Session& session)
     : m_project(project)
     , m_session(session)
     , m_ownServer(std::make_unique<ServerCallPlanServer>())
@@ -145,7 +145,7 @@ CPlanCommit::CPlanCommit(COpenProject& project, const Session& session)
 {
 }
 
-CPlanCommit::CPlanCommit(COpenProject& project, const Session& session, PlanServer& server)
+PlanSave::PlanSave(COpenProject& project, const Session& session, PlanServer& server)
     : m_project(project)
     , m_session(session)
     , m_server(server)
@@ -154,19 +154,19 @@ CPlanCommit::CPlanCommit(COpenProject& project, const Session& session, PlanServ
 {
 }
 
-CPlanCommit::~CPlanCommit() = default;
+PlanSave::~PlanSave() = default;
 
-void CPlanCommit::setServerRecords(QList<TaskListRecord> records)
+void PlanSave::setServerRecords(QList<TaskListRecord> records)
 {
     m_serverPlan.setRecords(std::move(records));
 }
 
-const TaskListRecord* CPlanCommit::FindServerRecord(int reportNo) const
+const TaskListRecord* PlanSave::FindServerRecord(int reportNo) const
 {
     return m_serverPlan.findRecord(reportNo);
 }
 
-CPlanCommit::Outcome CPlanCommit::run()
+PlanSave::Outcome PlanSave::run()
 {
     // One Cancel of the waiting window stops the rest of the save's calls too; each one left is told
     // as not saved, and the plan stays modified.
@@ -223,7 +223,7 @@ CPlanCommit::Outcome CPlanCommit::run()
     return endOfSave(log);
 }
 
-CPlanCommit::Outcome CPlanCommit::endOfSave(const CommitFailureLog& log)
+PlanSave::Outcome PlanSave::endOfSave(const CommitFailureLog& log)
 {
     m_failures = log.failures();
 
@@ -252,7 +252,7 @@ CPlanCommit::Outcome CPlanCommit::endOfSave(const CommitFailureLog& log)
     return dropped.isEmpty() ? Outcome::Saved : Outcome::Incomplete;
 }
 
-std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lock)
+std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock)
 {
     // A merge that asked the user decided on a read older than the answer, and let the lock go while
     // the question was open: the plan is read and merged again, and only what changed on the server
@@ -297,14 +297,14 @@ std::optional<CPlanCommit::Outcome> CPlanCommit::readAndMerge(PlanUpdateLock& lo
     }
     m_merged = merge.result();
     PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_serverPlan);
-    if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
+    if (const QString unstorable = TaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
         return Outcome::Stopped;
     }
     return std::nullopt;
 }
 
-bool CPlanCommit::writeMergedPlan()
+bool PlanSave::writeMergedPlan()
 {
     if (m_progress) {
         const auto range = kFixedSteps + 2 * m_list.count() + m_project.deletedReports().size();
@@ -336,7 +336,7 @@ bool CPlanCommit::writeMergedPlan()
     return true;
 }
 
-bool CPlanCommit::confirmStorableTexts()
+bool PlanSave::confirmStorableTexts()
 {
     std::vector<const TaskField*> checked;
     for (const TaskField& field : taskFields())
@@ -370,7 +370,7 @@ bool CPlanCommit::confirmStorableTexts()
     return true;
 }
 
-bool CPlanCommit::readServerPlan()
+bool PlanSave::readServerPlan()
 {
     const std::optional<ServerPlan::ReadFailure> failed = m_serverPlan.read(m_server, m_session);
     if (failed && !failed->told)
@@ -382,7 +382,7 @@ bool CPlanCommit::readServerPlan()
     return !failed;
 }
 
-CPlanCommit::Outcome CPlanCommit::refusedByLock()
+PlanSave::Outcome PlanSave::refusedByLock()
 {
     QString holder;
     QString machine;
@@ -396,7 +396,7 @@ CPlanCommit::Outcome CPlanCommit::refusedByLock()
     return Outcome::Locked;
 }
 
-bool CPlanCommit::keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts)
+bool PlanSave::keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts)
 {
     // Never held while the user thinks: the answer is followed by another read and merge.
     lock.release();
@@ -406,7 +406,7 @@ bool CPlanCommit::keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conf
         == PromptAnswer::Yes;
 }
 
-void CPlanCommit::reloadPlan()
+void PlanSave::reloadPlan()
 {
     // The grid's folding is this window's own, kept across the reading.
     QSet<int> collapsed;
@@ -419,7 +419,7 @@ void CPlanCommit::reloadPlan()
             m_list.edit(pos)->m_bCollapsed = true;
 }
 
-void CPlanCommit::computeTotals(int& newTaskCount)
+void PlanSave::computeTotals(int& newTaskCount)
 {
     if (m_baseline) {
         std::optional<qint32> start;
@@ -465,7 +465,7 @@ void CPlanCommit::computeTotals(int& newTaskCount)
     }
 }
 
-bool CPlanCommit::createNewTasks(int newTaskCount)
+bool PlanSave::createNewTasks(int newTaskCount)
 {
     status(QStringLiteral("Building new tasks information"));
     step(kStageSteps);
@@ -483,7 +483,7 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
         const CTaskRecord& task = m_list.at(pos);
         if (!isNewTask(task) || task.m_strName.isEmpty())
             continue;
-        records.append(CTaskRecordPacker::pack(task, PackVariant::New, userId, now));
+        records.append(TaskRecordPacker::pack(task, PackVariant::New, userId, now));
         positions.append(pos);
     }
     step(kStageSteps);
@@ -515,7 +515,7 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
     return true;
 }
 
-void CPlanCommit::collectResourceChanges()
+void PlanSave::collectResourceChanges()
 {
     const QList<AssignmentEntry> stored
         = m_serverPlan.assignmentsRead() ? m_serverPlan.assignments() : m_server.GetResourceAssignments(nullptr);
@@ -562,7 +562,7 @@ void CPlanCommit::collectResourceChanges()
     }
 }
 
-void CPlanCommit::uploadTasks()
+void PlanSave::uploadTasks()
 {
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         step(1);
@@ -570,7 +570,7 @@ void CPlanCommit::uploadTasks()
         // Only a task with something to write is edited, so the windows hear only of those.
         const CTaskRecord& current = m_list.at(pos);
         if (isNewTask(current) ? !current.m_strName.isEmpty()
-                               : CTaskMerge::changedInMine(current).any() || m_merged.restored.contains(current.m_nReportNo)) {
+                               : TaskMerge::changedInMine(current).any() || m_merged.restored.contains(current.m_nReportNo)) {
             const CTaskList::TaskEdit edit = m_list.edit(pos);
             CTaskRecord& task = *edit;
             // Once a task's calls all went through, the server holds what the task holds: that becomes
@@ -581,16 +581,16 @@ void CPlanCommit::uploadTasks()
     }
 }
 
-bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
+bool PlanSave::uploadChangedTask(CTaskRecord& task)
 {
     // A task this session left as it loaded, took or last wrote it is never written: whatever the
     // server holds of it is newer.
-    const SavedFieldSet here = CTaskMerge::changedInMine(task);
+    const SavedFieldSet here = TaskMerge::changedInMine(task);
     const bool restore = m_merged.restored.contains(task.m_nReportNo);
     if (here.none() && !restore)
         return true;
     const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
-    TaskListRecord packed = CTaskMerge(m_session.userRole, m_session.userId).merged(task, here, server);
+    TaskListRecord packed = TaskMerge(m_session.userRole, m_session.userId).merged(task, here, server);
     const bool ownerEdited = here.test(indexOf(SavedField::Owner));
     const bool reviewerEdited = here.test(indexOf(SavedField::Reviewer));
     const int bits
@@ -637,7 +637,7 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     }
     if (bits & int(TaskFieldChange::Reminder)) {
         int result = 0;
-        if (!m_server.SetReminder(task.m_nReportNo, CTaskRecordPacker::recordTime(task.m_tReminder), result)) {
+        if (!m_server.SetReminder(task.m_nReportNo, TaskRecordPacker::recordTime(task.m_tReminder), result)) {
             m_log->note(QStringLiteral("%1: the reminder could not be set").arg(describe(task)), result);
             return false;
         }
@@ -650,9 +650,9 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     return true;
 }
 
-bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
+bool PlanSave::SubmitNewTask(CTaskRecord& task)
 {
-    const TaskListRecord record = CTaskRecordPacker::pack(task, PackVariant::Submit, m_session.userId);
+    const TaskListRecord record = TaskRecordPacker::pack(task, PackVariant::Submit, m_session.userId);
     int reportNo = 0;
     if (!m_server.SubmitReport(record, QStringLiteral(" "), reportNo) || !isTaskReport(reportNo)) {
         // The task stays new (-1) and is tried again at the next save.
@@ -696,13 +696,13 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     return true;
 }
 
-bool CPlanCommit::AssignOwnerAndReviewer(const CTaskRecord& task, int kind)
+bool PlanSave::AssignOwnerAndReviewer(const CTaskRecord& task, int kind)
 {
     int result = 0;
     if (kind & 1) {
         TaskListRecord record;
         record.reportNo = task.m_nReportNo;
-        record.owner = CTaskRecordPacker::fitField(task.m_strOwner, 15);
+        record.owner = TaskRecordPacker::fitField(task.m_strOwner, 15);
         record.priority = static_cast<char>(task.m_nPriority);
         if (!m_server.AssignSolver(record, task.m_nPriority + 1, result)) {
             m_log->note(
@@ -711,7 +711,7 @@ bool CPlanCommit::AssignOwnerAndReviewer(const CTaskRecord& task, int kind)
         }
     }
     if (kind & 2) {
-        if (!m_server.AssignVerifier(CTaskRecordPacker::fitField(task.m_strReviewer, 15), task.m_nReportNo, result)) {
+        if (!m_server.AssignVerifier(TaskRecordPacker::fitField(task.m_strReviewer, 15), task.m_nReportNo, result)) {
             m_log->note(
                 QStringLiteral("%1: the reviewer %2 could not be assigned").arg(describe(task), task.m_strReviewer),
                 result);
@@ -721,7 +721,7 @@ bool CPlanCommit::AssignOwnerAndReviewer(const CTaskRecord& task, int kind)
     return true;
 }
 
-int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
+int PlanSave::CompareWithServerRecord(TaskListRecord& p)
 {
     const TaskListRecord* s = FindServerRecord(p.reportNo);
     if (!s)
@@ -745,7 +745,7 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
     return bits;
 }
 
-void CPlanCommit::saveAssignments()
+void PlanSave::saveAssignments()
 {
     const std::optional<QList<AssignmentEntry>> lines
         = PlanWrites(m_list, m_serverPlan, m_project.deletedReports()).assignmentLines();
@@ -762,7 +762,7 @@ void CPlanCommit::saveAssignments()
     }
 }
 
-void CPlanCommit::saveProjectInformation()
+void PlanSave::saveProjectInformation()
 {
     CProjectInfo& info = m_project.projectInfo();
     if (!info.modified)
@@ -777,7 +777,7 @@ void CPlanCommit::saveProjectInformation()
     info.modified = false;
 }
 
-void CPlanCommit::savePredecessorLinks()
+void PlanSave::savePredecessorLinks()
 {
     const PlanWrites::Links links = PlanWrites(m_list, m_serverPlan, m_project.deletedReports()).links(m_merged.linksNotShown);
     step(static_cast<int>(m_list.count()));
@@ -818,7 +818,7 @@ void CPlanCommit::savePredecessorLinks()
     }
 }
 
-QStringList CPlanCommit::droppedLinkLines() const
+QStringList PlanSave::droppedLinkLines() const
 {
     if (m_merged.droppedLinks.isEmpty())
         return {};
@@ -854,7 +854,7 @@ QStringList CPlanCommit::droppedLinkLines() const
     return texts;
 }
 
-void CPlanCommit::deleteQueuedRecords()
+void PlanSave::deleteQueuedRecords()
 {
     QList<int>& queued = m_project.deletedReports();
     const QList<int> entries = queued;
@@ -883,7 +883,7 @@ void CPlanCommit::deleteQueuedRecords()
     }
 }
 
-PlanChangeEntry& CPlanCommit::changeEntryFor(int taskNo, bool& created)
+PlanChangeEntry& PlanSave::changeEntryFor(int taskNo, bool& created)
 {
     QList<PlanChangeEntry>& list = m_changes.changes;
     auto it = std::lower_bound(
@@ -897,19 +897,19 @@ PlanChangeEntry& CPlanCommit::changeEntryFor(int taskNo, bool& created)
     return *it;
 }
 
-void CPlanCommit::status(const QString& text)
+void PlanSave::status(const QString& text)
 {
     if (m_progress)
         m_progress->setStatus(text);
 }
 
-void CPlanCommit::step(int count)
+void PlanSave::step(int count)
 {
     if (m_progress)
         m_progress->step(count);
 }
 
-QString CPlanCommit::describe(const CTaskRecord& task) const
+QString PlanSave::describe(const CTaskRecord& task) const
 {
     return QStringLiteral("Task %1 \"%2\"").arg(task.m_nTaskNo).arg(task.m_strName);
 }

@@ -14,7 +14,7 @@
 #include "core/model/project_info_record.h"
 #include "core/session.h"
 #include "core/model/task_list.h"
-#include "planstore/plan_commit.h"
+#include "planstore/plan_save.h"
 #include "planstore/task_record_packer.h"
 #include "planstore/plan_loader.h"
 #include "planstore/task_fields.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using dravik::CPlanCommit;
+using dravik::PlanSave;
 using dravik::CTaskRecord;
 using dravik::g_taskList;
 using dravik::openProject;
@@ -31,9 +31,9 @@ using dravik::SavedField;
 using dravik::session;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using Outcome = CPlanCommit::Outcome;
+using Outcome = PlanSave::Outcome;
 
-class PlanCommitTest : public plantest::PlanTest {
+class PlanSaveTest : public plantest::PlanTest {
 protected:
     // The one all-zero link that stands for none.
     void expectNoLink() const
@@ -46,12 +46,12 @@ protected:
 
     Outcome commitPlan()
     {
-        CPlanCommit commit(dravik::openProject(), dravik::session());
+        PlanSave commit(dravik::openProject(), dravik::session());
         return commit.run();
     }
 };
 
-TEST_F(PlanCommitTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndThenNothing)
+TEST_F(PlanSaveTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndThenNothing)
 {
     for (const CTaskRecord& t : { Task(1, "Plan", 100011, "ann"), Task(2, "Build", 100012) }) {
         seed(t);
@@ -74,7 +74,7 @@ TEST_F(PlanCommitTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndT
             "ReadReportDetails 100001", "ReadReportDetails 100002", "UnlockUserUpdate"));
 }
 
-TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
+TEST_F(PlanSaveTest, NewChangedAndDeletedTasksReachTheServerExactly)
 {
     CTaskRecord t1 = Task(1, "Plan", 100011, "ann");
     CTaskRecord t2 = Task(2, "Build", 100012);
@@ -149,9 +149,9 @@ void PrintTo(const FallbackCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PlanCommitFallback : public PlanCommitTest, public testing::WithParamInterface<FallbackCase> { };
+class PlanSaveFallback : public PlanSaveTest, public testing::WithParamInterface<FallbackCase> { };
 
-TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
+TEST_P(PlanSaveFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
 {
     const FallbackCase& c = GetParam();
     CTaskRecord t1 = Task(1, "Plan", 100011);
@@ -192,7 +192,7 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
+INSTANTIATE_TEST_SUITE_P(Cases, PlanSaveFallback,
     testing::Values(
         FallbackCase{ "Created", false, Outcome::Saved,
             { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
 
 // Tasks another session deleted: one left alone here leaves the plan without a word; one changed
 // here is asked about, and only a Yes brings it back.
-TEST_F(PlanCommitTest, ATaskDeletedElsewhereComesBackOnlyWhenChangedHereAndTheUserSaysSo)
+TEST_F(PlanSaveTest, ATaskDeletedElsewhereComesBackOnlyWhenChangedHereAndTheUserSaysSo)
 {
     CTaskRecord t1 = Task(1, "Plan", 100011);
     const CTaskRecord t2 = Task(2, "Build", 100012);
@@ -271,7 +271,7 @@ TEST_F(PlanCommitTest, ATaskDeletedElsewhereComesBackOnlyWhenChangedHereAndTheUs
     EXPECT_THAT(m_prompt.messages()[1].text.toStdString(), HasSubstr("the deleted task could not be restored"));
 }
 
-TEST_F(PlanCommitTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
+TEST_F(PlanSaveTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
 {
     CTaskRecord t = Task(1, "Plan", 100011);
     seed(t);
@@ -297,7 +297,7 @@ TEST_F(PlanCommitTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
 
 // Another session saved task 1 since the plan was loaded; the plan changed it too: the name on both
 // sides, and each side one more value.
-TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecidesWhoseValueStays)
+TEST_F(PlanSaveTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecidesWhoseValueStays)
 {
     for (const bool writeMine : { false, true }) {
         SCOPED_TRACE(writeMine);
@@ -312,7 +312,7 @@ TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecide
         theirs.savedBy = QStringLiteral("zoe");
         theirs.secondTime = 1700000600;
         theirs.name = QStringLiteral("Plan by zoe");
-        theirs.plannedEnd = dravik::CTaskRecordPacker::recordTime(day(9));
+        theirs.plannedEnd = dravik::TaskRecordPacker::recordTime(day(9));
         {
             // Nine days, as the other session's plan worked the new end out.
             CTaskRecord longer = t1;
@@ -355,7 +355,7 @@ TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecide
             EXPECT_EQ(plan(1).m_strCost, QStringLiteral("5.000"));
         }
         EXPECT_EQ(plan(1).m_tPlannedEnd, day(9));
-        EXPECT_EQ(m_server.records[100011].plannedEnd, dravik::CTaskRecordPacker::recordTime(day(9)));
+        EXPECT_EQ(m_server.records[100011].plannedEnd, dravik::TaskRecordPacker::recordTime(day(9)));
         EXPECT_EQ(m_server.records[100012].name, QStringLiteral("Build it"));
 
         // Either way the next save finds nothing changed elsewhere.
@@ -386,9 +386,9 @@ void PrintTo(const OneSideCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PlanCommitOneSide : public PlanCommitTest, public testing::WithParamInterface<OneSideCase> { };
+class PlanSaveOneSide : public PlanSaveTest, public testing::WithParamInterface<OneSideCase> { };
 
-TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
+TEST_P(PlanSaveOneSide, OnlyWhatThisSessionChangedIsWritten)
 {
     const OneSideCase& c = GetParam();
     dravik::TaskListRecord stored = packed(Task(2, "Build", 100012));
@@ -433,7 +433,7 @@ TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitOneSide,
+INSTANTIATE_TEST_SUITE_P(Cases, PlanSaveOneSide,
     testing::Values(OneSideCase{ "Unchanged", [](CTaskRecord&, dravik::TaskListRecord&) {}, {}, "Build", "Build", 2 },
         OneSideCase{ "RenamedHere",
             [](CTaskRecord& mine, dravik::TaskListRecord&) { mine.m_strName = QStringLiteral("Build it"); },
@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitOneSide,
             { "ModifyRecord 100012" }, "Build by zoe", "Build by zoe", 3 }),
     [](const testing::TestParamInfo<OneSideCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnlyRewritesTheRecord)
+TEST_F(PlanSaveTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnlyRewritesTheRecord)
 {
     CTaskRecord t1 = Task(1, "Plan", 100011, "ann");
     seed(t1);
@@ -508,13 +508,13 @@ void PrintTo(const PersonCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PlanCommitPeople : public PlanCommitTest, public testing::WithParamInterface<PersonCase> {
+class PlanSavePeople : public PlanSaveTest, public testing::WithParamInterface<PersonCase> {
 protected:
     QString& person(CTaskRecord& t) const { return GetParam().reviewer ? t.m_strReviewer : t.m_strOwner; }
     QString& person(dravik::TaskListRecord& r) const { return GetParam().reviewer ? r.reviewer : r.owner; }
 };
 
-TEST_P(PlanCommitPeople, OnlyAPersonChangedSinceLoadingIsSent)
+TEST_P(PlanSavePeople, OnlyAPersonChangedSinceLoadingIsSent)
 {
     const PersonCase& c = GetParam();
     const std::string member = c.reviewer ? "AssignVerifier" : "AssignSolver";
@@ -567,10 +567,10 @@ std::vector<PersonCase> personCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitPeople, testing::ValuesIn(personCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, PlanSavePeople, testing::ValuesIn(personCases()),
     [](const testing::TestParamInfo<PersonCase>& info) { return info.param.name; });
 
-TEST_F(PlanCommitTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
+TEST_F(PlanSaveTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
 {
     for (int no = 1; no <= 3; ++no) {
         CTaskRecord t = Task(no, QStringLiteral("Task %1").arg(no), 100010 + no);
@@ -587,7 +587,7 @@ TEST_F(PlanCommitTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
     // Every task is still written; the user hears of both failures in one box.
     EXPECT_THAT(m_server.callsOf("ModifyRecord"),
         ElementsAre("ModifyRecord 100011", "ModifyRecord 100012", "ModifyRecord 100013"));
-    EXPECT_EQ(m_server.records[100013].plannedEnd, dravik::CTaskRecordPacker::recordTime(day(20)));
+    EXPECT_EQ(m_server.records[100013].plannedEnd, dravik::TaskRecordPacker::recordTime(day(20)));
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     const std::string text = m_prompt.messages()[0].text.toStdString();
     EXPECT_THAT(text, HasSubstr("Task 1 \"Task 1\": the reminder could not be set"));
@@ -596,7 +596,7 @@ TEST_F(PlanCommitTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
     EXPECT_EQ(m_prompt.messages()[0].icon, dravik::PromptIcon::Warning);
 }
 
-TEST_F(PlanCommitTest, ProjectInformationThatIsNotStoredStaysModified)
+TEST_F(PlanSaveTest, ProjectInformationThatIsNotStoredStaysModified)
 {
     g_taskList.append(Task(1, "Plan", 100011));
     seed(plan(1));
@@ -622,7 +622,7 @@ TEST_F(PlanCommitTest, ProjectInformationThatIsNotStoredStaysModified)
 }
 
 // Each of the three reads of the server's plan: its records, its links, its resource assignments.
-TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWriteNamingWhatCouldNotBeRead)
+TEST_F(PlanSaveTest, UnreadableServerPlanStopsBeforeAnyWriteNamingWhatCouldNotBeRead)
 {
     struct Case {
         const char* member;
@@ -659,13 +659,13 @@ TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWriteNamingWhatCouldNot
 // The save's progress shows before the plan is checked and the server's plan read, and every box the
 // save shows comes with the progress out of its way: a question about another session's change, a
 // failed read, a character the server cannot keep.
-TEST_F(PlanCommitTest, TheProgressShowsBeforeTheFirstReadAndStepsAsideForEveryBox)
+TEST_F(PlanSaveTest, TheProgressShowsBeforeTheFirstReadAndStepsAsideForEveryBox)
 {
     planstoretest::JournalPrompt journal(m_server.calls, m_prompt);
     const dravik::PromptScope scope(journal);
     const auto save = [this] {
         planstoretest::JournalProgress progress(m_server.calls);
-        CPlanCommit commit(openProject(), session());
+        PlanSave commit(openProject(), session());
         commit.setProgress(&progress);
         const Outcome outcome = commit.run();
         std::vector<std::string> seen;
@@ -721,9 +721,9 @@ void PrintTo(const RoleCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PlanCommitRights : public PlanCommitTest, public testing::WithParamInterface<RoleCase> { };
+class PlanSaveRights : public PlanSaveTest, public testing::WithParamInterface<RoleCase> { };
 
-TEST_P(PlanCommitRights, WhoMayChangeThePlan)
+TEST_P(PlanSaveRights, WhoMayChangeThePlan)
 {
     const RoleCase& c = GetParam();
     session().userRole = c.role;
@@ -736,7 +736,7 @@ TEST_P(PlanCommitRights, WhoMayChangeThePlan)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roles, PlanCommitRights,
+INSTANTIATE_TEST_SUITE_P(Roles, PlanSaveRights,
     testing::Values(RoleCase{ "Administrator", 16, false, true }, RoleCase{ "Manager", 9, false, true },
         RoleCase{ "LeaderWithRight", 8, true, true }, RoleCase{ "LeaderWithoutRight", 8, false, false },
         RoleCase{ "TeamMember", 3, true, false }, RoleCase{ "NotLoggedIn", 0, true, false }),
@@ -754,9 +754,9 @@ void PrintTo(const ReminderCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PlanCommitReminders : public PlanCommitTest, public testing::WithParamInterface<ReminderCase> { };
+class PlanSaveReminders : public PlanSaveTest, public testing::WithParamInterface<ReminderCase> { };
 
-TEST_P(PlanCommitReminders, SlotOfTheUserType)
+TEST_P(PlanSaveReminders, SlotOfTheUserType)
 {
     const ReminderCase& c = GetParam();
     session().userRole = c.role;
@@ -766,7 +766,7 @@ TEST_P(PlanCommitReminders, SlotOfTheUserType)
         dravik::TaskListRecord stored = packed(task);
         stored.reminderTimes = { 5000, 5000, 5000, 5000, 5000 };
         stored.reminderTimes[std::size_t(differing)] = 7000;
-        CPlanCommit commit(dravik::openProject(), dravik::session());
+        PlanSave commit(dravik::openProject(), dravik::session());
         commit.setServerRecords({ stored });
         dravik::TaskListRecord record = packed(task);
         EXPECT_EQ(
@@ -775,12 +775,12 @@ TEST_P(PlanCommitReminders, SlotOfTheUserType)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roles, PlanCommitReminders,
+INSTANTIATE_TEST_SUITE_P(Roles, PlanSaveReminders,
     testing::Values(ReminderCase{ "Manager244", 9, 4 }, ReminderCase{ "Leader240", 8, 3 },
         ReminderCase{ "TeamMember232", 3, 1 }, ReminderCase{ "AdministratorNone", 16, -1 }),
     [](const testing::TestParamInfo<ReminderCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PlanCommitTest, AnAdministratorSendsNoReminderForAStoredTask)
+TEST_F(PlanSaveTest, AnAdministratorSendsNoReminderForAStoredTask)
 {
     session().userRole = dravik::Session::kAdministrator;
     CTaskRecord t = Task(1, "Plan", 100011);
@@ -797,7 +797,7 @@ public:
     std::vector<dravik::PlanCommitChanges> runs;
 };
 
-TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
+TEST_F(PlanSaveTest, WithABaselineTheChangesGoToTheRiskStep)
 {
     openProject().setBaselineSaved(true);
     CTaskRecord t1 = Task(1, "Plan", 100011);
@@ -810,7 +810,7 @@ TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
     openProject().deletedReports() = { 100012 };
 
     RecordingRiskStep step;
-    CPlanCommit commit(dravik::openProject(), dravik::session());
+    PlanSave commit(dravik::openProject(), dravik::session());
     commit.setRiskLogStep(&step);
     EXPECT_EQ(commit.run(), Outcome::Saved);
     ASSERT_EQ(step.runs.size(), 1u);
@@ -831,7 +831,7 @@ TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
 
 // An undated task is no date on either side: the project's start and end are those of its dated tasks
 // before the save as after it, so a save that moved only an end says the start stayed.
-TEST_F(PlanCommitTest, AnUndatedTaskMovesNeitherTheOldNorTheNewProjectDates)
+TEST_F(PlanSaveTest, AnUndatedTaskMovesNeitherTheOldNorTheNewProjectDates)
 {
     openProject().setBaselineSaved(true);
     CTaskRecord dated = Task(1, "Plan", 100011);
@@ -844,7 +844,7 @@ TEST_F(PlanCommitTest, AnUndatedTaskMovesNeitherTheOldNorTheNewProjectDates)
     g_taskList.append(undated);
 
     RecordingRiskStep step;
-    CPlanCommit commit(dravik::openProject(), dravik::session());
+    PlanSave commit(dravik::openProject(), dravik::session());
     commit.setRiskLogStep(&step);
     EXPECT_EQ(commit.run(), Outcome::Saved);
     ASSERT_EQ(step.runs.size(), 1u);

@@ -41,7 +41,7 @@ class PlanUpdateLock;
 //
 // Every failed call is noted and told to the user once at the end; only a commit that saved
 // everything counts as saved, so the plan stays modified and the next save tries again.
-class CPlanCommit {
+class PlanSave {
 public:
     enum class Outcome {
         Saved, // every call succeeded
@@ -57,11 +57,11 @@ public:
 
     // The plan of that project: its task list, its queued deletions, its project information; saved
     // through the session's server calls, or through the server given.
-    CPlanCommit(COpenProject& project, const Session& session);
-    CPlanCommit(COpenProject& project, const Session& session, PlanServer& server);
-    ~CPlanCommit();
-    CPlanCommit(const CPlanCommit&) = delete;
-    CPlanCommit& operator=(const CPlanCommit&) = delete;
+    PlanSave(COpenProject& project, const Session& session);
+    PlanSave(COpenProject& project, const Session& session, PlanServer& server);
+    ~PlanSave();
+    PlanSave(const PlanSave&) = delete;
+    PlanSave& operator=(const PlanSave&) = delete;
 
     // Where progress is shown (none when null); the risk step at the end (none when null); the
     // clock of the new records' creation time.

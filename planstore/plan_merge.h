@@ -36,6 +36,9 @@ struct PlanMergeResult {
     bool reloadAfter = false;
     // The plan took the server's calendar.
     bool calendarTaken = false;
+    // What the user is told of the resources the server no longer lists, which the save took off the
+    // tasks naming them (empty: none); told once no lock is held.
+    QString resourcesTakenOff;
 };
 
 // The merge of a plan at its save: what this session changed (mine) since it loaded, took or wrote

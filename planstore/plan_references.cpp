@@ -2,7 +2,6 @@
 
 #include "core/model/schedule_upkeep.h"
 #include "core/model/task_list.h"
-#include "core/prompt.h"
 #include "core/text/resource_text.h"
 #include "planstore/server_plan.h"
 
@@ -62,9 +61,7 @@ QString PlanReferences::keepToServerResources(const ServerPlan& theirs)
     if (removed.isEmpty())
         return QString();
     CScheduleUpkeep(m_tasks, m_calendar).deleteResources(removed, {});
-    const QString message = kRemovedResources + u'\n' + lines.join(u'\n');
-    showMessage(message, PromptIcon::Warning);
-    return message;
+    return kRemovedResources + u'\n' + lines.join(u'\n');
 }
 
 } // namespace dravik

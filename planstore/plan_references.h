@@ -25,8 +25,9 @@ public:
 
     // Takes off what the server's resource list, as the save read it, no longer holds. Only a resource
     // that the server's assignments name nowhere can have been removed, since a resource in use is not
-    // removed. The message told, empty when every resource named is the project's, or when the list
-    // could not be read or holds none (nothing is taken off then).
+    // removed. The message that tells what was taken off, for the caller to show once it holds no
+    // lock; empty when every resource named is the project's, or when the list could not be read or
+    // holds none (nothing is taken off then).
     QString keepToServerResources(const ServerPlan& theirs);
 
 private:

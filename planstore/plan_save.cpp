@@ -204,6 +204,8 @@ PlanSave::Outcome PlanSave::run()
         log.uninstall();
         if (m_progress)
             m_progress->finish();
+        // Nobody waits on this box: the lock goes first.
+        lock.release();
         showMessage(QStringLiteral("Memory cannot be allocated to commit tasks"), PromptIcon::Error);
         return Outcome::Stopped;
     }
@@ -230,6 +232,9 @@ PlanSave::Outcome PlanSave::endOfSave(const CommitFailureLog& log)
     if (m_baseline && m_riskStep && !m_changes.isEmpty())
         m_riskStep->run(m_changes);
     const QStringList dropped = droppedLinkLines();
+    // Told now that no lock is held: the resources the save took off the tasks that named them.
+    if (!m_merged.resourcesTakenOff.isEmpty())
+        showMessage(m_merged.resourcesTakenOff, PromptIcon::Warning);
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
     if (m_merged.calendarTaken)
         m_project.announceCalendarChanged();
@@ -286,7 +291,7 @@ std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock)
             return Outcome::Stopped;
         }
         status(QStringLiteral("Reading the plan from the server"));
-        if (!readServerPlan())
+        if (!readServerPlan(lock))
             return Outcome::Stopped;
         status(QStringLiteral("Merging your changes with the plan on the server"));
         const QList<PlanConflict>& conflicts = merge.takeTheirs();
@@ -296,8 +301,12 @@ std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock)
             break;
     }
     m_merged = merge.result();
-    PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_serverPlan);
+    m_merged.resourcesTakenOff = PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_serverPlan);
     if (const QString unstorable = TaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
+        // Nobody waits on these boxes: the lock goes first.
+        lock.release();
+        if (!m_merged.resourcesTakenOff.isEmpty())
+            showMessage(m_merged.resourcesTakenOff, PromptIcon::Warning);
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
         return Outcome::Stopped;
     }
@@ -370,9 +379,12 @@ bool PlanSave::confirmStorableTexts()
     return true;
 }
 
-bool PlanSave::readServerPlan()
+bool PlanSave::readServerPlan(PlanUpdateLock& lock)
 {
     const std::optional<ServerPlan::ReadFailure> failed = m_serverPlan.read(m_server, m_session);
+    // Nobody waits on the box that tells it: the lock goes first.
+    if (failed)
+        lock.release();
     if (failed && !failed->told)
         showMessage(QStringLiteral("The plan could not be saved.\nCould not get %1 from the server '%2', error "
                                    "returned is '%3'")

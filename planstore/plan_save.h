@@ -92,7 +92,8 @@ private:
     // conflicts, until a round needs no answer; then checks that the merged plan names only what the
     // server holds and can be stored. An outcome when the save stops there (the user has been told).
     std::optional<Outcome> readAndMerge(PlanUpdateLock& lock);
-    bool readServerPlan();
+    // A failure gives the lock back before it is told.
+    bool readServerPlan(PlanUpdateLock& lock);
     // The writes, in their order; false when memory ran out before any was made.
     bool writeMergedPlan();
     // Once everything is written and the locks are given back: the risk log, the windows that follow

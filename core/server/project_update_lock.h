@@ -11,9 +11,9 @@ namespace dravik {
 // window, an exception).
 //
 // Every save keeps one rule: it holds the lock from the read its write is merged from to that write,
-// lets it go before any question, and never runs another save inside that span; a record it saves
-// beside its own (the plan's project information) is saved after its release, under a lock of its
-// own. So no question ever waits under a lock. Taken again while this program holds it all the same,
+// lets it go before any question or box it shows, and never runs another save inside that span; a
+// record it saves beside its own (the plan's project information) is saved after its release, under
+// a lock of its own. So no question or box ever waits under a lock. Taken again while this program holds it all the same,
 // it is held once more and goes back to the server with the last release.
 //
 // The server lets its holder's calls through, so two programs of one user are kept apart on this

@@ -13,6 +13,7 @@
 #include "core/model/open_project.h"
 #include "core/model/project_info_record.h"
 #include "core/session.h"
+#include "core/text/resource_text.h"
 #include "core/model/task_list.h"
 #include "planstore/plan_save.h"
 #include "planstore/task_record_packer.h"
@@ -653,6 +654,76 @@ TEST_F(PlanSaveTest, UnreadableServerPlanStopsBeforeAnyWriteNamingWhatCouldNotBe
                                         "error returned is '%2'")
                              .arg(QLatin1String(c.what))
                              .arg(c.code) });
+    }
+}
+
+// Every box the save shows waits with no lock held, so nobody else is kept out while the user reads
+// it: a failed read, a date no record can carry, a resource the server no longer lists, a question
+// about another session's change, a call that failed.
+TEST_F(PlanSaveTest, NoBoxOfTheSaveWaitsUnderTheLock)
+{
+    struct Case {
+        const char* name;
+        std::function<void(plantest::FakePlanServer&, CTaskRecord&)> arrange;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        { "a failed read",
+            [](plantest::FakePlanServer& server, CTaskRecord&) {
+                server.fail = [](const std::string& member, int) {
+                    return member == "GetPredecessorList" ? std::optional<int>(-13) : std::nullopt;
+                };
+            },
+            Outcome::Stopped },
+        { "a date no record carries",
+            [](plantest::FakePlanServer&, CTaskRecord& task) { task.m_tPlannedEnd = QDateTime(QDate(2040, 8, 3), QTime(0, 0)); },
+            Outcome::Stopped },
+        { "a resource no longer listed",
+            [](plantest::FakePlanServer& server, CTaskRecord& task) {
+                dravik::CResourceRecord listed;
+                listed.id = listed.name = QStringLiteral("R1");
+                listed.type = QStringLiteral("Team Member");
+                listed.cost = QStringLiteral("10");
+                server.texts[100002][0] = dravik::formatResourceText({ listed });
+                task.m_assignments.push_back({ QStringLiteral("gone"), 1, 10.0, false });
+            },
+            Outcome::Saved },
+        { "another session's change",
+            [](plantest::FakePlanServer& server, CTaskRecord& task) {
+                server.records[100011].name = QStringLiteral("Plan by zoe");
+                task.m_strName = QStringLiteral("Plan it");
+            },
+            Outcome::Saved },
+        { "a failed write",
+            [](plantest::FakePlanServer& server, CTaskRecord& task) {
+                server.fail = [](const std::string& member, int) {
+                    return member == "ModifyRecord" ? std::optional<int>(-2) : std::nullopt;
+                };
+                task.m_strName = QStringLiteral("Plan it");
+            },
+            Outcome::Incomplete },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_taskList.Clear();
+        m_server.calls.clear();
+        m_server.fail = nullptr;
+        m_server.texts[100002] = {};
+        m_prompt.clear();
+        CTaskRecord task = Task(1, "Plan", 100011);
+        seed(task);
+        c.arrange(m_server, task);
+        g_taskList.append(task);
+        m_prompt.answer(dravik::PromptAnswer::No);
+        int boxes = 0;
+        m_prompt.onMessage([&](const testsupport::ScriptedPrompt::Message& box) {
+            ++boxes;
+            const auto count = [&](const char* call) { return std::count(m_server.calls.begin(), m_server.calls.end(), call); };
+            EXPECT_EQ(count("LockUserUpdate"), count("UnlockUserUpdate")) << box.text.toStdString();
+        });
+        EXPECT_EQ(commitPlan(), c.outcome);
+        EXPECT_GE(boxes, 1);
+        m_prompt.onMessage({});
     }
 }
 

@@ -20,6 +20,8 @@ dravik::PromptAnswer ScriptedPrompt::message(const QString& caption, const QStri
     dravik::PromptIcon icon, dravik::PromptAnswer defaultAnswer)
 {
     m_messages.push_back({ caption, text, buttons, icon, defaultAnswer });
+    if (m_onMessage)
+        m_onMessage(m_messages.back());
     if (!m_answers.empty()) {
         const dravik::PromptAnswer a = m_answers.front();
         m_answers.pop_front();

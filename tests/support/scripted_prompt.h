@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     // Answers for the next message boxes and text questions, in order.
     ScriptedPrompt& answer(dravik::PromptAnswer a);
     ScriptedPrompt& answerText(std::optional<QString> text);
+    // Called at each message box as it shows, before it is answered: to look at what stands while the
+    // user reads it.
+    void onMessage(std::function<void(const Message&)> look) { m_onMessage = std::move(look); }
 
     using dravik::Prompt::message;
     dravik::PromptAnswer message(const QString& caption, const QString& text, dravik::PromptButtons buttons,
@@ -54,6 +58,7 @@ private:
     std::deque<std::pair<bool, QString>> m_textAnswers;
     std::vector<Message> m_messages;
     std::vector<TextQuestion> m_textQuestions;
+    std::function<void(const Message&)> m_onMessage;
 };
 
 } // namespace testsupport

@@ -25,11 +25,6 @@ using dravik::CTaskRecord;
 using dravik::OutlineMerge;
 using namespace planstoretest;
 
-dravik::CTaskList& tasks()
-{
-    return dravik::openProject().taskList();
-}
-
 // 1 Phase over 2 Build and 3 Test; 4 Ship after 2; 5 Close.
 Plan basePlan()
 {

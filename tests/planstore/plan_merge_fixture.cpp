@@ -145,6 +145,11 @@ void PlanMergeTest::readTheirs()
     ASSERT_FALSE(m_theirs.read(m_server, dravik::session()));
 }
 
+dravik::CTaskList& tasks()
+{
+    return dravik::openProject().taskList();
+}
+
 dravik::CTaskList::TaskEdit mine(int no)
 {
     return list().edit(list().indexOfTaskNo(no));

@@ -38,6 +38,8 @@ void link(dravik::CTaskRecord& task, int predecessorNo);
 void assign(dravik::CTaskRecord& task, const char* resource, double amount = 0.0);
 
 // The open project's task of that number, to change as this session's user changes it.
+// The plan the merge works on: the open project's task list.
+dravik::CTaskList& tasks();
 dravik::CTaskList::TaskEdit mine(int no);
 void linkMine(int no, int predecessorNo);
 // Deleted in this session, as the plan window deletes it.

@@ -26,11 +26,6 @@ using dravik::CTaskRecord;
 using dravik::PlanConflict;
 using namespace planstoretest;
 
-dravik::CTaskList& tasks()
-{
-    return dravik::openProject().taskList();
-}
-
 // 1 Design, owned by ann; 2 Build after it; 3 Test after Build; 4 Ship.
 Plan basePlan()
 {

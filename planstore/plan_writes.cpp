@@ -104,10 +104,11 @@ std::optional<QList<AssignmentEntry>> PlanWrites::assignmentLines() const
     for (int reportNo : planOrder)
         place(reportNo);
 
-    // The owner's letter is never read back: a line is the same when all else it carries is.
+    // The owner's letter is never read back: a line is the same when all else it carries is. Amounts
+    // are stored as text, so two that print alike are the same; equal ones need no printing.
     const auto sameLine = [](const AssignmentEntry& a, const AssignmentEntry& b) {
         return a.reportNo == b.reportNo && a.resourceId == b.resourceId && a.units == b.units
-            && TaggedText::money(a.amount) == TaggedText::money(b.amount);
+            && (a.amount == b.amount || TaggedText::money(a.amount) == TaggedText::money(b.amount));
     };
     if (m_theirs.assignmentsRead() && lines.size() == stored.size()
         && std::equal(lines.begin(), lines.end(), stored.begin(), sameLine))

@@ -352,11 +352,12 @@ bool PlanSave::confirmStorableTexts()
         if (field.sets & unsigned(TaskFieldSet::CodePageChecked))
             checked.push_back(&field);
     CodePageCheck check;
-    for (const CTaskRecord& task : m_list) {
-        const QString where = describe(task) + QStringLiteral(", ");
+    // Nearly every text is storable: a task is named only for one that is not.
+    for (const CTaskRecord& task : m_list)
         for (const TaskField* field : checked)
-            check.add(where + QString::fromLatin1(field->checkedAs), task.*field->typedText);
-    }
+            if (!unstorableCharacters(task.*field->typedText).isEmpty())
+                check.add(describe(task) + QStringLiteral(", ") + QString::fromLatin1(field->checkedAs),
+                    task.*field->typedText);
     if (m_project.projectInfo().modified)
         addProjectInfoTexts(check, m_project.projectInfo());
     const std::optional<CodePageConsent> consent = check.ask();

@@ -62,20 +62,10 @@ PredecessorReports PlanWrites::inPlanOrder(const PredecessorReports& links) cons
 
 std::optional<QList<AssignmentEntry>> PlanWrites::assignmentLines() const
 {
-    // What each stored task is to hold.
-    QHash<int, QList<AssignmentEntry>> wanted;
-    QList<int> planOrder;
-    for (qsizetype pos = 0; pos < m_plan.count(); ++pos) {
-        const CTaskRecord& task = m_plan.at(pos);
-        if (isNewTask(task) || m_positionOf.value(task.m_nReportNo, -1) != pos)
-            continue;
-        planOrder.append(task.m_nReportNo);
-        QList<AssignmentEntry>& entries = wanted[task.m_nReportNo];
-        for (const TaskResourceAssignment& a : task.m_assignments)
-            entries.append(AssignmentEntry{ task.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
-    }
     // The server's lines as they stand in its record (the read gives them last line first).
     QList<AssignmentEntry> stored;
+    // What each stored task no longer in the plan is to hold; a task in the plan holds its own.
+    QHash<int, QList<AssignmentEntry>> kept;
     if (m_theirs.assignmentsRead()) {
         stored.reserve(m_theirs.assignments().size());
         for (qsizetype e = m_theirs.assignments().size() - 1; e >= 0; --e)
@@ -84,34 +74,61 @@ std::optional<QList<AssignmentEntry>> PlanWrites::assignmentLines() const
             if (m_positionOf.contains(e.reportNo) || !isTaskReport(e.reportNo) || !staysOnServer(e.reportNo))
                 continue;
             const TaskListRecord* server = m_theirs.findRecord(e.reportNo);
-            AssignmentEntry kept = e;
-            kept.owner = server && !server->owner.trimmed().isEmpty() && e.resourceId == server->owner.trimmed();
-            wanted[e.reportNo].append(kept);
+            AssignmentEntry line = e;
+            line.owner = server && !server->owner.trimmed().isEmpty() && e.resourceId == server->owner.trimmed();
+            kept[e.reportNo].append(line);
         }
+    }
+
+    // Every line in the order the server is to hold them: each task's lines together, the tasks in the
+    // order the server's record had them, then the plan's other tasks in plan order. Walked once to
+    // compare with the stored lines and, when they differ, once more to list them.
+    const auto walk = [&](const auto& line) {
+        std::vector<char> placedAt(size_t(m_plan.count()), 0);
+        QSet<int> placedKept;
+        const auto place = [&](int reportNo) {
+            if (const qsizetype pos = m_positionOf.value(reportNo, -1); pos >= 0) {
+                const CTaskRecord& task = m_plan.at(pos);
+                if (placedAt[size_t(pos)] || isNewTask(task))
+                    return;
+                placedAt[size_t(pos)] = 1;
+                for (const TaskResourceAssignment& a : task.m_assignments)
+                    line(AssignmentEntry{ reportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
+                return;
+            }
+            const auto it = kept.constFind(reportNo);
+            if (it == kept.constEnd() || placedKept.contains(reportNo))
+                return;
+            placedKept.insert(reportNo);
+            for (const AssignmentEntry& e : *it)
+                line(e);
+        };
+        for (const AssignmentEntry& e : stored)
+            place(e.reportNo);
+        for (qsizetype pos = 0; pos < m_plan.count(); ++pos)
+            if (m_positionOf.value(m_plan.at(pos).m_nReportNo, -1) == pos)
+                place(m_plan.at(pos).m_nReportNo);
+    };
+
+    // The owner's letter is never read back: a line is the same when all else it carries is. Amounts
+    // are stored as text, so two that print alike are the same; equal ones need no printing.
+    const auto sameLine = [](const AssignmentEntry& a, const AssignmentEntry& b) {
+        return a.reportNo == b.reportNo && a.resourceId == b.resourceId && a.units == b.units
+            && (a.amount == b.amount || TaggedText::money(a.amount) == TaggedText::money(b.amount));
+    };
+    if (m_theirs.assignmentsRead()) {
+        qsizetype compared = 0;
+        bool same = true;
+        walk([&](const AssignmentEntry& e) {
+            same = same && compared < stored.size() && sameLine(e, stored.at(compared));
+            ++compared;
+        });
+        if (same && compared == stored.size())
+            return std::nullopt;
     }
     QList<AssignmentEntry> lines;
     lines.reserve(stored.size());
-    QSet<int> placed;
-    const auto place = [&](int reportNo) {
-        if (placed.contains(reportNo))
-            return;
-        placed.insert(reportNo);
-        if (const auto it = wanted.constFind(reportNo); it != wanted.constEnd())
-            lines += *it;
-    };
-    for (const AssignmentEntry& e : stored)
-        place(e.reportNo);
-    for (int reportNo : planOrder)
-        place(reportNo);
-
-    // The owner's letter is never read back: a line is the same when all else it carries is.
-    const auto sameLine = [](const AssignmentEntry& a, const AssignmentEntry& b) {
-        return a.reportNo == b.reportNo && a.resourceId == b.resourceId && a.units == b.units
-            && TaggedText::money(a.amount) == TaggedText::money(b.amount);
-    };
-    if (m_theirs.assignmentsRead() && lines.size() == stored.size()
-        && std::equal(lines.begin(), lines.end(), stored.begin(), sameLine))
-        return std::nullopt;
+    walk([&](const AssignmentEntry& e) { lines.append(e); });
     return lines;
 }
 

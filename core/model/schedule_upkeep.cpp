@@ -345,11 +345,30 @@ void CScheduleUpkeep::rollUpAncestorsOf(const std::vector<qsizetype>& positions)
     if (positions.empty())
         return;
     const std::vector<qsizetype> parent = summaryOfEach();
+    // Each summary above the tasks once, the deepest first, so that it sees its children's final spans
+    // (a top summary spans the whole plan: rolling it once per task was most of a merge's work). A
+    // summary is reached from a task's own summary up through summaries that rolled up; one that fails
+    // stops the climb above it, though another task's climb may still reach those summaries.
+    std::vector<char> above(parent.size(), 0);
     for (qsizetype pos : positions) {
         if (pos < 0 || pos >= m_tasks.count())
             continue;
-        for (qsizetype up = parent[size_t(pos)]; up >= 0 && RollUpSummary(up); up = parent[size_t(up)]) { }
+        for (qsizetype up = parent[size_t(pos)]; up >= 0 && !above[size_t(up)]; up = parent[size_t(up)])
+            above[size_t(up)] = 1;
     }
+    std::vector<char> reached(parent.size(), 0);
+    std::vector<qsizetype> order;
+    for (qsizetype pos : positions)
+        if (pos >= 0 && pos < m_tasks.count() && parent[size_t(pos)] >= 0)
+            reached[size_t(parent[size_t(pos)])] = 1;
+    for (size_t p = 0; p < above.size(); ++p)
+        if (above[p])
+            order.push_back(qsizetype(p));
+    std::stable_sort(order.begin(), order.end(),
+        [this](qsizetype a, qsizetype b) { return m_tasks.at(a).m_nLevel > m_tasks.at(b).m_nLevel; });
+    for (qsizetype s : order)
+        if (reached[size_t(s)] && RollUpSummary(s) && parent[size_t(s)] >= 0)
+            reached[size_t(parent[size_t(s)])] = 1;
 }
 
 void CScheduleUpkeep::rollUpAll(const std::vector<qsizetype>& moved)

@@ -39,7 +39,7 @@ public:
     // Summaries above the task take the span, duration and cost of their children, up to the top;
     // false when some summary's children end before they start (the roll-up stops there).
     bool RollUpAncestors(qsizetype pos);
-    // The same for each of the tasks in turn, every task's summary found once for all of them.
+    // What doing so for each of the tasks in turn leaves, each summary above them rolled up once.
     void rollUpAncestorsOf(const std::vector<qsizetype>& positions);
     // Every summary of the plan takes the span, duration and cost of its children, the deepest first;
     // a summary whose children end before they start is left as it is, and so are the summaries above

@@ -296,38 +296,68 @@ TEST_F(ScheduleTest, AfterAMergeDerivedDatesFollowTheirPredecessorsAndHeldStarts
     EXPECT_EQ(t(5).m_tPlannedStart, day(3, 17)); // right after task 3, as any successor moves
 }
 
-// Tasks deep in two phases whose dates a merge took: their summaries up to the phases end as rolling
-// up each task's ancestors in turn leaves them, a task at the top among them.
+// Tasks whose dates a merge took, in outlines of several shapes: rolling up their summaries all at
+// once leaves the plan as rolling up each task's ancestors in turn does. A task in `backwards` ends
+// before it starts, so the summary above it, its only child, fails: the summaries above that keep what
+// they have unless another task's climb reaches them.
+struct TakenRollUpCase {
+    const char* name;
+    std::vector<int> levels;
+    std::vector<qsizetype> taken;
+    std::vector<qsizetype> backwards;
+    qsizetype kept = -1; // a summary the failure leaves as it was
+};
+
 TEST_F(ScheduleTest, TheAncestorsOfSeveralTasksRollUpAsEachTasksInTurnDo)
 {
-    const int levels[] = { 0, 1, 2, 2, 1, 2, 0, 1, 2, 2, 0 };
-    for (int no = 1; no <= int(std::size(levels)); ++no)
-        m_tasks.append(Task(no, levels[no - 1], day(3, 2), day(3, 3), 2));
-    for (qsizetype p = 0; p + 1 < m_tasks.count(); ++p)
-        m_tasks.edit(p)->m_bSummary = m_tasks.at(p + 1).m_nLevel > m_tasks.at(p).m_nLevel;
-    const std::vector<qsizetype> taken{ 3, 5, 8, 10 };
-    for (qsizetype pos : taken) {
-        const CTaskList::TaskEdit edit = m_tasks.edit(pos);
-        edit->m_tPlannedEnd = day(3, 10 + int(pos));
-        edit->m_strCost = QStringLiteral("%1.000").arg(pos * 10);
-    }
-    const std::vector<CTaskRecord> edited(m_tasks.begin(), m_tasks.end());
-    for (qsizetype pos : taken)
-        m_upkeep.RollUpAncestors(pos);
-    const std::vector<CTaskRecord> inTurn(m_tasks.begin(), m_tasks.end());
+    const TakenRollUpCase cases[] = {
+        { "two phases and a task at the top", { 0, 1, 2, 2, 1, 2, 0, 1, 2, 2, 0 }, { 3, 5, 8, 10 }, {} },
+        { "one deep chain, a summary among the tasks", { 0, 1, 2, 3, 4, 4 }, { 5, 2, 4 }, {} },
+        { "a failure under one branch, the other reaching the top", { 0, 1, 2, 1, 2 }, { 2, 4 }, { 2 } },
+        { "the same taken the other way round", { 0, 1, 2, 1, 2 }, { 4, 2 }, { 2 } },
+        { "a failure with nothing else above", { 0, 1, 2, 0, 1 }, { 2, 4 }, { 2 }, 0 },
+        { "a failure deep in a chain", { 0, 1, 2, 3, 2 }, { 3 }, { 3 }, 1 },
+    };
+    for (const TakenRollUpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_tasks.Clear();
+        for (int no = 1; no <= int(c.levels.size()); ++no)
+            m_tasks.append(Task(no, c.levels[size_t(no - 1)], day(3, 2), day(3, 3), 2));
+        // Every summary holds a cost of its own that its children do not add up to: one rolled up shows it.
+        for (qsizetype p = 0; p + 1 < m_tasks.count(); ++p)
+            if (m_tasks.at(p + 1).m_nLevel > m_tasks.at(p).m_nLevel) {
+                const CTaskList::TaskEdit edit = m_tasks.edit(p);
+                edit->m_bSummary = true;
+                edit->m_strCost = QStringLiteral("%1.000").arg(90 + p);
+            }
+        for (qsizetype pos : c.taken) {
+            const CTaskList::TaskEdit edit = m_tasks.edit(pos);
+            edit->m_tPlannedEnd = day(3, 10 + int(pos));
+            edit->m_strCost = QStringLiteral("%1.000").arg(pos * 10);
+        }
+        for (qsizetype pos : c.backwards)
+            m_tasks.edit(pos)->m_tPlannedStart = day(3, 28);
+        const std::vector<CTaskRecord> edited(m_tasks.begin(), m_tasks.end());
+        for (qsizetype pos : c.taken)
+            m_upkeep.RollUpAncestors(pos);
+        const std::vector<CTaskRecord> inTurn(m_tasks.begin(), m_tasks.end());
 
-    m_tasks.Clear();
-    for (const CTaskRecord& task : edited)
-        m_tasks.append(task);
-    m_upkeep.rollUpAncestorsOf(taken);
-    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
-        SCOPED_TRACE(p + 1);
-        EXPECT_EQ(m_tasks.at(p).m_tPlannedStart, inTurn[size_t(p)].m_tPlannedStart);
-        EXPECT_EQ(m_tasks.at(p).m_tPlannedEnd, inTurn[size_t(p)].m_tPlannedEnd);
-        EXPECT_EQ(m_tasks.at(p).m_strCost, inTurn[size_t(p)].m_strCost);
+        m_tasks.Clear();
+        for (const CTaskRecord& task : edited)
+            m_tasks.append(task);
+        m_upkeep.rollUpAncestorsOf(c.taken);
+        for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+            SCOPED_TRACE(p + 1);
+            EXPECT_EQ(m_tasks.at(p).m_tPlannedStart, inTurn[size_t(p)].m_tPlannedStart);
+            EXPECT_EQ(m_tasks.at(p).m_tPlannedEnd, inTurn[size_t(p)].m_tPlannedEnd);
+            EXPECT_EQ(m_tasks.at(p).m_strPlannedDays, inTurn[size_t(p)].m_strPlannedDays);
+            EXPECT_EQ(m_tasks.at(p).m_strCost, inTurn[size_t(p)].m_strCost);
+        }
+        if (c.kept >= 0) {
+            EXPECT_EQ(m_tasks.at(c.kept).m_tPlannedEnd, edited[size_t(c.kept)].m_tPlannedEnd);
+            EXPECT_EQ(m_tasks.at(c.kept).m_strCost, edited[size_t(c.kept)].m_strCost);
+        }
     }
-    EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 15)); // the first phase spans task 6, moved to 15 March
-    EXPECT_EQ(t(7).m_strCost, QStringLiteral("80.000")); // the second phase adds up task 9's cost
 }
 
 // Links in a circle (stored data can hold them; a task naming itself is the smallest) are kept but

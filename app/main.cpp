@@ -36,8 +36,9 @@ int main(int argc, char* argv[])
     if (app.InitInstance(words))
         code = QApplication::exec();
     app.ExitInstance();
-    // A lock still being given back gets a moment more; what is left then goes at this user's next start.
-    dravik::UpdateLockCleanUp::waitForAll(std::chrono::seconds(5));
+    // A lock still being given back gets a moment more; what is left then goes at this user's next start,
+    // as does a lock request still watched for.
+    dravik::UpdateLockCleanUp::waitFor(dravik::UpdateLockCleanUp::Which::Releases, std::chrono::seconds(5));
     dravik::UpdateLockCleanUp::stopAll();
     dravik::setDesktopActions(nullptr);
     return code;

@@ -283,10 +283,11 @@ std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock)
                 showMessage(ProjectUpdateLock::cancelledText(QStringLiteral("plan")), PromptIcon::Information);
                 return Outcome::Stopped;
             }
-            showMessage(QStringLiteral("The plan could not be saved.\nThe server '%1' did not let this session "
-                                       "update the project, error returned is '%2'")
-                            .arg(m_session.serverHost)
-                            .arg(result),
+            if (result == ombrix::kOwnProgramWaitCancelled) {
+                showMessage(ProjectUpdateLock::ownProgramCancelledText(QStringLiteral("plan")), PromptIcon::Information);
+                return Outcome::Stopped;
+            }
+            showMessage(ProjectUpdateLock::failedText(QStringLiteral("plan"), m_session.serverHost, result),
                 PromptIcon::Warning);
             return Outcome::Stopped;
         }

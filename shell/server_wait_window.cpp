@@ -31,7 +31,7 @@ QWidget* anchorWindow()
 
 } // namespace
 
-const QString ServerWaitWindow::kText = QStringLiteral("Waiting for the Quorvex Server...");
+const QString ServerWaitWindow::kText = serverWaitText();
 
 ServerWaitWindow::ServerWaitWindow() = default;
 
@@ -47,7 +47,7 @@ void ServerWaitWindow::show(const std::function<void()>& cancel)
     QWidget* over = anchorWindow();
     auto* dialog = new CProgressDlg(over, CProgressDlg::Form::Cancellable);
     dialog->setWindowTitle(MessageBoxPrompt::kDefaultCaption);
-    dialog->m_strCaption = kText;
+    dialog->m_strCaption = waitingForText();
     dialog->setUnmeasured();
     QObject::connect(dialog, &CProgressDlg::canceled, dialog, [this] {
         if (m_cancel)

@@ -7,6 +7,8 @@
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
+#include "core/server/server_wait_notice.h"
+#include "core/server/update_lock_holder.h"
 #include "core/server/update_lock_clean_up.h"
 #include "core/server/update_lock_note.h"
 #include "core/session.h"
@@ -14,6 +16,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+
+#include <atomic>
+#include <thread>
 
 #include <chrono>
 #include <utility>
@@ -28,13 +33,15 @@ namespace {
 // Another program of this user saves for moments; one that keeps the project longer than this is told
 // as another user's lock is.
 constexpr std::chrono::seconds kOwnProgramWait{ 60 };
+// How often the wait for another machine's save asks whether it is done.
+constexpr std::chrono::milliseconds kOtherMachineLook{ 250 };
 
 // The lock this program holds now, however many holds it has. No save runs inside another's span, but
 // a take made while the lock is held is counted all the same, and the server's lock goes back only with
 // the last release, so an inner release never opens the outer span to other users.
 struct ProgramHold {
     int count = 0;
-    UpdateLockPlace place;
+    UpdateLockNote note;
     QString password;
     MachineUpdateLock machine;
 };
@@ -63,7 +70,77 @@ bool answerUnseen(int code)
 
 UpdateLockNote noteOf(const UpdateLockPlace& place)
 {
-    return UpdateLockNote{ place, ProgramIdentity::self(), QDateTime::currentSecsSinceEpoch() };
+    return UpdateLockNote{ place, ProgramIdentity::self(), QDateTime::currentSecsSinceEpoch(), QString(), 0 };
+}
+
+UpdateLockHolder askHolder()
+{
+    QString user;
+    QString machine;
+    int since = 0;
+    int result = 0;
+    CServerCall().GetLockStatus(user, machine, since, result);
+    return UpdateLockHolder::fromStatus(result, user, machine, since);
+}
+
+QString otherMachineWaitText(const QString& machine)
+{
+    return QStringLiteral("Waiting for your program on the PC '%1' to finish its update of the project...")
+        .arg(machine);
+}
+
+// How a wait for this user's save on another machine ended.
+struct OtherMachineWait {
+    enum class Outcome {
+        Gone, // no other machine of this user holds the project (now, or any more)
+        StillHeld, // it still did when the wait ended: holder names it
+        Cancelled
+    };
+    Outcome outcome = Outcome::Gone;
+    UpdateLockHolder holder;
+};
+
+// The server lets every program of the lock's holder through, and grants the lock again to any of
+// them: a save of this user on another machine is waited out, as another program's on this one is.
+OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString& password)
+{
+    OtherMachineWait wait;
+    wait.holder = askHolder();
+    if (!wait.holder.otherMachineOf(place.userId))
+        return wait;
+    std::atomic<bool> stop{ false };
+    const auto until = std::chrono::steady_clock::now() + kOwnProgramWait;
+    UpdateLockHolder last = wait.holder;
+    const WaitingForScope waitingFor(otherMachineWaitText(wait.holder.machine));
+    const ServerCallWait::Outcome waited = ServerCallWait::run(
+        [&] {
+            while (!stop.load() && last.otherMachineOf(place.userId) && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(kOtherMachineLook);
+                QString user;
+                QString machine;
+                int since = 0;
+                int result = ombrix::kLocalFailure;
+                try {
+                    IQuorvex2 client;
+                    client.CreateDispatch();
+                    client.SetPort(place.port);
+                    client.SetHost(place.host);
+                    result = client.GetLockStatus(place.project, place.userId, password, &user, &machine, &since);
+                } catch (const ComError&) {
+                }
+                const UpdateLockHolder now = UpdateLockHolder::fromStatus(result, user, machine, since);
+                // A look the server did not answer tells nothing new.
+                if (now.kind != UpdateLockHolder::Kind::Unknown)
+                    last = now;
+            }
+        },
+        [&] { stop.store(true); });
+    wait.holder = last;
+    if (waited == ServerCallWait::Outcome::Cancelled)
+        wait.outcome = OtherMachineWait::Outcome::Cancelled;
+    else if (last.otherMachineOf(place.userId))
+        wait.outcome = OtherMachineWait::Outcome::StillHeld;
+    return wait;
 }
 
 } // namespace
@@ -115,9 +192,6 @@ ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal, const QString& what)
 
 ProjectUpdateLock ProjectUpdateLock::takeFirst(Refusal refusal, const QString& what)
 {
-    // Another user's save holds the lock for moments: one that ended between the refusal and the
-    // question who holds it is no reason to refuse this save, and the lock is asked for again.
-    constexpr int kAttempts = 3;
     ProjectUpdateLock lock;
     const UpdateLockPlace place = UpdateLockPlace::ofSession();
     const auto stopped = [&lock](State state, int code) {
@@ -125,7 +199,7 @@ ProjectUpdateLock ProjectUpdateLock::takeFirst(Refusal refusal, const QString& w
         lock.m_code = code;
         return std::move(lock);
     };
-    // A clean-up of this project's lock still on its way would release the lock this save takes: the
+    // A release of this project's lock still on its way would give back the lock this save takes: the
     // save takes it over, and its own release gives the lock back.
     MachineUpdateLock machine;
     const UpdateLockCleanUp::TakeOver cleanUp = UpdateLockCleanUp::takeOver(place, machine);
@@ -133,40 +207,88 @@ ProjectUpdateLock ProjectUpdateLock::takeFirst(Refusal refusal, const QString& w
         return stopped(State::Cancelled, kWaitCancelled);
     if (cleanUp == UpdateLockCleanUp::TakeOver::NoneRan) {
         MachineUpdateLock::Outcome waited = MachineUpdateLock::Outcome::Unavailable;
+        const WaitingForScope waitingFor(ownProgramWaitText());
         machine = MachineUpdateLock::take(place, kOwnProgramWait, waited);
         if (waited == MachineUpdateLock::Outcome::Cancelled)
-            return stopped(State::Cancelled, kWaitCancelled);
+            return stopped(State::Cancelled, ombrix::kOwnProgramWaitCancelled);
         if (waited == MachineUpdateLock::Outcome::Busy)
             return stopped(State::HeldByOther, kHeldByOwnProgram);
     }
+    return takeServerLock(std::move(machine), place, refusal, what);
+}
 
+ProjectUpdateLock ProjectUpdateLock::takeServerLock(
+    MachineUpdateLock machine, const UpdateLockPlace& place, Refusal refusal, const QString& what)
+{
+    // Another user's save holds the lock for moments: one that ended between the refusal and the
+    // question who holds it is no reason to refuse this save, and the lock is asked for again.
+    constexpr int kAttempts = 3;
+    ProjectUpdateLock lock;
+    const auto stopped = [&lock](State state, int code) {
+        lock.m_state = state;
+        lock.m_code = code;
+        return std::move(lock);
+    };
+    const QString password = session().password;
     for (int attempt = 1;; ++attempt) {
+        const OtherMachineWait otherMachine = waitOutOtherMachine(place, password);
+        if (otherMachine.outcome == OtherMachineWait::Outcome::Cancelled)
+            return stopped(State::Cancelled, kWaitCancelled);
+        if (otherMachine.outcome == OtherMachineWait::Outcome::StillHeld) {
+            if (refusal == Refusal::Told)
+                tellHeldBy(what, otherMachine.holder);
+            return stopped(State::HeldByOther, kProjectLocked);
+        }
         // Noted before it is asked for: a program killed on the way leaves the note, and this user's
         // next start releases what it may have been granted.
-        const bool noted = noteOf(place).write();
+        UpdateLockNote note = noteOf(place);
+        const bool noted = note.write();
         int result = 0;
         const bool called = CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
-            const Session& s = session();
-            result = client.LockUserUpdate(s.project, s.userId, s.password);
+            result = client.LockUserUpdate(place.project, place.userId, password);
             return true;
         });
         lock.m_code = called ? result : 0;
         if (called && result == kServerOk) {
+            const UpdateLockHolder holder = askHolder();
+            const bool goneAlready = holder.kind == UpdateLockHolder::Kind::Free;
+            if ((holder.otherMachineOf(place.userId) || goneAlready) && attempt < kAttempts) {
+                // Both machines took it: the later grant is the one the server keeps, and its holder
+                // writes and releases. This save neither writes nor releases; it waits its turn.
+                if (noted)
+                    note.removeIfStillNoted();
+                continue;
+            }
+            if (holder.otherMachineOf(place.userId) || (holder.held() && !holder.isUser(place.userId))) {
+                if (noted)
+                    note.removeIfStillNoted();
+                if (refusal == Refusal::Told)
+                    tellHeldBy(what, holder);
+                return stopped(State::HeldByOther, kProjectLocked);
+            }
+            // The PC and the moment the server names for this lock: its release checks them.
+            if (holder.held()) {
+                note.machine = holder.machine;
+                note.since = holder.since;
+                if (noted)
+                    note.write();
+            }
             lock.m_state = State::Held;
             ProgramHold& hold = programHold();
             hold.count = 1;
-            hold.place = place;
-            hold.password = session().password;
+            hold.note = note;
+            hold.password = password;
             hold.machine = std::move(machine);
             return lock;
         }
         if (called && answerUnseen(result)) {
-            // Given back once the server answers, by a clean-up that keeps the machine's lock meanwhile.
-            UpdateLockCleanUp::start(place, session().password, std::move(machine));
+            // The server may grant it at any later moment: watched until known, and given back then.
+            machine.release();
+            UpdateLockCleanUp::watch(note, password);
             return stopped(result == kWaitCancelled ? State::Cancelled : State::Failed, result);
         }
         if (noted)
-            UpdateLockNote::remove(place);
+            note.removeIfStillNoted();
         if (!called || result != kProjectLocked)
             return stopped(State::Failed, lock.m_code);
         lock.m_state = State::HeldByOther;
@@ -204,11 +326,16 @@ bool ProjectUpdateLock::tellIfHeldByOther(const QString& what)
     int status = 0;
     if (!CServerCall().GetLockStatus(holder, machine, since, status))
         return false;
-    holder = holder.trimmed();
-    if (holder.isEmpty() || holder.compare(session().userId, Qt::CaseInsensitive) == 0)
+    const UpdateLockHolder now = UpdateLockHolder::fromStatus(status, holder, machine, since);
+    if (!now.held() || now.user.isEmpty() || (now.isUser(session().userId) && now.onThisMachine()))
         return false;
-    showMessage(refusalText(what, holder, machine.trimmed(), since), PromptIcon::Information);
+    tellHeldBy(what, now);
     return true;
+}
+
+void ProjectUpdateLock::tellHeldBy(const QString& what, const UpdateLockHolder& holder)
+{
+    showMessage(refusalText(what, holder.user, holder.machine, static_cast<int>(holder.since)), PromptIcon::Information);
 }
 
 QString ProjectUpdateLock::refusalText(const QString& what, const QString& holder, const QString& machine, int since)
@@ -236,6 +363,40 @@ QString ProjectUpdateLock::ownProgramRefusalText(const QString& what)
         .arg(unsaved);
 }
 
+QString ProjectUpdateLock::failedText(const QString& what, const QString& host, int code)
+{
+    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved.")
+                                           : QStringLiteral("Your changes to the %1 were not saved.").arg(what);
+    QString why;
+    if (code == ombrix::kConnectFailed || code == ombrix::kNotReached || code == ombrix::kNoSocket
+        || code == ombrix::kHostNotResolved)
+        why = QStringLiteral("The Quorvex Server '%1' could not be reached.").arg(host);
+    else if (answerUnseen(code))
+        why = QStringLiteral("The connection to the Quorvex Server '%1' was lost while this session asked to update "
+                             "the project. Should the server have taken the request, this program gives the project "
+                             "back as soon as it sees it.")
+                  .arg(host);
+    else
+        why = QStringLiteral("The server '%1' did not let this session update the project, error returned is '%2'.")
+                  .arg(host)
+                  .arg(code);
+    return QStringLiteral("%1\n%2\n\nThey are kept here: save again.").arg(unsaved, why);
+}
+
+QString ProjectUpdateLock::ownProgramWaitText()
+{
+    return QStringLiteral("Waiting for your other program on this PC to finish its update of the project...");
+}
+
+QString ProjectUpdateLock::ownProgramCancelledText(const QString& what)
+{
+    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved")
+                                           : QStringLiteral("Your changes to the %1 were not saved").arg(what);
+    return QStringLiteral("%1: you stopped waiting for your other program to finish its update of the project.\n\n"
+                          "They are kept here: save again.")
+        .arg(unsaved);
+}
+
 QString ProjectUpdateLock::cancelledText(const QString& what)
 {
     const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved")
@@ -252,23 +413,9 @@ void ProjectUpdateLock::release()
     ProgramHold& hold = programHold();
     if (--hold.count > 0)
         return;
-    const UpdateLockPlace place = hold.place;
-    MachineUpdateLock machine = std::move(hold.machine);
-    const QString password = std::exchange(hold.password, QString());
-    int result = 0;
-    {
-        const ServerCallCleanup cleanup;
-        CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
-            result = client.UnlockUserUpdate(place.project, place.userId, password);
-            return true;
-        });
-    }
-    if (result == kServerOk) {
-        UpdateLockNote::remove(place);
-        return;
-    }
-    // Tried again away from the window; the user hears of it only if it never goes.
-    UpdateLockCleanUp::start(place, password, std::move(machine));
+    // Given back only while the server still names the lock this program took; a release that does not
+    // answer goes on away from the window.
+    UpdateLockCleanUp::release(hold.note, std::exchange(hold.password, QString()), std::move(hold.machine));
 }
 
 void ProjectUpdateLock::releaseLeftBehind()
@@ -285,24 +432,23 @@ void ProjectUpdateLock::releaseLeftBehind()
     const MachineUpdateLock machine = MachineUpdateLock::tryTake(place, &outcome);
     if (outcome != MachineUpdateLock::Outcome::Taken)
         return;
-    QString holder;
-    QString pc;
-    int since = 0;
-    int result = 0;
-    CServerCall().GetLockStatus(holder, pc, since, result);
-    if (result == kProjectNotLocked) {
-        UpdateLockNote::remove(place);
+    const UpdateLockHolder holder = askHolder();
+    if (holder.kind == UpdateLockHolder::Kind::Unknown)
+        return;
+    if (note->isHeldAs(holder)) {
+        int result = 0;
+        CServerCall().UnlockUserUpdate(result);
+        if (result == kServerOk)
+            note->removeIfStillNoted();
         return;
     }
-    if (result != kServerOk)
-        return;
-    if (holder.trimmed().compare(place.userId, Qt::CaseInsensitive) != 0) {
-        UpdateLockNote::remove(place);
+    // A request whose answer the ended program never saw may still be granted: watched on from here.
+    if (!note->granted()) {
+        UpdateLockCleanUp::watch(*note, session().password);
         return;
     }
-    CServerCall().UnlockUserUpdate(result);
-    if (result == kServerOk)
-        UpdateLockNote::remove(place);
+    // The lock it noted is gone: released since, or taken by another machine of this user or another user.
+    note->removeIfStillNoted();
 }
 
 } // namespace dravik

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include "core/server/machine_update_lock.h"
+#include "core/server/update_lock_holder.h"
+#include "core/server/update_lock_note.h"
+
 namespace dravik {
 
 // The open project's update lock, held by this session for the span of one write of records that are
@@ -13,14 +17,18 @@ namespace dravik {
 // Every save keeps one rule: it holds the lock from the read its write is merged from to that write,
 // lets it go before any question or box it shows, and never runs another save inside that span; a
 // record it saves beside its own (the plan's project information) is saved after its release, under
-// a lock of its own. So no question or box ever waits under a lock. Taken again while this program holds it all the same,
-// it is held once more and goes back to the server with the last release.
+// a lock of its own. So no question or box ever waits under a lock. Taken again while this program
+// holds it all the same, it is held once more and goes back to the server with the last release.
 //
 // The server lets its holder's calls through, so two programs of one user are kept apart on this
-// machine by the machine's lock (MachineUpdateLock), held over the same span. While the lock is held, or
-// may be (a request whose answer never came), a note in the user's data folder names this program, so
-// that only this program, or this user's next start here after it ended, releases it. A lock whose
-// release failed, or whose request may have been granted unseen, is given back by UpdateLockCleanUp.
+// machine by the machine's lock (MachineUpdateLock), held over the same span. On two machines the
+// server tells them apart only by the PC it names for the lock: a lock of this user from another PC is
+// waited out as another program's is, and a grant the server then names for another PC (both took it
+// at one moment) is neither written under nor released. While the lock is held, or may be (a request
+// whose answer never came), a note in the user's data folder names this program and, once granted, the
+// PC and moment the server named, so that only this program, or this user's next start here after it
+// ended, releases it, and only while the server still names that lock. The release and the watch of
+// a request whose answer was not seen run away from the window (UpdateLockCleanUp).
 class ProjectUpdateLock {
 public:
     enum class State {
@@ -64,6 +72,13 @@ public:
     static QString ownProgramRefusalText(const QString& what);
     // The box's text for a save whose lock the user stopped waiting for.
     static QString cancelledText(const QString& what);
+    // The same when the wait was for another program of this user on this PC.
+    static QString ownProgramCancelledText(const QString& what);
+    // What the waiting window says while this user's other program on this PC finishes its save.
+    static QString ownProgramWaitText();
+    // The box's text for a lock that could not be taken: the server out of reach, the answer lost, or
+    // a refusal other than another holder's; code is the lock call's.
+    static QString failedText(const QString& what, const QString& host, int code);
 
     bool held() const { return m_state == State::Held; }
     State state() const { return m_state; }
@@ -83,8 +98,13 @@ private:
     // Asks who holds the project and tells the refusal; false, telling nothing, when the lock was given
     // back meanwhile and another attempt may take it.
     static bool tellHolder(const QString& what, bool lastAttempt);
+    static void tellHeldBy(const QString& what, const UpdateLockHolder& holder);
     // The first of the program's holds: takes the machine's lock and the server's.
     static ProjectUpdateLock takeFirst(Refusal refusal, const QString& what);
+    // Takes the server's lock once the machine's is held, and checks that the server names this
+    // machine as its holder.
+    static ProjectUpdateLock takeServerLock(
+        MachineUpdateLock machine, const UpdateLockPlace& place, Refusal refusal, const QString& what);
 
     State m_state = State::NotHeld;
     int m_code = 0;

@@ -27,6 +27,7 @@ constexpr CodeText kTexts[] = {
     { -6, "The Quorvex Server did not answer in time." },
     { -7, "Error opening the attached file" },
     { -9, "The wait for the Quorvex Server was cancelled." },
+    { -17, "The wait for your other program to finish its update of the project was cancelled." },
     { -11, "Error in network connection\n<Error reading from a socket>\n" },
     { -12, "Error in network connection\n<Error writing to a socket>\n" },
     { -13, "Error Creating a socket" },
@@ -211,7 +212,7 @@ QString CServerError::message(long code)
     if (const char* sentence = textOf(code))
         text = QString::fromLatin1(sentence);
     // The user's own Cancel needs no trouble-shooting.
-    if (code == ombrix::kWaitCancelled)
+    if (code == ombrix::kWaitCancelled || code == ombrix::kOwnProgramWaitCancelled)
         return text;
     if (isNoConnection(code))
         text += QStringLiteral("\r\nPlease refer help for trouble shooting");

@@ -7,6 +7,7 @@ namespace dravik {
 namespace {
 
 ServerWaitNotice* g_notice = nullptr;
+QString g_waitingFor;
 
 } // namespace
 
@@ -18,6 +19,26 @@ ServerWaitNotice* serverWaitNotice()
 ServerWaitNotice* setServerWaitNotice(ServerWaitNotice* notice)
 {
     return std::exchange(g_notice, notice);
+}
+
+QString serverWaitText()
+{
+    return QStringLiteral("Waiting for the Quorvex Server...");
+}
+
+QString waitingForText()
+{
+    return g_waitingFor.isEmpty() ? serverWaitText() : g_waitingFor;
+}
+
+WaitingForScope::WaitingForScope(QString text)
+    : m_previous(std::exchange(g_waitingFor, std::move(text)))
+{
+}
+
+WaitingForScope::~WaitingForScope()
+{
+    g_waitingFor = std::move(m_previous);
 }
 
 } // namespace dravik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace dravik {
@@ -23,6 +25,22 @@ public:
 ServerWaitNotice* serverWaitNotice();
 // Installs a notice (the caller keeps it alive); nullptr removes it. Returns the previous one.
 ServerWaitNotice* setServerWaitNotice(ServerWaitNotice* notice);
+
+// What the program waits for, as the notice words it: the Quorvex Server, unless a WaitingForScope
+// says otherwise (another program of this user, whose save the program waits out).
+QString waitingForText();
+QString serverWaitText(); // "Waiting for the Quorvex Server..."
+
+class WaitingForScope {
+public:
+    explicit WaitingForScope(QString text);
+    ~WaitingForScope();
+    WaitingForScope(const WaitingForScope&) = delete;
+    WaitingForScope& operator=(const WaitingForScope&) = delete;
+
+private:
+    QString m_previous;
+};
 
 // Installs a notice for the life of a scope and then puts the previous one back.
 class ServerWaitNoticeScope {

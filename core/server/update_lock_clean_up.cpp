@@ -8,6 +8,7 @@
 #include "serverapi/wire/result_codes.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStringList>
 #include <QThread>
 
@@ -21,15 +22,28 @@ namespace dravik {
 
 namespace {
 
+// How long a save waits for its release before it goes on and leaves the release to its thread.
+constexpr std::chrono::milliseconds kReleaseWait{ 2000 };
+
+enum class Kind {
+    Release,
+    Watch
+};
+
 struct Job {
-    UpdateLockPlace place;
+    Kind kind = Kind::Release;
+    UpdateLockNote note;
     QString password;
-    MachineUpdateLock machine;
+    MachineUpdateLock machine; // a release's, for its whole span
     // Guarded by the registry's mutex.
-    bool stop = false; // the program ends, or a save took the clean-up over: no further call
+    bool stop = false; // the program ends, or a save took the release over: no further call
     bool inCall = false;
     bool finishing = false; // it has decided and is putting its note and locks in order
     bool done = false;
+    bool knownHeld = false; // a release found the lock still this program's
+    bool settled = false; // it ended by itself, with nothing of this program's left on the server
+    bool told = false;
+    bool takenOver = false;
     com::ComPtr<com::ICallCancel> callCancel; // of the call on its way
     std::thread thread;
 };
@@ -39,7 +53,8 @@ struct Registry {
     std::condition_variable changed;
     std::list<std::shared_ptr<Job>> jobs;
     std::vector<std::chrono::milliseconds> pauses = UpdateLockCleanUp::defaultPauses();
-    QStringList untold; // boxes of clean-ups that gave up, for the application's thread
+    std::chrono::seconds watchLimit = UpdateLockCleanUp::defaultWatchLimit();
+    QStringList untold; // boxes of releases that gave up, for the application's thread
 
     ~Registry()
     {
@@ -84,15 +99,25 @@ void showUntold()
         showMessage(text, PromptIcon::Warning);
 }
 
-// One call of the clean-up on its own connection, which the end of the program can cut; false when
-// the clean-up was stopped before it.
+void tellLater(const QString& text)
+{
+    {
+        std::lock_guard lock(registry().mutex);
+        registry().untold.append(text);
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &showUntold, Qt::QueuedConnection);
+}
+
+// One call on a connection of the job's own, which the end of the program can cut; false when the job
+// was stopped before it.
 template <class Fn> bool callServer(Job& job, Fn&& fn)
 {
     IQuorvex2 client;
     try {
         client.CreateDispatch();
-        client.SetPort(job.place.port);
-        client.SetHost(job.place.host);
+        client.SetPort(job.note.place.port);
+        client.SetHost(job.note.place.host);
     } catch (const ComError&) {
         return true;
     }
@@ -116,80 +141,147 @@ template <class Fn> bool callServer(Job& job, Fn&& fn)
     return true;
 }
 
-// Whether the user of the place holds the lock, as the server tells; nullopt when it did not answer.
-std::optional<bool> heldByUser(Job& job, int& code)
+UpdateLockHolder askHolder(Job& job)
 {
-    QString holder;
+    const UpdateLockPlace& place = job.note.place;
+    int result = ombrix::kLocalFailure;
+    QString user;
     QString machine;
     int since = 0;
-    code = ombrix::kLocalFailure;
-    if (!callServer(job, [&](IQuorvex2& c) {
-            code = c.GetLockStatus(job.place.project, job.place.userId, job.password, &holder, &machine, &since);
-        }))
-        return std::nullopt;
-    if (code == ombrix::kProjectNotLocked)
-        return false;
-    if (code != ombrix::kServerOk)
-        return std::nullopt;
-    return holder.trimmed().compare(job.place.userId, Qt::CaseInsensitive) == 0;
+    callServer(job, [&](IQuorvex2& c) {
+        result = c.GetLockStatus(place.project, place.userId, job.password, &user, &machine, &since);
+    });
+    return UpdateLockHolder::fromStatus(result, user, machine, since);
 }
 
-void run(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
+int unlock(Job& job)
 {
-    bool freeBefore = false;
-    bool released = false;
-    int code = ombrix::kLocalFailure;
-    for (std::size_t attempt = 0;; ++attempt) {
-        const std::optional<bool> held = heldByUser(*job, code);
-        if (held && !*held) {
-            if (freeBefore) {
-                released = true;
-                break;
-            }
-            freeBefore = true;
-        } else {
-            freeBefore = false;
-            if (held) {
-                int unlocked = ombrix::kLocalFailure;
-                callServer(*job, [&](IQuorvex2& c) {
-                    unlocked = c.UnlockUserUpdate(job->place.project, job->place.userId, job->password);
-                });
-                if (unlocked != ombrix::kServerOk)
-                    code = unlocked;
-            }
-        }
-        if (attempt >= pauses.size())
-            break;
-        std::unique_lock lock(registry().mutex);
-        if (registry().changed.wait_for(lock, pauses[attempt], [&] { return job->stop; }))
-            break;
-    }
+    const UpdateLockPlace& place = job.note.place;
+    int result = ombrix::kLocalFailure;
+    callServer(job, [&](IQuorvex2& c) { result = c.UnlockUserUpdate(place.project, place.userId, job.password); });
+    return result;
+}
 
-    bool stopped = false;
+// Waits for the pause, or for the job to be stopped; true when it was.
+bool pauseOrStop(Job& job, std::chrono::milliseconds pause)
+{
+    std::unique_lock lock(registry().mutex);
+    return registry().changed.wait_for(lock, pause, [&] { return job.stop; });
+}
+
+bool stopped(Job& job)
+{
+    std::lock_guard lock(registry().mutex);
+    return job.stop;
+}
+
+void finish(Job& job)
+{
     {
         std::lock_guard lock(registry().mutex);
-        stopped = job->stop;
-        job->finishing = true;
-    }
-    // A save that took over wrote the note anew; one the program's end stopped keeps it for the next start.
-    if (released && !stopped)
-        UpdateLockNote::remove(job->place);
-    job->machine.release();
-    const bool tell = !released && !stopped;
-    {
-        std::lock_guard lock(registry().mutex);
-        if (tell)
-            registry().untold.append(UpdateLockCleanUp::stuckText(job->place, code));
-        job->done = true;
+        job.done = true;
     }
     registry().changed.notify_all();
-    if (tell) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, &showUntold, Qt::QueuedConnection);
-    }
 }
 
-// Joins the threads of the clean-ups that ended; under the registry's mutex.
+void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
+{
+    bool settled = false; // nothing of this program's is held any more
+    int code = ombrix::kLocalFailure;
+    for (std::size_t attempt = 0;; ++attempt) {
+        const UpdateLockHolder holder = askHolder(*job);
+        if (holder.kind == UpdateLockHolder::Kind::Free || (holder.held() && !job->note.isHeldAs(holder))) {
+            // Released already, or taken since by another machine of this user or another user: theirs.
+            settled = true;
+            break;
+        }
+        if (holder.held()) {
+            {
+                std::lock_guard lock(registry().mutex);
+                job->knownHeld = true;
+            }
+            const int unlocked = unlock(*job);
+            if (unlocked == ombrix::kServerOk) {
+                settled = true;
+                break;
+            }
+            code = unlocked;
+        } else {
+            code = holder.code;
+        }
+        if (attempt >= pauses.size() || pauseOrStop(*job, pauses[attempt]))
+            break;
+    }
+
+    bool stop = false;
+    {
+        std::lock_guard lock(registry().mutex);
+        stop = job->stop;
+        job->finishing = true;
+    }
+    // A save that took over noted the lock anew; one the program's end stopped keeps it for the next start.
+    if (settled && !stop)
+        job->note.removeIfStillNoted();
+    job->machine.release();
+    const bool tell = !settled && !stop;
+    {
+        std::lock_guard lock(registry().mutex);
+        job->told = tell;
+        job->settled = settled && !stop;
+    }
+    if (tell)
+        tellLater(UpdateLockCleanUp::stuckText(job->note.place, code));
+    finish(*job);
+}
+
+// One look of a watch, holding the machine's lock for its span; true when the grant was seen and given
+// back.
+bool watchOnce(Job& job)
+{
+    MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
+    const MachineUpdateLock machine = MachineUpdateLock::tryTake(job.note.place, &outcome);
+    // A save of this machine holds the project now, and the server's lock is its own.
+    if (outcome == MachineUpdateLock::Outcome::Busy)
+        return false;
+    const UpdateLockHolder holder = askHolder(job);
+    if (!job.note.isHeldAs(holder) || unlock(job) != ombrix::kServerOk)
+        return false;
+    job.note.removeIfStillNoted();
+    return true;
+}
+
+void runWatch(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses,
+    std::chrono::seconds limit)
+{
+    const qint64 until = job->note.taken + limit.count();
+    bool settled = false;
+    for (std::size_t look = 0; !stopped(*job); ++look) {
+        if (watchOnce(*job)) {
+            settled = true;
+            break;
+        }
+        if (QDateTime::currentSecsSinceEpoch() >= until) {
+            // A request this old is not going to be granted any more.
+            MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
+            const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->note.place, &outcome);
+            if (outcome != MachineUpdateLock::Outcome::Busy)
+                job->note.removeIfStillNoted();
+            settled = true;
+            break;
+        }
+        const std::chrono::milliseconds pause = pauses.empty() ? std::chrono::milliseconds(1000)
+                                                               : pauses[std::min(look, pauses.size() - 1)];
+        if (pauseOrStop(*job, pause))
+            break;
+    }
+    {
+        std::lock_guard lock(registry().mutex);
+        job->settled = settled;
+    }
+    finish(*job);
+}
+
+// Joins the threads of the jobs that ended; under the registry's mutex.
 void forgetEnded(std::list<std::shared_ptr<Job>>& jobs)
 {
     for (auto it = jobs.begin(); it != jobs.end();) {
@@ -203,13 +295,37 @@ void forgetEnded(std::list<std::shared_ptr<Job>>& jobs)
     }
 }
 
+std::shared_ptr<Job> startJob(Kind kind, const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
+{
+    auto job = std::make_shared<Job>();
+    job->kind = kind;
+    job->note = note;
+    job->password = password;
+    job->machine = std::move(machine);
+    std::lock_guard lock(registry().mutex);
+    forgetEnded(registry().jobs);
+    registry().jobs.push_back(job);
+    if (kind == Kind::Release)
+        job->thread = std::thread(runRelease, job, registry().pauses);
+    else
+        job->thread = std::thread(runWatch, job, registry().pauses, registry().watchLimit);
+    return job;
+}
+
 } // namespace
 
 std::vector<std::chrono::milliseconds> UpdateLockCleanUp::defaultPauses()
 {
     using std::chrono::milliseconds;
-    return { milliseconds(1000), milliseconds(2000), milliseconds(4000), milliseconds(8000), milliseconds(15000),
-        milliseconds(30000) };
+    // A watch looks again every ten seconds at most, so a lock granted late is given back within moments.
+    return { milliseconds(1000), milliseconds(2000), milliseconds(4000), milliseconds(8000), milliseconds(10000),
+        milliseconds(10000), milliseconds(10000), milliseconds(10000) };
+}
+
+std::chrono::seconds UpdateLockCleanUp::defaultWatchLimit()
+{
+    // Far longer than any server or link holds a request before it carries it out.
+    return std::chrono::hours(1);
 }
 
 void UpdateLockCleanUp::setPauses(std::vector<std::chrono::milliseconds> pauses)
@@ -218,16 +334,34 @@ void UpdateLockCleanUp::setPauses(std::vector<std::chrono::milliseconds> pauses)
     registry().pauses = std::move(pauses);
 }
 
-void UpdateLockCleanUp::start(const UpdateLockPlace& place, const QString& password, MachineUpdateLock machine)
+void UpdateLockCleanUp::setWatchLimit(std::chrono::seconds limit)
 {
-    auto job = std::make_shared<Job>();
-    job->place = place;
-    job->password = password;
-    job->machine = std::move(machine);
     std::lock_guard lock(registry().mutex);
-    forgetEnded(registry().jobs);
-    registry().jobs.push_back(job);
-    job->thread = std::thread(run, job, registry().pauses);
+    registry().watchLimit = limit;
+}
+
+void UpdateLockCleanUp::release(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
+{
+    const std::shared_ptr<Job> job = startJob(Kind::Release, note, password, std::move(machine));
+    bool stopWaiting = false;
+    const ServerCallCleanup cleanup;
+    ServerCallWait::run(
+        [&] {
+            std::unique_lock lock(registry().mutex);
+            registry().changed.wait_for(lock, kReleaseWait, [&] { return stopWaiting || job->done; });
+        },
+        [&] {
+            {
+                std::lock_guard lock(registry().mutex);
+                stopWaiting = true;
+            }
+            registry().changed.notify_all();
+        });
+}
+
+void UpdateLockCleanUp::watch(const UpdateLockNote& note, const QString& password)
+{
+    startJob(Kind::Watch, note, password, MachineUpdateLock());
 }
 
 UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock& machine)
@@ -236,12 +370,12 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
     {
         std::lock_guard lock(registry().mutex);
         for (const auto& j : registry().jobs)
-            if (!j->done && j->place == place)
+            if (!j->done && j->kind == Kind::Release && j->note.place == place)
                 job = j;
     }
     if (!job)
         return TakeOver::NoneRan;
-    // Idle: between calls, or done; a clean-up that has decided is let finish.
+    // Idle: between calls, or done; a release that has decided is let finish.
     const auto settled = [&job] { return job->done || (!job->inCall && !job->finishing); };
     bool stopWaiting = false;
     bool takenOver = false;
@@ -249,6 +383,7 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
         if (!settled() || job->done)
             return;
         job->stop = true;
+        job->takenOver = true;
         machine = std::move(job->machine);
         takenOver = true;
     };
@@ -283,19 +418,18 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
     return job->done ? TakeOver::NoneRan : TakeOver::Cancelled;
 }
 
-bool UpdateLockCleanUp::waitForAll(std::chrono::milliseconds wait)
+bool UpdateLockCleanUp::waitFor(Which which, std::chrono::milliseconds wait)
 {
     bool none = false;
     {
         std::unique_lock lock(registry().mutex);
-        none = registry().changed.wait_for(lock, wait, [] {
+        none = registry().changed.wait_for(lock, wait, [which] {
             for (const auto& job : registry().jobs)
-                if (!job->done)
+                if (!job->done && (which == Which::All || job->kind == Kind::Release))
                     return false;
             return true;
         });
-        if (none)
-            forgetEnded(registry().jobs);
+        forgetEnded(registry().jobs);
     }
     if (onApplicationThread())
         showUntold();
@@ -315,9 +449,24 @@ void UpdateLockCleanUp::stopAll()
         jobs.swap(registry().jobs);
     }
     registry().changed.notify_all();
-    for (const auto& job : jobs)
+    QStringList left;
+    for (const auto& job : jobs) {
         if (job->thread.joinable())
             job->thread.join();
+        if (job->settled || job->takenOver)
+            continue;
+        if (job->kind == Kind::Watch && !UpdateLockNote::read(job->note.place)) {
+            // A save's release may have taken the note the watch began with: the next start watches on.
+            job->note.write();
+        }
+        if (job->kind == Kind::Release && job->knownHeld && !job->told)
+            left.append(leftLockedText(job->note.place));
+    }
+    if (onApplicationThread()) {
+        showUntold();
+        for (const QString& text : left)
+            showMessage(text, PromptIcon::Warning);
+    }
 }
 
 QString UpdateLockCleanUp::stuckText(const UpdateLockPlace& place, int code)
@@ -328,6 +477,15 @@ QString UpdateLockCleanUp::stuckText(const UpdateLockPlace& place, int code)
                           "in to it again on this PC, or by the project's administrator with Options > Unlock "
                           "Project.")
         .arg(place.project, place.host, CServerError::message(code));
+}
+
+QString UpdateLockCleanUp::leftLockedText(const UpdateLockPlace& place)
+{
+    return QStringLiteral("The project '%1' stays locked for other users: this program ends before the server '%2' "
+                          "took its update lock back.\n\nWhile the lock is held, other users can neither open nor "
+                          "save the project. It is released when you sign in to the project again on this PC, or "
+                          "by the project's administrator with Options > Unlock Project.")
+        .arg(place.project, place.host);
 }
 
 } // namespace dravik

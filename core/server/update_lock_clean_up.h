@@ -10,46 +10,67 @@
 
 namespace dravik {
 
-// Gives back, away from the window, a project's update lock that this program may still hold after a
-// save ended without seeing it given back: a lock request whose answer it did not see (a Cancel, a
-// time-out, a reset, a lost answer: the server may have granted it), or a release that failed. Until
-// the server says the lock is no longer this user's, twice and a moment apart (a request still on its
-// way to a stalled server is granted after the first answer), it asks again and releases it, a bounded
-// number of times with pauses between. Meanwhile it keeps the machine's lock, so no other program of
-// this user takes the server's lock in between and no lock of theirs is taken for this one.
+// Puts a project's update lock in order away from the window, once a save is done with it. Two kinds
+// of work, each on its own thread with connections of its own:
 //
-// When it ends with the lock released, the note of the lock goes. When it gives up, one box says that
-// the project may stay locked for other users and how the lock is released; the note stays, for this
-// user's next start.
+// - A release gives back the lock a save held, as its note names it: the lock is released only while
+//   the server still names this user, the PC and the moment noted at the grant, so a lock another
+//   machine of the same user took since is never released from here. It keeps the machine's lock until
+//   it ends, so no other program of this user takes the server's lock in between. A release that the
+//   server refuses or does not answer is tried again a bounded number of times; when it gives up, one
+//   box says the project may stay locked for other users and how the lock is released, and the note
+//   stays for this user's next start.
+// - A watch follows a lock request whose answer was not seen (a Cancel, a time-out, a reset, a lost
+//   answer): the server may grant it at any later moment. Until the grant is seen and given back, or
+//   the request is too old to be granted still, it asks the server now and then, and releases the lock
+//   as soon as it is held by this user from this machine while no save of this machine holds the
+//   machine's lock. The program's end leaves its note, and the next start watches on.
 class UpdateLockCleanUp {
 public:
-    // Starts the clean-up of the lock of place, signed in with password, and keeps machine until it ends.
-    static void start(const UpdateLockPlace& place, const QString& password, MachineUpdateLock machine);
+    // Starts the release of the lock noted by note, signed in with password, and keeps machine until it
+    // ends. Waits a moment for it (with the waiting window); a release that takes longer goes on away
+    // from the window.
+    static void release(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine);
+    // Starts watching the lock request noted by note.
+    static void watch(const UpdateLockNote& note, const QString& password);
 
-    // A save about to take the lock of place takes over its clean-up, if one runs: the clean-up makes
-    // no call after this, and the machine's lock it kept passes to machine, so no other program comes
-    // between; the save's own release gives the server's lock back. A call of the clean-up on its way is
-    // waited for (with the waiting window and its Cancel): its release would land under the save's lock.
+    // A save about to take the lock of place takes over its release, if one runs: the release makes no
+    // call after this, and the machine's lock it kept passes to machine, so no other program comes
+    // between; the save's own release gives the server's lock back. A call of the release on its way is
+    // waited for (with the waiting window and its Cancel): it would land under the save's lock. A watch
+    // is never taken over: the request it follows may be granted after the save.
     enum class TakeOver {
-        NoneRan, // no clean-up of place runs: machine is left as it was
+        NoneRan, // no release of place runs: machine is left as it was
         TakenOver,
-        Cancelled // the user stopped waiting: the clean-up goes on
+        Cancelled // the user stopped waiting: the release goes on
     };
     static TakeOver takeOver(const UpdateLockPlace& place, MachineUpdateLock& machine);
 
-    // Waits for every clean-up, for at most wait, then shows what those that gave up have to tell.
-    // True when none runs any more. For the end of the program and for tests.
-    static bool waitForAll(std::chrono::milliseconds wait);
-    // Ends every clean-up now, a call on its way included: the program is ending. Their notes stay, and
-    // the lock they may hold is released at this user's next start on this machine.
+    enum class Which {
+        Releases,
+        All
+    };
+    // Waits for the releases (and the watches, with All), for at most wait, then shows what those that
+    // gave up have to tell. True when none of them runs any more. For the end of the program and tests.
+    static bool waitFor(Which which, std::chrono::milliseconds wait);
+    static bool waitForAll(std::chrono::milliseconds wait) { return waitFor(Which::All, wait); }
+    // Ends every release and watch now, a call on its way included: the program is ending. Their notes
+    // stay, and the next start on this machine takes them up. A release that had found the lock still
+    // this program's, and had not told so yet, says once that the project stays locked.
     static void stopAll();
 
-    // The pauses between one attempt and the next; their number bounds the attempts. For tests.
+    // The pauses between one look and the next; their number bounds a release's attempts, and a watch
+    // repeats the last one. For tests.
     static void setPauses(std::vector<std::chrono::milliseconds> pauses);
     static std::vector<std::chrono::milliseconds> defaultPauses();
+    // How long after its request a grant is watched for. For tests.
+    static void setWatchLimit(std::chrono::seconds limit);
+    static std::chrono::seconds defaultWatchLimit();
 
-    // The box of a clean-up that gave up; code is the last failure's.
+    // The box of a release that gave up; code is the last failure's.
     static QString stuckText(const UpdateLockPlace& place, int code);
+    // The box of a program that ends with a lock it knows it could not give back.
+    static QString leftLockedText(const UpdateLockPlace& place);
 };
 
 } // namespace dravik

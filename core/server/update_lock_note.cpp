@@ -113,7 +113,8 @@ QByteArray UpdateLockNote::format() const
 {
     return field("server", place.host) + field("port", QString::number(place.port)) + field("project", place.project)
         + field("user", place.userId) + field("pid", QString::number(holder.pid))
-        + field("started", QString::number(holder.started)) + field("taken", QString::number(taken));
+        + field("started", QString::number(holder.started)) + field("taken", QString::number(taken))
+        + field("machine", machine) + field("since", QString::number(since));
 }
 
 std::optional<UpdateLockNote> UpdateLockNote::parse(const QByteArray& bytes)
@@ -144,11 +145,16 @@ std::optional<UpdateLockNote> UpdateLockNote::parse(const QByteArray& bytes)
             note.holder.started = value.toLongLong(&number);
         else if (name == "taken")
             note.taken = value.toLongLong(&number);
+        else if (name == "machine")
+            note.machine = value;
+        else if (name == "since")
+            note.since = value.toLongLong(&number);
         else
             continue;
         ok = ok && number;
         ++seen;
     }
+    // A note of an earlier build names no PC nor moment: it is read as a lock whose grant was unseen.
     if (!ok || seen < 7 || note.holder.pid <= 0)
         return std::nullopt;
     return note;
@@ -175,6 +181,22 @@ std::optional<UpdateLockNote> UpdateLockNote::read(const UpdateLockPlace& place)
             && note->place.userId.compare(place.userId, Qt::CaseInsensitive) == 0))
         return std::nullopt;
     return note;
+}
+
+bool UpdateLockNote::isHeldAs(const UpdateLockHolder& now) const
+{
+    if (!now.held() || !now.isUser(place.userId))
+        return false;
+    if (!granted())
+        return now.onThisMachine();
+    return now.since == since && now.machine.compare(machine.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+void UpdateLockNote::removeIfStillNoted() const
+{
+    const std::optional<UpdateLockNote> noted = read(place);
+    if (noted && *noted == *this)
+        remove(place);
 }
 
 void UpdateLockNote::remove(const UpdateLockPlace& place)

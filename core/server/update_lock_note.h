@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "core/server/update_lock_holder.h"
+
 namespace dravik {
 
 // Which project's update lock, on which server, for which user: what the machine's lock and the note
@@ -45,10 +47,22 @@ struct ProgramIdentity {
 // The note a program keeps while it holds a project's update lock, or may hold it (a lock request
 // whose answer it did not see): at its next start on this machine, a program of the same user
 // releases a lock that a program which no longer runs left behind, and no other.
+//
+// Once the lock is granted, the note keeps the PC and the moment the server names for it, so that a
+// release can tell this lock from the one another machine of the same user took since: the server
+// lets every program of the holder through, and takes the lock again for any of them.
 struct UpdateLockNote {
     UpdateLockPlace place;
     ProgramIdentity holder;
     qint64 taken = 0; // seconds since 1970, when the lock was asked for
+    QString machine; // the PC, as the server named it after the grant; empty while the grant is unseen
+    qint64 since = 0; // the lock's moment, as the server named it after the grant; 0 while unseen
+
+    // Whether the lock was seen granted (the server named its PC and moment).
+    bool granted() const { return since != 0; }
+    // Whether the holder the server names now is the lock this note is of: this user, from this machine,
+    // and, once seen granted, the very PC and moment the server named then.
+    bool isHeldAs(const UpdateLockHolder& now) const;
 
     QByteArray format() const;
     // nullopt for a file that is not a whole note.
@@ -58,6 +72,11 @@ struct UpdateLockNote {
     bool write() const;
     static std::optional<UpdateLockNote> read(const UpdateLockPlace& place);
     static void remove(const UpdateLockPlace& place);
+    // Removes the note of place only while it is still this one: a save of this machine may have noted
+    // a lock of its own since.
+    void removeIfStillNoted() const;
+
+    friend bool operator==(const UpdateLockNote&, const UpdateLockNote&) = default;
 };
 
 } // namespace dravik

@@ -35,6 +35,9 @@ inline constexpr std::int32_t kHeldByOwnProgram = -10;
 // what it asked about saved anew by another session. It wrote nothing and has told the user that the
 // changes are kept.
 inline constexpr std::int32_t kSaveStopped = -16;
+// Never returned by the module: the user stopped waiting for another program of this user to finish its
+// update of the project; nothing was asked of the server.
+inline constexpr std::int32_t kOwnProgramWaitCancelled = -17;
 inline constexpr std::int32_t kLocalFailure = -999999; // any other local failure
 
 // The older socket layer's failures, which the program still reads as "no connection".

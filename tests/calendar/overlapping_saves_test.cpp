@@ -17,6 +17,7 @@
 #include "tests/standin/standin_fixture.h"
 #include "shell/login_process.h"
 #include "tests/support/delaying_proxy.h"
+#include "tests/support/other_machine.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
@@ -37,14 +38,13 @@ const QString kProject = QStringLiteral("Overlap");
 // One session's program, driven line by line (tests/calendar/shared_record_save_session.cpp).
 class SaveSession {
 public:
-    // dataHome, when given, is the user's data folder of another machine.
+    // dataHome, when given, makes the session another machine: that data folder, and an adapter address
+    // of its own.
     SaveSession(const QString& kind, std::uint16_t port, const QString& user, const QString& dataHome = QString())
     {
-        if (!dataHome.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-            m_process.setProcessEnvironment(env);
-        }
+        if (!dataHome.isEmpty())
+            m_process.setProcessEnvironment(
+                testsupport::otherMachineEnvironment(QStringLiteral(OTHER_MACHINE_PRELOAD), dataHome));
         m_process.start(QStringLiteral(SHARED_RECORD_SAVE_SESSION_PATH),
             { kind, QString::number(port), kProject, user, user + QStringLiteral("pw") });
         EXPECT_TRUE(m_process.waitForStarted(30000)) << m_process.errorString().toStdString();
@@ -236,7 +236,8 @@ TEST_P(OverlappingSaves, OneUsersTwoProgramsSavingAtOneInstantLoseNothing)
 }
 
 // Two programs of one user on two machines share no machine lock, and the server lets the holder's
-// calls through: what is left of their race is measured, not hidden.
+// calls through and grants the lock again to any of them. Each waits out a lock the server names for
+// the other PC; what is left of their race (both asking at one moment) is measured, not hidden.
 TEST_P(OverlappingSaves, OneUsersProgramsOnTwoMachinesAreMeasured)
 {
     const testsupport::TempDir otherMachine;
@@ -244,9 +245,13 @@ TEST_P(OverlappingSaves, OneUsersProgramsOnTwoMachinesAreMeasured)
     const Tally direct = race(m_standin->port(), QStringLiteral("alice"), QStringLiteral("alice"), 50, home);
     testsupport::DelayingProxy slow(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
     const Tally delayed = race(slow.port(), QStringLiteral("alice"), QStringLiteral("alice"), 50, home);
+    std::printf("two machines, %s: lost %d and told %d of %d direct; lost %d and told %d of %d through 10-40 ms\n",
+        GetParam().kind, direct.lost, direct.refused, direct.changes, delayed.lost, delayed.refused, delayed.changes);
     RecordProperty("lost_direct", direct.lost);
     RecordProperty("lost_delayed", delayed.lost);
-    EXPECT_EQ(direct.refused + delayed.refused, 0);
+    RecordProperty("told_direct", direct.refused);
+    RecordProperty("told_delayed", delayed.refused);
+    EXPECT_EQ(direct.changes + delayed.changes, 200);
 }
 
 class LockLeftBehind : public standintest::StandinTest {

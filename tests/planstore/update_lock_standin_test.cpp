@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "core/model/open_project.h"
 #include "core/model/task_list.h"
@@ -29,7 +30,11 @@
 #include "shell/login_process.h"
 #include "tests/calendar/shared_record_windows.h"
 #include "tests/planstore/two_users_on_demo.h"
+#include "core/server/update_lock_holder.h"
+#include "platform/registry/registry.h"
+#include "serverapi/wire/link_settings.h"
 #include "tests/support/faulting_proxy.h"
+#include "tests/support/other_machine.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/scripted_wait_notice.h"
 #include "tests/support/temp_dir.h"
@@ -71,6 +76,27 @@ protected:
         int since = 0;
         const int result = quorvex2()->GetLockStatus(kDemo, adminId(), adminPassword(), &user, &machine, &since);
         return result == ombrix::kServerOk ? user.trimmed() : QString();
+    }
+
+    // The PC the server names for the project's lock; empty when nobody holds it.
+    QString holderMachine() const
+    {
+        QString user, machine;
+        int since = 0;
+        const int result = quorvex2()->GetLockStatus(kDemo, adminId(), adminPassword(), &user, &machine, &since);
+        return result == ombrix::kServerOk ? machine.trimmed() : QString();
+    }
+
+    // Whether nobody holds the lock at some moment within wait.
+    bool freeWithin(std::chrono::seconds wait) const
+    {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (!holder().isEmpty()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
     }
 
     // Whether another user could take the lock now (and gives it back).
@@ -181,6 +207,107 @@ TEST_P(EveryWayOut, ALostGrantOrAFailedReleaseLeavesNoLock)
     }
 }
 
+// A lock request the server carries out long after the program stopped waiting for it, by the user's
+// Cancel or by the link's time-out, with the program still running or ended before the grant: the lock
+// is given back within moments of the grant (by the next start, for a program that ended), and another
+// user saves.
+struct LateGrant {
+    const char* name;
+    const char* kind; // the save
+    std::chrono::seconds after; // from the program's end of waiting to the grant
+    bool timeOut; // the link's time-out ends the wait, not a Cancel
+    bool programEnds; // the program ends before the grant
+};
+
+class LateGrants : public UpdateLockTest, public testing::WithParamInterface<LateGrant> {
+protected:
+    void SetUp() override
+    {
+        UpdateLockTest::SetUp();
+        m_ioTimeout = registry::Registry::getInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs");
+    }
+    void restoreTimeOut() const
+    {
+        registry::Registry::setInt(
+            registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", m_ioTimeout.value_or(60'000));
+    }
+    void TearDown() override
+    {
+        restoreTimeOut();
+        UpdateLockTest::TearDown();
+    }
+
+    std::optional<std::int32_t> m_ioTimeout;
+};
+
+const LateGrant kLateGrants[] = {
+    { "PlanCancel5s", "plan", 5s, false, false },
+    { "PlanCancel30s", "plan", 30s, false, false },
+    { "PlanCancel70s", "plan", 70s, false, false },
+    { "PlanTimeOut5s", "plan", 5s, true, false },
+    { "PlanTimeOut30s", "plan", 30s, true, false },
+    { "PlanTimeOut70s", "plan", 70s, true, false },
+    { "PlanCancel5sProgramEnded", "plan", 5s, false, true },
+    { "PlanCancel30sProgramEnded", "plan", 30s, false, true },
+    { "PlanCancel70sProgramEnded", "plan", 70s, false, true },
+    { "PlanTimeOut5sProgramEnded", "plan", 5s, true, true },
+    { "PlanTimeOut70sProgramEnded", "plan", 70s, true, true },
+    { "CalendarCancel5s", "calendar", 5s, false, false },
+    { "RisksCancel5s", "risks", 5s, false, false },
+    { "ResourcesTimeOut5s", "resources", 5s, true, false },
+    { "PhasesCancel5sProgramEnded", "phases", 5s, false, true },
+    { "DetailsCancel30s", "details", 30s, false, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryWayTheWaitEnds, LateGrants, testing::ValuesIn(kLateGrants),
+    [](const testing::TestParamInfo<LateGrant>& info) { return std::string(info.param.name); });
+
+TEST_P(LateGrants, ALockGrantedAfterTheProgramStoppedWaitingIsGivenBack)
+{
+    const LateGrant& c = GetParam();
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    SavePath save = savePath(QString::fromLatin1(c.kind));
+    save.prepare(1);
+    if (c.timeOut)
+        registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 1500);
+    relay.spoil(kLock, Fault::HoldUntilClientGone, 1, c.after);
+    testsupport::ScriptedWaitNotice notice(!c.timeOut);
+    {
+        const dravik::ServerWaitNoticeScope noticeScope(notice);
+        EXPECT_FALSE(save.save());
+    }
+    restoreTimeOut();
+    const QString told = m_told.texts().join(u'|');
+    EXPECT_FALSE(told.contains(QStringLiteral("did not let this session"))) << told.toStdString();
+    if (c.kind == std::string("plan")) {
+        EXPECT_TRUE(told.contains(c.timeOut ? QStringLiteral("was lost while this session asked")
+                                            : QStringLiteral("you stopped waiting for the Quorvex Server")))
+            << told.toStdString();
+    }
+    if (c.programEnds)
+        dravik::UpdateLockCleanUp::stopAll();
+
+    // The request reaches the server and is granted.
+    const auto until = std::chrono::steady_clock::now() + c.after + 60s;
+    while (relay.passed(kLock) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(relay.passed(kLock), 1);
+    if (c.programEnds) {
+        // Nothing of the ended program watches any more: its next start gives the lock back.
+        EXPECT_EQ(holder(), adminId());
+        const testsupport::TempDir folder;
+        ASSERT_TRUE(dravik::LoginProcess::run(
+            kDemo, adminId(), adminPassword(), false, QString::fromStdString(folder.path().string()), {}));
+    }
+    EXPECT_TRUE(freeWithin(15s)) << "held by " << holder().toStdString();
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_TRUE(openToOthers());
+    EXPECT_FALSE(m_told.texts().join(u'|').contains(QStringLiteral("may stay locked")));
+    EXPECT_TRUE(save.save());
+    EXPECT_EQ(holder(), QString());
+}
+
 // A release the server refuses every time: the user is told once that the project may stay locked and
 // how it is released, and the next save gives it back.
 TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLockBack)
@@ -205,8 +332,11 @@ TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLock
 // Another program of this user, in a process of its own, holding the lock as a save does.
 class HolderProgram {
 public:
-    HolderProgram(std::uint16_t port, const QString& user, const QString& password)
+    HolderProgram(std::uint16_t port, const QString& user, const QString& password,
+        const std::optional<QProcessEnvironment>& environment = std::nullopt)
     {
+        if (environment)
+            m_process.setProcessEnvironment(*environment);
         m_process.start(QStringLiteral(UPDATE_LOCK_HOLDER), { QString::number(port), kDemo, user, password });
         EXPECT_TRUE(m_process.waitForStarted(30000));
         EXPECT_EQ(line(), QStringLiteral("held -406"));
@@ -300,6 +430,91 @@ TEST_F(OneUsersPrograms, ALockOfAKilledProgramIsReleasedAtTheUsersNextStart)
     ASSERT_TRUE(signIn(adminId(), adminPassword()));
     EXPECT_EQ(holder(), QString());
     EXPECT_TRUE(m_told.texts().filter(QStringLiteral("lock")).isEmpty()) << m_told.texts().join(u'|').toStdString();
+}
+
+// Another PC of the same user: a program of the user's in a process of its own, with a data folder and an
+// adapter address of its own.
+class OtherMachine {
+public:
+    std::optional<QProcessEnvironment> environment() const
+    {
+        return testsupport::otherMachineEnvironment(
+            QStringLiteral(OTHER_MACHINE_PRELOAD), QString::fromStdString(m_home.path().string()), kAdapter);
+    }
+    static QString name() { return QStringLiteral("02-AA-00-00-0B-0B"); }
+
+private:
+    static constexpr const char* kAdapter = "02AA00000B0B";
+    testsupport::TempDir m_home;
+};
+
+// A program of this machine killed while it held the lock, whose lock was released since and then taken
+// by a live save of the same user on another PC: the next sign-in here leaves that save's lock alone.
+TEST_F(OneUsersPrograms, ASignInReleasesNoLockOfAnotherMachine)
+{
+    {
+        HolderProgram killed(m_standin->port(), adminId(), adminPassword());
+        killed.kill();
+    }
+    ASSERT_EQ(holder(), adminId());
+    // The project's administrator gives it back by hand.
+    ASSERT_EQ(quorvex2()->UnlockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+    const OtherMachine pcA;
+    HolderProgram live(m_standin->port(), adminId(), adminPassword(), pcA.environment());
+    ASSERT_EQ(holderMachine(), OtherMachine::name());
+
+    ASSERT_TRUE(signIn(adminId(), adminPassword()));
+    EXPECT_EQ(holder(), adminId());
+    EXPECT_EQ(holderMachine(), OtherMachine::name());
+    EXPECT_FALSE(openToOthers());
+    live.release();
+    EXPECT_EQ(live.line(), QStringLiteral("released"));
+    EXPECT_EQ(holder(), QString());
+}
+
+// A release this program retries, after which another PC of the same user took the lock: the retry
+// finds the lock is no longer the one this program took, and leaves it.
+TEST_F(UpdateLockTest, AReleaseRetriedLeavesALockAnotherMachineTookSince)
+{
+    dravik::UpdateLockCleanUp::setPauses({ 300ms, 4s, 4s });
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    dravik::ProjectUpdateLock lock = dravik::ProjectUpdateLock::take();
+    ASSERT_TRUE(lock.held());
+    relay.spoil(kUnlock, Fault::Refuse, 1000);
+    lock.release();
+    // The other PC's program, through a link that names its own adapter address.
+    FaultingProxy pcA(m_standin->port());
+    pcA.actAsMachine({ 0x02, 0xAA, 0x00, 0x00, 0x0B, 0x0B });
+    ASSERT_EQ(quorvex2At(pcA.port())->LockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_EQ(holder(), adminId());
+    EXPECT_EQ(holderMachine(), OtherMachine::name());
+    EXPECT_FALSE(m_told.texts().join(u'|').contains(QStringLiteral("may stay locked")));
+}
+
+// A save while another PC of the same user holds the lock waits for it, as for another program of the
+// user's, and saves once it is given back; one that outlasts the wait is refused, naming that PC.
+TEST_F(OneUsersPrograms, ASaveWaitsOutTheSameUsersSaveOnAnotherMachine)
+{
+    const OtherMachine pcA;
+    HolderProgram other(m_standin->port(), adminId(), adminPassword(), pcA.environment());
+    SavePath save = savePath(QStringLiteral("plan"));
+    save.prepare(1);
+    bool releasedFirst = false;
+    QTimer::singleShot(1500ms, [&] {
+        releasedFirst = true;
+        other.release();
+    });
+    testsupport::ScriptedWaitNotice notice(false);
+    {
+        const dravik::ServerWaitNoticeScope noticeScope(notice);
+        EXPECT_TRUE(save.save());
+    }
+    EXPECT_TRUE(releasedFirst);
+    EXPECT_EQ(holder(), QString());
+    ASSERT_FALSE(notice.showings().empty());
+    EXPECT_TRUE(notice.showings().front().text.contains(OtherMachine::name())) << notice.showings().front().text.toStdString();
 }
 
 // A lock held far longer than a save takes: the refusal says it may have been left behind and who can

@@ -65,6 +65,11 @@ std::unique_ptr<dravik::IQuorvex2> StandinTest::quorvex2() const
     return connected<dravik::IQuorvex2>(m_standin->port());
 }
 
+std::unique_ptr<dravik::IQuorvex2> StandinTest::quorvex2At(std::uint16_t port) const
+{
+    return connected<dravik::IQuorvex2>(port);
+}
+
 std::unique_ptr<dravik::IPallido> StandinTest::pallido() const
 {
     return connected<dravik::IPallido>(m_standin->port());

@@ -102,11 +102,38 @@ FaultingProxy::~FaultingProxy()
         t.join();
 }
 
-void FaultingProxy::spoil(std::int32_t command, Fault fault, int times)
+void FaultingProxy::spoil(std::int32_t command, Fault fault, int times, std::chrono::milliseconds delay)
 {
     const std::lock_guard lock(m_mutex);
     auto& queue = m_faults[command];
-    queue.insert(queue.end(), static_cast<std::size_t>(std::max(times, 0)), fault);
+    queue.insert(queue.end(), static_cast<std::size_t>(std::max(times, 0)), Spoiling{ fault, delay });
+}
+
+int FaultingProxy::passed(std::int32_t command) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_passed.find(command);
+    return it == m_passed.end() ? 0 : it->second;
+}
+
+void FaultingProxy::actAsMachine(const std::array<std::uint8_t, 6>& address)
+{
+    const std::lock_guard lock(m_mutex);
+    m_machine = address;
+}
+
+void FaultingProxy::notePassed(std::int32_t command)
+{
+    const std::lock_guard lock(m_mutex);
+    ++m_passed[command];
+}
+
+bool FaultingProxy::sleepUnlessStopping(std::chrono::milliseconds delay) const
+{
+    const auto until = std::chrono::steady_clock::now() + delay;
+    while (!m_stopping && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !m_stopping;
 }
 
 int FaultingProxy::seen(std::int32_t command) const
@@ -122,15 +149,15 @@ std::vector<FaultingProxy::Request> FaultingProxy::requests() const
     return m_requests;
 }
 
-FaultingProxy::Fault FaultingProxy::faultFor(const Request& request)
+FaultingProxy::Spoiling FaultingProxy::faultFor(const Request& request)
 {
     const std::lock_guard lock(m_mutex);
     ++m_seen[request.command];
     m_requests.push_back(request);
     auto& queue = m_faults[request.command];
     if (queue.empty())
-        return Fault::None;
-    const Fault fault = queue.front();
+        return Spoiling{};
+    const Spoiling fault = queue.front();
     queue.erase(queue.begin());
     return fault;
 }
@@ -160,26 +187,40 @@ void FaultingProxy::serve(int client)
         if (request.command >= ombrix::command::kFirstReportRequest
             && request.command <= ombrix::command::kLastReportRequest)
             request.recordNumber = numberAt(head + kRecordNumberAt);
-        const Fault fault = faultFor(request);
+        const Spoiling spoiling = faultFor(request);
+        const Fault fault = spoiling.fault;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_machine)
+                std::memcpy(head, m_machine->data(), kAddress);
+        }
         switch (fault) {
         case Fault::None:
             server = connectToLoopback(m_targetPort);
-            if (server >= 0 && sendAll(server, head, kHead))
+            if (server >= 0 && sendAll(server, head, kHead)) {
+                notePassed(request.command);
                 relay(client, server, m_stopping);
+            }
             break;
         case Fault::HoldUntilClientGone:
             if (recvAll(client, head + kHead, kRecordRest)) {
                 drain(client);
-                server = connectToLoopback(m_targetPort);
-                if (server >= 0 && sendAll(server, head, sizeof head))
-                    drain(server);
+                if (sleepUnlessStopping(spoiling.delay)) {
+                    server = connectToLoopback(m_targetPort);
+                    if (server >= 0 && sendAll(server, head, sizeof head)) {
+                        drain(server);
+                        notePassed(request.command);
+                    }
+                }
             }
             break;
         case Fault::DropAnswer:
             if (recvAll(client, head + kHead, kRecordRest)) {
                 server = connectToLoopback(m_targetPort);
-                if (server >= 0 && sendAll(server, head, sizeof head))
+                if (server >= 0 && sendAll(server, head, sizeof head)) {
                     drain(server);
+                    notePassed(request.command);
+                }
             }
             break;
         case Fault::Reset:

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,8 +20,8 @@ class FaultingProxy {
 public:
     enum class Fault {
         None,
-        // The request reaches the server only once the client has given up on it (closed its side);
-        // the server's answer goes nowhere.
+        // The request reaches the server only once the client has given up on it (closed its side),
+        // and the delay given with it later; the server's answer goes nowhere.
         HoldUntilClientGone,
         // The request reaches the server and is carried out; its answer is dropped and the client's
         // connection reset.
@@ -37,10 +40,16 @@ public:
 
     std::uint16_t port() const { return m_port; }
 
-    // The next times requests of command meet fault; after them the command crosses as usual.
-    void spoil(std::int32_t command, Fault fault, int times = 1);
+    // The next times requests of command meet fault; after them the command crosses as usual. delay
+    // is how much later than the client's end a held request reaches the server.
+    void spoil(std::int32_t command, Fault fault, int times = 1,
+        std::chrono::milliseconds delay = std::chrono::milliseconds(0));
     // Requests of command seen so far, spoilt or not.
     int seen(std::int32_t command) const;
+    // Requests of command handed on to the server so far.
+    int passed(std::int32_t command) const;
+    // Every connection opens with this adapter address from now on, as another PC's does.
+    void actAsMachine(const std::array<std::uint8_t, 6>& address);
 
     // One request as it reached the relay: its command and, for a command of the 3000 range, the
     // record number it names (0 for the others).
@@ -52,9 +61,17 @@ public:
     std::vector<Request> requests() const;
 
 private:
+    struct Spoiling {
+        Fault fault = Fault::None;
+        std::chrono::milliseconds delay{ 0 };
+    };
+
     void acceptLoop();
     void serve(int client);
-    Fault faultFor(const Request& request);
+    Spoiling faultFor(const Request& request);
+    void notePassed(std::int32_t command);
+    // Waits for delay, or for the relay's end; false at its end.
+    bool sleepUnlessStopping(std::chrono::milliseconds delay) const;
 
     std::uint16_t m_targetPort;
     int m_listener = -1;
@@ -62,8 +79,10 @@ private:
     std::atomic<bool> m_stopping{ false };
     std::thread m_acceptor;
     mutable std::mutex m_mutex;
-    std::map<std::int32_t, std::vector<Fault>> m_faults;
+    std::map<std::int32_t, std::vector<Spoiling>> m_faults;
     std::map<std::int32_t, int> m_seen;
+    std::map<std::int32_t, int> m_passed;
+    std::optional<std::array<std::uint8_t, 6>> m_machine;
     std::vector<Request> m_requests;
     std::vector<std::thread> m_relays;
     std::vector<int> m_sockets;

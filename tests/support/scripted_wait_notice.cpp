@@ -12,7 +12,7 @@ ScriptedWaitNotice::ScriptedWaitNotice(bool pressCancel)
 void ScriptedWaitNotice::show(const std::function<void()>& cancel)
 {
     m_cancel = cancel;
-    m_showings.push_back(Showing{ Clock::now(), std::nullopt, std::nullopt });
+    m_showings.push_back(Showing{ Clock::now(), std::nullopt, std::nullopt, dravik::waitingForText() });
     if (onShow)
         onShow();
     if (!m_pressCancel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <chrono>
 #include <functional>
@@ -20,6 +21,7 @@ public:
         Clock::time_point shownAt;
         std::optional<Clock::time_point> cancelledAt;
         std::optional<Clock::time_point> hiddenAt;
+        QString text; // what the notice said the program waits for
     };
 
     explicit ScriptedWaitNotice(bool pressCancel = true);

@@ -1,0 +1,62 @@
+#include "core/server/update_lock_holder.h"
+
+#include "platform/net/adapter_address.h"
+#include "serverapi/wire/result_codes.h"
+
+#include <QRegularExpression>
+
+namespace dravik {
+
+UpdateLockHolder UpdateLockHolder::fromStatus(int result, const QString& user, const QString& machine, int since)
+{
+    UpdateLockHolder holder;
+    holder.code = result;
+    if (result == ombrix::kProjectNotLocked) {
+        holder.kind = Kind::Free;
+    } else if (result == ombrix::kServerOk) {
+        holder.kind = Kind::Held;
+        holder.user = user.trimmed();
+        holder.machine = machine.trimmed();
+        holder.since = since;
+    }
+    return holder;
+}
+
+bool UpdateLockHolder::isUser(const QString& userId) const
+{
+    return user.compare(userId.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool UpdateLockHolder::onThisMachine() const
+{
+    const QString named = adapterAddressIn(machine);
+    return named.isEmpty() || named == thisAdapterAddress();
+}
+
+QString UpdateLockHolder::adapterAddressIn(const QString& machine)
+{
+    // Six pairs of hex digits, joined by '-' or ':' or by nothing, standing apart from other letters
+    // and digits of the name (a seventh pair is no adapter address).
+    static const QRegularExpression address(
+        QStringLiteral("(?<![0-9A-Za-z])(?<![0-9A-Za-z][-:])([0-9A-Fa-f]{2})[-:]?([0-9A-Fa-f]{2})[-:]?"
+                       "([0-9A-Fa-f]{2})[-:]?([0-9A-Fa-f]{2})[-:]?([0-9A-Fa-f]{2})[-:]?([0-9A-Fa-f]{2})"
+                       "(?![-:]?[0-9A-Za-z])"));
+    const QRegularExpressionMatch m = address.match(machine);
+    if (!m.hasMatch())
+        return QString();
+    QString digits;
+    for (int i = 1; i <= 6; ++i)
+        digits += m.captured(i).toUpper();
+    return digits;
+}
+
+QString UpdateLockHolder::thisAdapterAddress()
+{
+    const platform::HardwareAddress a = platform::adapterAddress();
+    QString digits;
+    for (const std::uint8_t byte : a)
+        digits += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return digits;
+}
+
+} // namespace dravik

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -98,6 +99,7 @@ struct OtherMachineWait {
     };
     Outcome outcome = Outcome::Gone;
     UpdateLockHolder holder;
+    std::chrono::steady_clock::duration firstLook{}; // how long the first question took: the link's round trip
 };
 
 // The server lets every program of the lock's holder through, and grants the lock again to any of
@@ -105,7 +107,9 @@ struct OtherMachineWait {
 OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString& password)
 {
     OtherMachineWait wait;
+    const auto asked = std::chrono::steady_clock::now();
     wait.holder = askHolder();
+    wait.firstLook = std::chrono::steady_clock::now() - asked;
     if (!wait.holder.otherMachineOf(place.userId))
         return wait;
     std::atomic<bool> stop{ false };
@@ -141,6 +145,17 @@ OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString
     else if (last.otherMachineOf(place.userId))
         wait.outcome = OtherMachineWait::Outcome::StillHeld;
     return wait;
+}
+
+// Another PC of this user that found the project free when this one did asks for the lock a round trip
+// later, and its grant replaces this one: the server keeps the later grant. The question who holds the
+// lock waits that long, so that such a grant has landed and is seen.
+void settleAfterGrant(std::chrono::steady_clock::duration roundTrip)
+{
+    using std::chrono::milliseconds;
+    const auto settle = std::clamp(std::chrono::duration_cast<milliseconds>(2 * roundTrip), milliseconds(20),
+        milliseconds(1000));
+    std::this_thread::sleep_for(settle);
 }
 
 } // namespace
@@ -231,7 +246,13 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
     };
     const QString password = session().password;
     for (int attempt = 1;; ++attempt) {
+        // Noted before it is asked for: a program killed on the way leaves the note, and this user's
+        // next start releases what it may have been granted.
+        UpdateLockNote note = noteOf(place);
+        const bool noted = note.write();
         const OtherMachineWait otherMachine = waitOutOtherMachine(place, password);
+        if (otherMachine.outcome != OtherMachineWait::Outcome::Gone && noted)
+            note.removeIfStillNoted();
         if (otherMachine.outcome == OtherMachineWait::Outcome::Cancelled)
             return stopped(State::Cancelled, kWaitCancelled);
         if (otherMachine.outcome == OtherMachineWait::Outcome::StillHeld) {
@@ -239,10 +260,6 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
                 tellHeldBy(what, otherMachine.holder);
             return stopped(State::HeldByOther, kProjectLocked);
         }
-        // Noted before it is asked for: a program killed on the way leaves the note, and this user's
-        // next start releases what it may have been granted.
-        UpdateLockNote note = noteOf(place);
-        const bool noted = note.write();
         int result = 0;
         const bool called = CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
             result = client.LockUserUpdate(place.project, place.userId, password);
@@ -250,6 +267,7 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
         });
         lock.m_code = called ? result : 0;
         if (called && result == kServerOk) {
+            settleAfterGrant(otherMachine.firstLook);
             const UpdateLockHolder holder = askHolder();
             const bool goneAlready = holder.kind == UpdateLockHolder::Kind::Free;
             if ((holder.otherMachineOf(place.userId) || goneAlready) && attempt < kAttempts) {

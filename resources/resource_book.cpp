@@ -70,6 +70,14 @@ void ResourceBook::keepSpareRows()
     rows.resize(lastFilledRow() + 1 + kSpareRows);
 }
 
+const ResourceRow* ResourceBook::readRow(const QString& id) const
+{
+    for (const ResourceRow& row : readRows)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
 int ResourceBook::recordIndex(const QString& id) const
 {
     for (int i = 0; i < records.size(); ++i)

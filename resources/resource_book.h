@@ -37,15 +37,16 @@ struct ResourceRow {
 };
 
 // What the resource window keeps: the grid's rows (empty ones included), the ids of the rows as last
-// loaded or saved (which tells stored resources from new ones), the resource records that carry the
-// sharable and cost-varies flags, and the dated costs. The grid, its sheet, the import and the save
-// all work on one book.
+// loaded or saved (which tells stored resources from new ones), the rows as the window read them
+// (which tell what the user changed), the resource records that carry the sharable and cost-varies
+// flags, and the dated costs. The grid, its sheet, the import and the save all work on one book.
 struct ResourceBook {
     // Empty rows the grid keeps below the last filled one, so that a typed key can start a new one.
     static constexpr int kSpareRows = 15;
 
     QList<ResourceRow> rows;
     QStringList savedIds;
+    QList<ResourceRow> readRows; // the filled rows as read
     QList<CResourceRecord> records;
     QList<ResourceCostTable> costTables;
     bool numbered = true;
@@ -66,6 +67,8 @@ struct ResourceBook {
     int recordIndex(const QString& id) const;
     int costTableIndex(const QString& id) const;
     bool isSaved(const QString& id) const { return savedIds.contains(id); }
+    // The row with this id as the window read it; null for a row the user added or re-keyed.
+    const ResourceRow* readRow(const QString& id) const;
 };
 
 } // namespace dravik

@@ -88,12 +88,13 @@ private:
     bool m_open = false;
 };
 
-// An account carries no full name of its own: the resource's name lives in the resource text, and
-// the account is added and changed with an empty one.
+// The resource's name lives in the resource text, not in the account: a new account gets no full
+// name, and a changed one keeps the full name the server holds for it.
 struct AccountEntry {
     QString id;
     int status = 0;
     QString email;
+    QString fullName;
     bool done = false;
 };
 
@@ -165,6 +166,21 @@ void keepStoredForm(ResourceBook& book)
     }
 }
 
+// The change a person row asks of its account: the details the user edited since the row was read
+// (all of them for a row not read), over what the server holds now, so that neither a type the
+// server holds under another name nor another session's change is undone by an untouched row;
+// nullopt when the account already holds that.
+std::optional<AccountEntry> changeOf(const ResourceRow& row, const ResourceRow* read, const UserRecord& user)
+{
+    const bool typeEdited = !read || read->type != row.type;
+    const bool emailEdited = !read || read->email != row.email;
+    const AccountEntry entry{ row.id, typeEdited ? ResourceRules::statusOfType(row.type) : user.status,
+        emailEdited ? row.email : user.eMail, user.realName };
+    if (entry.status == user.status && entry.email == user.eMail)
+        return std::nullopt;
+    return entry;
+}
+
 GridAccounts readGrid(const ResourceBook& book, const QList<UserRecord>& users)
 {
     GridAccounts grid;
@@ -178,12 +194,11 @@ GridAccounts readGrid(const ResourceBook& book, const QList<UserRecord>& users)
         const int status = ResourceRules::statusOfType(row.type);
         if (status == 0)
             continue;
-        const AccountEntry entry{ row.id, status, row.email };
         if (const UserRecord* user = findUser(users, row.id)) {
-            if (user->status != status || user->eMail != row.email)
-                grid.changes.prepend(entry);
+            if (std::optional<AccountEntry> change = changeOf(row, book.readRow(row.id), *user))
+                grid.changes.prepend(*change);
         } else {
-            grid.additions.prepend(entry);
+            grid.additions.prepend(AccountEntry{ row.id, status, row.email });
         }
     }
     return grid;
@@ -277,31 +292,38 @@ bool removeAccounts(ResourceServer& server, Progress& progress, const QStringLis
     return true;
 }
 
+// A line whose account change was not made takes back the user's edit in what the change would
+// have changed: as the row was read, or for a row not read, as the server holds the account.
+void takeBackChange(
+    QList<ResourceRow>& lines, const AccountEntry& change, const UserRecord& user, const ResourceRow* read)
+{
+    const QString type = read ? read->type : ResourceRules::typeOfStatus(user.status);
+    for (ResourceRow& line : lines) {
+        if (line.id != change.id)
+            continue;
+        if (change.status != user.status && !type.isEmpty())
+            line.type = type;
+        if (change.email != user.eMail)
+            line.email = read ? read->email : user.eMail;
+    }
+}
+
 // Changes the accounts whose details differ; at the first refusal the lines say what the server
 // holds for every change not made, and the texts are still stored.
-void changeAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid, const QList<UserRecord>& users)
+void changeAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid, const QList<UserRecord>& users,
+    const ResourceBook& book)
 {
     for (AccountEntry& change : grid.changes) {
-        const int result = server.modifyUser(change.id, QString(), change.status, change.email);
+        const int result = server.modifyUser(change.id, change.fullName, change.status, change.email);
         progress.step();
         if (result == kServerOk) {
             change.done = true;
             continue;
         }
         reportAccountFailure(progress, AccountStep::Modify, change.id, result);
-        for (const AccountEntry& c : grid.changes) {
-            if (c.done)
-                continue;
-            const UserRecord* user = findUser(users, c.id);
-            if (!user)
-                continue;
-            for (ResourceRow& line : grid.lines) {
-                if (line.id == c.id) {
-                    line.type = ResourceRules::personTypeOfStatus(user->status);
-                    line.email = user->eMail;
-                }
-            }
-        }
+        for (const AccountEntry& c : grid.changes)
+            if (const UserRecord* user = findUser(users, c.id); user && !c.done)
+                takeBackChange(grid.lines, c, *user, book.readRow(c.id));
         return;
     }
 }
@@ -378,7 +400,7 @@ ResourceCommit::Outcome ResourceCommit::run(ResourceBook& book, const Context& c
         return finish(Outcome::AdditionFailed);
     if (!removeAccounts(m_server, progress, *removals))
         return finish(Outcome::RemovalFailed);
-    changeAccounts(m_server, progress, grid, users);
+    changeAccounts(m_server, progress, grid, users, book);
 
     const QString resourceText = ResourceText(grid.lines, book);
     for (qsizetype i = 0; i < grid.lines.size(); ++i)

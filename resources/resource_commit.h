@@ -15,7 +15,8 @@ class ResourceServer;
 // change and remove, asks before any removal, makes the changes in that order, and stores the
 // resource and cost texts of record 100002. Only rows the user deleted since the last load or save
 // lose their accounts; the logged-in user, users the viewer is not shown and reviewers and owners
-// keep theirs whatever the grid holds.
+// keep theirs whatever the grid holds. An account is changed only in the type or e-mail the user
+// edited in its row since the read, and keeps the full name the server holds for it.
 class ResourceCommit {
 public:
     enum class Outcome {

@@ -17,6 +17,7 @@ ResourceBook ResourceLoading::fromResourceList(
         book.rows.append(ResourceRow{ r.id, r.name, r.type, r.availability, r.cost, r.email });
         book.savedIds.append(r.id);
     }
+    book.readRows = book.rows;
     book.keepSpareRows();
     return book;
 }
@@ -47,6 +48,7 @@ ResourceBook ResourceLoading::fromUsers(
             book.savedIds.append(row.id);
         }
     }
+    book.readRows = book.rows;
     book.keepSpareRows();
     return book;
 }

@@ -5,42 +5,38 @@
 
 namespace dravik {
 
+namespace {
+
+struct StatusType {
+    int status;
+    QStringView type;
+    bool person; // a person whose account follows the row
+};
+
+constexpr StatusType kStatusTypes[] = {
+    { 1, u"Reviewer", false },
+    { 2, u"Owner", false },
+    { 3, u"Team Member", true },
+    { 8, u"Project Leader", true },
+    { 9, u"Project Manager", true },
+};
+
+} // namespace
+
 int ResourceRules::statusOfType(const QString& type)
 {
-    if (type == u"Team Member")
-        return 3;
-    if (type == u"Project Leader")
-        return 8;
-    if (type == u"Project Manager")
-        return 9;
+    for (const StatusType& entry : kStatusTypes)
+        if (entry.person && entry.type == type)
+            return entry.status;
     return 0;
 }
 
 QString ResourceRules::typeOfStatus(int status)
 {
-    switch (status) {
-    case 1:
-        return QStringLiteral("Reviewer");
-    case 2:
-        return QStringLiteral("Owner");
-    case 3:
-        return QStringLiteral("Team Member");
-    case 8:
-        return QStringLiteral("Project Leader");
-    case 9:
-        return QStringLiteral("Project Manager");
-    default:
-        return QString();
-    }
-}
-
-QString ResourceRules::personTypeOfStatus(int status)
-{
-    if (status == 9)
-        return QStringLiteral("Project Manager");
-    if (status == 8)
-        return QStringLiteral("Project Leader");
-    return QStringLiteral("Team Member");
+    for (const StatusType& entry : kStatusTypes)
+        if (entry.status == status)
+            return entry.type.toString();
+    return QString();
 }
 
 bool ResourceRules::showsUserStatus(int viewerRole, int status)

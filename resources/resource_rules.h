@@ -10,14 +10,15 @@ namespace dravik {
 // Who may do what with the project's resources, and how a resource's type maps to a server account.
 class ResourceRules {
 public:
+    // One table maps a user's server status and the type the grid shows for it, both ways: 1
+    // "Reviewer", 2 "Owner", 3 "Team Member", 8 "Project Leader", 9 "Project Manager". Only the last
+    // three are people whose accounts the list keeps; a reviewer's or an owner's row leaves the
+    // account as it is.
+
     // The server status of a person type (3, 8, 9); 0 for every other type, which has no account.
     static int statusOfType(const QString& type);
-    // The type a server status means in the grid: 1 "Reviewer", 2 "Owner", 3 "Team Member",
-    // 8 "Project Leader", 9 "Project Manager"; empty for any other.
+    // The type a server status means in the grid; empty for a status the table does not hold.
     static QString typeOfStatus(int status);
-    // The person type that a server status stands for when a change is taken back: 9 and 8 their
-    // own, anything else a team member.
-    static QString personTypeOfStatus(int status);
     // Whether a viewer of this user type is shown server users of that status.
     static bool showsUserStatus(int viewerRole, int status);
 

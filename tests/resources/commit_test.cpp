@@ -45,7 +45,8 @@ protected:
 TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTextsStored)
 {
     m_server.users = { user("tm1", 3, "Tim", "t@x"), user("old", 3, "Olga"), user("chg", 3, "Chad", "old@x") };
-    // An account has no full name of its own: a name that differs from the account's is no change.
+    // The resource's name is not the account's: a name that differs from the full name is no change,
+    // and a change keeps the full name the account has.
     grid({ person("tm1", "Timothy", "Team Member", "t@x"), person("chg", "Chad", "Team Member", "new@x"),
              person("RX1", "Rae", "Team Member", "r@x"), person("new2", "Nia", "Project Leader"),
              ResourceRow{ "m1", "Lathe", "Machine", "2 u/d", "4 /u", "" } },
@@ -54,7 +55,7 @@ TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTe
 
     EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
     EXPECT_EQ(m_server.calls,
-        (QStringList{ "list", "add new2  8 ", "add rx1  3 r@x", "delete old", "modify chg  3 new@x", "write" }));
+        (QStringList{ "list", "add new2  8 ", "add rx1  3 r@x", "delete old", "modify chg Chad 3 new@x", "write" }));
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     EXPECT_EQ(m_prompt.messages()[0].text, ResourceCommit::kRemovalQuestion.arg("old"));
     EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
@@ -130,6 +131,58 @@ TEST_F(ResourceCommitTest, AFailedAdditionTakesBackTheOnesMadeAndStopsTheSave)
     EXPECT_EQ(m_server.calls, (QStringList{ "list", "add c  3 ", "add b  3 ", "add a  3 ", "delete c", "delete b" }));
     EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Could not save resource 'a',\n") + CServerError::message(-300));
     EXPECT_EQ(m_book.savedIds, QStringList{ "kept" });
+}
+
+// An account the server holds under another status than its row's type says (an owner listed as a
+// team member), or with details another session changed since the read, is changed only in what the
+// user edited, and keeps its full name.
+TEST_F(ResourceCommitTest, AnAccountChangeCarriesOnlyWhatTheUserEditedAndTheAccountsOwnName)
+{
+    const ResourceRow read = person("erin", "Erin E.", "Team Member", "erin@x");
+    struct Case {
+        const char* what;
+        ResourceRow row;
+        bool wasRead;
+        int failure; // the server's answer to the change; -406 takes it
+        const char* calls; // as the server saw them, '|' between
+        std::string line; // the line written for the row
+        QString serverEmail = "erin@x"; // the account's e-mail when the save lists it
+    };
+    const auto edited = [&read](const QString& type, const QString& email, const QString& cost = "10.000 /d") {
+        return ResourceRow{ read.id, read.name, type, read.availability, cost, email };
+    };
+    const Case cases[] = {
+        { "untouched", read, true, -406, "list|write", "<h,erin,Erin E.,Team Member,1 u/d,10.000 /d,n,n,erin@x>" },
+        { "rate", edited("Team Member", "erin@x", "12 /d"), true, -406, "list|write",
+            "<h,erin,Erin E.,Team Member,1 u/d,12 /d,n,n,erin@x>" },
+        { "e-mail", edited("Team Member", "new@x"), true, -406, "list|modify erin Erin Evans 2 new@x|write",
+            "<h,erin,Erin E.,Team Member,1 u/d,10.000 /d,n,n,new@x>" },
+        { "type", edited("Project Leader", "erin@x"), true, -406, "list|modify erin Erin Evans 8 erin@x|write",
+            "<h,erin,Erin E.,Project Leader,1 u/d,10.000 /d,n,n,erin@x>" },
+        { "another session's e-mail", read, true, -406, "list|write",
+            "<h,erin,Erin E.,Team Member,1 u/d,10.000 /d,n,n,erin@x>", "their@x" },
+        { "a row not read", read, false, -406, "list|modify erin Erin Evans 3 erin@x|write",
+            "<h,erin,Erin E.,Team Member,1 u/d,10.000 /d,n,n,erin@x>" },
+        // Not made: the edit is taken back, to the row as read or else to the account as the server
+        // holds it, the status named by the grid's own table.
+        { "e-mail refused", edited("Team Member", "new@x"), true, -315, "list|modify erin Erin Evans 2 new@x|write",
+            "<h,erin,Erin E.,Team Member,1 u/d,10.000 /d,n,n,erin@x>" },
+        { "type refused", edited("Project Leader", "erin@x"), true, -315, "list|modify erin Erin Evans 8 erin@x|write",
+            "<h,erin,Erin E.,Team Member,1 u/d,10.000 /d,n,n,erin@x>" },
+        { "refused on a row not read", edited("Project Leader", "new@x"), false, -315,
+            "list|modify erin Erin Evans 8 new@x|write", "<o,erin,Erin E.,Owner,1 u/d,10.000 /d,n,n,erin@x>" },
+    };
+    for (const Case& c : cases) {
+        m_server.calls.clear();
+        m_server.results["modify erin"] = c.failure;
+        m_server.users = { user("erin", 2, "Erin Evans", c.serverEmail) };
+        grid({ c.row }, { "erin" });
+        m_book.readRows = c.wasRead ? QList<ResourceRow>{ read } : QList<ResourceRow>{};
+        m_prompt.clear();
+        EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved) << c.what;
+        EXPECT_EQ(m_server.calls.join(u'|').toStdString(), c.calls) << c.what;
+        EXPECT_EQ(m_server.writtenResources.toStdString(), "<RE-SOURCE>\n" + c.line + "\n<RE-SOURCE_END>\n") << c.what;
+    }
 }
 
 TEST_F(ResourceCommitTest, FailuresAreReportedWithTheirOwnMessages)

@@ -104,7 +104,7 @@ TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
     EXPECT_FALSE(view->document()->isModified());
     view->document()->onCloseDocument();
 
-    // The account carries no full name: the person's name is the resource list's.
+    // A new account gets no full name: the person's name is the resource list's.
     QList<UserRecord> users;
     int count = 0;
     ASSERT_TRUE(CServerCall().ListUsers(users, count));
@@ -156,6 +156,19 @@ QStringList updatedProjectCost()
     return costs;
 }
 
+// Every account of the project as the server holds it, one line each: id, full name, status, e-mail.
+std::string accounts()
+{
+    QList<UserRecord> users;
+    int count = 0;
+    EXPECT_TRUE(CServerCall().ListUsers(users, count));
+    QStringList lines;
+    for (const UserRecord& u : users)
+        lines.append(QStringLiteral("%1|%2|%3|%4").arg(u.userId, u.realName).arg(u.status).arg(u.eMail));
+    lines.sort();
+    return lines.join(u'\n').toStdString() + '\n';
+}
+
 TEST_F(ResourcesOnStandin, AnUntouchedListIsSavedAsReadAndTheProjectCostStaysTheSame)
 {
     registerResourceTemplate(m_app, m_app.windowContext());
@@ -163,6 +176,11 @@ TEST_F(ResourcesOnStandin, AnUntouchedListIsSavedAsReadAndTheProjectCostStaysThe
     const std::optional<ReservedTexts> demo = ReservedRecordIo::read(kResourceRecord);
     ASSERT_TRUE(demo);
     ASSERT_TRUE(demo->res.contains(QStringLiteral("<res_name>"))) << "the demo has resources whose cost varies";
+    // The demo lists an owner's account as a team member's resource: the row does not say what the
+    // account holds, and an untouched row must not make it so.
+    const std::string accountsBefore = accounts();
+    ASSERT_NE(accountsBefore.find("erin|Erin Evans|2|erin@example.com\n"), std::string::npos);
+    ASSERT_TRUE(demo->rep.contains(QStringLiteral("<h,erin,Erin Evans,Team Member,")));
 
     for (int save = 1; save <= 2; ++save) {
         CResourceView* view = open();
@@ -173,8 +191,87 @@ TEST_F(ResourcesOnStandin, AnUntouchedListIsSavedAsReadAndTheProjectCostStaysThe
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->res, demo->res) << "save " << save;
         EXPECT_EQ(saved->rep, demo->rep) << "save " << save;
+        EXPECT_EQ(accounts(), accountsBefore) << "save " << save;
     }
     EXPECT_EQ(updatedProjectCost(), costsBefore);
+}
+
+// A new rate for one resource stores that resource's line alone anew and leaves every account,
+// its full name and status included, as it was.
+TEST_F(ResourcesOnStandin, OneResourcesNewRateIsStoredAloneAndNoAccountChanges)
+{
+    registerResourceTemplate(m_app, m_app.windowContext());
+    const std::optional<ReservedTexts> demo = ReservedRecordIo::read(kResourceRecord);
+    ASSERT_TRUE(demo);
+    const std::string accountsBefore = accounts();
+
+    CResourceView* view = open();
+    ASSERT_TRUE(view);
+    const QList<ResourceRow>& rows = view->model()->book().rows;
+    const auto erin = std::find_if(rows.begin(), rows.end(), [](const ResourceRow& r) { return r.id == "erin"; });
+    ASSERT_NE(erin, rows.end());
+    ResourceRow edited = *erin;
+    ASSERT_NE(edited.cost, QStringLiteral("300.000 /d"));
+    const QString oldLine = QStringLiteral("<h,erin,Erin Evans,Team Member,1 u/d,%1,").arg(edited.cost);
+    edited.cost = QStringLiteral("300.000 /d");
+    view->model()->setRow(int(erin - rows.begin()), edited);
+    ASSERT_TRUE(view->save()) << m_prompt.texts().join('|').toStdString();
+    view->document()->onCloseDocument();
+
+    const std::optional<ReservedTexts> saved = ReservedRecordIo::read(kResourceRecord);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(demo->rep.contains(oldLine));
+    QString expected = demo->rep;
+    expected.replace(oldLine, QStringLiteral("<h,erin,Erin Evans,Team Member,1 u/d,300.000 /d,"));
+    EXPECT_EQ(saved->rep, expected);
+    EXPECT_EQ(saved->res, demo->res);
+    EXPECT_EQ(accounts(), accountsBefore);
+}
+
+// A project without a resource list shows its users typed by their status; saved as shown and
+// opened again, each user's type, and the account behind it, are what they were, and a second save
+// stores the list byte for byte as the first.
+TEST_F(ResourcesOnStandin, EachUserStatusRoundTripsThroughTheListItIsShownIn)
+{
+    registerResourceTemplate(m_app, m_app.windowContext());
+    int added = 0;
+    ASSERT_TRUE(CServerCall().AddUser(
+        QStringLiteral("rita"), QStringLiteral("Rita Reed"), 1, QStringLiteral("rita@example.com"), "pw1x", added));
+    ASSERT_EQ(ReservedRecordIo::write(kResourceRecord, QString(), QString(), QString(), ReservedRecordIo::kRep), -406);
+    const std::string accountsBefore = accounts();
+
+    const struct {
+        const char* id;
+        const char* type;
+        const char* account;
+    } cases[] = { { "rita", "Reviewer", "rita|Rita Reed|1|rita@example.com" },
+        { "erin", "Owner", "erin|Erin Evans|2|erin@example.com" },
+        { "bob", "Team Member", "bob|Bob Baker|3|bob@example.com" },
+        { "carol", "Project Leader", "carol|Carol Chen|8|carol@example.com" },
+        { "alice", "Project Manager", "alice|Alice Archer|9|alice@example.com" } };
+    for (const auto& c : cases)
+        ASSERT_NE(accountsBefore.find(std::string(c.account) + '\n'), std::string::npos) << c.account;
+    QString firstSaved;
+    for (int save = 1; save <= 2; ++save) {
+        CResourceView* view = open();
+        ASSERT_TRUE(view);
+        const QList<ResourceRow>& rows = view->model()->book().rows;
+        for (const auto& c : cases) {
+            const auto row
+                = std::find_if(rows.begin(), rows.end(), [&c](const ResourceRow& r) { return r.id == c.id; });
+            ASSERT_NE(row, rows.end()) << c.id;
+            EXPECT_EQ(row->type, QString::fromLatin1(c.type)) << c.id << " save " << save;
+        }
+        ASSERT_TRUE(view->save()) << m_prompt.texts().join('|').toStdString();
+        view->document()->onCloseDocument();
+        EXPECT_EQ(accounts(), accountsBefore) << "save " << save;
+        const std::optional<ReservedTexts> saved = ReservedRecordIo::read(kResourceRecord);
+        ASSERT_TRUE(saved);
+        if (save == 1)
+            firstSaved = saved->rep;
+        EXPECT_EQ(saved->rep, firstSaved);
+    }
+    EXPECT_TRUE(firstSaved.contains(QStringLiteral("<o,erin,Erin Evans,Owner,")));
 }
 
 // The submenu of the frame's menu bar reached by these item texts.

@@ -23,6 +23,8 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/delaying_proxy.h"
+#include "tests/support/other_machine.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/planstore/session_process.h"
 #include "tests/planstore/two_users_on_demo.h"
@@ -96,12 +98,14 @@ protected:
         int lockedOut = 0; // saves kept out by the other user's lock
     };
 
-    // Rounds of two sessions saving at once; port is where the sessions reach the server.
-    Figures run(int rounds, std::uint16_t port, const QString& secondUser, const QString& secondPassword)
+    // Rounds of two sessions saving at once; port is where the sessions reach the server. secondPc, when
+    // given, makes the second session another machine.
+    Figures run(int rounds, std::uint16_t port, const QString& secondUser, const QString& secondPassword,
+        const std::optional<QProcessEnvironment>& secondPc = std::nullopt)
     {
         Figures f;
         SessionProcess one(port, QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
-        SessionProcess two(port, secondUser, secondPassword);
+        SessionProcess two(port, secondUser, secondPassword, secondPc);
         if (!one.ready() || !two.ready()) {
             ADD_FAILURE() << one.greeting().toStdString() << " / " << two.greeting().toStdString();
             return f;
@@ -222,6 +226,23 @@ TEST_F(ConcurrentSaves, TwoProgramsOfOneUserSavingAtTheSameInstantLoseNothing)
     report("one user, two programs, 5-30 ms a call", slow);
     EXPECT_EQ(slow.rounds, 50);
     EXPECT_EQ(slow.lost, 0);
+}
+
+// Two programs of one user on two machines: each waits out a lock the server names for the other PC; what
+// is left of their race is measured.
+TEST_F(ConcurrentSaves, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
+{
+    const testsupport::TempDir home;
+    const QProcessEnvironment otherPc = testsupport::otherMachineEnvironment(
+        QStringLiteral(OTHER_MACHINE_PRELOAD), QString::fromStdString(home.path().string()));
+    const Figures direct = run(50, m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc);
+    report("one user, two machines", direct);
+    testsupport::DelayingProxy proxy(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
+    const Figures slow = run(50, proxy.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc);
+    report("one user, two machines, 10-40 ms a call", slow);
+    RecordProperty("lost_direct", direct.lost);
+    RecordProperty("lost_delayed", slow.lost);
+    EXPECT_EQ(direct.rounds + slow.rounds, 100);
 }
 
 // Answers the save's question only after another session, in its own process, saved a change of its

@@ -1,18 +1,23 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace plansessiontest {
 
 // One session of the program in a process of its own (plan_save_session), driven a line at a time.
 class SessionProcess {
 public:
-    SessionProcess(std::uint16_t port, const QString& userId, const QString& password)
+    SessionProcess(std::uint16_t port, const QString& userId, const QString& password,
+        const std::optional<QProcessEnvironment>& environment = std::nullopt)
     {
+        if (environment)
+            m_process.setProcessEnvironment(*environment);
         m_process.setProgram(QStringLiteral(PLAN_SAVE_SESSION));
         m_process.setArguments({ QStringLiteral("--port"), QString::number(port), QStringLiteral("--project"),
             QStringLiteral("Demo"), QStringLiteral("--user"), userId, QStringLiteral("--password"), password });

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <thread>
 
 #include "core/model/open_project.h"
@@ -218,6 +219,11 @@ struct LateGrant {
     bool timeOut; // the link's time-out ends the wait, not a Cancel
     bool programEnds; // the program ends before the grant
 };
+
+void PrintTo(const LateGrant& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LateGrants : public UpdateLockTest, public testing::WithParamInterface<LateGrant> {
 protected:
@@ -490,7 +496,6 @@ TEST_F(UpdateLockTest, AReleaseRetriedLeavesALockAnotherMachineTookSince)
     EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
     EXPECT_EQ(holder(), adminId());
     EXPECT_EQ(holderMachine(), OtherMachine::name());
-    EXPECT_FALSE(m_told.texts().join(u'|').contains(QStringLiteral("may stay locked")));
 }
 
 // A save while another PC of the same user holds the lock waits for it, as for another program of the

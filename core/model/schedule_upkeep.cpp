@@ -3,6 +3,7 @@
 #include "core/model/link_circles.h"
 #include "core/model/resource_cost.h"
 #include "core/text/tagged_text.h"
+#include "core/text/wire_time.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
@@ -246,7 +247,7 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
     CTaskRecord rolled = parent;
     bool ok = true;
     if (!rolled.m_tPlannedEnd.isValid())
-        rolled.m_tPlannedEnd = QDateTime::currentDateTime();
+        rolled.m_tPlannedEnd = WireTime::midnightOf(QDate::currentDate());
     if (!rolled.m_tPlannedStart.isValid()) {
         int d = TaggedText::toInt(rolled.m_strPlannedDays);
         QDateTime s, e = rolled.m_tPlannedEnd;

@@ -237,6 +237,8 @@ PlanSave::Outcome PlanSave::endOfSave(const CommitFailureLog& log)
     // Told now that no lock is held: the resources the save took off the tasks that named them.
     if (!m_merged.resourcesTakenOff.isEmpty())
         showMessage(m_merged.resourcesTakenOff, PromptIcon::Warning);
+    if (!m_merged.reversedDates.isEmpty())
+        showMessage(m_merged.reversedDates, PromptIcon::Warning);
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
     if (m_merged.calendarTaken)
         m_project.announceCalendarChanged();

@@ -87,7 +87,13 @@ struct RowReader {
         });
     }
 
-    bool readDate(int sheetRow, int column, std::int32_t& field) const
+    // A planned date is a calendar date: a cell without one plans the task today, at midnight. An actual
+    // date without one is the time of the import.
+    enum class DateKind {
+        Planned,
+        Actual
+    };
+    bool readDate(int sheetRow, int column, std::int32_t& field, DateKind kind) const
     {
         const workbook::Cell& cell = sheet.cell(sheetRow, column);
         const std::optional<QDateTime> when = ImportCells::date(cell, now);
@@ -108,7 +114,12 @@ struct RowReader {
                          WireTime::dayText(WireTime::firstDate()), WireTime::dayText(WireTime::lastDate())));
             return false;
         }
-        field = *when == now ? nowSeconds : *seconds;
+        if (*when != now)
+            field = *seconds;
+        else if (kind == DateKind::Planned)
+            field = WireTime::seconds(WireTime::midnightOf(now.date())).value_or(0);
+        else
+            field = nowSeconds;
         return true;
     }
 
@@ -135,9 +146,9 @@ bool RowReader::readField(
         r.plannedDuration = CImportRows::duration(text);
         return true;
     case kPlannedStart:
-        return readDate(sheetRow, pair.column, r.plannedStart);
+        return readDate(sheetRow, pair.column, r.plannedStart, DateKind::Planned);
     case kPlannedEnd:
-        return readDate(sheetRow, pair.column, r.plannedEnd);
+        return readDate(sheetRow, pair.column, r.plannedEnd, DateKind::Planned);
     case kTaskOwner:
         r.owner = CImportRows::userId(text);
         return true;
@@ -145,9 +156,9 @@ bool RowReader::readField(
         r.priority = CImportRows::indexCode(text, priorities, '3');
         return true;
     case kActualStart:
-        return readDate(sheetRow, pair.column, r.actualStart);
+        return readDate(sheetRow, pair.column, r.actualStart, DateKind::Actual);
     case kActualEnd:
-        return readDate(sheetRow, pair.column, r.actualEnd);
+        return readDate(sheetRow, pair.column, r.actualEnd, DateKind::Actual);
     case kActualDuration:
         r.actualDuration = CImportRows::duration(text);
         return true;

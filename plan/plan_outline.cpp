@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/model/resource_cost.h"
 #include "core/text/tagged_text.h"
+#include "core/text/wire_time.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
@@ -282,8 +283,9 @@ void CPlanOutline::stopBeingSummary(qsizetype pos)
     {
         const CTaskList::TaskEdit t = m_tasks.edit(pos);
         // Its own dates, which its base keeps exactly: the roll-up never touched them.
-        t->m_tPlannedStart = t->m_loadedFields.exactTime(SavedField::PlannedStart);
-        t->m_tPlannedEnd = t->m_loadedFields.exactTime(SavedField::PlannedEnd);
+        t->m_tPlannedStart
+            = WireTime::midnightOf(WireTime::dayOf(t->m_loadedFields.exactTime(SavedField::PlannedStart)));
+        t->m_tPlannedEnd = WireTime::midnightOf(WireTime::dayOf(t->m_loadedFields.exactTime(SavedField::PlannedEnd)));
         const QDateTime s = t->m_tPlannedStart, e = t->m_tPlannedEnd;
         int days = -1;
         int count = 0;

@@ -50,6 +50,10 @@ QDateEdit* datePicker(QWidget* parent)
     // there would show such a task's dates as 31 Dec 2030 and edit from that.
     picker->setDateRange(kFirstDate, WireTime::lastDate());
     picker->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+    // A date typed section by section is no date until it is whole: the duration is worked out again,
+    // and the date checked, once the user leaves the field or presses Enter, never for the day a half
+    // typed date happens to make.
+    picker->setKeyboardTracking(false);
     return picker;
 }
 
@@ -602,6 +606,9 @@ void CTaskPropSheet::pageChanged(int index)
 
 void CTaskPropSheet::accept()
 {
+    // A date still being typed is the user's date: it counts before the page is left.
+    m_start->interpretText();
+    m_end->interpretText();
     if (!leavePage(pageAt(m_nCurrentPage)))
         return;
     if (m_bPredecessorsShown)

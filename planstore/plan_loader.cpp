@@ -14,6 +14,7 @@
 #include "core/server/server_call_wait.h"
 #include "core/server/server_error.h"
 #include "core/model/open_project.h"
+#include "core/model/reversed_dates.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_queries.h"
@@ -413,6 +414,12 @@ bool PlanLoader::readPlan()
         attachAssignments(std::move(assignments));
     if (const QString links = m_linkCheck.message(); !links.isEmpty())
         showMessage(links, PromptIcon::Warning);
+    QList<const CTaskRecord*> reversed;
+    for (const CTaskRecord& task : m_list)
+        if (!task.m_bSummary && ReversedDates::reversed(task))
+            reversed.append(&task);
+    if (const QString dates = ReversedDates::message(reversed); !dates.isEmpty())
+        showMessage(dates, PromptIcon::Warning);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/model/open_project.h"
 #include "core/model/resource_cost.h"
+#include "core/model/reversed_dates.h"
 #include "core/model/schedule_upkeep.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
@@ -488,11 +489,13 @@ void PlanMerge::reschedule()
     // calendar is a record of its own, which another session may have stored without the plan.
     const bool calendarTaken = takeTheirCalendar();
     const std::vector<qsizetype> derived = settleDerivedDates();
+    tellReversedDatesTaken();
     if (!m_datesTaken.empty() || !derived.empty()) {
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
         if (!calendarTaken)
             for (qsizetype pos : m_datesTaken)
-                upkeep.recomputeTaskDates(pos);
+                if (!ReversedDates::reversed(m_list.at(pos)))
+                    upkeep.recomputeTaskDates(pos);
         // Dates this session set itself stay where the merged predecessors leave room for them.
         upkeep.rescheduleMerged(m_datesTaken, derived,
             [this](qsizetype pos) { return myChanges(m_list.at(pos), pos).test(indexOf(SavedField::PlannedStart)); });
@@ -506,6 +509,8 @@ void PlanMerge::reschedule()
         CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
         std::vector<qsizetype> moved;
         for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+            if (ReversedDates::reversed(m_list.at(pos)))
+                continue;
             const QDateTime end = m_list.at(pos).m_tPlannedEnd;
             upkeep.recomputeTaskDates(pos);
             if (m_list.at(pos).m_tPlannedEnd != end)
@@ -520,6 +525,17 @@ void PlanMerge::reschedule()
     // Priced once every merged date is worked out: a task's cost follows its days, and a task whose
     // dates came from the other session and duration from this one has its end only now.
     priceWhatChanged();
+}
+
+void PlanMerge::tellReversedDatesTaken()
+{
+    // The server's dates of such a task are kept as they are, neither worked out again on the calendar
+    // nor spread to its summaries, and the user is told which task it is.
+    QList<const CTaskRecord*> reversed;
+    for (qsizetype pos : m_datesTaken)
+        if (ReversedDates::reversed(m_list.at(pos)))
+            reversed.append(&m_list.at(pos));
+    m_result.reversedDates = ReversedDates::message(reversed);
 }
 
 void PlanMerge::priceWhatChanged()

@@ -39,6 +39,9 @@ struct PlanMergeResult {
     // What the user is told of the resources the server no longer lists, which the save took off the
     // tasks naming them (empty: none); told once no lock is held.
     QString resourcesTakenOff;
+    // What the user is told of the tasks taken from the server whose start lies past their end (empty:
+    // none); told once no lock is held.
+    QString reversedDates;
 };
 
 // The merge of a plan at its save: what this session changed (mine) since it loaded, took or wrote
@@ -100,6 +103,8 @@ private:
     // schedule has it where this session moved nothing, on the calendar the server holds now; and every
     // task whose cost both sessions moved, or whose days that calendar moved, priced again.
     void reschedule();
+    // The tasks whose dates the merge took from the server with their start past their end, told.
+    void tellReversedDatesTaken();
     // A task's cost follows its working days and the tasks sharing them: each task that the merged plan
     // dates or staffs otherwise than this session had it when the round began, and each whose cost both
     // sides moved, is priced again, with every task sharing a resource with it.

@@ -15,6 +15,7 @@
 #include "core/model/open_project.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
+#include "core/text/wire_time.h"
 #include "core/model/task_list_helper.h"
 #include "planstore/task_saved_fields.h"
 #include "planstore/commit_failure_log.h"
@@ -61,9 +62,10 @@ bool isSummaryRecord(const TaskListRecord& record)
     return record.summary.compare(QLatin1String("summary"), Qt::CaseInsensitive) == 0;
 }
 
+// A record's planned date as the plan holds it, so that it compares with the plan's own dates.
 QDateTime fromRecordTime(qint32 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds);
+    return seconds > 0 ? WireTime::midnightOf(WireTime::dayOf(seconds)) : QDateTime::fromSecsSinceEpoch(seconds);
 }
 
 // The texts as the wire carries them: a character the server can't keep arrives as '?', so a text
@@ -235,6 +237,8 @@ PlanSave::Outcome PlanSave::endOfSave(const CommitFailureLog& log)
     // Told now that no lock is held: the resources the save took off the tasks that named them.
     if (!m_merged.resourcesTakenOff.isEmpty())
         showMessage(m_merged.resourcesTakenOff, PromptIcon::Warning);
+    if (!m_merged.reversedDates.isEmpty())
+        showMessage(m_merged.reversedDates, PromptIcon::Warning);
     // The windows whose dates follow the calendar hear of the one the plan took from the server.
     if (m_merged.calendarTaken)
         m_project.announceCalendarChanged();

@@ -1,6 +1,6 @@
 #include "planstore/record_times.h"
 
-#include <QTime>
+#include "core/text/wire_time.h"
 
 namespace dravik {
 
@@ -20,7 +20,7 @@ QDateTime RecordTimes::plannedDay(std::int32_t seconds)
         return timeOf(seconds);
     auto it = m_days.constFind(seconds);
     if (it == m_days.constEnd())
-        it = m_days.insert(seconds, QDateTime(timeOf(seconds).date(), QTime(0, 0)));
+        it = m_days.insert(seconds, WireTime::midnightOf(WireTime::dayOf(seconds)));
     return *it;
 }
 

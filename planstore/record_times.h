@@ -15,7 +15,8 @@ class RecordTimes {
 public:
     // A stored time as the local clock shows it; null for 0.
     QDateTime timeOf(std::int32_t seconds);
-    // A planned date is kept at local midnight of its local day.
+    // A planned date is a calendar date, kept at local midnight: the day of the stored time's nearest
+    // local midnight, whichever zone wrote it.
     QDateTime plannedDay(std::int32_t seconds);
 
 private:

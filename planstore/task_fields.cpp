@@ -3,6 +3,7 @@
 #include "core/model/status_tables.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
+#include "core/text/wire_time.h"
 #include "planstore/record_fit.h"
 #include "planstore/record_times.h"
 #include "serverapi/wire/task_list_record.h"
@@ -136,10 +137,10 @@ QDateTime local(const QDateTime& time)
     return time.timeSpec() == Qt::LocalTime ? time : time.toLocalTime();
 }
 
-// A planned date comes back as its local day.
+// A planned date comes back as the day a load reads it as.
 qint64 dayOf(const QDateTime& time)
 {
-    return time.isValid() ? local(time).date().toJulianDay() : 0;
+    return time.isValid() ? WireTime::dayOf(time).toJulianDay() : 0;
 }
 
 // Any other time comes back to the second, as the local clock shows it.

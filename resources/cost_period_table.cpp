@@ -1,6 +1,7 @@
 #include "resources/cost_period_table.h"
 
 #include "core/text/tagged_text.h"
+#include "core/text/wire_time.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -49,7 +50,7 @@ void CostPeriodTable::fill(const QList<RatePeriod>& periods)
     beginResetModel();
     m_rows.clear();
     for (const RatePeriod& p : ordered)
-        m_rows.append(Row{ p.from.date(), p.to.date(), rateText(p.rate) });
+        m_rows.append(Row{ WireTime::dayOf(p.from), WireTime::dayOf(p.to), rateText(p.rate) });
     ensureRows(std::max<qsizetype>(kPeriodRows, m_rows.size() + 1));
     endResetModel();
 }

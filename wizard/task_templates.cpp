@@ -137,10 +137,11 @@ QList<TaskPreviewRow> previewRows(const QList<TemplateTask>& tasks, const QDateT
 
 std::optional<QString> unstorableRow(const QList<TaskPreviewRow>& rows, const QDateTime& now)
 {
+    const QDateTime today = WireTime::midnightOf(now.date());
     for (const TaskPreviewRow& row : rows) {
-        QDateTime start = row.start.isValid() ? QDateTime(row.start.date(), QTime(0, 0)) : QDateTime();
-        if (!start.isValid() || start < now)
-            start = now;
+        QDateTime start = row.start.isValid() ? WireTime::midnightOf(row.start.date()) : QDateTime();
+        if (!start.isValid() || start < today)
+            start = today;
         for (const QDateTime& time : { start, start.addDays(calendarDays(row.duration)) })
             if (!WireTime::fits(time))
                 return QStringLiteral("Task %1 \"%2\" would fall on %3, after %4, the last date the server can store.")
@@ -153,6 +154,7 @@ QList<TaskListRecord> buildTaskRecords(const QList<TaskPreviewRow>& rows, const 
 {
     QList<TaskListRecord> records;
     const std::int32_t nowSecs = WireTime::seconds(now).value_or(0);
+    const QDateTime today = WireTime::midnightOf(now.date());
     for (const TaskPreviewRow& row : rows) {
         TaskListRecord r;
         r.reportNo = 1;
@@ -172,10 +174,11 @@ QList<TaskListRecord> buildTaskRecords(const QList<TaskPreviewRow>& rows, const 
         r.functionalArea = QStringLiteral("None");
         r.actualDuration = QStringLiteral("0");
         r.plannedDuration = cut(QStringLiteral("D") + row.duration, 20);
-        // The preview's day at local midnight, but never before now: a task can't start in the past.
-        QDateTime start = row.start.isValid() ? QDateTime(row.start.date(), QTime(0, 0)) : QDateTime();
-        if (!start.isValid() || start < now)
-            start = now;
+        // The preview's day at local midnight, but never before today: a task can't start in the past. A
+        // planned date is a calendar date, so today is today's midnight too.
+        QDateTime start = row.start.isValid() ? WireTime::midnightOf(row.start.date()) : QDateTime();
+        if (!start.isValid() || start < today)
+            start = today;
         // A date no record can carry is refused before the records are made (unstorableRow); never wrapped.
         r.plannedStart = WireTime::seconds(start).value_or(0);
         r.plannedEnd = WireTime::seconds(start.addDays(calendarDays(row.duration))).value_or(0);

@@ -2,6 +2,7 @@
 
 #include "core/server/reserved_record_io.h"
 #include "core/text/tagged_text.h"
+#include "core/text/wire_time.h"
 #include "core/model/task_list.h"
 #include "core/model/work_calendar.h"
 
@@ -11,9 +12,10 @@ namespace dravik {
 
 namespace {
 
+// A period's ends are calendar dates, read as a task's dates are.
 QDate dayOf(const QDateTime& time)
 {
-    return time.isValid() ? time.date() : QDate();
+    return WireTime::dayOf(time);
 }
 
 bool uses(const CTaskRecord& task, const QString& id)

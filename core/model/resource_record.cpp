@@ -2,6 +2,7 @@
 
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
+#include "core/text/wire_time.h"
 
 namespace dravik {
 
@@ -69,7 +70,8 @@ RecordEntries resourceCostEntries()
             for (const RatePeriod& p : t.periods)
                 periods.append(QStringLiteral("%1 from %2 to %3")
                                    .arg(p.rate)
-                                   .arg(p.from.date().toString(Qt::ISODate), p.to.date().toString(Qt::ISODate)));
+                                   .arg(WireTime::dayOf(p.from).toString(Qt::ISODate),
+                                       WireTime::dayOf(p.to).toString(Qt::ISODate)));
         return periods.isEmpty() ? text : periods.join(QStringLiteral("; "));
     };
     return entries;

@@ -1,8 +1,10 @@
 #include "core/model/schedule_upkeep.h"
 
 #include "core/model/link_circles.h"
+#include "core/model/reversed_dates.h"
 #include "core/model/resource_cost.h"
 #include "core/text/tagged_text.h"
+#include "core/text/wire_time.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
@@ -220,6 +222,7 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
     double cost = 0.0;
     int oneDay = 0;
     bool first = true;
+    bool reversedChild = false;
     for (qsizetype p = summary + 1; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
         if (t.m_nRow <= parent.m_nRow || t.m_nLevel <= parent.m_nLevel)
@@ -232,6 +235,7 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
         }
         if (t.m_nLevel != parent.m_nLevel + 1)
             continue;
+        reversedChild = reversedChild || ReversedDates::reversed(t);
         if (t.m_tPlannedStart.isValid() && (!start.isValid() || t.m_tPlannedStart < start))
             start = t.m_tPlannedStart;
         if (t.m_tPlannedEnd.isValid() && (!end.isValid() || t.m_tPlannedEnd > end))
@@ -246,7 +250,7 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
     CTaskRecord rolled = parent;
     bool ok = true;
     if (!rolled.m_tPlannedEnd.isValid())
-        rolled.m_tPlannedEnd = QDateTime::currentDateTime();
+        rolled.m_tPlannedEnd = WireTime::midnightOf(QDate::currentDate());
     if (!rolled.m_tPlannedStart.isValid()) {
         int d = TaggedText::toInt(rolled.m_strPlannedDays);
         QDateTime s, e = rolled.m_tPlannedEnd;
@@ -260,7 +264,8 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
     }
     if (first) {
         // no children: nothing to take
-    } else if (end.isValid() && start.isValid() && end < start) {
+    } else if (reversedChild || (end.isValid() && start.isValid() && end < start)) {
+        // No span to take: a child that ends before it starts says nothing of where the summary lies.
         ok = false;
     } else {
         rolled.m_strCost = TaggedText::money(cost);

@@ -37,7 +37,8 @@ public:
     // A new start or end date for the task of a grid row; pos gets the task's position.
     int ApplyDateEdit(int row, DateColumn column, const QDateTime& date, qsizetype& pos);
     // Summaries above the task take the span, duration and cost of their children, up to the top;
-    // false when some summary's children end before they start (the roll-up stops there).
+    // false when some summary's children end before they start, or one of them does (the roll-up stops
+    // there).
     bool RollUpAncestors(qsizetype pos);
     // What doing so for each of the tasks in turn leaves, each summary above them rolled up once.
     void rollUpAncestorsOf(const std::vector<qsizetype>& positions);
@@ -126,7 +127,8 @@ private:
     SuccessorOrder successorOrder(const std::vector<qsizetype>& starts);
     // Each task's summary by position, -1 for a task at the top.
     std::vector<qsizetype> summaryOfEach() const;
-    // The summary's span, duration and cost from its direct children; false when they end before they start.
+    // The summary's span, duration and cost from its direct children; false, the summary as it was, when
+    // they end before they start or one of them does.
     bool RollUpSummary(qsizetype summary);
     // Rolls up every summary above the given tasks once, the deepest first.
     void rollUpAll(const std::vector<qsizetype>& moved);

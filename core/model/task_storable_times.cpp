@@ -30,8 +30,8 @@ QString TaskStorableTimes::refusal(const CTaskRecord& task, const QDateTime& tim
 QString TaskStorableTimes::refusal(int taskNo, const QString& name, const QDateTime& time)
 {
     if (time.isValid() && time.toSecsSinceEpoch() < 0)
-        return QStringLiteral("%1 would fall on %2, before 1 Jan 1970, the first date the server can store.")
-            .arg(taskName(taskNo, name), WireTime::dateText(time));
+        return QStringLiteral("%1 would fall on %2, before %3, the first date the server can store.")
+            .arg(taskName(taskNo, name), WireTime::dateText(time), WireTime::firstDateText());
     return QStringLiteral("%1 would fall on %2, after %3, the last date the server can store.")
         .arg(taskName(taskNo, name), WireTime::dateText(time), WireTime::lastDateText());
 }

@@ -51,7 +51,38 @@ bool WireTime::fits(const QDate& day)
 
 QString WireTime::lastDateText()
 {
-    return QStringLiteral("19 Jan 2038");
+    return dayText(lastDate());
+}
+
+QString WireTime::firstDateText()
+{
+    return dayText(firstDate());
+}
+
+QDate WireTime::dayOf(std::int32_t seconds)
+{
+    return seconds > 0 ? dayOf(QDateTime::fromSecsSinceEpoch(seconds)) : QDate();
+}
+
+QDate WireTime::dayOf(const QDateTime& stored)
+{
+    if (!stored.isValid())
+        return QDate();
+    // The plan holds its dates at local midnight: those are their own day, without a look-up of the
+    // zone's rules, which a save makes for every task.
+    if (stored.timeSpec() == Qt::LocalTime && stored.time() == QTime(0, 0))
+        return stored.date();
+    const QDateTime time = stored.toLocalTime();
+    const QDate day = time.date();
+    // Days are 23 to 25 hours long where the clocks change, so both midnights are looked up.
+    const qint64 sinceMidnight = midnightOf(day).secsTo(time);
+    const qint64 untilNext = time.secsTo(midnightOf(day.addDays(1)));
+    return sinceMidnight <= untilNext ? day : day.addDays(1);
+}
+
+QDateTime WireTime::midnightOf(const QDate& day)
+{
+    return day.isValid() ? day.startOfDay() : QDateTime();
 }
 
 QString WireTime::dayText(const QDate& day)

@@ -28,8 +28,20 @@ public:
     static bool fits(const QDateTime& time);
     // Local midnight of the day, as the plan holds dates, fits.
     static bool fits(const QDate& day);
-    // "19 Jan 2038", the limit as the messages name it.
+    // The last day as the messages name it: "19 Jan 2038" in UTC, "18 Jan 2038" in New York.
     static QString lastDateText();
+    // The first day as the messages name it.
+    static QString firstDateText();
+
+    // A task's stored date is a calendar date, whichever zone wrote it: the date of the local midnight
+    // nearest to the stored time, so that a date written as midnight anywhere within twelve hours of
+    // this zone reads as the date it was written for (a time at local noon is its own day's). Invalid
+    // for no date (0 or less).
+    static QDate dayOf(std::int32_t seconds);
+    // The same for a stored time already read; invalid for an invalid time.
+    static QDate dayOf(const QDateTime& stored);
+    // Local midnight of the day, as a task's date is kept and written.
+    static QDateTime midnightOf(const QDate& day);
     // A day as the messages name a limit: "2 Jan 1970".
     static QString dayText(const QDate& day);
     // The date as the messages name a refused one: "Fri 03 Aug 2040".

@@ -219,7 +219,8 @@ TEST_F(ImportRules, EachFieldFillsItsPartOfTheRecord)
         { "Duration", Cell::ofNumber(5), [](auto& r) { return r.plannedDuration == "D5"; } },
         { "Start_Date", Cell::ofDate(day(2038, 1, 19)),
             [=](auto& r) { return r.plannedStart == at(day(2038, 1, 19)); } },
-        { "Start_Date", Cell(), [=](auto& r) { return r.plannedStart == nowSeconds; } },
+        // No date plans the task today: a planned date is a calendar date, at its midnight.
+        { "Start_Date", Cell(), [=](auto& r) { return r.plannedStart == at(m_now.date().startOfDay()); } },
         { "Finish_Date", t("2026-03-09"), [=](auto& r) { return r.plannedEnd == at(day(2026, 3, 9)); } },
         { "Resource Names", t("Jo Smith,Ann"), [](auto& r) { return r.owner == "Jo"; } },
         { "Priority", t("very low"), [](auto& r) { return r.priority == char('1' + 7); } },

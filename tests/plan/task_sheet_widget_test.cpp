@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 #include "core/text/date_helpers.h"
 #include "core/model/open_project.h"
 #include "core/prompt.h"
@@ -447,6 +449,41 @@ TEST_F(TaskSheetWidget, ATaskPast2030ShowsItsOwnDatesAndNoDatePastTheLastStorabl
     EXPECT_EQ(start->date(), QDate(2036, 9, 25));
     EXPECT_EQ(sheet.findChild<QDateEdit*>(QStringLiteral("end"))->date(), QDate(2036, 9, 26));
     EXPECT_EQ(start->maximumDate(), QDate(2038, 1, 19)); // its midnight fits, in UTC
+}
+
+// A start typed section by section counts once it is whole: the half-typed days on the way (5 December,
+// then 5 January 2037) neither rework the duration nor bring a refusal of an end never asked for.
+TEST_F(TaskSheetWidget, ADateTypedSectionBySectionCountsOnceWhole)
+{
+    dravik::CTaskRecord install = Task(1, QStringLiteral("Install"), 100011);
+    install.m_tPlannedStart = QDate(2037, 12, 21).startOfDay();
+    install.m_tPlannedEnd = QDate(2037, 12, 30).startOfDay();
+    install.m_strPlannedDays = QStringLiteral("10");
+    m_tasks.append(asLoaded(install));
+    for (const bool byEnter : { true, false }) {
+        SCOPED_TRACE(byEnter ? "Enter" : "Ok");
+        dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+        TaskSheetValues v = exchange.open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+        dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), nullptr);
+        auto* start = sheet.findChild<QDateEdit*>(QStringLiteral("start"));
+        for (auto [section, keys] : { std::pair{ QDateTimeEdit::DaySection, "05" },
+                 std::pair{ QDateTimeEdit::MonthSection, "Jan" }, std::pair{ QDateTimeEdit::YearSection, "2038" } }) {
+            start->setSelectedSection(section);
+            QTest::keyClicks(start, QString::fromLatin1(keys));
+            EXPECT_EQ(v.duration, QStringLiteral("10"));
+            EXPECT_EQ(v.start, QDate(2037, 12, 21));
+        }
+        if (byEnter) {
+            QTest::keyClick(start, Qt::Key_Return);
+        } else {
+            sheet.accept();
+            EXPECT_EQ(sheet.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(v.start, QDate(2038, 1, 5));
+        EXPECT_EQ(v.end, QDate(2038, 1, 14));
+        EXPECT_EQ(v.duration, QStringLiteral("10"));
+        EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
+    }
 }
 
 TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)

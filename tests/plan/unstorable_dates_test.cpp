@@ -3,6 +3,7 @@
 // as it was; so is a schedule the calendar cannot work out.
 #include "core/model/open_project.h"
 #include "core/model/task_list.h"
+#include "core/model/task_storable_times.h"
 #include "core/model/work_calendar.h"
 #include "core/session.h"
 #include "core/text/wire_time.h"
@@ -16,6 +17,7 @@
 #include "plan/task_sheet_exchange.h"
 #include "plan/task_sheet_values.h"
 #include "tests/plan/plan_fixture.h"
+#include "tests/support/scoped_zone.h"
 #include "planstore/task_saved_fields.h"
 
 #include <QTimeZone>
@@ -315,6 +317,40 @@ TEST_F(UnstorableDatesTest, TheSheetWorksOutEverySpanARecordCarries)
     }
 }
 
+// The last second a record carries, 19 Jan 2038 03:14:07 UTC, falls on 18 January in New York: the sheet,
+// the save and the calendar's refusals all name that day, and the first, 1 January 1970.
+TEST_F(UnstorableDatesTest, InNewYorkEveryRefusalNamesTheDaysOfNewYork)
+{
+    const testsupport::ScopedZone zone("America/New_York");
+    TaskSheetValues v;
+    v.taskNo = 39;
+    v.name = QStringLiteral("Install");
+    v.start = d(2038, 1, 4);
+    v.end = d(2038, 1, 8);
+    v.duration = v.openedDuration = QStringLiteral("5");
+    CGeneralPageRules rules(v, calendar);
+    rules.endChosen(d(2038, 1, 18));
+    EXPECT_EQ(v.end, d(2038, 1, 18));
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
+    rules.endChosen(d(2038, 1, 19));
+    EXPECT_EQ(v.end, d(2038, 1, 18));
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_EQ(m_prompt.texts()[0].toStdString(),
+        "Task 39 \"Install\" would fall on Tue 19 Jan 2038, after 18 Jan 2038, the last date the server can store. "
+        "The dates were left as they were.");
+
+    CTaskList late;
+    late.append(task(7, "Late", d(2038, 1, 12), d(2038, 1, 19), 6));
+    EXPECT_EQ(TaskRecordPacker::refusal(late).toStdString(),
+        "Task 7 \"Late\" would fall on Tue 19 Jan 2038, after 18 Jan 2038, the last date the server can store.");
+    CTaskList early;
+    early.append(task(7, "Early", d(1969, 12, 29), d(1970, 1, 2), 5));
+    EXPECT_EQ(TaskRecordPacker::refusal(early).toStdString(),
+        "Task 7 \"Early\" would fall on Mon 29 Dec 1969, before 1 Jan 1970, the first date the server can store.");
+    EXPECT_THAT(TaskStorableTimes::unschedulable(7, QStringLiteral("Late")).toStdString(),
+        HasSubstr("by 18 Jan 2038, the last date the server can store"));
+}
+
 // ---- the writers of a time ----
 
 TEST(WireTime, CarriesEveryTimeFrom1970ToTheLastSecondOf2038AndRefusesTheRest)
@@ -375,7 +411,7 @@ TEST(UnstorableTaskTimes, EveryTimeOfATaskIsRefusedByThePacker)
     CTaskList early;
     early.append(task(7, "Early", d(1960, 1, 4), d(1960, 1, 8), 5));
     EXPECT_THAT(TaskRecordPacker::refusal(early).toStdString(),
-        HasSubstr("Task 7 \"Early\" would fall on Mon 04 Jan 1960, before 1 Jan 1970, the first date the server can "
+        HasSubstr("Task 7 \"Early\" would fall on Mon 04 Jan 1960, before 2 Jan 1970, the first date the server can "
                   "store."));
     CTaskList fine;
     fine.append(task(7, "Fine", d(2037, 1, 5), d(2038, 1, 19), 5));

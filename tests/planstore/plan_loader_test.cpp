@@ -134,7 +134,7 @@ TEST_F(PlanBuild, FieldsAreConvertedFromTheRecord)
     r.reviewStatus = '4';
     r.milestone = '1';
     r.plannedDuration = QStringLiteral("D5");
-    r.plannedStart = static_cast<qint32>(QDateTime(QDate(2024, 3, 5), QTime(14, 30)).toSecsSinceEpoch());
+    r.plannedStart = static_cast<qint32>(QDateTime(QDate(2024, 3, 5), QTime(9, 30)).toSecsSinceEpoch());
     r.plannedEnd = 0;
     r.attachments = 'y';
     TaskListRecord s = taskRecord(100012, QStringLiteral("4"), '1');
@@ -156,8 +156,7 @@ TEST_F(PlanBuild, FieldsAreConvertedFromTheRecord)
     EXPECT_TRUE(t.m_bMilestone);
     EXPECT_EQ(t.m_strPlannedDays, QStringLiteral("5"));
     EXPECT_EQ(t.m_tPlannedStart, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    EXPECT_EQ(
-        t.m_loadedFields.exactTime(dravik::SavedField::PlannedStart), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    EXPECT_EQ(t.m_loadedFields.exactTime(dravik::SavedField::PlannedStart), QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
     EXPECT_FALSE(t.m_tPlannedEnd.isValid());
     EXPECT_TRUE(t.m_bHasAttachments);
 }

@@ -12,6 +12,7 @@
 #include "serverapi/wire/result_codes.h"
 #include "tasklist/reminder.h"
 #include "tasklist/reminder_dlg.h"
+#include "tests/support/scoped_zone.h"
 #include "tests/tasklist/tasklist_fixture.h"
 
 namespace {
@@ -74,6 +75,16 @@ TEST_F(ReminderTest, AReminderPastTheLastDateTheServerStoresIsRefused)
     EXPECT_FALSE((ReminderChoice{ true, QDate(2040, 8, 3), 9 }.storable()));
     EXPECT_TRUE((ReminderChoice{ false, QDate(2040, 8, 3), 9 }.storable()));
     EXPECT_TRUE(ReminderChoice::pastLastDateMessage().contains(QLatin1String("19 Jan 2038")));
+}
+
+// The last second a record carries, 19 Jan 2038 03:14:07 UTC, is still 18 January in New York.
+TEST_F(ReminderTest, TheRefusalNamesTheLastDayOfTheUsersZone)
+{
+    const testsupport::ScopedZone zone("America/New_York");
+    EXPECT_TRUE((ReminderChoice{ true, QDate(2038, 1, 18), 22 }.storable()));
+    EXPECT_FALSE((ReminderChoice{ true, QDate(2038, 1, 18), 23 }.storable()));
+    EXPECT_EQ(ReminderChoice::pastLastDateMessage(),
+        QStringLiteral("Reminder cannot be set after 18 Jan 2038, the last date the server can store"));
 }
 
 TEST_F(ReminderTest, TheServerTakesTheReminderFirst)

@@ -6,6 +6,7 @@
 #include "wizard/calendar_templates.h"
 #include "wizard/task_templates.h"
 #include "wizard/ui_config_file.h"
+#include "tests/support/scoped_zone.h"
 #include "tests/support/temp_dir.h"
 
 namespace dravik::wizard {
@@ -86,7 +87,8 @@ TEST(TaskTemplates, PreviewAndRecords)
     EXPECT_EQ(records[2].summary, QString()) << "the next task is two levels deeper";
     EXPECT_EQ(records[2].name, QStringLiteral("Test"));
     EXPECT_EQ(records[1].plannedDuration, QStringLiteral("D0"));
-    EXPECT_EQ(records[0].plannedStart, now.toSecsSinceEpoch()) << "today starts now, not at midnight";
+    EXPECT_EQ(records[0].plannedStart, QDateTime(QDate(2030, 3, 4), QTime(0, 0)).toSecsSinceEpoch())
+        << "a task of today starts on today's date, at its midnight";
     EXPECT_EQ(records[1].plannedStart, QDateTime(QDate(2030, 3, 5), QTime(0, 0)).toSecsSinceEpoch());
     EXPECT_EQ(records[1].plannedEnd, QDateTime(QDate(2030, 3, 6), QTime(0, 0)).toSecsSinceEpoch());
     EXPECT_EQ(records[0].cost, QStringLiteral("0.000"));
@@ -105,6 +107,20 @@ TEST(TaskTemplates, ARowPastTheLastDateTheServerStoresIsNamed)
     EXPECT_TRUE(refusal->contains(QLatin1String("Task 2 \"Handover\""))) << refusal->toStdString();
     EXPECT_TRUE(refusal->contains(QLatin1String("19 Jan 2038"))) << refusal->toStdString();
     EXPECT_FALSE(unstorableRow(rows.mid(0, 1), start));
+}
+
+// In New York the last day a record carries is 18 January 2038, and the refusal says so.
+TEST(TaskTemplates, ARefusalNamesTheLastDayOfTheUsersZone)
+{
+    const testsupport::ScopedZone zone("America/New_York");
+    const QDateTime start(QDate(2037, 12, 1), QTime(0, 0));
+    const QList<TaskPreviewRow> rows
+        = previewRows(parseTemplateTasks(QStringLiteral("T\n<1,Plan,5,1,0,>\n<2,Handover,48,1,1,>\n")), start);
+    const std::optional<QString> refusal = unstorableRow(rows, start);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(*refusal,
+        QStringLiteral("Task 2 \"Handover\" would fall on Tue 19 Jan 2038, after 18 Jan 2038, the last date the "
+                       "server can store."));
 }
 
 // Level, duration and offset become string widths and 32-bit times: a number beyond what a plan

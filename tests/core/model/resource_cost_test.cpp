@@ -2,6 +2,9 @@
 #include "core/model/resource_cost.h"
 #include "core/model/task_list.h"
 #include "core/model/work_calendar.h"
+#include "tests/support/scoped_zone.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,25 @@ TEST_P(RateOfADayTest, FollowsThePeriodsDatesWhateverTheirOrderInTheText)
 
 INSTANTIATE_TEST_SUITE_P(TextOrder, RateOfADayTest, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "NewestFirst" : "OldestFirst"; });
+
+// A rate's period runs between calendar dates: written at UTC's midnights, it covers the same days when
+// the plan is read in New York, so a raise starts on its own day there too.
+TEST_F(ResourceCostTest, APeriodWrittenInUtcCoversTheSameDaysInNewYork)
+{
+    const auto writtenInUtc = [](int y, int m, int d) {
+        return QDateTime::fromSecsSinceEpoch(
+            QDateTime(QDate(y, m, d), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch());
+    };
+    const testsupport::ScopedZone zone("America/New_York");
+    ResourceRateRecord varying = person(QStringLiteral("ann"), "400 /d");
+    varying.costVaries = true;
+    varying.periods = { { writtenInUtc(2026, 12, 24), writtenInUtc(2027, 12, 31), 500.0 },
+        { writtenInUtc(2026, 12, 1), writtenInUtc(2026, 12, 23), 400.0 } };
+    const ResourceCosts costs({ varying }, m_tasks, calendar);
+    EXPECT_EQ(costs.rateOn(QStringLiteral("ann"), QDate(2026, 12, 1)), 400.0);
+    EXPECT_EQ(costs.rateOn(QStringLiteral("ann"), QDate(2026, 12, 23)), 400.0);
+    EXPECT_EQ(costs.rateOn(QStringLiteral("ann"), QDate(2026, 12, 24)), 500.0);
+}
 
 TEST_F(ResourceCostTest, APersonsDayIsSharedAmongTheTasksUsingHimThatDay)
 {

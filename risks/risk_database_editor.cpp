@@ -14,7 +14,7 @@ namespace dravik {
 const QString RiskDatabaseEditor::kOccurredCannotBeRemoved = QStringLiteral(
     "The risk '%1' cannot be deleted, because it has occured.\nA risk that has occured cannot be deleted.");
 const QString RiskDatabaseEditor::kUpdated = QStringLiteral("The risk database has been updated");
-const QString RiskDatabaseEditor::kUpdateFailed = QStringLiteral("Could not update risk database.%1");
+const QString RiskDatabaseEditor::kUpdateFailed = QStringLiteral("Could not update risk database.\n%1");
 const QString RiskDatabaseEditor::kCannotStore
     = QStringLiteral("Could not update risk database.\nRisk %1, '%2': %3\nEdit the risk and update again.");
 

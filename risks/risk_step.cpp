@@ -1,7 +1,9 @@
 #include "risks/risk_step.h"
 
-#include "core/prompt.h"
 #include "core/model/risk_record.h"
+#include "core/prompt.h"
+#include "core/server/server_error.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace dravik {
 
@@ -10,6 +12,8 @@ const QString RiskStep::kLogRepaired = QStringLiteral(
     "after them.");
 const QString RiskStep::kLogNotWritten
     = QStringLiteral("This change could not be recorded in the risk log: the log could not be read or written.");
+const QString RiskStep::kLogCancelled = QStringLiteral("This change could not be recorded in the risk log.\n")
+    + CServerError::message(ombrix::kWaitCancelled);
 
 RiskStep::RiskStep(std::function<QString(const PlanCommitChanges&)> runDialog)
     : m_runDialog(std::move(runDialog))
@@ -49,12 +53,22 @@ QList<RiskLogDeletedTask> RiskStep::deletedTasks(const PlanCommitChanges& change
 void RiskStep::run(const PlanCommitChanges& changes)
 {
     const QString risks = m_runDialog ? m_runDialog(changes) : QString();
-    bool repaired = false;
-    if (!AppendRiskLog(taskChanges(changes), deletedTasks(changes), changes.oldStart, changes.newStart, changes.oldEnd,
-            changes.newEnd, changes.oldCost, changes.newCost, risks, &repaired))
+    const RiskLogAppendOutcome outcome = AppendRiskLog(taskChanges(changes), deletedTasks(changes), changes.oldStart,
+        changes.newStart, changes.oldEnd, changes.newEnd, changes.oldCost, changes.newCost, risks);
+    switch (outcome.kind) {
+    case RiskLogAppendOutcome::Kind::Stored:
+        if (outcome.repaired)
+            showMessage(kLogRepaired, PromptIcon::Information);
+        return;
+    case RiskLogAppendOutcome::Kind::Refused:
+        return; // the lock's box named who holds the project
+    case RiskLogAppendOutcome::Kind::Cancelled:
+        showMessage(kLogCancelled, PromptIcon::Information);
+        return;
+    case RiskLogAppendOutcome::Kind::NotWritten:
         showMessage(kLogNotWritten, PromptIcon::Information);
-    else if (repaired)
-        showMessage(kLogRepaired, PromptIcon::Information);
+        return;
+    }
 }
 
 } // namespace dravik

@@ -11,11 +11,13 @@
 namespace dravik {
 
 // The plan commit's risk step: the risks-occurred dialog, then one event in the risk log with the
-// risks the user named.
+// risks the user named. An event that was not stored is told, once.
 class RiskStep : public RiskLogStep {
 public:
     static const QString kLogRepaired;
     static const QString kLogNotWritten;
+    // The user stopped waiting for the server on the way: told as every save tells a Cancel.
+    static const QString kLogCancelled;
 
     // runDialog runs the risks-occurred dialog over the changes and gives the risks it recorded
     // ("a,b"); it closes only once the risk database is stored.

@@ -13,7 +13,7 @@ namespace dravik {
 
 const QString RisksOccurred::kCouldNotUpdatePlan = QStringLiteral("Could not Update risk plan");
 const QString RisksOccurred::kSaveFailed
-    = QStringLiteral("Could not update risk database.%1\nThe risks chosen are kept here: press OK to try again.");
+    = QStringLiteral("Could not update risk database.\n%1\nThe risks chosen are kept here: press OK to try again.");
 
 bool RisksOccurred::load()
 {

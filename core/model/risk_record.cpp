@@ -2,6 +2,8 @@
 
 #include "core/model/in_order_match.h"
 #include "core/text/code_page_check.h"
+#include "core/server/project_update_lock.h"
+#include "core/server/quiet_record_io.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
@@ -219,9 +221,63 @@ RecordRead<QList<RiskLogEvent>> GetRiskLog()
     return ReservedRecordIo::readTexts(kRiskRecord).map([](const ReservedTexts& t) { return parseRiskLog(t.res); });
 }
 
-bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
+namespace {
+
+const QString kRiskLog = QStringLiteral("risk log");
+
+RiskLogAppendOutcome appendFailed(RiskLogAppendOutcome::Kind kind, int code)
+{
+    RiskLogAppendOutcome outcome;
+    outcome.kind = kind;
+    outcome.code = code;
+    return outcome;
+}
+
+// The log is written whole: the read the event is appended to and the write are made in one span of
+// the update lock, so that the append is made onto every event other sessions stored before it.
+RiskLogAppendOutcome appendUnderLock(const QString& eventText)
+{
+    using Kind = RiskLogAppendOutcome::Kind;
+    ProjectUpdateLock lock = ProjectUpdateLock::take(ProjectUpdateLock::Refusal::Told, kRiskLog);
+    if (!lock.held()) {
+        switch (lock.state()) {
+        case ProjectUpdateLock::State::HeldByOther:
+            return appendFailed(Kind::Refused, lock.code());
+        case ProjectUpdateLock::State::Cancelled:
+            return appendFailed(Kind::Cancelled, lock.code());
+        default:
+            return appendFailed(Kind::NotWritten, lock.code());
+        }
+    }
+    QuietRecordIo io;
+    ReservedTexts texts;
+    int code = io.read(kRiskRecord, texts);
+    RiskLogAppend log;
+    if (code == kServerOk) {
+        log = appendRiskLogEvent(texts.res, eventText);
+        code = io.write(kRiskRecord, ReservedTexts{ kFiller, log.text, kFiller }, ReservedRecordIo::kRes);
+    }
+    lock.release();
+    io.tellKept();
+    if (code == kServerOk) {
+        RiskLogAppendOutcome stored;
+        stored.kind = Kind::Stored;
+        stored.repaired = log.repaired;
+        return stored;
+    }
+    // A lock the server no longer counted as ours: told as a refusal at the lock is.
+    if (code == kProjectLocked) {
+        ProjectUpdateLock::tellRefused(kRiskLog);
+        return appendFailed(Kind::Refused, code);
+    }
+    return appendFailed(code == ombrix::kWaitCancelled ? Kind::Cancelled : Kind::NotWritten, code);
+}
+
+} // namespace
+
+RiskLogAppendOutcome AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
     const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd, const QDateTime& newEnd,
-    double oldCost, double newCost, const QString& risks, bool* repaired)
+    double oldCost, double newCost, const QString& risks)
 {
     RiskLogEvent event;
     event.time = QDateTime::currentDateTime();
@@ -237,18 +293,8 @@ bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogD
     // A name the log can't carry would cut this event short, or a later one; the task sheet and the
     // risk editors refuse it where it is typed, and nothing else may store it.
     if (riskLogEventFault(event, deleted))
-        return false;
-    const QString eventText = formatRiskLogEvent(event, deleted);
-
-    const auto texts = ReservedRecordIo::read(kRiskRecord);
-    if (!texts)
-        return false;
-    const RiskLogAppend log = appendRiskLogEvent(texts->res, eventText);
-    const bool stored
-        = ReservedRecordIo::write(kRiskRecord, kFiller, log.text, kFiller, ReservedRecordIo::kRes) == kServerOk;
-    if (repaired)
-        *repaired = stored && log.repaired;
-    return stored;
+        return appendFailed(RiskLogAppendOutcome::Kind::NotWritten, 0);
+    return appendUnderLock(formatRiskLogEvent(event, deleted));
 }
 
 } // namespace dravik

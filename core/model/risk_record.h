@@ -51,13 +51,29 @@ void addRiskTexts(
 
 // The log's events, oldest first, or why the record could not be read.
 RecordRead<QList<RiskLogEvent>> GetRiskLog();
-// Appends one event, stamped with the current time and the session's user, after the last one.
-// Reads the stored log first: nothing is written when it can't be read. A stored log that has lost
-// its end tag keeps all it holds and gets the event and the end tag after it; repaired, when given,
-// tells whether that happened. Nothing is written for an event holding a name the log can't carry
-// (riskLogEventFault). False when the event was not stored.
-bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
+// What became of an event handed to AppendRiskLog.
+struct RiskLogAppendOutcome {
+    enum class Kind {
+        Stored,
+        NotWritten, // the log could not be read or written, or the event holds what the log can't carry
+        Refused, // another user, or another program of this user, held the project: told already, naming who
+        Cancelled // the user stopped waiting for the server (on a write: its answer was not seen)
+    } kind = Kind::NotWritten;
+    int code = 0; // the server's code of the step that failed; 0 when none came back
+    bool repaired = false; // stored after what a log that had lost its end tag held
+    bool stored() const { return kind == Kind::Stored; }
+};
+
+// Appends one event, stamped with the current time and the session's user, after the last one the
+// server holds. The log is read and written back while the project's update lock is held, so an event
+// another user stores at the same time is never written over; nothing is written when the log can't
+// be read, and nothing is shown while the lock is held. A refusal by another user's lock is told in
+// the lock's own box, a client object that could not be had in its own once the lock is given back;
+// any other failure is the caller's to tell. A stored log that has lost its end tag keeps all it holds
+// and gets the event and the end tag after it. Nothing is written for an event holding a name the log
+// can't carry (riskLogEventFault).
+RiskLogAppendOutcome AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
     const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd, const QDateTime& newEnd,
-    double oldCost, double newCost, const QString& risks, bool* repaired = nullptr);
+    double oldCost, double newCost, const QString& risks);
 
 } // namespace dravik

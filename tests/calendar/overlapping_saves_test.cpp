@@ -1,8 +1,8 @@
 // Two sessions, each a program of its own, make a different change to one shared record (a holiday, a
-// risk, a resource, a phase, a field of the project details) and press Ok at the same instant, round
-// after round, straight to the stand-in and through a relay that answers as a slow server does. With
-// two users, or two programs of one user, nothing is lost, and a save that met the other's lock is told
-// so and is made again.
+// risk, a resource, a phase, a field of the project details, an event of the risk log) and press Ok at
+// the same instant, round after round, straight to the stand-in and through a relay that answers as a
+// slow server does. With two users, or two programs of one user, nothing is lost, and a save that met
+// the other's lock is told so, writes nothing and is made again.
 #include "core/model/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server/reserved_record_io.h"
@@ -134,6 +134,14 @@ const RecordKind kKinds[] = {
             ProjectInfoText::parse(rep, kProject, info);
             return (n % 2 == 0 ? info.purpose : info.contract) == QString::number(n);
         } },
+    // Once: an append stored twice would be a change the log tells twice.
+    { "risklog", kRiskRecord,
+        [](const QString&, const QString& res, int n) {
+            int times = 0;
+            for (const RiskLogEvent& e : parseRiskLog(res))
+                times += e.risks == QStringLiteral("event %1").arg(n) ? 1 : 0;
+            return times == 1;
+        } },
 };
 
 void PrintTo(const RecordKind& kind, std::ostream* out)
@@ -172,7 +180,8 @@ protected:
         SaveSession* both[] = { &a, &b };
         Tally tally;
         for (int round = 0; round < rounds; ++round) {
-            const int changes[] = { 2 * round, 2 * round + 1 };
+            const int changes[] = { m_nextChange, m_nextChange + 1 };
+            m_nextChange += 2;
             for (int i = 0; i < 2; ++i)
                 both[i]->send("open " + QByteArray::number(changes[i]));
             for (SaveSession* s : both)
@@ -181,12 +190,14 @@ protected:
                 s->send("go");
             QString replies[] = { a.reply(), b.reply() };
             for (int i = 0; i < 2; ++i) {
-                // A save the other user's lock refused is told, keeps its change and is made again.
+                // A save the other user's lock refused is told, writes nothing, keeps its change and is
+                // made again.
                 for (int again = 0; replies[i].startsWith(QStringLiteral("refused")) && again < 5; ++again) {
                     ++tally.refused;
                     EXPECT_TRUE(replies[i].contains(QStringLiteral("being updated by user"))
                         || replies[i].contains(QStringLiteral("Another user is updating")))
                         << replies[i].toStdString();
+                    EXPECT_FALSE(holds(changes[i]));
                     both[i]->send("go");
                     replies[i] = both[i]->reply();
                 }
@@ -201,6 +212,10 @@ protected:
             GetParam().kind, qPrintable(first), qPrintable(second), rounds, tally.lost, tally.changes, tally.refused);
         return tally;
     }
+
+private:
+    // A race of its own changes: a later race of one test never counts what an earlier one stored.
+    int m_nextChange = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(EachSharedRecord, OverlappingSaves, testing::ValuesIn(kKinds),

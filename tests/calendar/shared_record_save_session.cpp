@@ -5,13 +5,14 @@
 //
 //   shared_record_save_session KIND PORT PROJECT USER PASSWORD
 //
-// KIND: calendar, risks, resources, phases or details. Lines on standard input:
+// KIND: calendar, risks, resources, phases, details or risklog. Lines on standard input:
 //   open N   reads the record as its window does and makes change N; "ready", or "unread"
 //              calendar   a holiday on the Nth day after 2027-01-04
 //              risks      a risk named "risk N"
 //              resources  a resource with the id "rN"
 //              phases     a phase named "phase N"
 //              details    the purpose (N even) or the contract number (N odd) set to "N"
+//              risklog    the plan save's risk-log event, its risks named "event N"
 //   go       saves; "saved", "refused" (another user's save held the project) or "failed", then a
 //            tab and the messages shown, joined by " | "
 //   quit     ends the program
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
     const std::optional<RecordWindow> window = args.size() == 6 ? windowFor(args[1]) : std::nullopt;
     if (!window) {
         std::fprintf(stderr,
-            "usage: shared_record_save_session calendar|risks|resources|phases|details PORT PROJECT USER PASSWORD\n");
+            "usage: shared_record_save_session calendar|risks|resources|phases|details|risklog PORT PROJECT USER "
+            "PASSWORD\n");
         return 2;
     }
     RecordingPrompt recording;

@@ -7,11 +7,13 @@
 #include "core/model/record_read_state.h"
 #include "core/model/resource_record.h"
 #include "core/model/risk_record.h"
+#include "core/prompt.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "core/text/holiday_calendar_text.h"
 #include "core/text/resource_text.h"
+#include "risks/risk_step.h"
 #include "serverapi/wire/result_codes.h"
 
 #include <QDate>
@@ -154,6 +156,24 @@ RecordWindow detailsWindow()
         } };
 }
 
+// The plan save's last step once a baseline exists: the risks-occurred dialog names "event N", and the
+// step appends that event to the risk log. Stored when the step told the user nothing.
+RecordWindow riskLogWindow()
+{
+    auto event = std::make_shared<int>(0);
+    return { [event](int n) {
+                *event = n;
+                return true;
+            },
+        [event] {
+            int told = 0;
+            const PromptAside counting([&told] { ++told; }, [] {});
+            RiskStep step([event](const PlanCommitChanges&) { return QStringLiteral("event %1").arg(*event); });
+            step.run(PlanCommitChanges{});
+            return told == 0;
+        } };
+}
+
 } // namespace
 
 std::optional<RecordWindow> windowFor(const QString& kind)
@@ -168,8 +188,9 @@ std::optional<RecordWindow> windowFor(const QString& kind)
         return phasesWindow();
     if (kind == u"details")
         return detailsWindow();
+    if (kind == u"risklog")
+        return riskLogWindow();
     return std::nullopt;
 }
-
 
 } // namespace dravik::recordwindows

@@ -15,6 +15,7 @@ namespace dravik::recordwindows {
 //   resources  a resource with the id "rN"
 //   phases     a phase named "phase N"
 //   details    the purpose (N even) or the contract number (N odd) set to "N"
+//   risklog    the plan save's risk-log event, its risks named "event N"
 struct RecordWindow {
     std::function<bool(int n)> open;
     std::function<bool()> save;

@@ -142,7 +142,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(EverySave, EveryWayOut,
-    testing::Values("plan", "calendar", "risks", "resources", "phases", "details"),
+    testing::Values("plan", "calendar", "risks", "resources", "phases", "details", "risklog"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // The user gives up on a lock request the stalled server then grants: the grant is given back once
@@ -167,6 +167,8 @@ TEST_P(EveryWayOut, ALockGrantedAfterTheUsersCancelIsGivenBack)
     const QString told = m_told.texts().join(u'|');
     if (QString::fromLatin1(GetParam()) == u"plan")
         EXPECT_TRUE(told.contains(QStringLiteral("you stopped waiting for the Quorvex Server"))) << told.toStdString();
+    if (QString::fromLatin1(GetParam()) == u"risklog")
+        EXPECT_TRUE(told.contains(QStringLiteral("wait for the Quorvex Server was cancelled"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("did not let this session"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("may stay locked"))) << told.toStdString();
 

@@ -5,6 +5,8 @@
 #include "core/server/reserved_record_io.h"
 #include "core/model/risk_record.h"
 #include "core/server/server_call.h"
+#include "core/server/server_wait_notice.h"
+#include "core/server/update_lock_clean_up.h"
 #include "core/session.h"
 #include "core/model/task_list.h"
 #include "core/model/user_rights_record.h"
@@ -20,6 +22,7 @@
 #include "planstore/plan_loader.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/scripted_wait_notice.h"
 
 #include "risks_app.h"
 
@@ -177,6 +180,59 @@ TEST_F(RisksOnStandin, AddRiskRefusesAPlanHoldingTheRiskEndTagAndKeepsWhatWasTyp
 
 // Two sessions open Update Risk Database on the same three risks; the second is stale when it saves.
 // Remove Risk numbers the rest 1..n again, so a risk is known by what it is, not by its id.
+// The plan save's risk step while another user holds the project's update lock: the one box names that
+// user, and the event is not written; the next save's event comes after those stored before.
+TEST_F(RisksOnStandin, AnEventRefusedByAnotherUsersLockIsToldByNameAndWritesNothing)
+{
+    const QString project = session().project;
+    addUser(project, QStringLiteral("holder"), Session::kProjectManager, QStringLiteral("holderpw"));
+    const auto stepNaming
+        = [](const QString& risks) { return RiskStep([risks](const PlanCommitChanges&) { return risks; }); };
+    stepNaming(QStringLiteral("Rain")).run({});
+    ASSERT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
+    const QString before = ReservedRecordIo::read(kRiskRecord)->res;
+
+    ASSERT_EQ(quorvex2()->LockUserUpdate(project, QStringLiteral("holder"), QStringLiteral("holderpw")), kServerOk);
+    stepNaming(QStringLiteral("Strike")).run({});
+    ASSERT_EQ(quorvex2()->UnlockUserUpdate(project, QStringLiteral("holder"), QStringLiteral("holderpw")), kServerOk);
+    ASSERT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_prompt.texts().first().contains(QStringLiteral("risk log were not saved")));
+    EXPECT_TRUE(m_prompt.texts().first().contains(QStringLiteral("by user 'holder'")));
+    EXPECT_EQ(ReservedRecordIo::read(kRiskRecord)->res, before);
+
+    m_prompt.clear();
+    stepNaming(QStringLiteral("Flood")).run({});
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
+    QStringList risks;
+    const RecordRead<QList<RiskLogEvent>> log = GetRiskLog();
+    ASSERT_TRUE(log.ok()) << log.reason().toStdString();
+    for (const RiskLogEvent& e : log.value())
+        risks.append(e.risks);
+    EXPECT_EQ(risks, QStringList({ QStringLiteral("Rain"), QStringLiteral("Flood") }));
+}
+
+// The user stops waiting for a stalled server while the risk database is saved: the box says so in a
+// sentence of its own.
+TEST_F(RisksOnStandin, ASaveOfTheRisksTheUserStoppedWaitingForSaysSo)
+{
+    RiskDatabaseEditor editor;
+    ASSERT_TRUE(editor.load());
+    CRiskRecord edited = editor.risks()[0];
+    edited.contingencyPlan = QStringLiteral("Hire a coach");
+    ASSERT_TRUE(editor.editRow(0, edited));
+    testsupport::ScriptedWaitNotice notice;
+    {
+        const ServerWaitNoticeScope noticeScope(notice);
+        m_standin->pause();
+        EXPECT_FALSE(editor.save());
+        m_standin->resume();
+    }
+    EXPECT_TRUE(UpdateLockCleanUp::waitForAll(std::chrono::seconds(60)));
+    EXPECT_EQ(m_prompt.texts(),
+        QStringList{
+            QStringLiteral("Could not update risk database.\nThe wait for the Quorvex Server was cancelled.") });
+}
+
 class RiskDatabaseOfTwoSessions : public RisksOnStandin {
 protected:
     void SetUp() override

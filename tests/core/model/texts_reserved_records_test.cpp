@@ -180,10 +180,16 @@ TEST_F(ReservedRecordsTest, RiskLogEventsAreAppendedAfterTheLastOne)
     const QDateTime t1 = QDateTime::fromSecsSinceEpoch(1049155200);
 
     text(100005, 1) = "";
-    ASSERT_TRUE(AppendRiskLog({ change }, {}, t0, t0, t0, t1, 10.0, 12.5, QStringLiteral("Rain")));
-    ASSERT_TRUE(AppendRiskLog({}, { { 9, "Old" } }, t0, t0, t1, t1, 12.5, 12.5, QStringLiteral("Strike")));
+    ASSERT_TRUE(AppendRiskLog({ change }, {}, t0, t0, t0, t1, 10.0, 12.5, QStringLiteral("Rain")).stored());
+    ASSERT_TRUE(AppendRiskLog({}, { { 9, "Old" } }, t0, t0, t1, t1, 12.5, 12.5, QStringLiteral("Strike")).stored());
     EXPECT_EQ(lastWrite().writeIn, 2);
     EXPECT_EQ(lastWrite().rep, " ");
+    EXPECT_EQ(lastWrite().ver, " ");
+    // Each append read and wrote the log under the project's update lock, and gave it back.
+    using Q = IQuorvex2;
+    EXPECT_EQ(m_state.lockCalls,
+        (std::vector<int>{ Q::kLockUserUpdate, Q::kUnlockUserUpdate, Q::kLockUserUpdate, Q::kUnlockUserUpdate }));
+    EXPECT_TRUE(m_prompt.messages().empty());
 
     const auto events = GetRiskLog().value();
     ASSERT_EQ(events.size(), 2);
@@ -199,9 +205,9 @@ TEST_F(ReservedRecordsTest, ARiskLogThatLostItsEndTagIsRepairedWithoutLosingIt)
 {
     const std::string damaged = "<RISKLOG_DB>\n<RISK>\n<1,bob,0,0,0,0,1.000,2.000,Rain>\n<ENDRISK>\n";
     text(100005, 1) = damaged;
-    bool repaired = false;
-    EXPECT_TRUE(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Flood"), &repaired));
-    EXPECT_TRUE(repaired);
+    const RiskLogAppendOutcome appended = AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Flood"));
+    EXPECT_TRUE(appended.stored());
+    EXPECT_TRUE(appended.repaired);
     EXPECT_EQ(text(100005, 1).substr(0, damaged.size()), damaged);
     const auto events = GetRiskLog().value();
     ASSERT_EQ(events.size(), 2);
@@ -211,8 +217,20 @@ TEST_F(ReservedRecordsTest, ARiskLogThatLostItsEndTagIsRepairedWithoutLosingIt)
     // Nor is anything written when the stored log can't be read.
     text(100005, 1) = "";
     m_state.readResult = -3;
-    EXPECT_FALSE(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QString()));
+    EXPECT_EQ(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QString()).kind, RiskLogAppendOutcome::Kind::NotWritten);
     EXPECT_TRUE(m_state.writes.empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
+}
+
+// Another user holds the project: the lock's one box tells it, and nothing is read or written.
+TEST_F(ReservedRecordsTest, ARiskLogAppendRefusedByTheLockWritesNothing)
+{
+    m_state.lockResult = ombrix::kProjectLocked;
+    const RiskLogAppendOutcome appended = AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Flood"));
+    EXPECT_EQ(appended.kind, RiskLogAppendOutcome::Kind::Refused);
+    EXPECT_TRUE(m_state.writes.empty());
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("Your changes to the risk log were not saved.")));
 }
 
 TEST_F(ReservedRecordsTest, PhasesAndNotesRoundTrip)

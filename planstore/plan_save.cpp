@@ -288,7 +288,8 @@ std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock)
                 return Outcome::Stopped;
             }
             if (result == ombrix::kOwnProgramWaitCancelled) {
-                showMessage(ProjectUpdateLock::ownProgramCancelledText(QStringLiteral("plan")), PromptIcon::Information);
+                showMessage(
+                    ProjectUpdateLock::ownProgramCancelledText(QStringLiteral("plan")), PromptIcon::Information);
                 return Outcome::Stopped;
             }
             showMessage(ProjectUpdateLock::failedText(QStringLiteral("plan"), m_session.serverHost, result),
@@ -587,8 +588,9 @@ void PlanSave::uploadTasks()
         m_log->forget();
         // Only a task with something to write is edited, so the windows hear only of those.
         const CTaskRecord& current = m_list.at(pos);
-        if (isNewTask(current) ? !current.m_strName.isEmpty()
-                               : TaskMerge::changedInMine(current).any() || m_merged.restored.contains(current.m_nReportNo)) {
+        if (isNewTask(current)
+                ? !current.m_strName.isEmpty()
+                : TaskMerge::changedInMine(current).any() || m_merged.restored.contains(current.m_nReportNo)) {
             const CTaskList::TaskEdit edit = m_list.edit(pos);
             CTaskRecord& task = *edit;
             // Once a task's calls all went through, the server holds what the task holds: that becomes
@@ -797,7 +799,8 @@ void PlanSave::saveProjectInformation()
 
 void PlanSave::savePredecessorLinks()
 {
-    const PlanWrites::Links links = PlanWrites(m_list, m_serverPlan, m_project.deletedReports()).links(m_merged.linksNotShown);
+    const PlanWrites::Links links
+        = PlanWrites(m_list, m_serverPlan, m_project.deletedReports()).links(m_merged.linksNotShown);
     step(static_cast<int>(m_list.count()));
     m_log->forget();
     int result = 0;

@@ -235,13 +235,23 @@ RiskLogAppendOutcome appendFailed(RiskLogAppendOutcome::Kind kind, int code)
 
 // The log is written whole: the read the event is appended to and the write are made in one span of
 // the update lock, so that the append is made onto every event other sessions stored before it.
+void tellNotRecorded(int code)
+{
+    const QString who = code == ombrix::kHeldByOwnProgram
+        ? QStringLiteral("Another program of yours on this PC is updating the project.")
+        : ProjectUpdateLock::whoIsUpdating();
+    showMessage(QStringLiteral("This change could not be recorded in the risk log.\n") + who, PromptIcon::Information);
+}
+
 RiskLogAppendOutcome appendUnderLock(const QString& eventText)
 {
     using Kind = RiskLogAppendOutcome::Kind;
-    ProjectUpdateLock lock = ProjectUpdateLock::take(ProjectUpdateLock::Refusal::Told, kRiskLog);
+    // An event nothing keeps for a later save: its refusal says so, in a box of its own.
+    ProjectUpdateLock lock = ProjectUpdateLock::take(ProjectUpdateLock::Refusal::Quiet, kRiskLog);
     if (!lock.held()) {
         switch (lock.state()) {
         case ProjectUpdateLock::State::HeldByOther:
+            tellNotRecorded(lock.code());
             return appendFailed(Kind::Refused, lock.code());
         case ProjectUpdateLock::State::Cancelled:
             return appendFailed(Kind::Cancelled, lock.code());
@@ -267,7 +277,7 @@ RiskLogAppendOutcome appendUnderLock(const QString& eventText)
     }
     // A lock the server no longer counted as ours: told as a refusal at the lock is.
     if (code == kProjectLocked) {
-        ProjectUpdateLock::tellRefused(kRiskLog);
+        tellNotRecorded(code);
         return appendFailed(Kind::Refused, code);
     }
     return appendFailed(code == ombrix::kWaitCancelled ? Kind::Cancelled : Kind::NotWritten, code);

@@ -94,8 +94,8 @@ public:
     // among the tasks he works on that day; so a task that moved, and every task sharing a day with it
     // before or after, is priced on the days it has now. The given tasks' cost texts add up their
     // amounts, and the summaries above every task priced are rolled up.
-    void recostTasks(const std::vector<qsizetype>& positions, const ResourceCosts& costs,
-        const QStringList& gaveUp = {});
+    void recostTasks(
+        const std::vector<qsizetype>& positions, const ResourceCosts& costs, const QStringList& gaveUp = {});
     void recostTask(qsizetype pos, const ResourceCosts& costs) { recostTasks({ pos }, costs); }
     void SpreadHumanResourceCost(
         const ResourceCosts& costs, const QString& id, const QDate& start, const QDate& end, int taskNo);
@@ -140,8 +140,8 @@ private:
     void setDates(qsizetype pos, const QDateTime& start, const QDateTime& end);
     // Shares out again the cost of each resource `priced` names over the tasks using it, each spread as
     // the cost update makes it; assignOwners first gives a task without resources its owner as its one.
-    void shareOut(const ResourceCosts& costs, const std::function<bool(const QString& id)>& priced,
-        bool assignOwners, const std::function<void(int done, int of)>& progress);
+    void shareOut(const ResourceCosts& costs, const std::function<bool(const QString& id)>& priced, bool assignOwners,
+        const std::function<void(int done, int of)>& progress);
     // The task's amount for the resource, and its cost text from all its amounts.
     void setAmount(qsizetype pos, const QString& id, double amount);
 

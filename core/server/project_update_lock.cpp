@@ -153,8 +153,8 @@ OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString
 void settleAfterGrant(std::chrono::steady_clock::duration roundTrip)
 {
     using std::chrono::milliseconds;
-    const auto settle = std::clamp(std::chrono::duration_cast<milliseconds>(2 * roundTrip), milliseconds(20),
-        milliseconds(1000));
+    const auto settle
+        = std::clamp(std::chrono::duration_cast<milliseconds>(2 * roundTrip), milliseconds(20), milliseconds(1000));
     std::this_thread::sleep_for(settle);
 }
 
@@ -353,18 +353,33 @@ bool ProjectUpdateLock::tellIfHeldByOther(const QString& what)
 
 void ProjectUpdateLock::tellHeldBy(const QString& what, const UpdateLockHolder& holder)
 {
-    showMessage(refusalText(what, holder.user, holder.machine, static_cast<int>(holder.since)), PromptIcon::Information);
+    showMessage(
+        refusalText(what, holder.user, holder.machine, static_cast<int>(holder.since)), PromptIcon::Information);
+}
+
+QString ProjectUpdateLock::holderText(const QString& holder, const QString& machine, int since)
+{
+    if (holder.isEmpty())
+        return QStringLiteral("Another user is updating the project");
+    const QString when = QLocale::c().toString(
+        QDateTime::fromSecsSinceEpoch(since, Qt::LocalTime), QStringLiteral("HH:mm - ddd dd, yyyy"));
+    return QStringLiteral("The project is being updated by user '%1' from the PC - '%2', since %3")
+        .arg(holder, machine, when);
+}
+
+QString ProjectUpdateLock::whoIsUpdating()
+{
+    const UpdateLockHolder now = askHolder();
+    if (!now.held())
+        return holderText(QString(), QString(), 0) + u'.';
+    const QString hint = lockLeftBehindHint(static_cast<int>(now.since));
+    return holderText(now.user, now.machine, static_cast<int>(now.since)) + u'.'
+        + (hint.isEmpty() ? QString() : QStringLiteral("\n\n") + hint);
 }
 
 QString ProjectUpdateLock::refusalText(const QString& what, const QString& holder, const QString& machine, int since)
 {
-    QString who = QStringLiteral("Another user is updating the project");
-    if (!holder.isEmpty()) {
-        const QString when = QLocale::c().toString(
-            QDateTime::fromSecsSinceEpoch(since, Qt::LocalTime), QStringLiteral("HH:mm - ddd dd, yyyy"));
-        who = QStringLiteral("The project is being updated by user '%1' from the PC - '%2', since %3")
-                  .arg(holder, machine, when);
-    }
+    const QString who = holderText(holder, machine, since);
     const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved.")
                                            : QStringLiteral("Your changes to the %1 were not saved.").arg(what);
     const QString hint = holder.isEmpty() ? QString() : lockLeftBehindHint(since);

@@ -65,6 +65,11 @@ public:
     // anything is asked or changed, and says so. False when nobody else holds it, or the server did
     // not say (the save's own calls then meet any refusal).
     static bool tellIfHeldByOther(const QString& what);
+    // Who holds the project, as a sentence without its full stop; an empty holder when the server did not
+    // say.
+    static QString holderText(const QString& holder, const QString& machine, int since);
+    // Asks the server who holds the project, and says it in a sentence (or two, for a lock held long).
+    static QString whoIsUpdating();
     // The box's text; an empty holder when the server did not say who holds the project.
     static QString refusalText(const QString& what, const QString& holder, const QString& machine, int since);
     // The box's text when another program of this user on this PC kept the lock for longer than the

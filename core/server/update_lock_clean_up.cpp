@@ -250,8 +250,8 @@ bool watchOnce(Job& job)
     return true;
 }
 
-void runWatch(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses,
-    std::chrono::seconds limit)
+void runWatch(
+    const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses, std::chrono::seconds limit)
 {
     const qint64 until = job->note.taken + limit.count();
     bool settled = false;
@@ -269,8 +269,8 @@ void runWatch(const std::shared_ptr<Job>& job, std::vector<std::chrono::millisec
             settled = true;
             break;
         }
-        const std::chrono::milliseconds pause = pauses.empty() ? std::chrono::milliseconds(1000)
-                                                               : pauses[std::min(look, pauses.size() - 1)];
+        const std::chrono::milliseconds pause
+            = pauses.empty() ? std::chrono::milliseconds(1000) : pauses[std::min(look, pauses.size() - 1)];
         if (pauseOrStop(*job, pause))
             break;
     }

@@ -19,13 +19,13 @@ namespace dravik {
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kOwnerOnly
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 QString digestOf(const UpdateLockPlace& place)
 {
-    const QByteArray key = QUrl::toPercentEncoding(place.host.toLower()) + '\n' + QByteArray::number(place.port)
-        + '\n' + QUrl::toPercentEncoding(place.project) + '\n' + QUrl::toPercentEncoding(place.userId.toLower());
+    const QByteArray key = QUrl::toPercentEncoding(place.host.toLower()) + '\n' + QByteArray::number(place.port) + '\n'
+        + QUrl::toPercentEncoding(place.project) + '\n' + QUrl::toPercentEncoding(place.userId.toLower());
     return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
 }
 
@@ -176,7 +176,8 @@ std::optional<UpdateLockNote> UpdateLockNote::read(const UpdateLockPlace& place)
         return std::nullopt;
     std::optional<UpdateLockNote> note = parse(*bytes);
     // A note of another place under the same name would be a digest's collision: not this place's.
-    if (note && !(note->place.host.compare(place.host, Qt::CaseInsensitive) == 0 && note->place.port == place.port
+    if (note
+        && !(note->place.host.compare(place.host, Qt::CaseInsensitive) == 0 && note->place.port == place.port
             && note->place.project == place.project
             && note->place.userId.compare(place.userId, Qt::CaseInsensitive) == 0))
         return std::nullopt;

@@ -109,7 +109,12 @@ int main(int argc, char** argv)
         } else if (command == u"go") {
             const bool saved = window->save();
             const QStringList told = recording.take();
-            const bool refused = told.join(u' ').contains(QStringLiteral("save again once the update is done"));
+            const QString all = told.join(u' ');
+            // A record's save keeps its change for another save; the risk log's event is only told lost.
+            const bool refused = all.contains(QStringLiteral("save again once the update is done"))
+                || (all.contains(QStringLiteral("could not be recorded in the risk log"))
+                    && (all.contains(QStringLiteral("being updated by user"))
+                        || all.contains(QStringLiteral("Another user is updating"))));
             const QString word = saved ? QStringLiteral("saved")
                 : refused              ? QStringLiteral("refused")
                                        : QStringLiteral("failed");

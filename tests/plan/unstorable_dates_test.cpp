@@ -402,8 +402,8 @@ TEST(UnstorableTaskTimes, EveryTimeOfATaskIsRefusedByThePacker)
         CTaskRecord t = task(7, "Late", d(2037, 1, 5), d(2037, 1, 9), 5);
         t.*field = late;
         tasks.append(t);
-        EXPECT_THAT(TaskRecordPacker::refusal(tasks).toStdString(),
-            HasSubstr("Task 7 \"Late\" would fall on Mon 01 Feb 2038"));
+        EXPECT_THAT(
+            TaskRecordPacker::refusal(tasks).toStdString(), HasSubstr("Task 7 \"Late\" would fall on Mon 01 Feb 2038"));
         // Never wrapped round: a time the record cannot carry packs as no time at all.
         EXPECT_EQ(TaskRecordPacker::recordTime(late), 0);
     }

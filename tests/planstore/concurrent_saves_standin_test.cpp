@@ -312,8 +312,8 @@ TEST_F(ConcurrentSaves, ChangesSavedWhileTheQuestionIsOpenAreKeptWhicheverTheAns
             answer);
         {
             const dravik::PromptScope scope(prompt);
-            EXPECT_EQ(dravik::PlanSave(dravik::openProject(), dravik::session()).run(),
-                dravik::PlanSave::Outcome::Saved);
+            EXPECT_EQ(
+                dravik::PlanSave(dravik::openProject(), dravik::session()).run(), dravik::PlanSave::Outcome::Saved);
         }
         EXPECT_EQ(zoeSaved, "saved Saved|") << "the other session could not save while the question was open";
         ASSERT_EQ(prompt.told.size(), 1) << prompt.told.join('|').toStdString();

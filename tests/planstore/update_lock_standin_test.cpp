@@ -232,7 +232,8 @@ protected:
     void SetUp() override
     {
         UpdateLockTest::SetUp();
-        m_ioTimeout = registry::Registry::getInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs");
+        m_ioTimeout
+            = registry::Registry::getInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs");
     }
     void restoreTimeOut() const
     {
@@ -328,7 +329,8 @@ TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLock
     EXPECT_TRUE(save.save());
     EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
     EXPECT_EQ(holder(), adminId());
-    ASSERT_EQ(m_told.texts().filter(QStringLiteral("may stay locked")).size(), 1) << m_told.texts().join(u'|').toStdString();
+    ASSERT_EQ(m_told.texts().filter(QStringLiteral("may stay locked")).size(), 1)
+        << m_told.texts().join(u'|').toStdString();
     EXPECT_TRUE(m_told.texts().join(u'|').contains(QStringLiteral("Options > Unlock Project")));
 
     dravik::session().serverPort = m_standin->port();
@@ -386,7 +388,8 @@ protected:
     bool signIn(const QString& user, const QString& password)
     {
         const testsupport::TempDir folder;
-        return dravik::LoginProcess::run(kDemo, user, password, false, QString::fromStdString(folder.path().string()), {});
+        return dravik::LoginProcess::run(
+            kDemo, user, password, false, QString::fromStdString(folder.path().string()), {});
     }
 };
 
@@ -521,7 +524,8 @@ TEST_F(OneUsersPrograms, ASaveWaitsOutTheSameUsersSaveOnAnotherMachine)
     EXPECT_TRUE(releasedFirst);
     EXPECT_EQ(holder(), QString());
     ASSERT_FALSE(notice.showings().empty());
-    EXPECT_TRUE(notice.showings().front().text.contains(OtherMachine::name())) << notice.showings().front().text.toStdString();
+    EXPECT_TRUE(notice.showings().front().text.contains(OtherMachine::name()))
+        << notice.showings().front().text.toStdString();
 }
 
 // A lock held far longer than a save takes: the refusal says it may have been left behind and who can

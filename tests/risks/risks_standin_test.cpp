@@ -196,7 +196,8 @@ TEST_F(RisksOnStandin, AnEventRefusedByAnotherUsersLockIsToldByNameAndWritesNoth
     stepNaming(QStringLiteral("Strike")).run({});
     ASSERT_EQ(quorvex2()->UnlockUserUpdate(project, QStringLiteral("holder"), QStringLiteral("holderpw")), kServerOk);
     ASSERT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'|').toStdString();
-    EXPECT_TRUE(m_prompt.texts().first().contains(QStringLiteral("risk log were not saved")));
+    EXPECT_TRUE(m_prompt.texts().first().contains(QStringLiteral("could not be recorded in the risk log")));
+    EXPECT_FALSE(m_prompt.texts().first().contains(QStringLiteral("kept here")));
     EXPECT_TRUE(m_prompt.texts().first().contains(QStringLiteral("by user 'holder'")));
     EXPECT_EQ(ReservedRecordIo::read(kRiskRecord)->res, before);
 

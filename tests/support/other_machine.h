@@ -8,8 +8,8 @@ namespace testsupport {
 // A program of this user on another PC, started by a test: a data folder of its own, and, through
 // other_machine_preload, an adapter address of its own (twelve hex digits), which opens each of its
 // connections. preload is the library's path.
-inline QProcessEnvironment otherMachineEnvironment(const QString& preload, const QString& dataHome,
-    const QString& adapter = QStringLiteral("02AA00000B0B"))
+inline QProcessEnvironment otherMachineEnvironment(
+    const QString& preload, const QString& dataHome, const QString& adapter = QStringLiteral("02AA00000B0B"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);

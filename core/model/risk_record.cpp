@@ -1,6 +1,7 @@
 #include "core/model/risk_record.h"
 
 #include "core/model/in_order_match.h"
+#include "core/prompt.h"
 #include "core/text/code_page_check.h"
 #include "core/server/project_update_lock.h"
 #include "core/server/quiet_record_io.h"

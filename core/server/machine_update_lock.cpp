@@ -81,7 +81,8 @@ MachineUpdateLock MachineUpdateLock::tryTake(const UpdateLockPlace& place, Outco
     return lock;
 }
 
-MachineUpdateLock MachineUpdateLock::take(const UpdateLockPlace& place, std::chrono::milliseconds wait, Outcome& outcome)
+MachineUpdateLock MachineUpdateLock::take(
+    const UpdateLockPlace& place, std::chrono::milliseconds wait, Outcome& outcome)
 {
     MachineUpdateLock lock = tryTake(place, &outcome);
     if (outcome != Outcome::Busy)

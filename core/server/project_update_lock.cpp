@@ -110,6 +110,11 @@ OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString
     const auto asked = std::chrono::steady_clock::now();
     wait.holder = askHolder();
     wait.firstLook = std::chrono::steady_clock::now() - asked;
+    // The user's Cancel of the question is a Cancel of the save: nothing more is asked.
+    if (wait.holder.code == ombrix::kWaitCancelled) {
+        wait.outcome = OtherMachineWait::Outcome::Cancelled;
+        return wait;
+    }
     if (!wait.holder.otherMachineOf(place.userId))
         return wait;
     std::atomic<bool> stop{ false };

@@ -196,19 +196,17 @@ void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::millis
             break;
         }
         if (holder.held()) {
-            {
-                std::lock_guard lock(registry().mutex);
-                job->knownHeld = true;
-            }
-            const int unlocked = unlock(*job);
-            if (unlocked == ombrix::kServerOk) {
-                settled = true;
-                break;
-            }
-            code = unlocked;
-        } else {
-            code = holder.code;
+            std::lock_guard lock(registry().mutex);
+            job->knownHeld = true;
         }
+        // A server that cannot say who holds the lock is asked to release it all the same, as a program
+        // that could not check always did; one that names the noted lock is asked to release that.
+        const int unlocked = unlock(*job);
+        if (unlocked == ombrix::kServerOk) {
+            settled = true;
+            break;
+        }
+        code = unlocked;
         if (attempt >= pauses.size() || pauseOrStop(*job, pauses[attempt]))
             break;
     }

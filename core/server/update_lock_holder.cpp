@@ -13,7 +13,8 @@ UpdateLockHolder UpdateLockHolder::fromStatus(int result, const QString& user, c
     holder.code = result;
     if (result == ombrix::kProjectNotLocked) {
         holder.kind = Kind::Free;
-    } else if (result == ombrix::kServerOk) {
+    } else if (result == ombrix::kServerOk && !user.trimmed().isEmpty()) {
+        // A lock with no holder named tells nothing about whose it is.
         holder.kind = Kind::Held;
         holder.user = user.trimmed();
         holder.machine = machine.trimmed();

@@ -333,6 +333,9 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
     const std::string name
         = m.name ? std::string(m.name) : (second ? "Quorvex2#" : "Ombrix7#") + std::to_string(member);
     const int reportNo = m.onRecord ? i4(args, 3) : -1;
+    // Asking who holds the lock changes nothing, and this server does not say: not logged.
+    if (second && member == IQuorvex2::kGetLockStatus)
+        return ombrix::kServerOk;
     calls.push_back(reportNo == -1 ? name : name + " " + std::to_string(reportNo));
     if (fail)
         if (const std::optional<int> code = fail(name, reportNo))

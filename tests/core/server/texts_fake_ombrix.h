@@ -61,7 +61,9 @@ inline com::HRESULT invokeLock(State& state, com::DISPID member, std::uint16_t f
     using Q = dravik::IQuorvex2;
     if (flags == com::DISPATCH_PROPERTYPUT)
         return com::S_OK;
-    state.lockCalls.push_back(member);
+    // Asking who holds the lock changes nothing: the calls that take and give it back are the record.
+    if (member != Q::kGetLockStatus)
+        state.lockCalls.push_back(member);
     switch (member) {
     case Q::kLockUserUpdate:
         *result = com::Variant(std::int32_t(state.lockResult));
@@ -70,7 +72,8 @@ inline com::HRESULT invokeLock(State& state, com::DISPID member, std::uint16_t f
         *result = com::Variant(std::int32_t(ombrix::kServerOk));
         return com::S_OK;
     case Q::kGetLockStatus:
-        *result = com::Variant(std::int32_t(ombrix::kProjectNotLocked));
+        // Whether anyone holds it, this server does not say.
+        *result = com::Variant(std::int32_t(ombrix::kServerOk));
         return com::S_OK;
     default:
         ADD_FAILURE() << "unexpected member of the second class " << member;

@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test sanitize fuzz lint clean
+.PHONY: deps configure build run test sanitize fuzz lint format-check clean
 
 deps:
 	@scripts/install-deps
@@ -37,6 +37,12 @@ fuzz: deps
 lint: build
 	@scripts/install-check-deps lint
 	@JOBS=$(JOBS) scripts/run-lint $(BUILD_DIR)
+
+# The layout half of lint alone (clang-format over every source, a matter of seconds); CI runs it
+# before the tests.
+format-check:
+	@scripts/install-check-deps format
+	@scripts/check-format
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

@@ -84,6 +84,13 @@ UpdateLockHolder askHolder()
     return UpdateLockHolder::fromStatus(result, user, machine, since);
 }
 
+// "Your changes to the <what> were not saved", without its full stop.
+QString unsavedSentence(const QString& what)
+{
+    return what.isEmpty() ? QStringLiteral("Your changes were not saved")
+                          : QStringLiteral("Your changes to the %1 were not saved").arg(what);
+}
+
 QString otherMachineWaitText(const QString& machine)
 {
     return QStringLiteral("Waiting for your program on the PC '%1' to finish its update of the project...")
@@ -385,8 +392,7 @@ QString ProjectUpdateLock::whoIsUpdating()
 QString ProjectUpdateLock::refusalText(const QString& what, const QString& holder, const QString& machine, int since)
 {
     const QString who = holderText(holder, machine, since);
-    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved.")
-                                           : QStringLiteral("Your changes to the %1 were not saved.").arg(what);
+    const QString unsaved = unsavedSentence(what) + u'.';
     const QString hint = holder.isEmpty() ? QString() : lockLeftBehindHint(since);
     return QStringLiteral("%1\n%2.\n\nThey are kept here: save again once the update is done.%3")
         .arg(unsaved, who, hint.isEmpty() ? QString() : QStringLiteral("\n\n") + hint);
@@ -394,8 +400,7 @@ QString ProjectUpdateLock::refusalText(const QString& what, const QString& holde
 
 QString ProjectUpdateLock::ownProgramRefusalText(const QString& what)
 {
-    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved.")
-                                           : QStringLiteral("Your changes to the %1 were not saved.").arg(what);
+    const QString unsaved = unsavedSentence(what) + u'.';
     return QStringLiteral("%1\nAnother program of yours on this PC is updating the project.\n\nThey are kept here: "
                           "save again once the update is done.")
         .arg(unsaved);
@@ -403,8 +408,7 @@ QString ProjectUpdateLock::ownProgramRefusalText(const QString& what)
 
 QString ProjectUpdateLock::failedText(const QString& what, const QString& host, int code)
 {
-    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved.")
-                                           : QStringLiteral("Your changes to the %1 were not saved.").arg(what);
+    const QString unsaved = unsavedSentence(what) + u'.';
     QString why;
     if (code == ombrix::kConnectFailed || code == ombrix::kNotReached || code == ombrix::kNoSocket
         || code == ombrix::kHostNotResolved)
@@ -428,8 +432,7 @@ QString ProjectUpdateLock::ownProgramWaitText()
 
 QString ProjectUpdateLock::ownProgramCancelledText(const QString& what)
 {
-    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved")
-                                           : QStringLiteral("Your changes to the %1 were not saved").arg(what);
+    const QString unsaved = unsavedSentence(what);
     return QStringLiteral("%1: you stopped waiting for your other program to finish its update of the project.\n\n"
                           "They are kept here: save again.")
         .arg(unsaved);
@@ -437,8 +440,7 @@ QString ProjectUpdateLock::ownProgramCancelledText(const QString& what)
 
 QString ProjectUpdateLock::cancelledText(const QString& what)
 {
-    const QString unsaved = what.isEmpty() ? QStringLiteral("Your changes were not saved")
-                                           : QStringLiteral("Your changes to the %1 were not saved").arg(what);
+    const QString unsaved = unsavedSentence(what);
     return QStringLiteral("%1: you stopped waiting for the Quorvex Server.\n\nThey are kept here: save again.")
         .arg(unsaved);
 }

@@ -1,5 +1,6 @@
 #include "core/model/task_list.h"
 
+#include "core/model/task_cost_ledger.h"
 #include "core/model/task_list_journal.h"
 
 #include <algorithm>
@@ -39,6 +40,8 @@ CTaskList::TaskEdit::TaskEdit(CTaskList& list, qsizetype pos)
 {
     if (list.m_journal)
         list.m_journal->keep(pos, *m_task);
+    if (list.m_costLedger)
+        list.m_costLedger->keep(pos, *m_task);
     list.m_openEdits.push_back(pos);
     list.touch();
 }
@@ -134,6 +137,8 @@ void CTaskList::insert(qsizetype pos, CTaskRecord task)
     m_tasks.insert(m_tasks.begin() + pos, std::move(task));
     if (m_journal)
         m_journal->inserted(pos);
+    if (m_costLedger)
+        m_costLedger->inserted(pos);
     m_placementKeys.insert(m_placementKeys.begin() + pos, placementKeyOf(m_tasks[size_t(pos)]));
     touch();
     if (pos == count() - 1 && !m_stale)
@@ -151,6 +156,8 @@ void CTaskList::removeAt(qsizetype pos)
     const bool announce = announcing();
     if (announce)
         m_observer->onTasksAboutToBeRemoved(pos, pos);
+    if (m_costLedger)
+        m_costLedger->removing(pos, m_tasks[size_t(pos)]);
     m_tasks.erase(m_tasks.begin() + pos);
     if (m_journal)
         m_journal->removed(pos);
@@ -164,6 +171,8 @@ void CTaskList::removeAt(qsizetype pos)
 void CTaskList::Clear()
 {
     ResetScope reset(*this);
+    if (m_costLedger)
+        m_costLedger->cleared();
     m_tasks.clear();
     m_placementKeys.clear();
     touch();
@@ -231,6 +240,21 @@ QList<qsizetype> CTaskList::positionsOfTaskNo(int taskNo) const
         if (m_tasks[size_t(pos)].m_nTaskNo == taskNo)
             positions.append(pos);
     return positions;
+}
+
+// The cost ledger: see task_cost_ledger.h.
+TaskCostLedger::TaskCostLedger(CTaskList& list)
+    : m_list(list)
+    , m_outer(list.m_costLedger)
+{
+    if (!m_outer)
+        m_list.m_costLedger = this;
+}
+
+TaskCostLedger::~TaskCostLedger()
+{
+    if (m_list.m_costLedger == this)
+        m_list.m_costLedger = nullptr;
 }
 
 // The journal: see task_list_journal.h.

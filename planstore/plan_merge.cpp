@@ -70,14 +70,27 @@ PlanMerge::PlanMerge(COpenProject& project, int userRole, const QString& userId,
 
 PlanMerge::~PlanMerge() = default;
 
-std::unordered_map<int, CostInputs> PlanMerge::costInputsOf(const CTaskList& list)
+namespace {
+
+QString linesOf(const CTaskRecord& task)
 {
-    std::unordered_map<int, CostInputs> inputs;
-    inputs.reserve(static_cast<std::size_t>(list.count()));
+    double sum = 0.0;
+    for (const TaskResourceAssignment& a : task.m_assignments)
+        sum += a.m_dCost;
+    return TaggedText::money(sum);
+}
+
+} // namespace
+
+std::unordered_map<int, PlanMerge::CostState> PlanMerge::costInputsOf(const CTaskList& list)
+{
+    std::unordered_map<int, CostState> states;
+    states.reserve(static_cast<std::size_t>(list.count()));
     int newTasks = 0;
     for (const CTaskRecord& task : list)
-        inputs.emplace(isNewTask(task) ? -(++newTasks) : task.m_nReportNo, CostInputs::of(task));
-    return inputs;
+        states.emplace(
+            isNewTask(task) ? -(++newTasks) : task.m_nReportNo, CostState{ CostInputs::of(task), linesOf(task) });
+    return states;
 }
 
 const QList<PlanConflict>& PlanMerge::takeTheirs()
@@ -514,25 +527,30 @@ void PlanMerge::reschedule()
 
 void PlanMerge::priceWhatChanged()
 {
-    std::unordered_map<int, CostInputs> now = costInputsOf(m_list);
+    std::unordered_map<int, CostState> now = costInputsOf(m_list);
     CostDays days;
     for (const auto& [key, was] : m_costInputs)
         if (now.find(key) == now.end())
-            days.addTask(was);
+            days.addTask(was.inputs);
     int newTasks = 0;
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         const int key = isNewTask(task) ? -(++newTasks) : task.m_nReportNo;
-        const CostInputs& inputs = now.at(key);
+        const CostState& state = now.at(key);
         const auto was = m_costInputs.find(key);
         // A task brought back at the user's word was priced out by the session that deleted it.
         if (was == m_costInputs.end() || m_result.restored.contains(key)) {
-            days.addTask(inputs);
+            days.addTask(state.inputs);
             continue;
         }
-        days.addChange(was->second, inputs);
-        if ((was->second.summary && !inputs.summary)
-            || (!was->second.resources.empty() && inputs.resources.empty() && !inputs.summary))
+        const CostInputs& had = was->second.inputs;
+        days.addChange(had, state.inputs);
+        // Amounts the merge took from the other session that no longer add up to the cost it kept (beside
+        // days kept from this one, say): priced again.
+        if (state.lines != was->second.lines && state.lines != task.m_strCost && !state.inputs.summary)
+            days.addTask(state.inputs);
+        if ((had.summary && !state.inputs.summary)
+            || (!had.resources.empty() && state.inputs.resources.empty() && !state.inputs.summary))
             days.addOwnCostOnly(pos);
     }
     if (m_calendarBefore)

@@ -162,9 +162,14 @@ private:
     std::vector<qsizetype> m_goneInTheirs; // tasks deleted there that this session left alone
 
     // Each task's cost inputs as this plan held them when the merge began, or as the last settle priced
-    // them: a stored task by its report number, a new one by its place among the new tasks (negative).
-    std::unordered_map<int, CostInputs> m_costInputs;
-    static std::unordered_map<int, CostInputs> costInputsOf(const CTaskList& list);
+    // them, with its assignment lines' sum: a stored task by its report number, a new one by its place
+    // among the new tasks (negative).
+    struct CostState {
+        CostInputs inputs;
+        QString lines; // the sum of its amounts, as a cost text
+    };
+    std::unordered_map<int, CostState> m_costInputs;
+    static std::unordered_map<int, CostState> costInputsOf(const CTaskList& list);
     // The calendar the plan was dated by before it took the server's.
     std::optional<CWorkCalendar> m_calendarBefore;
 

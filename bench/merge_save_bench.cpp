@@ -40,6 +40,7 @@
 #include "planstore/plan_save.h"
 #include "plan/plan_date_edit.h"
 #include "plan/proj_mgmt_view.h"
+#include "plan/task_sheet_exchange.h"
 #include "core/model/schedule_upkeep.h"
 #include "planstore/plan_loader.h"
 #include "shell/window_context.h"
@@ -265,13 +266,28 @@ struct OwnSave {
     const char* name;
     bool first;
     int renamed;
+    bool onSheet = false; // renamed on the task sheet, as the user does, rather than in the grid
 };
 constexpr OwnSave kOwnSaves[] = {
     { "first, unchanged", true, 0 },
     { "first, one renamed", true, 1 },
     { "later, unchanged", false, 0 },
     { "later, one renamed", false, 1 },
+    { "first, one renamed on its sheet", true, 1, true },
 };
+
+// The task's sheet opened, its name changed and confirmed, as the plan window runs it: the command
+// prices what it touched, which for a new name is nothing.
+void renameOnSheet(qsizetype pos, const QList<dravik::ResourceRateRecord>& rates)
+{
+    dravik::CTaskSheetExchange exchange(g_taskList, g_workCalendar, dravik::openProject());
+    const std::optional<QList<dravik::ResourceRateRecord>> readable = rates;
+    dravik::TaskSheetValues values = exchange.open(g_taskList.at(pos).m_nRow, 2, std::nullopt, false, readable);
+    values.name += QStringLiteral(" by me");
+    dravik::CPlanCommandRunner(g_taskList, g_workCalendar, [&rates] { return &rates; }).run([&] {
+        return exchange.apply(values, readable);
+    });
+}
 
 void everyOwnSave(benchmark::internal::Benchmark* b)
 {
@@ -304,7 +320,10 @@ void BM_SaveOwnChanges(benchmark::State& state)
             return;
         }
     }
-    if (save.renamed > 0)
+    if (save.renamed > 0 && save.onSheet)
+        for (qsizetype pos : tasksToChange(save.renamed, 1, false))
+            renameOnSheet(pos, plan.rates());
+    else if (save.renamed > 0)
         changeTasks(tasksToChange(save.renamed, 1, false), QStringLiteral("me"), plan.rates());
     benchhome::restartPeakMemory();
     const double standinCpu = plan.standin().cpuSeconds();

@@ -180,6 +180,7 @@ CalendarStore::SaveOutcome CalendarStore::save(const QString& read, const QStrin
 void CalendarStore::reloadWorkingCalendar(COpenProject& project, const Session& session, PlanDates planDates)
 {
     const Session& s = session;
+    project.keepCalendarDatedBy();
     project.workCalendar().LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password);
     if (planDates == PlanDates::Follow)
         project.announceCalendarChanged();

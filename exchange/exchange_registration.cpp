@@ -8,10 +8,12 @@
 #include "exchange/import_command.h"
 #include "exchange/import_xl_dlg.h"
 #include "exchange/plan_export.h"
+#include "exchange/plan_import.h"
 #include "exchange/plan_export_run.h"
 #include "exchange/workbook_reading.h"
 #include "exchange/plan_report_run.h"
 #include "exchange/plan_reports.h"
+#include "planstore/imported_task_costs.h"
 #include "shell/command_ids.h"
 #include "shell/frame_commands.h"
 #include "shell/plan_window.h"
@@ -58,7 +60,14 @@ void importPlan(const WindowContext& context, const std::shared_ptr<PlanWindow>&
         if (dlg.loadWorkbook() && context.session().project == project
             && ExchangeRights::mayImportPlan(context.session(), context.project())) {
             dlg.OnInitDialog();
+            // The tasks numbered above the plan's highest are the import's: once written, their days
+            // are shared out by the cost rule and the plan saved with their owners' lines.
+            int highest = 0;
+            const bool numbered = CPlanImport::highestTaskNumber(highest);
             dlg.exec();
+            int now = 0;
+            if (numbered && CPlanImport::highestTaskNumber(now) && now > highest)
+                ImportedTaskCosts::settle(context.project(), context.session(), highest);
         }
     };
     hooks.openPlan = [planWindow] {

@@ -1,5 +1,7 @@
 #include "plan/plan_outline.h"
 
+#include "core/model/task_cost_ledger.h"
+
 #include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "core/model/resource_cost.h"
@@ -121,6 +123,7 @@ bool CPlanOutline::indent(int firstRow, int lastRow)
     // A summary made here dates its successors again: the indent stands only when they can be dated
     // and stored.
     ScheduleGuard guard(m_tasks);
+    TaskCostLedger ledger(m_tasks);
     m_unscheduled.reset();
     // The last summary at or above the first selected task, as it stood before the indent.
     qsizetype lastSummary = -1;
@@ -154,6 +157,7 @@ bool CPlanOutline::indent(int firstRow, int lastRow)
         m_tasks.edit(above)->m_bSummary = false;
     if (lastSummary >= 0)
         CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(subtreeEnd(lastSummary));
+    CScheduleUpkeep(m_tasks, m_calendar).shareOutChanges(ledger, ResourceCosts(m_rates, m_tasks, m_calendar));
     if (!guard.holds(m_unscheduled))
         return false;
     m_project.setPlanModified(true);
@@ -173,6 +177,7 @@ bool CPlanOutline::outdent(int firstRow, int lastRow)
         return false;
 
     ScheduleGuard guard(m_tasks);
+    TaskCostLedger ledger(m_tasks);
     m_unscheduled.reset();
     const bool aboveWasSummary = m_tasks.at(above).m_bSummary;
     bool changed = false;
@@ -209,6 +214,8 @@ bool CPlanOutline::outdent(int firstRow, int lastRow)
         else
             plainTask(pos);
     }
+    // A summary made a plain task costs its own resources' amounts from now on.
+    CScheduleUpkeep(m_tasks, m_calendar).shareOutChanges(ledger, ResourceCosts(m_rates, m_tasks, m_calendar));
     if (!guard.holds(m_unscheduled))
         return false;
     m_project.setPlanModified(true);
@@ -223,18 +230,16 @@ void CPlanOutline::plainTask(qsizetype pos)
 
 void CPlanOutline::makeSummary(qsizetype pos)
 {
-    std::vector<TaskResourceAssignment> removed;
     int summaryNo = 0;
     {
         const CTaskList::TaskEdit s = m_tasks.edit(pos);
         s->m_strOwner.clear();
         s->m_strCost = QStringLiteral("0.000");
-        removed.swap(s->m_assignments);
+        s->m_assignments.clear();
         s->m_preds = TaskPredecessors();
         summaryNo = s->m_nTaskNo;
     }
     // No task may follow a summary: its successors are dated again from what remains.
-    std::vector<qsizetype> redated;
     const CTaskListHelper helper(m_tasks);
     for (qsizetype p = 0; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
@@ -266,16 +271,11 @@ void CPlanOutline::makeSummary(qsizetype pos)
         }
         if (!dated && !m_unscheduled)
             m_unscheduled = p;
-        redated.push_back(p);
     }
     RollUpSummary(pos);
     m_tasks.edit(pos)->m_bSummary = true;
-    // The successors on their new days, and the people and shared resources it used shared again
-    // among the tasks still using them.
-    QStringList gaveUp;
-    for (const TaskResourceAssignment& a : removed)
-        gaveUp.append(a.m_strResourceId);
-    CScheduleUpkeep(m_tasks, m_calendar).recostTasks(redated, ResourceCosts(m_rates, m_tasks, m_calendar), gaveUp);
+    // The successors on their new days, and the people and shared resources it used, are shared out
+    // again once the command has done all it does.
 }
 
 void CPlanOutline::stopBeingSummary(qsizetype pos)

@@ -26,6 +26,8 @@
 #include "shell/view_hints.h"
 #include "planstore/plan_loader.h"
 #include "planstore/version_cost_agreement.h"
+#include "core/model/task_cost_ledger.h"
+#include "core/model/cost_days.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"
@@ -545,9 +547,13 @@ void CProjMgmtView::recomputeDates()
     WaitCursor wait;
     m_grid->commitOpenEditor();
     ScheduleGuard guard(m_tasks);
+    TaskCostLedger ledger(m_tasks);
+    // The days the new calendar made working or not are priced again for everyone, with the tasks it moved.
+    if (const std::optional<CWorkCalendar> before = m_project.takeCalendarDatedBy())
+        ledger.touchForEveryone(CostDays::turnedBy(m_tasks, *before, m_calendar));
     CScheduleUpkeep upkeep(m_tasks, m_calendar);
     upkeep.recomputeDatesFromCalendar();
-    upkeep.recostTasks(upkeep.moved(), ResourceCosts(resourceRates(), m_tasks, m_calendar));
+    upkeep.shareOutChanges(ledger, ResourceCosts(resourceRates(), m_tasks, m_calendar));
     if (guard.holds(upkeep.unscheduled()))
         m_project.setPlanModified(true);
 }

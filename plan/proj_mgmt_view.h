@@ -56,8 +56,8 @@ public:
     // The question when a modified plan closes; false keeps the window.
     bool QuerySavePlan();
     // Every task's end recomputed from its start and duration on the working calendar, successors and
-    // summaries after them, and each task moved priced on its new days; the plan is then modified. Runs on its command and whenever the working
-    // calendar changes while the plan window is open.
+    // summaries after them, and each task moved priced on its new days; the plan is then modified. Runs on its command
+    // and whenever the working calendar changes while the plan window is open.
     void recomputeDates();
     // Every resource's cost shared out again from the rates stored on the server.
     void OnUpdateCostFromResources();
@@ -122,7 +122,8 @@ private:
     // The project's task list and working calendar.
     CTaskList& m_tasks;
     CWorkCalendar& m_calendar;
-    const CPlanCommandRunner m_runner{ m_tasks, m_calendar };
+    // Each command prices the days it touched with the project's rates.
+    const CPlanCommandRunner m_runner{ m_tasks, m_calendar, [this] { return &resourceRates(); } };
     PlanLinks m_links;
     CGridView* m_grid;
     CPlanGridModel* m_model;

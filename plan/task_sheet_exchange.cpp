@@ -1,5 +1,7 @@
 #include "plan/task_sheet_exchange.h"
 
+#include "core/model/task_cost_ledger.h"
+
 #include "core/files/program_settings.h"
 #include "core/model/open_project.h"
 #include "core/prompt.h"
@@ -139,6 +141,7 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
     if (name.isEmpty())
         return false;
     ScheduleGuard guard(m_tasks);
+    TaskCostLedger ledger(m_tasks);
     const qsizetype pos = taskForRow(values.row);
     std::optional<qsizetype> unscheduled;
 
@@ -150,7 +153,6 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
         predsStored = true;
     }
 
-    bool sharesChanged = values.sharesChanged;
     {
         const CTaskList::TaskEdit task = m_tasks.edit(pos);
         task->m_strName = name;
@@ -159,12 +161,10 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
         if (values.startChanged) {
             task->m_tPlannedStart = values.start.startOfDay();
             task->m_loadedFields.setExactTime(SavedField::PlannedStart, task->m_tPlannedStart);
-            sharesChanged = true;
         }
         if (values.endChanged) {
             task->m_tPlannedEnd = values.end.startOfDay();
             task->m_loadedFields.setExactTime(SavedField::PlannedEnd, task->m_tPlannedEnd);
-            sharesChanged = true;
         }
     }
 
@@ -187,7 +187,6 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
             const CTaskList::TaskEdit task = m_tasks.edit(pos);
             task->m_tPlannedStart = start.date().startOfDay();
             task->m_tPlannedEnd = end.date().startOfDay();
-            sharesChanged = true;
         }
     }
 
@@ -208,16 +207,10 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
     CScheduleUpkeep upkeep(m_tasks, m_calendar);
     upkeep.RollUpAncestors(pos);
     upkeep.RescheduleSuccessors(pos);
-    // Priced once every task is on its new days: the task (a summary has no assignments to price: its
-    // cost is its children's), each successor it moved, every task sharing a resource's day with them,
-    // and the users of the resources it gave up.
-    if (rates) {
-        std::vector<qsizetype> priced = upkeep.moved();
-        if (sharesChanged && !values.summary && !upkeep.IsSummaryRow(m_tasks.at(pos).m_nRow))
-            priced.push_back(pos);
-        if (!priced.empty())
-            upkeep.recostTasks(priced, ResourceCosts(*rates, m_tasks, m_calendar), values.changedResources);
-    }
+    // Priced once every task is on its new days: the days the task and each successor it moved left
+    // and took, for every task sharing them, and the days of the resources it took or gave up.
+    if (rates)
+        upkeep.shareOutChanges(ledger, ResourceCosts(*rates, m_tasks, m_calendar));
     if (!guard.holds(unscheduled ? unscheduled : upkeep.unscheduled()))
         return false;
     m_project.setPlanModified(true);

@@ -65,17 +65,33 @@ PlanMerge::PlanMerge(COpenProject& project, int userRole, const QString& userId,
     , m_theirs(theirs)
     , m_list(project.taskList())
     , m_outline(m_list, theirs, userRole, userId)
+    , m_costInputs(costInputsOf(m_list))
 {
 }
 
 PlanMerge::~PlanMerge() = default;
 
-PlanMerge::Priced PlanMerge::pricedOf(const CTaskRecord& task)
+namespace {
+
+QString linesOf(const CTaskRecord& task)
 {
-    Priced priced{ task.m_tPlannedStart, task.m_tPlannedEnd, {} };
+    double sum = 0.0;
     for (const TaskResourceAssignment& a : task.m_assignments)
-        priced.resources.append(a.m_strResourceId);
-    return priced;
+        sum += a.m_dCost;
+    return TaggedText::money(sum);
+}
+
+} // namespace
+
+std::unordered_map<int, PlanMerge::CostState> PlanMerge::costInputsOf(const CTaskList& list)
+{
+    std::unordered_map<int, CostState> states;
+    states.reserve(static_cast<std::size_t>(list.count()));
+    int newTasks = 0;
+    for (const CTaskRecord& task : list)
+        states.emplace(
+            isNewTask(task) ? -(++newTasks) : task.m_nReportNo, CostState{ CostInputs::of(task), linesOf(task) });
+    return states;
 }
 
 const QList<PlanConflict>& PlanMerge::takeTheirs()
@@ -85,11 +101,6 @@ const QList<PlanConflict>& PlanMerge::takeTheirs()
     m_rollUp.clear();
     m_datesTaken.clear();
     m_goneInTheirs.clear();
-    m_recostAt.clear();
-    m_pricedAtCompare.clear();
-    m_pricedAtCompare.reserve(static_cast<std::size_t>(m_list.count()));
-    for (const CTaskRecord& task : m_list)
-        m_pricedAtCompare.push_back(pricedOf(task));
     noteScheduledInMine();
     const QHash<qsizetype, OutlineMerge::Change> outline = m_outline.takeTheirs();
     if (m_outline.theyMoved())
@@ -235,14 +246,6 @@ void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerg
     if (const auto moved = outline.constFind(pos); moved != outline.constEnd())
         compareOutline(c, theirs, *moved);
     compareResources(c, myResources, myCost, theirCost);
-    const CTaskRecord& now = m_list.at(pos);
-    // Where the other session changed nothing of the task's fields, this session's changes to them
-    // matter only when its resources moved the cost there: for the many tasks it left alone they are
-    // not worked out. (The resources taken above are no field of the task.)
-    if (theirCost && theirs.none() && !myCost)
-        myCost = (TaskMerge::changedInMine(now) & costInputs).any();
-    if (myCost && theirCost && !now.m_bSummary && !now.m_assignments.empty())
-        m_recostAt.push_back(pos);
     if (askedOfTask(c) || !c.resources.isEmpty())
         m_conflicts.append(std::move(c));
 }
@@ -378,6 +381,9 @@ void PlanMerge::settle(bool keepMine)
     reschedule();
     takeTheirInsertsAndDeletes();
     keepPlanNumbers();
+    // Priced once every merged date is worked out and every task is in or out: a task's cost follows
+    // its days and the tasks sharing them.
+    priceWhatChanged();
 }
 
 void PlanMerge::settleChanged(const PlanConflict& c, bool keepMine)
@@ -522,9 +528,6 @@ void PlanMerge::reschedule()
         // A task brought back counts in its summaries again, which took the server's roll-up without it.
         CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
     }
-    // Priced once every merged date is worked out: a task's cost follows its days, and a task whose
-    // dates came from the other session and duration from this one has its end only now.
-    priceWhatChanged();
 }
 
 void PlanMerge::tellReversedDatesTaken()
@@ -540,28 +543,42 @@ void PlanMerge::tellReversedDatesTaken()
 
 void PlanMerge::priceWhatChanged()
 {
-    std::vector<qsizetype> priced = m_recostAt;
-    // The resources a task no longer uses are shared out again among the tasks still using them.
-    QStringList gaveUp;
-    const qsizetype had = std::min<qsizetype>(m_list.count(), qsizetype(m_pricedAtCompare.size()));
-    for (qsizetype pos = 0; pos < had; ++pos) {
+    std::unordered_map<int, CostState> now = costInputsOf(m_list);
+    CostDays days;
+    for (const auto& [key, was] : m_costInputs)
+        if (now.find(key) == now.end())
+            days.addTask(was.inputs);
+    int newTasks = 0;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
-        const Priced& was = m_pricedAtCompare[static_cast<std::size_t>(pos)];
-        if (task.m_bSummary)
+        const int key = isNewTask(task) ? -(++newTasks) : task.m_nReportNo;
+        const CostState& state = now.at(key);
+        const auto was = m_costInputs.find(key);
+        // A task brought back at the user's word was priced out by the session that deleted it.
+        if (was == m_costInputs.end() || m_result.restored.contains(key)) {
+            days.addTask(state.inputs);
             continue;
-        const Priced now = pricedOf(task);
-        if (now == was)
-            continue;
-        for (const QString& id : was.resources)
-            if (!now.resources.contains(id) && !gaveUp.contains(id))
-                gaveUp.append(id);
-        if (!task.m_assignments.empty())
-            priced.push_back(pos);
+        }
+        const CostInputs& had = was->second.inputs;
+        days.addChange(had, state.inputs);
+        // Amounts the merge took from the other session that no longer add up to the cost it kept (beside
+        // days kept from this one, say): priced again.
+        if (state.lines != was->second.lines && state.lines != task.m_strCost && !state.inputs.summary)
+            days.addTask(state.inputs);
+        if ((had.summary && !state.inputs.summary)
+            || (!had.resources.empty() && state.inputs.resources.empty() && !state.inputs.summary))
+            days.addOwnCostOnly(pos);
     }
-    if (priced.empty() && gaveUp.isEmpty())
-        return;
-    recost(priced, gaveUp);
-    CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    if (m_calendarBefore)
+        days.merge(CostDays::turnedBy(m_list, *m_calendarBefore, m_project.workCalendar()));
+    m_calendarBefore.reset();
+    const std::optional<QList<ResourceRateRecord>>& rates = m_theirs.rates();
+    if (!days.isEmpty() && rates) {
+        CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        upkeep.shareOutDays(days, ResourceCosts(*rates, m_list, m_project.workCalendar()));
+        upkeep.rollUpSummaries();
+    }
+    m_costInputs = std::move(now);
 }
 
 void PlanMerge::takeTheirInsertsAndDeletes()
@@ -698,20 +715,11 @@ bool PlanMerge::takeTheirCalendar()
     const std::optional<CWorkCalendar>& theirs = m_theirs.calendar();
     if (!theirs || *theirs == m_project.workCalendar())
         return false;
+    if (!m_calendarBefore)
+        m_calendarBefore = m_project.workCalendar();
     m_project.workCalendar() = *theirs;
     m_result.calendarTaken = true;
     return true;
-}
-
-void PlanMerge::recost(const std::vector<qsizetype>& positions, const QStringList& gaveUp)
-{
-    if (positions.empty() && gaveUp.isEmpty())
-        return;
-    const std::optional<QList<ResourceRateRecord>>& rates = m_theirs.rates();
-    if (!rates)
-        return;
-    CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
-    upkeep.recostTasks(positions, ResourceCosts(*rates, m_list, m_project.workCalendar()), gaveUp);
 }
 
 void PlanMerge::takeTheirInserts(bool renumber)

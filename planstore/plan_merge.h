@@ -4,12 +4,17 @@
 #include "planstore/plan_conflict.h"
 #include "planstore/plan_merge_rules.h"
 
+#include "core/model/cost_days.h"
+#include "core/model/work_calendar.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -101,13 +106,14 @@ private:
     void takeTheirLinks();
     // So that after either answer every successor starts after its predecessors, as the server's
     // schedule has it where this session moved nothing, on the calendar the server holds now; and every
-    // task whose cost both sessions moved, or whose days that calendar moved, priced again.
+    // task on the days it has now.
     void reschedule();
     // The tasks whose dates the merge took from the server with their start past their end, told.
     void tellReversedDatesTaken();
-    // A task's cost follows its working days and the tasks sharing them: each task that the merged plan
-    // dates or staffs otherwise than this session had it when the round began, and each whose cost both
-    // sides moved, is priced again, with every task sharing a resource with it.
+    // A task's cost follows its working days and the tasks sharing them: the days of each task that the
+    // merged plan holds, dates, staffs or levels otherwise than this session had it (one another session
+    // removed or brought in, one this session's answer brought back), and the days the server's
+    // calendar made working or not, are shared out again by the cost rule; no other task is priced.
     void priceWhatChanged();
     // The tasks deleted there leave the plan, the other session's inserts come in, and the outline is
     // closed where the merge left a child without its summary.
@@ -132,10 +138,6 @@ private:
     // Reads the calendar the server holds now, whoever stored it; when it differs from the plan's, the
     // plan takes it.
     bool takeTheirCalendar();
-    // The tasks whose cost moved (by their dates or resources) are priced again on the merged
-    // resources and dates, with the rates the server holds, and so are the users of the resources
-    // given up.
-    void recost(const std::vector<qsizetype>& positions, const QStringList& gaveUp);
     // Whether all another session changed of a task this session deleted is what its schedule moved:
     // its dates after the server's predecessors, and its cost and amounts with them.
     bool onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord& theirTask, SavedFieldSet theirs) const;
@@ -163,17 +165,18 @@ private:
     std::vector<qsizetype> m_rollUp;
     std::vector<qsizetype> m_datesTaken;
     std::vector<qsizetype> m_goneInTheirs; // tasks deleted there that this session left alone
-    std::vector<qsizetype> m_recostAt; // tasks whose cost both sides moved, by dates, cost or resources
-    // Each task's days and resources as this session had them when the round began.
-    struct Priced {
-        QDateTime start;
-        QDateTime end;
-        QStringList resources;
-        bool operator==(const Priced&) const = default;
+
+    // Each task's cost inputs as this plan held them when the merge began, or as the last settle priced
+    // them, with its assignment lines' sum: a stored task by its report number, a new one by its place
+    // among the new tasks (negative).
+    struct CostState {
+        CostInputs inputs;
+        QString lines; // the sum of its amounts, as a cost text
     };
-    std::vector<Priced> m_pricedAtCompare;
-    // What a task's cost is worked out from, besides the rates and the other tasks.
-    static Priced pricedOf(const CTaskRecord& task);
+    std::unordered_map<int, CostState> m_costInputs;
+    static std::unordered_map<int, CostState> costInputsOf(const CTaskList& list);
+    // The calendar the plan was dated by before it took the server's.
+    std::optional<CWorkCalendar> m_calendarBefore;
 
     // What the rounds of one save decided on.
     PlanMergeResult m_result;

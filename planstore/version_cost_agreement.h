@@ -14,15 +14,19 @@ class CWorkCalendar;
 
 // Opening a version makes the server bring back the version's task records, but not the assignment
 // record, which stays as it was before: a task whose duration changed since the version was saved
-// comes back with its old cost and today's amounts. Once the opened plan is read, each task with
-// assignments whose cost is not the sum of their amounts is priced again from the project's rates on the
-// version's dates, and the summaries take their children's costs; the caller saves the plan so that the
-// server's costs and assignments agree again.
+// comes back with its old cost and today's amounts. The version's costs are what it was saved with,
+// worked out on the calendar and rates of its day, and the plan shows them until the user changes
+// something: each task with assignments whose cost is not the sum of their amounts has its amounts
+// made to add up to its cost (in the shares its amounts held, or evenly when they held none), and no
+// cost is priced again. The caller saves the plan so that the server's costs and assignments agree.
 class VersionCostAgreement {
 public:
-    // The positions priced again, empty when every cost adds up its amounts.
+    // The positions whose amounts were mended, empty when every cost adds up its amounts.
     static std::vector<qsizetype> mend(
         CTaskList& tasks, const CWorkCalendar& calendar, const QList<ResourceRateRecord>& rates);
+
+private:
+    static void amountsToCost(CTaskList& tasks, qsizetype pos);
 };
 
 } // namespace dravik

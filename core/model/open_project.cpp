@@ -56,6 +56,7 @@ void COpenProject::reset()
     m_baselineSaved = false;
     m_planUnread = false;
     m_calendar.Clear();
+    m_calendarDatedBy.reset();
     setPlanModified(false);
     emit calendarChanged();
     emit projectInfoChanged();

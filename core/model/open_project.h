@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace dravik {
@@ -65,6 +66,15 @@ public:
     // The working calendar was stored from the calendar editor, which may still change it: the windows
     // that draw it follow, the plan's dates wait until the editor is closed with Ok.
     void announceCalendarReloaded() { emit calendarChanged(); }
+    // The working calendar is about to be replaced: the one the plan's dates and costs were worked out
+    // on is kept (the first such since the plan was last dated by a calendar), so that dating the plan
+    // by the new one prices again only the days it turned.
+    void keepCalendarDatedBy()
+    {
+        if (!m_calendarDatedBy)
+            m_calendarDatedBy = m_calendar;
+    }
+    std::optional<CWorkCalendar> takeCalendarDatedBy() { return std::exchange(m_calendarDatedBy, std::nullopt); }
     // The plan's dates are to be worked out again on the working calendar.
     void announceDatesFromCalendar() { emit datesFromCalendarWanted(); }
     // Whether the plan can be dated by a calendar, asked before the calendar is stored: the plan's
@@ -112,6 +122,7 @@ private:
 
     CTaskList m_tasks;
     CWorkCalendar m_calendar;
+    std::optional<CWorkCalendar> m_calendarDatedBy;
     CalendarCheck m_calendarCheck;
     CProjectInfo m_projectInfo;
     QList<int> m_deletedReports;

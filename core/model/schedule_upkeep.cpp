@@ -1,7 +1,9 @@
 #include "core/model/schedule_upkeep.h"
 
+#include "core/model/cost_days.h"
 #include "core/model/link_circles.h"
 #include "core/model/reversed_dates.h"
+#include "core/model/task_cost_ledger.h"
 #include "core/model/resource_cost.h"
 #include "core/text/tagged_text.h"
 #include "core/text/wire_time.h"
@@ -721,6 +723,7 @@ void CScheduleUpkeep::setAmount(qsizetype pos, const QString& id, double amount)
             }
     }
     setCostFromAssignments(pos);
+    m_costChanged.push_back(pos);
 }
 
 void CScheduleUpkeep::setCostFromAssignments(qsizetype pos)
@@ -939,41 +942,101 @@ bool CScheduleUpkeep::deleteResources(const QStringList& ids, const std::functio
 void CScheduleUpkeep::recostTasks(
     const std::vector<qsizetype>& positions, const ResourceCosts& costs, const QStringList& gaveUp)
 {
-    // A share depends only on the days and the users of a resource, never on another share: sharing
-    // out every user of the resources touched gives each task what the cost update would.
-    QSet<QString> ids(gaveUp.begin(), gaveUp.end());
-    std::vector<qsizetype> given;
-    for (qsizetype pos : positions) {
-        if (pos < 0 || pos >= m_tasks.count() || m_tasks.at(pos).m_bSummary)
-            continue;
-        given.push_back(pos);
-        for (const TaskResourceAssignment& a : m_tasks.at(pos).m_assignments) {
-            const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
-            if (resource && (resource->kind == 'h' || resource->sharable))
-                ids.insert(a.m_strResourceId);
+    CostDays days;
+    if (m_tasks.hasCostLedger())
+        days = TaskCostLedger(m_tasks).take();
+    for (const QString& id : gaveUp)
+        days.addEveryDay(id);
+    for (qsizetype pos : positions)
+        if (pos >= 0 && pos < m_tasks.count() && !m_tasks.at(pos).m_bSummary)
+            for (const QString& id : CostInputs::of(m_tasks.at(pos)).resources)
+                days.addEveryDay(id);
+    shareOutDays(days, costs);
+}
+
+void CScheduleUpkeep::shareOutChanges(TaskCostLedger& ledger, const ResourceCosts& costs)
+{
+    shareOutDays(ledger.take(), costs);
+}
+
+void CScheduleUpkeep::shareOutDays(const CostDays& days, const ResourceCosts& costs)
+{
+    if (days.isEmpty())
+        return;
+    m_costChanged.clear();
+    for (qsizetype pos : days.ownCostOnly())
+        if (pos >= 0 && pos < m_tasks.count() && !m_tasks.at(pos).m_bSummary) {
+            const CTaskRecord& task = m_tasks.at(pos);
+            double sum = 0.0;
+            for (const TaskResourceAssignment& a : task.m_assignments)
+                sum += a.m_dCost;
+            if (task.m_strCost != TaggedText::money(sum)) {
+                m_tasks.edit(pos)->m_strCost = TaggedText::money(sum);
+                m_costChanged.push_back(pos);
+            }
         }
+    std::vector<QString> ids = days.resources();
+    if (days.touchesEveryone())
+        for (const ResourceRateRecord& r : costs.rates())
+            if (std::find(ids.begin(), ids.end(), r.id) == ids.end())
+                ids.push_back(r.id);
+    for (const QString& id : ids) {
+        const ResourceRateRecord* resource = costs.find(id);
+        if (!resource)
+            continue;
+        if (resource->kind == 'h')
+            sharePersonDays(id, days, costs);
+        else if (resource->sharable) // a day's share depends on the order of spreads: the cost update's
+            shareOut(costs, [&id](const QString& other) { return other == id; }, false, {});
     }
-    if (!ids.isEmpty())
-        shareOut(costs, [&ids](const QString& id) { return ids.contains(id); }, false, {});
-    std::vector<qsizetype> priced = given;
+    if (!m_costChanged.empty())
+        rollUpAll(m_costChanged);
+    m_costChanged.clear();
+}
+
+void CScheduleUpkeep::sharePersonDays(const QString& id, const CostDays& days, const ResourceCosts& costs)
+{
+    struct User {
+        qsizetype pos;
+        qint64 start;
+        qint64 end;
+    };
+    std::vector<User> users, due;
     for (qsizetype p = 0; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
-        if (!t.m_bSummary
-            && std::any_of(t.m_assignments.begin(), t.m_assignments.end(),
-                [&ids](const TaskResourceAssignment& a) { return ids.contains(a.m_strResourceId); }))
-            priced.push_back(p);
+        if (t.m_bSummary || !usesResource(t, id))
+            continue;
+        const QDate start = t.m_tPlannedStart.date(), end = t.m_tPlannedEnd.date();
+        if (!isOrderedSpan(start, end))
+            continue;
+        users.push_back({ p, start.toJulianDay(), end.toJulianDay() });
+        if (days.meets(id, start, end))
+            due.push_back(users.back());
     }
-    // A task nobody is assigned to keeps the cost it was given: there is nothing to price it from.
-    for (qsizetype pos : given)
-        if (!m_tasks.at(pos).m_assignments.empty()) {
-            double sum = 0.0;
-            for (const TaskResourceAssignment& a : m_tasks.at(pos).m_assignments)
-                sum += a.m_dCost;
-            if (m_tasks.at(pos).m_strCost != TaggedText::money(sum))
-                m_tasks.edit(pos)->m_strCost = TaggedText::money(sum);
+    if (due.empty())
+        return;
+    // How many tasks use the person on each day of the tasks due, counted over every task using him.
+    std::unordered_map<qint64, int> usersOn;
+    qint64 first = due.front().start, last = due.front().end;
+    for (const User& u : due) {
+        first = std::min(first, u.start);
+        last = std::max(last, u.end);
+        for (qint64 d = u.start; d <= u.end; ++d)
+            usersOn.emplace(d, 0);
+    }
+    for (const User& u : users)
+        for (qint64 d = std::max(u.start, first); d <= std::min(u.end, last); ++d)
+            if (const auto day = usersOn.find(d); day != usersOn.end())
+                ++day->second;
+    for (const User& u : due) {
+        double amount = 0.0;
+        for (qint64 d = u.start; d <= u.end; ++d) {
+            const QDate day = QDate::fromJulianDay(d);
+            if (!m_calendar.IsNonWorkingDay(day))
+                amount += costs.rateOn(id, day) / qMax(1, usersOn[d]);
         }
-    if (!priced.empty())
-        rollUpAll(priced);
+        setAmount(u.pos, id, amount);
+    }
 }
 
 } // namespace dravik

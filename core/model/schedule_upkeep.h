@@ -16,6 +16,8 @@ class CTaskList;
 class CTaskRecord;
 class CWorkCalendar;
 class ResourceCosts;
+class CostDays;
+class TaskCostLedger;
 
 // What every edit of the plan relies on to keep the schedule whole: a changed date applied to a task
 // by the date-edit rules, summary dates, durations and costs rolled up to every ancestor, successors
@@ -79,7 +81,7 @@ public:
     void recomputeDatesFromCalendar();
     // One task's end recomputed from its start and duration on the working calendar (a summary's not).
     void recomputeTaskDates(qsizetype pos);
-    // Every resource's cost shared out again over the tasks that use it, by the cost rule of recostTasks;
+    // Every resource's cost shared out again over the tasks that use it, by the cost rule of shareOutDays;
     // a task without resources takes its owner as its one first. progress is told of each task.
     void updateCostFromResources(const ResourceCosts& costs, const std::function<void(int done, int of)>& progress);
     // The chosen resources taken out of every task (an owner among them leaves the task without one),
@@ -87,13 +89,19 @@ public:
     // the shares of the remaining resources are not spread again. progress is told of each task.
     // True when a task changed.
     bool deleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress);
-    // The cost rule, which every change of a task's days or resources goes through: each person and
-    // sharable resource the given tasks use (and each of gaveUp, resources one of them no longer uses)
-    // has its cost shared out again over every task that uses it, as the cost update shares out every
-    // resource. A person's amount for a task is, over the task's working days, each day's rate divided
-    // among the tasks he works on that day; so a task that moved, and every task sharing a day with it
-    // before or after, is priced on the days it has now. The given tasks' cost texts add up their
-    // amounts, and the summaries above every task priced are rolled up.
+    // The cost rule: a person's amount for a task is, over the task's working days, each day's rate
+    // divided among the tasks he works on that day. Every change of the plan touches days of the
+    // resources it concerns (cost_days.h); the tasks of each resource whose span meets one of its days
+    // touched have its cost shared out again, as the cost update shares out every resource, and no
+    // other task is priced: one far from the change keeps its stored cost to the last decimal. A task
+    // that stopped being a summary costs its own resources' amounts. The summaries above every task
+    // whose cost changed are rolled up.
+    void shareOutDays(const CostDays& days, const ResourceCosts& costs);
+    // What the ledger holds, shared out so; the ledger is drained.
+    void shareOutChanges(TaskCostLedger& ledger, const ResourceCosts& costs);
+    // Every task of each resource the given tasks use (and of gaveUp, resources one of them no longer
+    // uses) shared out again, for a caller that changed them with no ledger over the list, which would
+    // tell the days they left; with what a ledger over the list holds besides.
     void recostTasks(
         const std::vector<qsizetype>& positions, const ResourceCosts& costs, const QStringList& gaveUp = {});
     void recostTask(qsizetype pos, const ResourceCosts& costs) { recostTasks({ pos }, costs); }
@@ -142,8 +150,12 @@ private:
     // the cost update makes it; assignOwners first gives a task without resources its owner as its one.
     void shareOut(const ResourceCosts& costs, const std::function<bool(const QString& id)>& priced, bool assignOwners,
         const std::function<void(int done, int of)>& progress);
-    // The task's amount for the resource, and its cost text from all its amounts.
+    // The task's amount for the resource, and its cost text from all its amounts; a task whose cost
+    // changed is noted for the roll-up.
     void setAmount(qsizetype pos, const QString& id, double amount);
+    // The person's tasks that meet a day touched, each priced over all its working days.
+    void sharePersonDays(const QString& id, const CostDays& days, const ResourceCosts& costs);
+    std::vector<qsizetype> m_costChanged;
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;

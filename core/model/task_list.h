@@ -13,6 +13,7 @@
 namespace dravik {
 
 class TaskListJournal;
+class TaskCostLedger;
 
 // Told of every change to a task list, before and after, so that models over the list can follow it.
 // Positions are list positions; `last` is inclusive.
@@ -109,6 +110,8 @@ public:
     auto end() const { return m_tasks.cend(); }
 
     void setObserver(TaskListObserver* observer) { m_observer = observer; }
+    // Whether a cost ledger (task_cost_ledger.h) lives over the list.
+    bool hasCostLedger() const { return m_costLedger != nullptr; }
 
     // Changes whenever a task may have changed, and no two lists ever share one, so a reader can keep
     // what it derived from the list while the revision stands. 0 while an edit handle lives: its task
@@ -117,6 +120,7 @@ public:
 
 private:
     friend class TaskListJournal;
+    friend class TaskCostLedger;
     using Keys = std::pair<int, int>; // task number, row
 
     void endEdit(qsizetype pos);
@@ -136,6 +140,7 @@ private:
     std::vector<qsizetype> m_openEdits;
     TaskListObserver* m_observer = nullptr;
     TaskListJournal* m_journal = nullptr; // keeps what an open step changes
+    TaskCostLedger* m_costLedger = nullptr; // keeps the days an open command touched
     int m_resetDepth = 0;
     quint64 m_revision = 0;
 };

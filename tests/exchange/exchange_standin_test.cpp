@@ -10,7 +10,12 @@
 #include "exchange/plan_import.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_writer.h"
+#include "core/model/resource_cost.h"
+#include "core/model/schedule_upkeep.h"
+#include "core/model/work_calendar.h"
+#include "planstore/imported_task_costs.h"
 #include "planstore/plan_loader.h"
+#include "tests/support/plan_invariants.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -97,6 +102,60 @@ TEST_F(ImportOnStandin, ThreeLinkedRowsJoinThePlanAfterItsTasks)
     EXPECT_EQ(preds(survey), QList<int>());
     EXPECT_EQ(preds(dig), QList<int>({ highest + 1 }));
     EXPECT_EQ(preds(pour), QList<int>({ highest + 1, highest + 2 }));
+}
+
+// The demo laid out across the year's turn: an imported task for dave over the data layer's first days.
+class PricedImportOnStandin : public ImportOnStandin {
+protected:
+    testsupport::StandinProcess::Options standinOptions() const override
+    {
+        testsupport::StandinProcess::Options o = ImportOnStandin::standinOptions();
+        o.demoDay = "2026-12-16";
+        return o;
+    }
+};
+
+TEST_F(PricedImportOnStandin, AnImportedTaskTakesItsOwnersLineAndItsShareOfHisDays)
+{
+    PlanLoader(openProject()).load();
+    const qsizetype dataLayer = g_taskList.indexOfTaskNo(20);
+    ASSERT_GE(dataLayer, 0);
+    const QDateTime start = g_taskList.at(dataLayer).m_tPlannedStart;
+    int highest = 0;
+    ASSERT_TRUE(CPlanImport::highestTaskNumber(highest));
+    workbook::Sheet sheet;
+    const QList<QList<Cell>> rows{
+        { Cell::ofText("Task_Name"), Cell::ofText("Duration"), Cell::ofText("Start_Date"), Cell::ofText("Finish_Date"),
+            Cell::ofText("Resource Names"), Cell::ofText("Cost") },
+        { Cell::ofText("Extra data"), Cell::ofNumber(2), Cell::ofDate(start), Cell::ofDate(start.addDays(1)),
+            Cell::ofText("dave"), Cell::ofText("525.000") },
+    };
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            sheet.setCell(r + 1, c + 1, rows[r][c]);
+    ASSERT_EQ(CPlanImport::run(sheet, autoMapped(sheet).pairs(), 999), CPlanImport::Next::Close);
+    ASSERT_TRUE(ImportedTaskCosts::settle(openProject(), session(), highest))
+        << m_prompt.texts().join('|').toStdString();
+
+    // Read back: each cost is its lines', every summary its children's, and the cost update changes nothing.
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    g_taskList.Clear();
+    PlanLoader(openProject()).load();
+    const CTaskRecord& imported = g_taskList.at(g_taskList.indexOfTaskNo(highest + 1));
+    ASSERT_EQ(imported.m_assignments.size(), 1u);
+    EXPECT_EQ(imported.m_assignments.front().m_strResourceId, QStringLiteral("dave"));
+    EXPECT_EQ(QString::number(imported.m_assignments.front().m_dCost, 'f', 3), imported.m_strCost);
+    const std::optional<QList<ResourceRateRecord>> rates = readResourceRates();
+    ASSERT_TRUE(rates);
+    CTaskList updated;
+    for (const CTaskRecord& t : g_taskList)
+        updated.append(t);
+    CScheduleUpkeep(updated, g_workCalendar)
+        .updateCostFromResources(ResourceCosts(*rates, updated, g_workCalendar), {});
+    for (qsizetype p = 0; p < g_taskList.count(); ++p)
+        if (!g_taskList.at(p).m_bSummary)
+            EXPECT_EQ(g_taskList.at(p).m_strCost, updated.at(p).m_strCost) << "task " << g_taskList.at(p).m_nTaskNo;
+    EXPECT_NE(g_taskList.at(dataLayer).m_strCost, QStringLiteral("1260.000")) << "dave's days shared with the import";
 }
 
 TEST_F(ImportOnStandin, AnExportedPlanComesBackWholeInAnEmptyProject)

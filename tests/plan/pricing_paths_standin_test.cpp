@@ -1,7 +1,8 @@
-// Every command that moves a task or changes its days, on the stand-in's demo project laid out so
-// that its build phase runs across the year's turn: after each, every task's cost is what the cost
-// update gives the plan (each person's day shared among the tasks he works on that day), every
-// summary adds up its children, and the server's records, read back, say the same.
+// Every command that changes a task's days, resources, existence or level, on the stand-in's demo
+// project laid out so that its build phase runs across the year's turn: after each, every task's cost
+// is what the cost update gives the plan (each person's day shared among the tasks he works on that
+// day), every summary adds up its children, each task's cost is its assignment lines', the server's
+// records, read back, say the same, and no task whose days met no change was written.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -26,7 +27,9 @@
 #include "plan/general_page_rules.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_date_edit.h"
+#include "plan/plan_clipboard.h"
 #include "plan/plan_outline.h"
+#include "plan/plan_rows.h"
 #include "plan/proj_mgmt_view.h"
 #include "plan/task_sheet_exchange.h"
 #include "planstore/plan_save.h"
@@ -40,16 +43,19 @@
 
 namespace {
 
-using dravik::PlanSave;
 using dravik::CTaskList;
 using dravik::CTaskRecord;
 using dravik::g_taskList;
 using dravik::g_workCalendar;
 using dravik::openProject;
+using dravik::PlanSave;
 using dravik::session;
 
 // The demo's tasks by number (its rows).
 constexpr int kDataLayer = 20; // dave, after the design review
+constexpr int kBuildScripts = 28; // erin, beside the test plan
+constexpr int kTestPreparation = 31; // the summary of the test plan and the test data
+constexpr int kTestPlan = 32; // erin, 24 to 28 December
 constexpr int kServices = 21; // bob, after the data layer
 constexpr int kReports = 22; // dave, after the data layer
 constexpr int kTestData = 33; // dave, beside the data layer
@@ -63,32 +69,7 @@ QDate day(int year, int month, int d)
 // its children's sum, one line each.
 std::vector<std::string> costFaults(const QList<dravik::ResourceRateRecord>& rates)
 {
-    std::vector<std::string> faults;
-    CTaskList updated;
-    for (const CTaskRecord& t : g_taskList)
-        updated.append(t);
-    dravik::CScheduleUpkeep upkeep(updated, g_workCalendar);
-    upkeep.updateCostFromResources(dravik::ResourceCosts(rates, updated, g_workCalendar), {});
-    upkeep.rollUpSummaries();
-    for (qsizetype p = 0; p < g_taskList.count(); ++p) {
-        const CTaskRecord& t = g_taskList.at(p);
-        const std::string name = "task " + std::to_string(t.m_nTaskNo) + " " + t.m_strName.toStdString() + " ("
-            + t.m_tPlannedStart.date().toString(Qt::ISODate).toStdString() + " to "
-            + t.m_tPlannedEnd.date().toString(Qt::ISODate).toStdString() + ")";
-        if (t.m_strCost != updated.at(p).m_strCost)
-            faults.push_back(name + " costs " + t.m_strCost.toStdString() + ", the cost update gives "
-                + updated.at(p).m_strCost.toStdString());
-        if (p + 1 >= g_taskList.count() || g_taskList.at(p + 1).m_nLevel <= t.m_nLevel)
-            continue;
-        double children = 0.0;
-        for (qsizetype c = p + 1; c < g_taskList.count() && g_taskList.at(c).m_nLevel > t.m_nLevel; ++c)
-            if (g_taskList.at(c).m_nLevel == t.m_nLevel + 1)
-                children += g_taskList.at(c).m_strCost.toDouble();
-        if (t.m_strCost != QString::number(children, 'f', 3))
-            faults.push_back(name + " costs " + t.m_strCost.toStdString() + ", its children "
-                + QString::number(children, 'f', 3).toStdString());
-    }
-    return faults;
+    return testsupport::costRuleFaults(g_taskList, g_workCalendar, rates);
 }
 
 // The demo project laid out as on 16 December 2026: the data layer starts on 24 December, the day
@@ -105,6 +86,7 @@ public:
         DemoProjectTest::SetUp();
         logInToDemo(dravik::Session::kAdministrator);
         load();
+        ASSERT_EQ(g_taskList.count(), 40);
         const dravik::Session& s = session();
         ASSERT_TRUE(g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
         const std::optional<QList<dravik::ResourceRateRecord>> read = dravik::readResourceRates();
@@ -126,7 +108,7 @@ public:
     {
         g_taskList.Clear();
         dravik::PlanLoader(openProject()).load();
-        ASSERT_EQ(g_taskList.count(), 40) << m_prompt.texts().join('|').toStdString();
+        ASSERT_FALSE(g_taskList.isEmpty()) << m_prompt.texts().join('|').toStdString();
     }
     PlanSave::Outcome save() { return PlanSave(openProject(), session()).run(); }
     static const CTaskRecord& task(int no) { return g_taskList.at(g_taskList.indexOfTaskNo(no)); }
@@ -150,10 +132,17 @@ public:
     }
     void editDate(int no, dravik::CScheduleUpkeep::DateColumn column, const QDate& date)
     {
-        ASSERT_TRUE(m_run.run(
-            [&] { return dravik::CPlanDateEdit::commit(g_taskList, g_workCalendar, openProject(), no, column, date, rates); }));
+        ASSERT_TRUE(m_run.run([&] {
+            return dravik::CPlanDateEdit::commit(g_taskList, g_workCalendar, openProject(), no, column, date, rates);
+        }));
     }
     dravik::CPlanOutline outline() { return dravik::CPlanOutline(g_taskList, g_workCalendar, rates, openProject()); }
+    // The rows cut as the plan window cuts them, priced at the command's end with the project's rates.
+    void cut(int row)
+    {
+        ASSERT_TRUE(m_runRated.run([&] { return m_clipboard.cut(g_taskList, g_workCalendar, row, row); }));
+    }
+    dravik::CPlanRows rows() { return dravik::CPlanRows(g_taskList, g_workCalendar, openProject()); }
 
     // Another login of the program on the same project: its user, and the plan it holds.
     struct Login {
@@ -171,16 +160,43 @@ public:
             g_taskList.append(t);
     }
     static void leave(Login& login) { login.plan.assign(g_taskList.begin(), g_taskList.end()); }
+    // zoe renames the test data while the administrator cuts it, and the administrator's save asks;
+    // the check that follows saves as the administrator again and reads the server.
+    void cutWhileAnotherSessionRenames(dravik::PromptAnswer answer)
+    {
+        addUser(
+            QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
+        Login admin{ adminId(), adminPassword(), dravik::Session::kAdministrator, {} };
+        Login zoe{ QStringLiteral("zoe"), QStringLiteral("zoe-pw"), dravik::Session::kProjectManager, {} };
+        leave(admin);
+        enter(zoe);
+        load();
+        confirmSheet(kTestData, [](dravik::TaskSheetValues& v) { v.name = QStringLiteral("Test data set"); });
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
+        enter(admin);
+        cut(kTestData);
+        EXPECT_EQ(task(kDataLayer).m_strCost, QStringLiteral("1575.000"));
+        m_prompt.answer(answer);
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+        if (answer == dravik::PromptAnswer::No)
+            EXPECT_EQ(task(kDataLayer).m_strCost, QStringLiteral("1260.000"));
+        load();
+    }
 
     QList<dravik::ResourceRateRecord> rates;
     testsupport::ScriptedPrompt m_prompt;
     dravik::PromptScope m_promptScope{ m_prompt };
     const dravik::CPlanCommandRunner m_run{ g_taskList, g_workCalendar };
+    // The plan window's runner, which prices what a command touched with the project's rates.
+    const dravik::CPlanCommandRunner m_runRated{ g_taskList, g_workCalendar, [this] { return &rates; } };
+    dravik::CPlanClipboard m_clipboard{ openProject() };
 };
 
 struct PathCase {
     const char* name;
     std::function<void(PricingPaths&)> command;
+    // Days the command made working or not, which touch every task on them.
+    QList<QDate> daysTurned = {};
 };
 
 void PrintTo(const PathCase& c, std::ostream* os)
@@ -192,6 +208,8 @@ class PricingPath : public PricingPaths, public testing::WithParamInterface<Path
 
 TEST_P(PricingPath, EveryStoredCostIsTheCostRulesAndEverySummaryAddsUpItsChildren)
 {
+    const testsupport::StoredPlan before = testsupport::storedPlan();
+    ASSERT_FALSE(before.records.isEmpty());
     GetParam().command(*this);
     if (HasFatalFailure())
         return;
@@ -200,26 +218,106 @@ TEST_P(PricingPath, EveryStoredCostIsTheCostRulesAndEverySummaryAddsUpItsChildre
     load();
     EXPECT_EQ(costFaults(rates), std::vector<std::string>{}) << "the server's records";
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::untouchedRewrites(before, testsupport::storedPlan(), GetParam().daysTurned),
+        std::vector<std::string>{});
     EXPECT_EQ(m_prompt.unusedAnswers(), 0u);
 }
 
 using Column = dravik::CScheduleUpkeep::DateColumn;
 
 INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
-    testing::Values(
-        PathCase{ "TheSheetsDuration",
+    testing::Values(PathCase{ "TheSheetsDuration",
+                        [](PricingPaths& t) {
+                            // Seven days from Christmas Eve: dave's days on 29 and 30 December are shared with the
+                            // test data, the rest are his alone; the reports follow into January on their own.
+                            t.typeDuration(kDataLayer, "7");
+                            const CTaskRecord& dataLayer = PricingPaths::task(kDataLayer);
+                            EXPECT_EQ(dataLayer.m_tPlannedEnd.date(), day(2027, 1, 5));
+                            EXPECT_EQ(dataLayer.m_strCost, QStringLiteral("1890.000"));
+                            const CTaskRecord& reports = PricingPaths::task(kReports);
+                            EXPECT_EQ(reports.m_tPlannedStart.date(), day(2027, 1, 6));
+                            EXPECT_EQ(reports.m_tPlannedEnd.date(), day(2027, 1, 11));
+                            EXPECT_EQ(reports.m_strCost, QStringLiteral("1260.000"));
+                        } },
+        PathCase{ "ARename",
             [](PricingPaths& t) {
-                // Seven days from Christmas Eve: dave's days on 29 and 30 December are shared with the
-                // test data, the rest are his alone; the reports follow into January on their own.
-                t.typeDuration(kDataLayer, "7");
-                const CTaskRecord& dataLayer = PricingPaths::task(kDataLayer);
-                EXPECT_EQ(dataLayer.m_tPlannedEnd.date(), day(2027, 1, 5));
-                EXPECT_EQ(dataLayer.m_strCost, QStringLiteral("1890.000"));
-                const CTaskRecord& reports = PricingPaths::task(kReports);
-                EXPECT_EQ(reports.m_tPlannedStart.date(), day(2027, 1, 6));
-                EXPECT_EQ(reports.m_tPlannedEnd.date(), day(2027, 1, 11));
-                EXPECT_EQ(reports.m_strCost, QStringLiteral("1260.000"));
+                t.confirmSheet(kTestPlan, [](dravik::TaskSheetValues& v) { v.name = QStringLiteral("Test plan v2"); });
             } },
+        PathCase{ "Cut",
+            [](PricingPaths& t) {
+                // erin's days of the test plan go back to the build scripts, hers alone now.
+                t.cut(kTestPlan);
+                EXPECT_EQ(PricingPaths::task(kBuildScripts).m_strCost, QStringLiteral("560.000"));
+            } },
+        PathCase{ "CutThenPaste",
+            [](PricingPaths& t) {
+                t.cut(kTestPlan);
+                ASSERT_TRUE(t.m_runRated.run([&] { return t.m_clipboard.paste(g_taskList, 24, 24); }));
+            } },
+        PathCase{ "DeleteOfASummaryWithItsSubTree",
+            [](PricingPaths& t) {
+                t.m_prompt.answer(dravik::PromptAnswer::Yes);
+                ASSERT_TRUE(t.m_runRated.run([&] { return t.rows().deleteRows(kTestPreparation, kTestPreparation); }));
+                EXPECT_EQ(PricingPaths::task(kDataLayer).m_strCost, QStringLiteral("1575.000"));
+                EXPECT_EQ(PricingPaths::task(kBuildScripts).m_strCost, QStringLiteral("560.000"));
+            } },
+        PathCase{ "DeleteOfATaskWithoutResources",
+            [](PricingPaths& t) {
+                // The task's people taken off on its sheet first, then the row deleted.
+                t.confirmSheet(kTestPlan, [](dravik::TaskSheetValues& v) {
+                    v.changedResources = QStringList{ QStringLiteral("erin") };
+                    v.assignments.clear();
+                    v.owner.clear();
+                    v.cost = QStringLiteral("0.000");
+                });
+                EXPECT_EQ(PricingPaths::task(kTestPlan).m_strCost, QStringLiteral("0.000"));
+                ASSERT_TRUE(t.m_runRated.run([&] { return t.rows().deleteRows(kTestPlan, kTestPlan); }));
+            } },
+        PathCase{ "InsertThenATaskOnTheNewRow",
+            [](PricingPaths& t) {
+                ASSERT_TRUE(t.m_runRated.run([&] { return t.rows().insertRow(kTestPlan); }));
+                t.confirmSheet(kTestPlan, [](dravik::TaskSheetValues& v) {
+                    v.name = QStringLiteral("Review the test plan");
+                    v.duration = QStringLiteral("2");
+                    v.start = day(2026, 12, 24);
+                    v.end = day(2026, 12, 28);
+                    v.startChanged = v.endChanged = true;
+                    v.owner = QStringLiteral("erin");
+                    v.assignments = { { QStringLiteral("erin"), 1, 0.0, true } };
+                    v.changedResources = QStringList{ QStringLiteral("erin") };
+                });
+                EXPECT_FALSE(PricingPaths::task(kTestPlan).m_assignments.empty());
+            } },
+        PathCase{ "OutdentOfASummarysOnlyFirstChild",
+            [](PricingPaths& t) {
+                // The test plan leaves the test preparation, which is left a plain task without resources,
+                // and becomes the summary of the test data.
+                t.m_prompt.answer(dravik::PromptAnswer::Yes);
+                ASSERT_TRUE(t.m_run.run([&] { return t.outline().outdent(kTestPlan, kTestPlan); }));
+                ASSERT_FALSE(PricingPaths::task(kTestPreparation).m_bSummary);
+                EXPECT_EQ(PricingPaths::task(kTestPreparation).m_strCost, QStringLiteral("0.000"));
+            } },
+        PathCase{ "AnotherSessionsCutTakenInTheMerge",
+            [](PricingPaths& t) {
+                t.addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager,
+                    QStringLiteral("zoe-pw"));
+                PricingPaths::Login admin{ t.adminId(), t.adminPassword(), dravik::Session::kAdministrator, {} };
+                PricingPaths::Login zoe{ QStringLiteral("zoe"), QStringLiteral("zoe-pw"),
+                    dravik::Session::kProjectManager, {} };
+                PricingPaths::leave(admin);
+                t.enter(zoe);
+                t.load();
+                PricingPaths::leave(zoe);
+                t.enter(admin);
+                t.cut(kTestPlan);
+                ASSERT_EQ(t.save(), PlanSave::Outcome::Saved);
+                t.enter(zoe);
+                t.typeDuration(kTestData, "3");
+            } },
+        PathCase{ "AMergeAnswerBringsBackATaskThisSessionCut",
+            [](PricingPaths& t) { t.cutWhileAnotherSessionRenames(dravik::PromptAnswer::No); } },
+        PathCase{ "AMergeAnswerKeepsATaskThisSessionCutOut",
+            [](PricingPaths& t) { t.cutWhileAnotherSessionRenames(dravik::PromptAnswer::Yes); } },
         PathCase{ "TheSheetsDurationOfNineDays", [](PricingPaths& t) { t.typeDuration(kDataLayer, "9"); } },
         PathCase{ "TheSheetsDurationShorter", [](PricingPaths& t) { t.typeDuration(kDataLayer, "3"); } },
         PathCase{ "ALinkOnTheSheet",
@@ -231,10 +329,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
                 });
                 EXPECT_GT(PricingPaths::task(kTestData).m_tPlannedStart.date(), day(2027, 1, 1));
             } },
-        PathCase{ "TheGridsEnd",
-            [](PricingPaths& t) { t.editDate(kDataLayer, Column::End, day(2027, 1, 7)); } },
-        PathCase{ "TheGridsStart",
-            [](PricingPaths& t) { t.editDate(kTestData, Column::Start, day(2026, 12, 31)); } },
+        PathCase{ "TheGridsEnd", [](PricingPaths& t) { t.editDate(kDataLayer, Column::End, day(2027, 1, 7)); } },
+        PathCase{ "TheGridsStart", [](PricingPaths& t) { t.editDate(kTestData, Column::Start, day(2026, 12, 31)); } },
         PathCase{ "Indent",
             [](PricingPaths& t) {
                 // The services under the data layer, which becomes their summary and gives up dave.
@@ -267,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
                 view.recomputeDates();
                 EXPECT_GT(PricingPaths::task(kReports).m_tPlannedStart.date(), before);
                 (void)t;
-            } },
+            },
+            { day(2026, 12, 30) } },
         PathCase{ "AnotherSessionsSave",
             [](PricingPaths& t) {
                 // zoe loaded the plan before the administrator made the data layer longer and saved;
@@ -291,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
         PathCase{ "AnOpenedVersion",
             [](PricingPaths& t) {
                 int result = 0;
-                ASSERT_TRUE(dravik::CServerCall().CreateVersion(QStringLiteral("before"), QStringLiteral("Before"), result));
+                ASSERT_TRUE(
+                    dravik::CServerCall().CreateVersion(QStringLiteral("before"), QStringLiteral("Before"), result));
                 ASSERT_TRUE(dravik::CServerCall().SaveVersion(QStringLiteral("before"), result));
                 t.typeDuration(kDataLayer, "7");
                 ASSERT_EQ(t.save(), PlanSave::Outcome::Saved);
@@ -299,9 +397,72 @@ INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
                 // The plan window's reading of the opened version.
                 openProject().deletedReports().clear();
                 t.load();
-                t.m_run.run([&] { return !dravik::VersionCostAgreement::mend(g_taskList, g_workCalendar, t.rates).empty(); });
+                t.m_run.run(
+                    [&] { return !dravik::VersionCostAgreement::mend(g_taskList, g_workCalendar, t.rates).empty(); });
                 EXPECT_EQ(PricingPaths::task(kDataLayer).m_tPlannedEnd.date(), day(2026, 12, 31));
             } }),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// alice's rate raised from 400 to 500 a day, which prices nothing, and the handover given two days: it
+// is priced on them at the new rate, and her other tasks, months away, keep what they cost.
+TEST_F(PricingPaths, AnEditPricesOnlyTheTasksMeetingTheDaysItTouched)
+{
+    constexpr int kHandover = 40;
+    const testsupport::StoredPlan before = testsupport::storedPlan();
+    for (dravik::ResourceRateRecord& r : rates)
+        if (r.id == QLatin1String("alice"))
+            r.cost = QStringLiteral("500");
+    std::vector<std::pair<int, QString>> others;
+    for (const CTaskRecord& t : g_taskList)
+        if (t.m_nTaskNo != kHandover && t.m_strOwner == QLatin1String("alice"))
+            others.emplace_back(t.m_nTaskNo, t.m_strCost);
+    ASSERT_GE(others.size(), 4u);
+    typeDuration(kHandover, "2");
+    EXPECT_EQ(task(kHandover).m_strCost, QStringLiteral("1000.000"));
+    for (const auto& [no, cost] : others)
+        EXPECT_EQ(task(no).m_strCost, cost) << "task " << no;
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(testsupport::untouchedRewrites(before, testsupport::storedPlan()), std::vector<std::string>{});
+}
+
+// A version saved before 28 December became a day off, opened afterwards: it shows the costs it was
+// saved with (its days were priced on the calendar of its day), its assignment lines agree with them
+// once saved, and nothing is priced again until the user changes something.
+TEST_F(PricingPaths, AnOpenedVersionKeepsTheCostsItWasSavedWith)
+{
+    int result = 0;
+    ASSERT_TRUE(dravik::CServerCall().CreateVersion(QStringLiteral("before"), QStringLiteral("Before"), result));
+    ASSERT_TRUE(dravik::CServerCall().SaveVersion(QStringLiteral("before"), result));
+    const testsupport::StoredPlan version = testsupport::storedPlan();
+    QString read;
+    const auto loaded = dravik::CalendarStore::load(read, session());
+    dravik::HolidayLists lists = dravik::HolidayCalendarText::read(read).lists;
+    lists.dated.append(dravik::DateHoliday{ 28, 12, 2026, QStringLiteral("day off") });
+    ASSERT_EQ(
+        dravik::CalendarStore::save(read, dravik::HolidayCalendarText::write(lists), loaded, openProject(), session()),
+        dravik::CalendarStore::SaveOutcome::Saved);
+    {
+        dravik::WindowContext context(openProject());
+        dravik::CProjMgmtView view(context);
+        view.recomputeDates();
+    }
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
+
+    ASSERT_TRUE(dravik::CServerCall().RetrieveVersion(QStringLiteral("before"), result));
+    openProject().deletedReports().clear();
+    load();
+    m_run.run([&] { return !dravik::VersionCostAgreement::mend(g_taskList, g_workCalendar, rates).empty(); });
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    load();
+    const testsupport::StoredPlan opened = testsupport::storedPlan();
+    for (const dravik::TaskListRecord& r : version.records) {
+        const auto now = std::find_if(opened.records.begin(), opened.records.end(),
+            [&r](const dravik::TaskListRecord& o) { return o.reportNo == r.reportNo; });
+        ASSERT_NE(now, opened.records.end());
+        EXPECT_EQ(now->cost.toStdString(), r.cost.toStdString())
+            << "report " << r.reportNo << " " << r.name.toStdString();
+    }
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+}
 
 } // namespace

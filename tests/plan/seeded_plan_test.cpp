@@ -12,18 +12,23 @@
 #include "core/session.h"
 #include "core/text/wire_time.h"
 #include "plan/general_page_rules.h"
+#include "plan/plan_clipboard.h"
+#include "plan/plan_command_runner.h"
+#include "plan/plan_rows.h"
 #include "planstore/plan_save.h"
 #include "core/model/schedule_upkeep.h"
 #include "plan/task_sheet_exchange.h"
 #include "plan/task_sheet_values.h"
 #include "planstore/plan_loader.h"
 #include "tests/standin/standin_fixture.h"
+#include "tests/support/plan_invariants.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,5 +161,108 @@ TEST_P(SeededOnStandin, OneRenameInItsSheetThenSaveWritesOneTaskRecord)
 
 INSTANTIATE_TEST_SUITE_P(BothShapes, SeededOnStandin, testing::Values(ShapeKind::Chain, ShapeKind::Outline),
     [](const auto& info) { return std::string(benchseed::shapeName(info.param)); });
+
+// A command on the seeded outline plan, as the plan window runs it.
+struct SeededCommand {
+    const char* name;
+    std::function<void(CTaskList& tasks, const dravik::CPlanCommandRunner& run,
+        const QList<dravik::ResourceRateRecord>&, testsupport::ScriptedPrompt& prompt)>
+        command;
+};
+
+void PrintTo(const SeededCommand& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The first task at or after the middle of the plan that is a summary, or that is none.
+int middleRow(const CTaskList& tasks, bool summary)
+{
+    for (qsizetype pos = tasks.indexOfRow(kTasks / 2); pos < tasks.count(); ++pos)
+        if (tasks.at(pos).m_bSummary == summary && (summary || !tasks.at(pos).m_assignments.empty()))
+            return tasks.at(pos).m_nRow;
+    return 0;
+}
+
+class SeededCommands : public standintest::StandinTest, public testing::WithParamInterface<SeededCommand> {
+protected:
+    testsupport::StandinProcess::Options standinOptions() const override
+    {
+        testsupport::StandinProcess::Options o;
+        o.database = m_dir.file("seeded.sqlite");
+        benchseed::writePlan(o.database, { kProject.toStdString(), m_admin.userId(), kTasks, 9, ShapeKind::Outline });
+        return o;
+    }
+
+    testsupport::TempDir m_dir;
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_scope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
+};
+
+// After each command every stored cost is the cost rule's, the summaries add up, each task's cost is its
+// assignment lines', and no task whose days met no change is written.
+TEST_P(SeededCommands, PriceWhatTheyTouchedByTheRuleAndNothingElse)
+{
+    dravik::Session::reset();
+    dravik::openProject().reset();
+    dravik::Session& s = dravik::session();
+    s.serverHost = QStringLiteral("127.0.0.1");
+    s.serverPort = m_standin->port();
+    s.project = kProject;
+    s.userId = adminId();
+    s.password = adminPassword();
+    s.userRole = dravik::Session::kAdministrator;
+    dravik::statusTables().fillDefaults();
+    dravik::PlanLoader(dravik::openProject()).load();
+    CTaskList& tasks = dravik::openProject().taskList();
+    ASSERT_EQ(tasks.count(), kTasks);
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    const std::optional<QList<dravik::ResourceRateRecord>> rates = dravik::readResourceRates();
+    ASSERT_TRUE(rates.has_value());
+    ASSERT_EQ(testsupport::costRuleFaults(tasks, dravik::g_workCalendar, *rates), std::vector<std::string>{})
+        << "the seeded plan";
+    const testsupport::StoredPlan before = testsupport::storedPlan();
+
+    const dravik::CPlanCommandRunner run(tasks, dravik::g_workCalendar, [&rates] { return &*rates; });
+    GetParam().command(tasks, run, *rates, m_prompt);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(testsupport::costRuleFaults(tasks, dravik::g_workCalendar, *rates), std::vector<std::string>{});
+    ASSERT_EQ(dravik::PlanSave(dravik::openProject(), s).run(), dravik::PlanSave::Outcome::Saved)
+        << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::untouchedRewrites(before, testsupport::storedPlan()), std::vector<std::string>{});
+    EXPECT_EQ(m_prompt.unusedAnswers(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SeededCommands,
+    testing::Values(SeededCommand{ "Cut",
+                        [](CTaskList& tasks, const dravik::CPlanCommandRunner& run, const auto&, auto&) {
+                            dravik::CPlanClipboard clipboard(dravik::openProject());
+                            const int row = middleRow(tasks, false);
+                            ASSERT_TRUE(
+                                run.run([&] { return clipboard.cut(tasks, dravik::g_workCalendar, row, row); }));
+                        } },
+        SeededCommand{ "DeleteOfASummaryWithItsSubTree",
+            [](CTaskList& tasks, const dravik::CPlanCommandRunner& run, const auto&, auto& prompt) {
+                prompt.answer(dravik::PromptAnswer::Yes);
+                const int row = middleRow(tasks, true);
+                ASSERT_TRUE(run.run([&] {
+                    return dravik::CPlanRows(tasks, dravik::g_workCalendar, dravik::openProject()).deleteRows(row, row);
+                }));
+            } },
+        SeededCommand{ "TheSheetsDuration",
+            [](CTaskList& tasks, const dravik::CPlanCommandRunner& run, const auto& rates, auto&) {
+                const int row = middleRow(tasks, false);
+                dravik::CTaskSheetExchange exchange(tasks, dravik::g_workCalendar, dravik::openProject());
+                const std::optional<QList<dravik::ResourceRateRecord>> readable = rates;
+                dravik::TaskSheetValues values = exchange.open(row, 2, std::nullopt, false, readable);
+                dravik::CGeneralPageRules rules(values, dravik::g_workCalendar);
+                rules.durationTyped(QString::number(values.duration.toInt() + 3));
+                ASSERT_TRUE(rules.leave());
+                ASSERT_TRUE(run.run([&] { return exchange.apply(values, readable); }));
+            } }),
+    [](const testing::TestParamInfo<SeededCommand>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,12 +6,16 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "core/model/resource_cost.h"
+#include "core/model/schedule_upkeep.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/server/server_records.h"
@@ -161,23 +165,157 @@ void checkAssignments(const std::vector<StoredTask>& tasks, const QHash<int, std
                 name(tasks[i]) + " costs " + money(tasks[i].cost) + ", its assignments " + money(amounts[i]));
 }
 
+std::optional<StoredPlan> readStoredPlan(std::string& fault)
+{
+    StoredPlan plan;
+    int count = 0;
+    if (!dravik::CServerCall().ListReports(plan.records, count)) {
+        fault = "the plan could not be read";
+        return std::nullopt;
+    }
+    if (!dravik::CServerCall().GetPredecessorList(plan.links, count)) {
+        fault = "the links could not be read";
+        return std::nullopt;
+    }
+    const std::optional<dravik::ReservedTexts> texts = dravik::ReservedRecordIo::read(dravik::kAssignmentRecord);
+    const std::optional<QList<dravik::ResourceRateRecord>> resources = dravik::readResourceRates();
+    if (!texts || !resources) {
+        fault = "the assignments or the resources could not be read";
+        return std::nullopt;
+    }
+    plan.assignments = dravik::parseAssignmentText(texts->rep);
+    plan.resources = *resources;
+    return plan;
+}
+
 } // namespace
 
 std::vector<std::string> planInvariantFaults()
 {
-    StoredPlan plan;
-    int count = 0;
-    if (!dravik::CServerCall().ListReports(plan.records, count))
-        return { "the plan could not be read" };
-    if (!dravik::CServerCall().GetPredecessorList(plan.links, count))
-        return { "the links could not be read" };
-    const std::optional<dravik::ReservedTexts> texts = dravik::ReservedRecordIo::read(dravik::kAssignmentRecord);
-    const std::optional<QList<dravik::ResourceRateRecord>> resources = dravik::readResourceRates();
-    if (!texts || !resources)
-        return { "the assignments or the resources could not be read" };
-    plan.assignments = dravik::parseAssignmentText(texts->rep);
-    plan.resources = *resources;
-    return planInvariantFaults(plan);
+    std::string fault;
+    const std::optional<StoredPlan> plan = readStoredPlan(fault);
+    if (!plan)
+        return { fault };
+    return planInvariantFaults(*plan);
+}
+
+StoredPlan storedPlan()
+{
+    std::string fault;
+    return readStoredPlan(fault).value_or(StoredPlan{});
+}
+
+namespace {
+
+// What a stored task's cost is worked out from.
+struct CostInputs {
+    bool summary = false;
+    QDate start;
+    QDate end;
+    QStringList resources;
+    bool operator==(const CostInputs&) const = default;
+};
+
+QHash<int, CostInputs> costInputsOf(const StoredPlan& plan)
+{
+    QHash<int, CostInputs> inputs;
+    for (const StoredTask& t : tasksOf(plan.records))
+        inputs.insert(t.reportNo, CostInputs{ t.summary, t.start, t.end, {} });
+    for (const dravik::AssignmentEntry& e : plan.assignments)
+        if (const auto task = inputs.find(e.reportNo); task != inputs.end() && !task->resources.contains(e.resourceId))
+            task->resources.append(e.resourceId);
+    for (CostInputs& task : inputs)
+        task.resources.sort();
+    return inputs;
+}
+
+void touch(QHash<QString, QSet<qint64>>& touched, const CostInputs& task)
+{
+    if (task.summary || !task.start.isValid() || !task.end.isValid())
+        return;
+    for (const QString& id : task.resources)
+        for (QDate d = task.start; d <= task.end; d = d.addDays(1))
+            touched[id].insert(d.toJulianDay());
+}
+
+} // namespace
+
+std::vector<std::string> untouchedRewrites(
+    const StoredPlan& before, const StoredPlan& after, const QList<QDate>& alsoTouched)
+{
+    const QHash<int, CostInputs> was = costInputsOf(before), now = costInputsOf(after);
+    QHash<QString, QSet<qint64>> touched;
+    for (auto it = was.begin(); it != was.end(); ++it)
+        if (!now.contains(it.key()) || now.value(it.key()) != *it) {
+            touch(touched, *it);
+            if (now.contains(it.key()))
+                touch(touched, now.value(it.key()));
+        }
+    for (auto it = now.begin(); it != now.end(); ++it)
+        if (!was.contains(it.key()))
+            touch(touched, *it);
+    QHash<int, dravik::TaskListRecord> recordsBefore;
+    for (const dravik::TaskListRecord& r : before.records)
+        recordsBefore.insert(r.reportNo, r);
+    std::vector<std::string> faults;
+    for (const dravik::TaskListRecord& r : after.records) {
+        const auto task = now.constFind(r.reportNo);
+        if (task == now.constEnd() || task->summary || was.value(r.reportNo) != *task
+            || !recordsBefore.contains(r.reportNo))
+            continue;
+        const bool met = std::any_of(task->resources.begin(), task->resources.end(), [&](const QString& id) {
+            for (QDate d = task->start; d.isValid() && d <= task->end; d = d.addDays(1))
+                if (touched.value(id).contains(d.toJulianDay()) || alsoTouched.contains(d))
+                    return true;
+            return false;
+        });
+        if (met)
+            continue;
+        const dravik::TaskListRecord& had = recordsBefore.value(r.reportNo);
+        const std::string named = "report " + std::to_string(r.reportNo) + " \"" + r.name.toStdString() + "\"";
+        if (had.cost != r.cost) {
+            faults.push_back(named + ", touched nowhere, was priced again (cost " + had.cost.toStdString() + " to "
+                + r.cost.toStdString() + ")");
+            continue;
+        }
+        // A task the command gave another name, level, number (its place) or saver is written for that.
+        const bool ownChange = had.name != r.name || had.outlineLevel != r.outlineLevel
+            || had.taskNumber != r.taskNumber || had.savedBy != r.savedBy;
+        if (!ownChange && had != r)
+            faults.push_back(named + ", touched nowhere, was written");
+    }
+    return faults;
+}
+
+std::vector<std::string> costRuleFaults(const dravik::CTaskList& tasks, const dravik::CWorkCalendar& calendar,
+    const QList<dravik::ResourceRateRecord>& rates)
+{
+    std::vector<std::string> faults;
+    dravik::CTaskList updated;
+    for (const dravik::CTaskRecord& t : tasks)
+        updated.append(t);
+    dravik::CScheduleUpkeep upkeep(updated, calendar);
+    upkeep.updateCostFromResources(dravik::ResourceCosts(rates, updated, calendar), {});
+    upkeep.rollUpSummaries();
+    for (qsizetype p = 0; p < tasks.count(); ++p) {
+        const dravik::CTaskRecord& t = tasks.at(p);
+        const std::string name = "task " + std::to_string(t.m_nTaskNo) + " " + t.m_strName.toStdString() + " ("
+            + t.m_tPlannedStart.date().toString(Qt::ISODate).toStdString() + " to "
+            + t.m_tPlannedEnd.date().toString(Qt::ISODate).toStdString() + ")";
+        if (t.m_strCost != updated.at(p).m_strCost)
+            faults.push_back(name + " costs " + t.m_strCost.toStdString() + ", the cost update gives "
+                + updated.at(p).m_strCost.toStdString());
+        if (p + 1 >= tasks.count() || tasks.at(p + 1).m_nLevel <= t.m_nLevel)
+            continue;
+        double children = 0.0;
+        for (qsizetype c = p + 1; c < tasks.count() && tasks.at(c).m_nLevel > t.m_nLevel; ++c)
+            if (tasks.at(c).m_nLevel == t.m_nLevel + 1)
+                children += tasks.at(c).m_strCost.toDouble();
+        if (t.m_strCost != QString::number(children, 'f', 3))
+            faults.push_back(name + " costs " + t.m_strCost.toStdString() + ", its children "
+                + QString::number(children, 'f', 3).toStdString());
+    }
+    return faults;
 }
 
 std::vector<std::string> planInvariantFaults(const StoredPlan& plan)

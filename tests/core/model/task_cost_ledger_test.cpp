@@ -1,0 +1,157 @@
+// A command's changes recorded as the days they touch, and only the tasks meeting those days priced
+// again: the test raises the person's rate after the plan was priced (which prices nothing), so a task
+// priced again shows the new rate and one left alone keeps the old one to the last decimal.
+#include "core/model/task_cost_ledger.h"
+
+#include "core/model/resource_cost.h"
+#include "core/model/schedule_upkeep.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+
+namespace dravik {
+namespace {
+
+const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+                              "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+
+QDateTime march(int d)
+{
+    return QDate(2026, 3, d).startOfDay();
+}
+
+CTaskRecord annFrom(int no, int first, int last)
+{
+    CTaskRecord t;
+    t.m_nTaskNo = t.m_nRow = no;
+    t.m_strName = QStringLiteral("Task %1").arg(no);
+    t.m_tPlannedStart = march(first);
+    t.m_tPlannedEnd = march(last);
+    t.m_strCost = QStringLiteral("0.000");
+    t.m_assignments = { { QStringLiteral("ann"), 1, 0.0, true } };
+    return t;
+}
+
+QList<ResourceRateRecord> annAt(const char* rate)
+{
+    ResourceRateRecord r;
+    r.id = QStringLiteral("ann");
+    r.kind = 'h';
+    r.cost = QString::fromLatin1(rate);
+    return { r };
+}
+
+struct LedgerCase {
+    const char* name;
+    std::function<void(CTaskList&)> change;
+    std::map<int, const char*> costs; // by task number, after the change
+};
+
+void PrintTo(const LedgerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TaskCostLedgerTest : public testing::TestWithParam<LedgerCase> {
+protected:
+    TaskCostLedgerTest()
+    {
+        calendar.loadFromText(QString::fromLatin1(kWeekends));
+        // Ann works on tasks 1 and 2, sharing Wednesday 4 March, and on task 3 two weeks later; task 4
+        // is a summary that once added up 500 and has no resources of its own.
+        tasks.append(annFrom(1, 2, 4));
+        tasks.append(annFrom(2, 4, 6));
+        tasks.append(annFrom(3, 16, 18));
+        CScheduleUpkeep(tasks, calendar).updateCostFromResources(ResourceCosts(annAt("90"), tasks, calendar), {});
+        CTaskRecord summary = annFrom(4, 23, 27);
+        summary.m_assignments.clear();
+        summary.m_bSummary = true;
+        summary.m_strCost = QStringLiteral("500.000");
+        tasks.append(summary);
+    }
+    const CTaskRecord& task(int no) const { return tasks.at(tasks.indexOfTaskNo(no)); }
+
+    CTaskList tasks;
+    CWorkCalendar calendar;
+};
+
+TEST_P(TaskCostLedgerTest, OnlyTheTasksMeetingADayTouchedArePricedAgain)
+{
+    ASSERT_EQ(task(1).m_strCost, QStringLiteral("225.000")); // 90 + 90 + 45
+    ASSERT_EQ(task(2).m_strCost, QStringLiteral("225.000"));
+    ASSERT_EQ(task(3).m_strCost, QStringLiteral("270.000"));
+    TaskCostLedger ledger(tasks);
+    GetParam().change(tasks);
+    CScheduleUpkeep(tasks, calendar).shareOutChanges(ledger, ResourceCosts(annAt("120"), tasks, calendar));
+    for (const auto& [no, cost] : GetParam().costs) {
+        ASSERT_GE(tasks.indexOfTaskNo(no), 0) << "task " << no;
+        EXPECT_EQ(task(no).m_strCost, QString::fromLatin1(cost)) << "task " << no;
+        if (!task(no).m_bSummary && !task(no).m_assignments.empty())
+            EXPECT_EQ(QString::number(task(no).m_assignments.front().m_dCost, 'f', 3), QString::fromLatin1(cost))
+                << "task " << no << "'s line";
+    }
+    EXPECT_TRUE(ledger.take().isEmpty()) << "the ledger is drained";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TaskCostLedgerTest,
+    testing::Values(LedgerCase{ "ARename", [](CTaskList& t) { t.edit(0)->m_strName = QStringLiteral("Renamed"); },
+                        { { 1, "225.000" }, { 2, "225.000" }, { 3, "270.000" } } },
+        LedgerCase{ "AMoveAndBackAgain",
+            [](CTaskList& t) {
+                t.edit(0)->m_tPlannedEnd = march(10);
+                t.edit(0)->m_tPlannedEnd = march(4);
+            },
+            { { 1, "225.000" }, { 2, "225.000" }, { 3, "270.000" } } },
+        LedgerCase{ "AMoveFarFromTheOthers",
+            [](CTaskList& t) {
+                const CTaskList::TaskEdit e = t.edit(2);
+                e->m_tPlannedStart = march(24);
+                e->m_tPlannedEnd = march(26);
+            },
+            { { 1, "225.000" }, { 2, "225.000" }, { 3, "360.000" } } },
+        LedgerCase{
+            "ARemovalGivesItsShareBack", [](CTaskList& t) { t.removeAt(1); }, { { 1, "360.000" }, { 3, "270.000" } } },
+        LedgerCase{ "AnInsertTakesItsShare", [](CTaskList& t) { t.insert(3, annFrom(5, 17, 17)); },
+            { { 1, "225.000" }, { 2, "225.000" }, { 3, "300.000" }, { 5, "60.000" } } },
+        LedgerCase{ "AnInsertRemovedAgainTouchesNothing",
+            [](CTaskList& t) {
+                t.insert(0, annFrom(5, 3, 3));
+                t.removeAt(0);
+            },
+            { { 1, "225.000" }, { 2, "225.000" }, { 3, "270.000" } } },
+        LedgerCase{ "APersonTakenOff", [](CTaskList& t) { t.edit(1)->m_assignments.clear(); },
+            { { 1, "360.000" }, { 2, "0.000" }, { 3, "270.000" } } },
+        LedgerCase{ "ASummaryMadeAPlainTaskCostsItsOwnResources", [](CTaskList& t) { t.edit(3)->m_bSummary = false; },
+            { { 3, "270.000" }, { 4, "0.000" } } },
+        LedgerCase{ "ATaskEditedThenRemoved",
+            [](CTaskList& t) {
+                t.edit(1)->m_tPlannedEnd = march(17);
+                t.removeAt(1);
+            },
+            { { 1, "360.000" }, { 3, "360.000" } } }),
+    [](const testing::TestParamInfo<LedgerCase>& info) { return std::string(info.param.name); });
+
+// A ledger made while another lives over the list drains that one: a step inside a command prices what
+// the whole command did so far.
+TEST(TaskCostLedger, AnInnerLedgerDrainsTheOuterOne)
+{
+    CTaskList tasks;
+    tasks.append(annFrom(1, 2, 4));
+    TaskCostLedger outer(tasks);
+    tasks.edit(0)->m_tPlannedEnd = march(5);
+    {
+        TaskCostLedger inner(tasks);
+        EXPECT_FALSE(inner.take().isEmpty());
+    }
+    EXPECT_TRUE(outer.take().isEmpty());
+    tasks.removeAt(0);
+    EXPECT_FALSE(outer.take().isEmpty());
+}
+
+} // namespace
+} // namespace dravik

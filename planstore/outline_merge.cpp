@@ -30,10 +30,7 @@ struct OutlineMerge::OutlineSide {
     std::vector<qsizetype> parent;
     int at(qsizetype pos) const { return level[static_cast<std::size_t>(pos)]; }
     qsizetype parentOf(qsizetype pos) const { return parent[static_cast<std::size_t>(pos)]; }
-    bool isSummary(qsizetype pos) const
-    {
-        return pos + 1 < qsizetype(level.size()) && at(pos + 1) > at(pos);
-    }
+    bool isSummary(qsizetype pos) const { return pos + 1 < qsizetype(level.size()) && at(pos + 1) > at(pos); }
     void findParents()
     {
         parent.assign(level.size(), -1);
@@ -124,7 +121,9 @@ QString OutlineMerge::placeWords(const Outlines& o, const OutlineSide& side, qsi
     if (summaryThen && !summaryNow)
         return QStringLiteral("no longer a summary task");
     if (const qsizetype parent = side.parentOf(pos); parent >= 0)
-        return QStringLiteral("now under task %1 \"%2\"").arg(m_list.at(parent).m_nTaskNo).arg(m_list.at(parent).m_strName);
+        return QStringLiteral("now under task %1 \"%2\"")
+            .arg(m_list.at(parent).m_nTaskNo)
+            .arg(m_list.at(parent).m_strName);
     return QStringLiteral("now at the top of the outline");
 }
 

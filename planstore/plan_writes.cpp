@@ -47,7 +47,8 @@ PredecessorReports PlanWrites::inPlanOrder(const PredecessorReports& links) cons
     std::vector<std::pair<qsizetype, int>> keyed;
     qsizetype last = -1;
     for (int reportNo : links) {
-        if (reportNo == 0 || std::any_of(keyed.begin(), keyed.end(), [reportNo](const auto& k) { return k.second == reportNo; }))
+        if (reportNo == 0
+            || std::any_of(keyed.begin(), keyed.end(), [reportNo](const auto& k) { return k.second == reportNo; }))
             continue;
         const qsizetype at = m_positionOf.value(reportNo, -1);
         last = at >= 0 ? at : last;

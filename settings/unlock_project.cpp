@@ -30,7 +30,8 @@ bool UnlockProject::run(const Session& session)
     if (status == kServerOk && !holder.isEmpty()) {
         const QString when = QLocale::c().toString(
             QDateTime::fromSecsSinceEpoch(since, Qt::LocalTime), QStringLiteral("HH:mm - ddd dd, yyyy"));
-        whose = QStringLiteral("the lock that user '%1' took from the PC - '%2', at %3,").arg(holder, machine.trimmed(), when);
+        whose = QStringLiteral("the lock that user '%1' took from the PC - '%2', at %3,")
+                    .arg(holder, machine.trimmed(), when);
     }
     if (prompt().message(QString(),
             QStringLiteral("Do you want to release %1 on the project '%2'?\nDo this only when no program of that user "

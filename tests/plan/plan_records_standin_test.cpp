@@ -36,10 +36,10 @@
 
 namespace {
 
-using dravik::PlanSave;
 using dravik::CTaskRecord;
 using dravik::g_taskList;
 using dravik::openProject;
+using dravik::PlanSave;
 using dravik::session;
 
 class PlanRecords : public standintest::DemoProjectTest {

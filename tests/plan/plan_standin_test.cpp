@@ -59,12 +59,12 @@
 
 namespace {
 
-using dravik::PlanSave;
 using dravik::CPlanGridModel;
 using dravik::CTaskList;
 using dravik::CTaskRecord;
 using dravik::g_taskList;
 using dravik::openProject;
+using dravik::PlanSave;
 using dravik::session;
 
 class PlanOnStandin : public standintest::DemoProjectTest {

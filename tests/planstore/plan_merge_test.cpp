@@ -94,8 +94,7 @@ protected:
     // One round of a save's merge: what it asks, then the plan settled at the answer.
     std::vector<std::string> mergeRound(bool keepMine)
     {
-        dravik::PlanMerge merge(
-            dravik::openProject(), dravik::session().userRole, dravik::session().userId, m_theirs);
+        dravik::PlanMerge merge(dravik::openProject(), dravik::session().userRole, dravik::session().userId, m_theirs);
         const QList<PlanConflict> conflicts = merge.takeTheirs();
         std::vector<std::string> asked;
         for (const PlanConflict& c : conflicts)

@@ -24,10 +24,10 @@
 
 namespace {
 
-using dravik::PlanSave;
 using dravik::CTaskRecord;
 using dravik::g_taskList;
 using dravik::openProject;
+using dravik::PlanSave;
 using dravik::SavedField;
 using dravik::session;
 using testing::ElementsAre;
@@ -199,8 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanSaveFallback,
             { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
                 "ReadReportDetails 100001", "ReadReportDetails 100002", "ImportXL", "SubmitReport",
                 "SetActivityPlan 100012", "ModifyCost 100012", "AssignSolver 100012", "ModifyReportStatus 100012",
-                "ModifyVerifyStatus 100012", "WriteReportInfo 100003",
-                "SetPredecessorList", "UnlockUserUpdate" } },
+                "ModifyVerifyStatus 100012", "WriteReportInfo 100003", "SetPredecessorList", "UnlockUserUpdate" } },
         // Nothing of the task that was not created is written: not its owner's line, not its link.
         FallbackCase{ "CreationFails", true, Outcome::Incomplete,
             { "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
@@ -339,10 +338,11 @@ TEST_F(PlanSaveTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecidesW
         // merge: the calendar with the rest, as the dates taken are worked out on it. The lock is let
         // go while the user is asked, and the plan read again after the answer; the assignments and
         // links nobody changed are not written, nor read again.
-        const auto calls = ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList",
-            "ReadReportDetails 100003", "ReadReportDetails 100001", "ReadReportDetails 100002", "UnlockUserUpdate",
-            "LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
-            "ReadReportDetails 100002", "ModifyRecord 100011", "ModifyRecord 100012", "UnlockUserUpdate");
+        const auto calls
+            = ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
+                "ReadReportDetails 100001", "ReadReportDetails 100002", "UnlockUserUpdate", "LockUserUpdate",
+                "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ReadReportDetails 100001",
+                "ReadReportDetails 100002", "ModifyRecord 100011", "ModifyRecord 100012", "UnlockUserUpdate");
         if (writeMine) {
             EXPECT_THAT(m_server.calls, calls);
             EXPECT_EQ(m_server.records[100011], packed(plan(1)));
@@ -414,8 +414,8 @@ TEST_P(PlanSaveOneSide, OnlyWhatThisSessionChangedIsWritten)
     for (const std::string& call : m_server.calls)
         if (call != "ListReports" && call != "GetPredecessorList" && call != "ReadReportDetails 100003"
             && call != "ReadReportDetails 100001" && call != "ReadReportDetails 100002"
-            && call != "WriteReportInfo 100003" && call != "SetPredecessorList"
-            && call != "LockUserUpdate" && call != "UnlockUserUpdate" && call != "GetPredecessorList")
+            && call != "WriteReportInfo 100003" && call != "SetPredecessorList" && call != "LockUserUpdate"
+            && call != "UnlockUserUpdate" && call != "GetPredecessorList")
             writes.push_back(call);
     EXPECT_EQ(writes, c.writes);
     const dravik::TaskListRecord& now = m_server.records[100012];
@@ -676,7 +676,9 @@ TEST_F(PlanSaveTest, NoBoxOfTheSaveWaitsUnderTheLock)
             },
             Outcome::Stopped },
         { "a date no record carries",
-            [](plantest::FakePlanServer&, CTaskRecord& task) { task.m_tPlannedEnd = QDateTime(QDate(2040, 8, 3), QTime(0, 0)); },
+            [](plantest::FakePlanServer&, CTaskRecord& task) {
+                task.m_tPlannedEnd = QDateTime(QDate(2040, 8, 3), QTime(0, 0));
+            },
             Outcome::Stopped },
         { "a resource no longer listed",
             [](plantest::FakePlanServer& server, CTaskRecord& task) {
@@ -718,7 +720,8 @@ TEST_F(PlanSaveTest, NoBoxOfTheSaveWaitsUnderTheLock)
         int boxes = 0;
         m_prompt.onMessage([&](const testsupport::ScriptedPrompt::Message& box) {
             ++boxes;
-            const auto count = [&](const char* call) { return std::count(m_server.calls.begin(), m_server.calls.end(), call); };
+            const auto count
+                = [&](const char* call) { return std::count(m_server.calls.begin(), m_server.calls.end(), call); };
             EXPECT_EQ(count("LockUserUpdate"), count("UnlockUserUpdate")) << box.text.toStdString();
         });
         EXPECT_EQ(commitPlan(), c.outcome);

@@ -15,8 +15,8 @@
 namespace {
 
 using dravik::CTaskRecord;
-using dravik::TaskRecordPacker;
 using dravik::PackVariant;
+using dravik::TaskRecordPacker;
 
 // Bytes at an offset; everything not listed must be zero.
 struct Bytes {

@@ -40,10 +40,10 @@
 
 namespace {
 
-using dravik::PlanSave;
 using dravik::CScheduleUpkeep;
 using dravik::CTaskRecord;
 using dravik::openProject;
+using dravik::PlanSave;
 
 dravik::CTaskList& tasks()
 {
@@ -649,9 +649,10 @@ TEST_F(OverlappingSaves, TheLinesAndLinksTheServerHoldsKeepTheirOrder)
     ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     // The amounts are those of the plan's days (the link moved a task); the lines keep their order.
     static const QRegularExpression amount(QStringLiteral(",[0-9.]+,([yn])\n"));
-    EXPECT_TRUE(QString(m_server.assignmentText)
-                    .replace(amount, QStringLiteral(",\\1\n"))
-                    .startsWith(QStringLiteral("<RES>\n100013,dave,1,n\n100012,erin,1,n\n100012,dave,2,n\n100011,erin,1,")))
+    EXPECT_TRUE(
+        QString(m_server.assignmentText)
+            .replace(amount, QStringLiteral(",\\1\n"))
+            .startsWith(QStringLiteral("<RES>\n100013,dave,1,n\n100012,erin,1,n\n100012,dave,2,n\n100011,erin,1,")))
         << m_server.assignmentText.toStdString();
     EXPECT_EQ(m_server.assignmentText.count(QLatin1Char('\n')), 6);
     ASSERT_EQ(m_server.links.size(), 3);

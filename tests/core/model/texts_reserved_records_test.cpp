@@ -230,7 +230,8 @@ TEST_F(ReservedRecordsTest, ARiskLogAppendRefusedByTheLockWritesNothing)
     EXPECT_EQ(appended.kind, RiskLogAppendOutcome::Kind::Refused);
     EXPECT_TRUE(m_state.writes.empty());
     ASSERT_EQ(m_prompt.texts().size(), 1);
-    EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("This change could not be recorded in the risk log.")));
+    EXPECT_TRUE(
+        m_prompt.texts().first().startsWith(QStringLiteral("This change could not be recorded in the risk log.")));
 }
 
 TEST_F(ReservedRecordsTest, PhasesAndNotesRoundTrip)

@@ -435,7 +435,8 @@ TEST_F(ImportRules, AnXlsWorkbookImportsByTheSameRules)
     };
     const Expected expected[] = {
         { "Survey", "1", "D5", at(day(2026, 3, 9)), "-1" },
-        { "Dig", "2", "D0", at(m_now), "1" },
+        // No date plans the task today, at its midnight.
+        { "Dig", "2", "D0", at(m_now.date().startOfDay()), "1" },
         { "Pour", "3", "0", at(day(2026, 3, 11)), "1,2" },
     };
     for (int i = 0; i < 3; ++i) {

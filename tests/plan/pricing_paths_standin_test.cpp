@@ -160,14 +160,33 @@ public:
             g_taskList.append(t);
     }
     static void leave(Login& login) { login.plan.assign(g_taskList.begin(), g_taskList.end()); }
+    // The administrator, in front, and zoe, a project manager added for a second session.
+    std::pair<Login, Login> administratorAndZoe()
+    {
+        addUser(
+            QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
+        return { Login{ adminId(), adminPassword(), dravik::Session::kAdministrator, {} },
+            Login{ QStringLiteral("zoe"), QStringLiteral("zoe-pw"), dravik::Session::kProjectManager, {} } };
+    }
+    // zoe loads the plan; the administrator then makes edit and saves; zoe's session, holding the plan
+    // she loaded before that save, is in front again.
+    void afterAnEarlierSaveOfTheAdministrators(const std::function<void()>& edit)
+    {
+        auto [admin, zoe] = administratorAndZoe();
+        leave(admin);
+        enter(zoe);
+        load();
+        leave(zoe);
+        enter(admin);
+        edit();
+        ASSERT_EQ(save(), PlanSave::Outcome::Saved);
+        enter(zoe);
+    }
     // zoe renames the test data while the administrator cuts it, and the administrator's save asks;
     // the check that follows saves as the administrator again and reads the server.
     void cutWhileAnotherSessionRenames(dravik::PromptAnswer answer)
     {
-        addUser(
-            QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
-        Login admin{ adminId(), adminPassword(), dravik::Session::kAdministrator, {} };
-        Login zoe{ QStringLiteral("zoe"), QStringLiteral("zoe-pw"), dravik::Session::kProjectManager, {} };
+        auto [admin, zoe] = administratorAndZoe();
         leave(admin);
         enter(zoe);
         load();
@@ -299,19 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
             } },
         PathCase{ "AnotherSessionsCutTakenInTheMerge",
             [](PricingPaths& t) {
-                t.addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager,
-                    QStringLiteral("zoe-pw"));
-                PricingPaths::Login admin{ t.adminId(), t.adminPassword(), dravik::Session::kAdministrator, {} };
-                PricingPaths::Login zoe{ QStringLiteral("zoe"), QStringLiteral("zoe-pw"),
-                    dravik::Session::kProjectManager, {} };
-                PricingPaths::leave(admin);
-                t.enter(zoe);
-                t.load();
-                PricingPaths::leave(zoe);
-                t.enter(admin);
-                t.cut(kTestPlan);
-                ASSERT_EQ(t.save(), PlanSave::Outcome::Saved);
-                t.enter(zoe);
+                t.afterAnEarlierSaveOfTheAdministrators([&] { t.cut(kTestPlan); });
                 t.typeDuration(kTestData, "3");
             } },
         PathCase{ "AMergeAnswerBringsBackATaskThisSessionCut",
@@ -369,19 +376,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
             [](PricingPaths& t) {
                 // zoe loaded the plan before the administrator made the data layer longer and saved;
                 // her own save takes that in beside the test data she made longer meanwhile.
-                t.addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager,
-                    QStringLiteral("zoe-pw"));
-                PricingPaths::Login admin{ t.adminId(), t.adminPassword(), dravik::Session::kAdministrator, {} };
-                PricingPaths::Login zoe{ QStringLiteral("zoe"), QStringLiteral("zoe-pw"),
-                    dravik::Session::kProjectManager, {} };
-                PricingPaths::leave(admin);
-                t.enter(zoe);
-                t.load();
-                PricingPaths::leave(zoe);
-                t.enter(admin);
-                t.typeDuration(kDataLayer, "7");
-                ASSERT_EQ(t.save(), PlanSave::Outcome::Saved);
-                t.enter(zoe);
+                t.afterAnEarlierSaveOfTheAdministrators([&] { t.typeDuration(kDataLayer, "7"); });
                 t.typeDuration(kTestData, "5");
                 // The check that follows saves again, as zoe, and reads the server.
             } },

@@ -97,6 +97,21 @@ INSTANTIATE_TEST_SUITE_P(BothShapes, SeededShape, testing::Values(ShapeKind::Cha
     [](const auto& info) { return std::string(benchseed::shapeName(info.param)); });
 
 // The plan seeded into the stand-in's database before it starts, as the benchmarks seed theirs.
+// A fresh session of the administrator on the seeded project, with the default status names.
+void logInAsAdministrator(std::uint16_t port, const QString& userId, const QString& password)
+{
+    dravik::Session::reset();
+    dravik::openProject().reset();
+    dravik::Session& s = dravik::session();
+    s.serverHost = QStringLiteral("127.0.0.1");
+    s.serverPort = port;
+    s.project = kProject;
+    s.userId = userId;
+    s.password = password;
+    s.userRole = dravik::Session::kAdministrator;
+    dravik::statusTables().fillDefaults();
+}
+
 class SeededOnStandin : public standintest::StandinTest, public testing::WithParamInterface<ShapeKind> {
 protected:
     testsupport::StandinProcess::Options standinOptions() const override
@@ -107,19 +122,7 @@ protected:
         return o;
     }
 
-    void logIn()
-    {
-        dravik::Session::reset();
-        dravik::openProject().reset();
-        dravik::Session& s = dravik::session();
-        s.serverHost = QStringLiteral("127.0.0.1");
-        s.serverPort = m_standin->port();
-        s.project = kProject;
-        s.userId = adminId();
-        s.password = adminPassword();
-        s.userRole = dravik::Session::kAdministrator;
-        dravik::statusTables().fillDefaults();
-    }
+    void logIn() { logInAsAdministrator(m_standin->port(), adminId(), adminPassword()); }
 
     testsupport::TempDir m_dir;
     testsupport::ScriptedPrompt m_prompt;
@@ -204,16 +207,8 @@ protected:
 // assignment lines', and no task whose days met no change is written.
 TEST_P(SeededCommands, PriceWhatTheyTouchedByTheRuleAndNothingElse)
 {
-    dravik::Session::reset();
-    dravik::openProject().reset();
-    dravik::Session& s = dravik::session();
-    s.serverHost = QStringLiteral("127.0.0.1");
-    s.serverPort = m_standin->port();
-    s.project = kProject;
-    s.userId = adminId();
-    s.password = adminPassword();
-    s.userRole = dravik::Session::kAdministrator;
-    dravik::statusTables().fillDefaults();
+    logInAsAdministrator(m_standin->port(), adminId(), adminPassword());
+    const dravik::Session& s = dravik::session();
     dravik::PlanLoader(dravik::openProject()).load();
     CTaskList& tasks = dravik::openProject().taskList();
     ASSERT_EQ(tasks.count(), kTasks);

@@ -406,25 +406,6 @@ TEST_F(OneUsersPrograms, ASecondProgramSigningInLeavesTheFirstOnesLockAlone)
     EXPECT_EQ(holder(), QString());
 }
 
-// The second program's save waits for the first one's, as another user's would be kept apart, and
-// then goes through.
-TEST_F(OneUsersPrograms, TheSecondProgramsSaveWaitsForTheFirstOnes)
-{
-    HolderProgram first(m_standin->port(), adminId(), adminPassword());
-    SavePath save = savePath(QStringLiteral("calendar"));
-    save.prepare(1);
-    bool releasedFirst = false;
-    QTimer::singleShot(700ms, [&] {
-        releasedFirst = true;
-        first.release();
-    });
-    testsupport::ScriptedWaitNotice notice(false);
-    const dravik::ServerWaitNoticeScope noticeScope(notice);
-    EXPECT_TRUE(save.save());
-    EXPECT_TRUE(releasedFirst);
-    EXPECT_EQ(holder(), QString());
-}
-
 // A program killed while it held the lock: another user's sign-in leaves it, this user's next start on
 // this machine releases it.
 TEST_F(OneUsersPrograms, ALockOfAKilledProgramIsReleasedAtTheUsersNextStart)
@@ -503,18 +484,36 @@ TEST_F(UpdateLockTest, AReleaseRetriedLeavesALockAnotherMachineTookSince)
     EXPECT_EQ(holderMachine(), OtherMachine::name());
 }
 
-// A save while another PC of the same user holds the lock waits for it, as for another program of the
-// user's, and saves once it is given back; one that outlasts the wait is refused, naming that PC.
-TEST_F(OneUsersPrograms, ASaveWaitsOutTheSameUsersSaveOnAnotherMachine)
+// The user's other program, on this PC or another, saving: a save waits for it as it would for another
+// user's, its waiting window says whom it waits for, and it goes through once the other is done.
+struct OtherProgram {
+    const char* name;
+    bool otherPc;
+    const char* kind; // the save that waits
+    const char* waitingFor; // in the waiting window
+};
+
+class TheUsersOtherProgram : public OneUsersPrograms, public testing::WithParamInterface<OtherProgram> { };
+
+const OtherProgram kOtherPrograms[] = {
+    { "OnThisPc", false, "calendar", "Waiting for your other program on this PC" },
+    { "OnAnotherPc", true, "plan", "Waiting for your program on the PC '02-AA-00-00-0B-0B'" },
+};
+
+INSTANTIATE_TEST_SUITE_P(EitherPc, TheUsersOtherProgram, testing::ValuesIn(kOtherPrograms),
+    [](const testing::TestParamInfo<OtherProgram>& info) { return std::string(info.param.name); });
+
+TEST_P(TheUsersOtherProgram, ASaveWaitsForItsSaveAndSaysWhomItWaitsFor)
 {
-    const OtherMachine pcA;
-    HolderProgram other(m_standin->port(), adminId(), adminPassword(), pcA.environment());
-    SavePath save = savePath(QStringLiteral("plan"));
+    const OtherProgram& c = GetParam();
+    const OtherMachine pc;
+    HolderProgram first(m_standin->port(), adminId(), adminPassword(), c.otherPc ? pc.environment() : std::nullopt);
+    SavePath save = savePath(QString::fromLatin1(c.kind));
     save.prepare(1);
     bool releasedFirst = false;
     QTimer::singleShot(1500ms, [&] {
         releasedFirst = true;
-        other.release();
+        first.release();
     });
     testsupport::ScriptedWaitNotice notice(false);
     {
@@ -524,7 +523,7 @@ TEST_F(OneUsersPrograms, ASaveWaitsOutTheSameUsersSaveOnAnotherMachine)
     EXPECT_TRUE(releasedFirst);
     EXPECT_EQ(holder(), QString());
     ASSERT_FALSE(notice.showings().empty());
-    EXPECT_TRUE(notice.showings().front().text.contains(OtherMachine::name()))
+    EXPECT_TRUE(notice.showings().front().text.contains(QString::fromLatin1(c.waitingFor)))
         << notice.showings().front().text.toStdString();
 }
 

@@ -493,6 +493,11 @@ struct OtherProgram {
     const char* waitingFor; // in the waiting window
 };
 
+void PrintTo(const OtherProgram& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TheUsersOtherProgram : public OneUsersPrograms, public testing::WithParamInterface<OtherProgram> { };
 
 const OtherProgram kOtherPrograms[] = {

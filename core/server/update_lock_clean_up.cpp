@@ -199,9 +199,10 @@ void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::millis
             std::lock_guard lock(registry().mutex);
             job->knownHeld = true;
         }
-        // A server that cannot say who holds the lock is asked to release it all the same, as a program
-        // that could not check always did; one that names the noted lock is asked to release that.
-        const int unlocked = unlock(*job);
+        // A server that answers without naming a holder is asked to release all the same, as a program
+        // that could not check always did; one that did not answer is asked again after the pause.
+        const bool unnamed = holder.kind == UpdateLockHolder::Kind::Unknown && holder.code == ombrix::kServerOk;
+        const int unlocked = holder.held() || unnamed ? unlock(*job) : holder.code;
         if (unlocked == ombrix::kServerOk) {
             settled = true;
             break;

@@ -61,23 +61,24 @@ class TaskCostLedgerTest : public testing::TestWithParam<LedgerCase> {
 protected:
     TaskCostLedgerTest()
     {
-        calendar.loadFromText(QString::fromLatin1(kWeekends));
+        m_calendar.loadFromText(QString::fromLatin1(kWeekends));
         // Ann works on tasks 1 and 2, sharing Wednesday 4 March, and on task 3 two weeks later; task 4
         // is a summary that once added up 500 and has no resources of its own.
-        tasks.append(annFrom(1, 2, 4));
-        tasks.append(annFrom(2, 4, 6));
-        tasks.append(annFrom(3, 16, 18));
-        CScheduleUpkeep(tasks, calendar).updateCostFromResources(ResourceCosts(annAt("90"), tasks, calendar), {});
+        m_tasks.append(annFrom(1, 2, 4));
+        m_tasks.append(annFrom(2, 4, 6));
+        m_tasks.append(annFrom(3, 16, 18));
+        CScheduleUpkeep(m_tasks, m_calendar)
+            .updateCostFromResources(ResourceCosts(annAt("90"), m_tasks, m_calendar), {});
         CTaskRecord summary = annFrom(4, 23, 27);
         summary.m_assignments.clear();
         summary.m_bSummary = true;
         summary.m_strCost = QStringLiteral("500.000");
-        tasks.append(summary);
+        m_tasks.append(summary);
     }
-    const CTaskRecord& task(int no) const { return tasks.at(tasks.indexOfTaskNo(no)); }
+    const CTaskRecord& task(int no) const { return m_tasks.at(m_tasks.indexOfTaskNo(no)); }
 
-    CTaskList tasks;
-    CWorkCalendar calendar;
+    CTaskList m_tasks;
+    CWorkCalendar m_calendar;
 };
 
 TEST_P(TaskCostLedgerTest, OnlyTheTasksMeetingADayTouchedArePricedAgain)
@@ -85,11 +86,11 @@ TEST_P(TaskCostLedgerTest, OnlyTheTasksMeetingADayTouchedArePricedAgain)
     ASSERT_EQ(task(1).m_strCost, QStringLiteral("225.000")); // 90 + 90 + 45
     ASSERT_EQ(task(2).m_strCost, QStringLiteral("225.000"));
     ASSERT_EQ(task(3).m_strCost, QStringLiteral("270.000"));
-    TaskCostLedger ledger(tasks);
-    GetParam().change(tasks);
-    CScheduleUpkeep(tasks, calendar).shareOutChanges(ledger, ResourceCosts(annAt("120"), tasks, calendar));
+    TaskCostLedger ledger(m_tasks);
+    GetParam().change(m_tasks);
+    CScheduleUpkeep(m_tasks, m_calendar).shareOutChanges(ledger, ResourceCosts(annAt("120"), m_tasks, m_calendar));
     for (const auto& [no, cost] : GetParam().costs) {
-        ASSERT_GE(tasks.indexOfTaskNo(no), 0) << "task " << no;
+        ASSERT_GE(m_tasks.indexOfTaskNo(no), 0) << "task " << no;
         EXPECT_EQ(task(no).m_strCost, QString::fromLatin1(cost)) << "task " << no;
         if (!task(no).m_bSummary && !task(no).m_assignments.empty())
             EXPECT_EQ(QString::number(task(no).m_assignments.front().m_dCost, 'f', 3), QString::fromLatin1(cost))

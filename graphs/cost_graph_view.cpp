@@ -6,10 +6,7 @@
 #include "graphs/graph_panes.h"
 #include "graphs/graph_table.h"
 #include "graphs/graph_table_model.h"
-
-#include <QHBoxLayout>
-#include <QSplitter>
-#include <QVBoxLayout>
+#include "graphs/graph_view_panes.h"
 
 namespace dravik {
 
@@ -19,31 +16,11 @@ CCostGraphView::CCostGraphView(const Session& session, QWidget* parent)
     : CView(parent)
     , m_session(session)
 {
-    m_outer = new QSplitter(Qt::Vertical, this);
-    auto* top = new QWidget(m_outer);
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_axis = new CGraphSidePane(top);
-    m_axis->setObjectName(QStringLiteral("axis"));
-    m_axis->setFixedWidth(100);
-    m_graph = new CGraphScrollPane(top);
-    m_graph->setObjectName(QStringLiteral("graph"));
-    row->addWidget(m_axis);
-    row->addWidget(m_graph, 1);
-    top->setMinimumHeight(200);
-    m_table = new CGraphTableView(m_outer);
-    m_table->setObjectName(QStringLiteral("table"));
-    m_table->setMinimumHeight(10);
-    m_outer->addWidget(top);
-    m_outer->addWidget(m_table);
-    m_outer->setSizes({ 350, 200 });
-    m_outer->setChildrenCollapsible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_outer);
-
-    connect(m_graph, &CGraphScrollPane::paneHeightChanged, m_axis, &CGraphSidePane::setPaneHeight);
+    const GraphViewPanes panes = layOutGraphView(this);
+    m_outer = panes.outer;
+    m_axis = panes.axis;
+    m_graph = panes.graph;
+    m_table = panes.table;
     m_axis->setShapes([this](int w, int h) { return costgraph::axisShapes(m_maximum, w, h); });
     m_graph->setShapes([this](int h, int left, int right) {
         const CCostGraphDoc* doc = costDoc();

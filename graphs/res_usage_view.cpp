@@ -5,13 +5,11 @@
 #include "graphs/graph_panes.h"
 #include "graphs/graph_table.h"
 #include "graphs/graph_table_model.h"
+#include "graphs/graph_view_panes.h"
 #include "graphs/res_usage_doc.h"
 #include "graphs/usage_graph_geometry.h"
 
-#include <QHBoxLayout>
 #include <QScrollArea>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 namespace dravik {
 
@@ -21,41 +19,23 @@ CResourceUsageView::CResourceUsageView(const Session& session, QWidget* parent)
     : CView(parent)
     , m_session(session)
 {
-    m_outer = new QSplitter(Qt::Vertical, this);
-    auto* top = new QWidget(m_outer);
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_axis = new CGraphSidePane(top);
-    m_axis->setObjectName(QStringLiteral("axis"));
-    m_axis->setFixedWidth(100);
-    m_graph = new CGraphScrollPane(top);
-    m_graph->setObjectName(QStringLiteral("graph"));
-    // A legend longer than the pane is high goes on in further columns, which scroll sideways.
-    m_legendScroll = new QScrollArea(top);
-    m_legendScroll->setFrameShape(QFrame::NoFrame);
-    m_legendScroll->setFixedWidth(130);
-    m_legendScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_legendScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_legend = new CGraphSidePane;
-    m_legend->setObjectName(QStringLiteral("legend"));
-    m_legendScroll->setWidget(m_legend);
-    row->addWidget(m_axis);
-    row->addWidget(m_graph, 1);
-    row->addWidget(m_legendScroll);
-    top->setMinimumHeight(200);
-    m_table = new CGraphTableView(m_outer);
-    m_table->setObjectName(QStringLiteral("table"));
-    m_table->setMinimumHeight(10);
-    m_outer->addWidget(top);
-    m_outer->addWidget(m_table);
-    m_outer->setSizes({ 350, 200 });
-    m_outer->setChildrenCollapsible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_outer);
+    const GraphViewPanes panes = layOutGraphView(this, [this](QWidget* top) {
+        // A legend longer than the pane is high goes on in further columns, which scroll sideways.
+        m_legendScroll = new QScrollArea(top);
+        m_legendScroll->setFrameShape(QFrame::NoFrame);
+        m_legendScroll->setFixedWidth(130);
+        m_legendScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_legendScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_legend = new CGraphSidePane;
+        m_legend->setObjectName(QStringLiteral("legend"));
+        m_legendScroll->setWidget(m_legend);
+        return m_legendScroll;
+    });
+    m_outer = panes.outer;
+    m_axis = panes.axis;
+    m_graph = panes.graph;
+    m_table = panes.table;
 
-    connect(m_graph, &CGraphScrollPane::paneHeightChanged, m_axis, &CGraphSidePane::setPaneHeight);
     connect(m_graph, &CGraphScrollPane::paneHeightChanged, this, [this](int height) {
         m_legend->setPaneHeight(height);
         sizeLegend();

@@ -123,15 +123,19 @@ Reply save(Exchange& ex, Target& t)
     return Reply::result(ombrix::kServerOk);
 }
 
-// Receives the detail text that follows the acknowledgement and adds it, as a line of its own, to
-// one of the record's texts (`bit` names which).
-void appendDetail(Exchange& ex, const Target& t, std::int64_t length, std::string RecordTexts::*text, std::int32_t bit)
+// The record a request names, with the detail text that follows the acknowledgement added, as a line
+// of its own, to one of the record's texts (`bit` names which).
+Target withDetail(Exchange& ex, std::string RecordTexts::*text, std::int32_t bit)
 {
+    Target t = writableRecord(ex);
+    const std::int64_t length = announcedTextLength(ex);
+    ex.accept();
     const std::string detail = ex.peer().receiveTextWithNul(length);
     RecordStore store(ex.db());
     RecordTexts texts = store.texts(t.access.project.id, t.record.number());
     texts.*text = appendLine(texts.*text, detail);
     store.setTexts(t.access.project.id, t.record.number(), bit, texts);
+    return t;
 }
 
 Reply assignSolver(Exchange& ex)
@@ -202,10 +206,7 @@ Reply setActivityPlan(Exchange& ex)
 Reply modifyReportStatus(Exchange& ex)
 {
     const auto& r = ex.report();
-    Target t = writableRecord(ex);
-    const std::int64_t length = announcedTextLength(ex);
-    ex.accept();
-    appendDetail(ex, t, length, &RecordTexts::res, textbit::kRes);
+    Target t = withDetail(ex, &RecordTexts::res, textbit::kRes);
     t.record.fields.status = codeOrDefault(r.status, t.record.fields.status);
     t.record.release = r.release;
     return save(ex, t);
@@ -214,10 +215,7 @@ Reply modifyReportStatus(Exchange& ex)
 Reply modifyVerifyStatus(Exchange& ex)
 {
     const auto& r = ex.report();
-    Target t = writableRecord(ex);
-    const std::int64_t length = announcedTextLength(ex);
-    ex.accept();
-    appendDetail(ex, t, length, &RecordTexts::ver, textbit::kVer);
+    Target t = withDetail(ex, &RecordTexts::ver, textbit::kVer);
     t.record.fields.reviewStatus = codeOrDefault(r.reviewStatus, t.record.fields.reviewStatus);
     t.record.fields.thirdTime = ex.now();
     return save(ex, t);
@@ -225,10 +223,7 @@ Reply modifyVerifyStatus(Exchange& ex)
 
 Reply addSubmitInfo(Exchange& ex)
 {
-    Target t = writableRecord(ex);
-    const std::int64_t length = announcedTextLength(ex);
-    ex.accept();
-    appendDetail(ex, t, length, &RecordTexts::rep, textbit::kRep);
+    Target t = withDetail(ex, &RecordTexts::rep, textbit::kRep);
     return save(ex, t);
 }
 

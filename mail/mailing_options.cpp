@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/model/shared_record_merge.h"
+#include "core/model/user_type.h"
 #include "core/server/record_read.h"
 #include "core/server/server_call.h"
 
@@ -10,8 +11,6 @@ namespace dravik::mail {
 namespace {
 
 constexpr int kShownBits = kMailNewTask | kMailAssigned | kMailStatusChanged | kMailWarnings;
-// The user type whose mail options never include new tasks.
-constexpr int kNoNewTaskUserType = 2;
 
 } // namespace
 
@@ -51,7 +50,8 @@ void MailingOptionsForm::load(int userType)
                 + QStringLiteral("\n") + recordReadReason(status),
             PromptIcon::Warning);
     }
-    if (userType == kNoNewTaskUserType) {
+    // An owner's mail options never include new tasks.
+    if (userTypeOf(userType) == UserType::Owner) {
         m_boxes.newTask = false;
         m_newTaskEnabled = false;
     }

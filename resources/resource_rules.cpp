@@ -1,5 +1,6 @@
 #include "resources/resource_rules.h"
 
+#include "core/model/user_type.h"
 #include "core/text/resource_text.h"
 #include "core/session.h"
 
@@ -8,17 +9,17 @@ namespace dravik {
 namespace {
 
 struct StatusType {
-    int status;
+    UserType status;
     QStringView type;
     bool person; // a person whose account follows the row
 };
 
 constexpr StatusType kStatusTypes[] = {
-    { 1, u"Reviewer", false },
-    { 2, u"Owner", false },
-    { 3, u"Team Member", true },
-    { 8, u"Project Leader", true },
-    { 9, u"Project Manager", true },
+    { UserType::Reviewer, u"Reviewer", false },
+    { UserType::Owner, u"Owner", false },
+    { UserType::TeamMember, u"Team Member", true },
+    { UserType::ProjectLeader, u"Project Leader", true },
+    { UserType::ProjectManager, u"Project Manager", true },
 };
 
 } // namespace
@@ -27,28 +28,28 @@ int ResourceRules::statusOfType(const QString& type)
 {
     for (const StatusType& entry : kStatusTypes)
         if (entry.person && entry.type == type)
-            return entry.status;
+            return storedUserType(entry.status);
     return 0;
 }
 
 QString ResourceRules::typeOfStatus(int status)
 {
     for (const StatusType& entry : kStatusTypes)
-        if (entry.status == status)
+        if (entry.status == userTypeOf(status))
             return entry.type.toString();
     return QString();
 }
 
 bool ResourceRules::showsUserStatus(int viewerRole, int status)
 {
-    switch (status) {
-    case 1:
-    case 2:
-    case 3:
+    switch (userTypeOf(status)) {
+    case UserType::Reviewer:
+    case UserType::Owner:
+    case UserType::TeamMember:
         return true;
-    case 8:
+    case UserType::ProjectLeader:
         return viewerRole == Session::kAdministrator || viewerRole == Session::kProjectManager;
-    case 9:
+    case UserType::ProjectManager:
         return viewerRole == Session::kAdministrator;
     default:
         return false;

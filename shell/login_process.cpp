@@ -16,6 +16,7 @@
 #include "core/model/task_list.h"
 #include "core/files/text_store.h"
 #include "core/model/user_rights_record.h"
+#include "core/model/user_type.h"
 #include "core/model/work_calendar.h"
 
 namespace dravik {
@@ -38,17 +39,8 @@ void writeTextFile(const QString& path, const QString& text)
 
 bool LoginProcess::isAuthorisedType(int userType)
 {
-    switch (userType) {
-    case 1:
-    case 2:
-    case 3:
-    case Session::kProjectLeader:
-    case Session::kProjectManager:
-    case Session::kAdministrator:
-        return true;
-    default:
-        return false;
-    }
+    const UserType type = userTypeOf(userType);
+    return type != UserType::None && type != UserType::Unknown;
 }
 
 QString LoginProcess::roleName(int userType)

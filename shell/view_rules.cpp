@@ -1,29 +1,27 @@
 #include "shell/view_rules.h"
 
 #include "core/session.h"
+#include "core/model/user_type.h"
 #include "shell/command_ids.h"
 
 namespace dravik {
 
 namespace {
 
-// User type 3 is the team member of the server's user list; only that type gets the graph rights.
-constexpr int kTeamMember = 3;
-
 bool managerOrAdmin(int role)
 {
     return role == Session::kProjectManager || role == Session::kAdministrator;
 }
 
-// Managers and administrators always; project leaders with leaderRight; team members of type 3
-// with memberRight (-1: never).
+// Managers and administrators always; project leaders with leaderRight; team members with
+// memberRight (-1: never). Only the team member of the server's user list gets the graph rights.
 bool byRights(int role, const ViewRules::Rights& rights, int leaderRight, int memberRight)
 {
     if (managerOrAdmin(role))
         return true;
     if (role == Session::kProjectLeader)
         return rights[static_cast<std::size_t>(leaderRight)];
-    if (role == kTeamMember && memberRight >= 0)
+    if (userTypeOf(role) == UserType::TeamMember && memberRight >= 0)
         return rights[static_cast<std::size_t>(memberRight)];
     return false;
 }

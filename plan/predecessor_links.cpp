@@ -1,6 +1,7 @@
 #include "plan/predecessor_links.h"
 
 #include "core/prompt.h"
+#include "core/model/task_links.h"
 #include "core/model/task_list.h"
 #include "core/model/work_calendar.h"
 
@@ -23,7 +24,7 @@ std::vector<CPredecessorLinks::Choice> CPredecessorLinks::choices(const CTaskLis
 {
     std::vector<Choice> choices;
     for (const CTaskRecord& task : tasks) {
-        if (task.m_bSummary || task.m_nTaskNo == editedTaskNo)
+        if (!mayHaveLinks(task) || task.m_nTaskNo == editedTaskNo)
             continue;
         choices.push_back(
             { task.m_nTaskNo, task.m_strName, QStringLiteral("%1 - %2").arg(task.m_nTaskNo).arg(task.m_strName) });

@@ -1,8 +1,8 @@
 #include "planstore/outline_merge.h"
 
+#include "core/model/record_codes.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
-#include "planstore/plan_loader.h"
 #include "planstore/plan_merge_rules.h"
 #include "planstore/relation_merge.h"
 #include "planstore/server_plan.h"
@@ -106,7 +106,7 @@ void OutlineMerge::readOutlines(Outlines& o, bool& iMoved)
             o.base.level[i] = o.theirs.level[i] = static_cast<int>(task.m_loadedFields.number(SavedField::Level));
         iMoved = iMoved || o.mine.level[i] != o.base.level[i];
         if (const TaskListRecord* server = m_theirs.findRecord(task.m_nReportNo)) {
-            o.theirs.level[i] = PlanLoader::normalisedLevel(server->outlineLevel) - '1';
+            o.theirs.level[i] = record_codes::levelOf(server->outlineLevel);
             m_theyMoved = m_theyMoved || o.theirs.level[i] != o.base.level[i];
         }
     }

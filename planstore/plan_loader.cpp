@@ -14,7 +14,10 @@
 #include "core/server/server_call_wait.h"
 #include "core/server/server_error.h"
 #include "core/model/open_project.h"
+#include "core/model/record_codes.h"
 #include "core/model/reversed_dates.h"
+#include "core/model/task_links.h"
+#include "core/model/task_owner.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_queries.h"
@@ -42,13 +45,6 @@ namespace {
 // The load's progress: the links, the tasks, the assignments, the list built.
 constexpr int kLoadStages = 4;
 
-// An index coded as '1' + i, with i below count; any other byte gives 0.
-int codedIndex(char code, int count)
-{
-    const int i = static_cast<unsigned char>(code) - '1';
-    return (i >= 0 && i < count) ? i : 0;
-}
-
 CTaskRecord taskFrom(const TaskListRecord& record, int userRole, RecordTimes& times)
 {
     CTaskRecord task;
@@ -61,8 +57,8 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, RecordTimes& ti
     task.m_tServerDate1 = times.timeOf(record.firstTime);
     task.m_tServerDate2 = times.timeOf(record.secondTime);
     task.m_tServerDate3 = times.timeOf(record.thirdTime);
-    task.m_nStatus = codedIndex(record.status, 20);
-    task.m_nReviewStatus = codedIndex(record.reviewStatus, 3);
+    task.m_nStatus = record_codes::codedIndex(record.status, 20);
+    task.m_nReviewStatus = record_codes::codedIndex(record.reviewStatus, 3);
     task.m_bHasAttachments = record.attachments == 'y';
     task.m_nServerPrint = recordPrint(record, userRole);
     return task;
@@ -187,19 +183,12 @@ PlanLoader::PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole
 
 PlanLoader::~PlanLoader() = default;
 
-char PlanLoader::normalisedLevel(char level)
-{
-    // Bytes are compared as the record holds them; anything outside the ten levels is the top one,
-    // so no task ever gets a negative level.
-    return (level >= '1' && level <= 'C') ? level : '1';
-}
-
 bool PlanLoader::nextRecordIsChild(const QList<TaskListRecord>& records, qsizetype index, char level)
 {
     if (index + 1 >= records.size())
         return false;
     const char next = records[index + 1].outlineLevel;
-    return next >= '1' && next <= 'C' && next > level;
+    return record_codes::isLevelByte(next) && next > level;
 }
 
 CTaskRecord PlanLoader::taskFromRecord(const TaskListRecord& record, int userRole)
@@ -217,7 +206,7 @@ void PlanLoader::buildTaskList(
     const bool ascending = rowsAscending(m_list);
     m_list.reserve(m_list.count() + records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const char level = normalisedLevel(records[i].outlineLevel);
+        const char level = record_codes::normalisedLevelByte(records[i].outlineLevel);
         CTaskRecord task = taskFrom(records[i], userRole, times);
         task.m_bSummary = nextRecordIsChild(records, i, level);
         if (task.m_bSummary)
@@ -241,33 +230,22 @@ void PlanLoader::buildTaskList(
         const PredecessorRecord* link = linkOf.value(m_list.at(p).m_nReportNo, nullptr);
         if (!link)
             continue;
-        TaskPredecessors preds;
-        std::array<int, TaskPredecessors::kSlots> loaded{};
-        int slot = 0;
-        for (const std::int32_t predReportNo : link->predecessors) {
-            if (predReportNo == 0)
-                continue;
-            const CTaskRecord& task = m_list.at(p);
-            const int taskNo = taskNoOf.value(predReportNo, 0);
-            qsizetype predPos = -1;
-            if (taskNo == 0 || !FindTaskById(taskNo, predPos, m_list)) {
-                m_linkCheck.noteMissing(task, predReportNo);
-                continue;
-            }
-            if (predReportNo == task.m_nReportNo) {
+        const CTaskRecord& task = m_list.at(p);
+        const auto positionOf = [&](int reportNo) {
+            const int taskNo = taskNoOf.value(reportNo, 0);
+            qsizetype pos = -1;
+            return taskNo != 0 && FindTaskById(taskNo, pos, m_list) ? pos : qsizetype(-1);
+        };
+        const auto leftOut = [&](LinkLeftOut why, int reportNo, qsizetype pos) {
+            if (why == LinkLeftOut::Missing)
+                m_linkCheck.noteMissing(task, reportNo);
+            else if (why == LinkLeftOut::Self)
                 m_linkCheck.noteSelf(task);
-                continue;
-            }
-            if (task.m_bSummary || m_list.at(predPos).m_bSummary) {
-                m_linkCheck.noteSummary(task, m_list.at(predPos));
-                continue;
-            }
-            preds.taskNo[static_cast<std::size_t>(slot)] = taskNo;
-            preds.setName(slot, m_list.at(predPos).m_strName);
-            loaded[static_cast<std::size_t>(slot)] = m_list.at(predPos).m_nReportNo;
-            ++slot;
-        }
-        if (m_list.at(p).m_bSummary)
+            else
+                m_linkCheck.noteSummary(task, m_list.at(pos));
+        };
+        const auto [preds, loaded] = gridPredecessors(task, link->predecessors, m_list, positionOf, leftOut);
+        if (!mayHaveLinks(task))
             continue;
         const CTaskList::TaskEdit edit = m_list.edit(p);
         edit->m_preds = preds;
@@ -308,18 +286,9 @@ void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
             node.m_strResourceId = entry.resourceId;
             node.m_nUnits = entry.units;
             node.m_dCost = entry.amount;
-            node.m_bOwner = entry.resourceId == task.m_strOwner;
             nodes.push_back(node);
         }
-        const bool ownerAmong = std::any_of(nodes.begin(), nodes.end(), [](const auto& n) { return n.m_bOwner; });
-        if (!task.m_strOwner.isEmpty() && !ownerAmong) {
-            TaskResourceAssignment owner;
-            owner.m_strResourceId = task.m_strOwner;
-            owner.m_nUnits = 1;
-            owner.m_dCost = 0.0;
-            owner.m_bOwner = true;
-            nodes.insert(nodes.begin(), owner);
-        }
+        ownedBy(nodes, task.m_strOwner);
         task.m_loadedAssignments = nodes;
         task.m_assignments = std::move(nodes);
     }

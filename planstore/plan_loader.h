@@ -69,9 +69,6 @@ public:
     // record's level byte after the out-of-range replacement.
     static bool nextRecordIsChild(const QList<TaskListRecord>& records, qsizetype index, char level);
 
-    // A level byte outside '1'..'C' counts as the top level ('1').
-    static char normalisedLevel(char level);
-
     // One task from its record (without the summary test and predecessors).
     static CTaskRecord taskFromRecord(const TaskListRecord& record, int userRole);
 

@@ -1,10 +1,14 @@
 #include "planstore/plan_merge.h"
 
 #include "core/model/open_project.h"
+#include "core/model/record_codes.h"
+#include "core/model/report_positions.h"
 #include "core/model/resource_cost.h"
 #include "core/model/reversed_dates.h"
 #include "core/model/schedule_upkeep.h"
+#include "core/model/task_links.h"
 #include "core/model/task_list_helper.h"
+#include "core/model/task_owner.h"
 #include "core/model/work_calendar.h"
 #include "core/text/tagged_text.h"
 #include "planstore/deleted_in_theirs.h"
@@ -654,10 +658,8 @@ void PlanMerge::takeTheirLinks()
 {
     m_result.linksNotShown.clear();
     CTaskListHelper helper(m_list);
-    QHash<int, qsizetype> positionOf;
-    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
-        if (isTaskReport(m_list.at(pos).m_nReportNo) && !positionOf.contains(m_list.at(pos).m_nReportNo))
-            positionOf.insert(m_list.at(pos).m_nReportNo, pos);
+    const ReportPositions positionOf(m_list);
+    const auto findPosition = [&positionOf](int r) { return positionOf.find(r); };
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         if (isNewTask(task))
@@ -675,12 +677,12 @@ void PlanMerge::takeTheirLinks()
                 base.begin(), base.end(), [this](int r) { return m_result.restored.contains(r); }, 0);
         if (base != task.m_loadedPredReports)
             m_list.edit(pos)->m_loadedPredReports = base;
-        if (samePredecessors(theirs, base) && !task.m_bSummary)
+        if (samePredecessors(theirs, base) && mayHaveLinks(task))
             continue;
         std::vector<int> dropped;
-        const PredecessorReports merged = task.m_bSummary ? PredecessorReports{}
-                                                          : RelationMerge::predecessors(base, mine, theirs, &dropped,
-                                                              [&positionOf](int r) { return positionOf.value(r, -1); });
+        const PredecessorReports merged = !mayHaveLinks(task)
+            ? PredecessorReports{}
+            : RelationMerge::predecessors(base, mine, theirs, &dropped, findPosition);
         noteDroppedLinks(m_result.droppedLinks, task.m_nReportNo, dropped);
         // A link to a task this plan does not hold yet cannot be shown: the save writes the merged links
         // as they are, and the plan read again after it shows them.
@@ -689,18 +691,7 @@ void PlanMerge::takeTheirLinks()
             m_result.linksNotShown.insert(task.m_nReportNo, merged);
             continue;
         }
-        TaskPredecessors shown;
-        int slot = 0;
-        for (int r : merged) {
-            if (r == 0 || r == task.m_nReportNo || slot >= TaskPredecessors::kSlots)
-                continue;
-            const CTaskRecord& predecessor = m_list.at(positionOf.value(r));
-            if (predecessor.m_bSummary)
-                continue;
-            shown.taskNo[static_cast<std::size_t>(slot)] = predecessor.m_nTaskNo;
-            shown.setName(slot, predecessor.m_strName);
-            ++slot;
-        }
+        const TaskPredecessors shown = gridPredecessors(task, merged, m_list, findPosition).shown;
         if (samePredecessors(reportsOf(helper, shown), mine) && samePredecessors(task.m_loadedPredReports, theirs))
             continue;
         const CTaskList::TaskEdit edit = m_list.edit(pos);
@@ -724,10 +715,7 @@ bool PlanMerge::takeTheirCalendar()
 
 void PlanMerge::takeTheirInserts(bool renumber)
 {
-    QHash<int, qsizetype> mineAt; // report number -> position in this plan
-    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
-        if (!isNewTask(m_list.at(pos)) && !mineAt.contains(m_list.at(pos).m_nReportNo))
-            mineAt.insert(m_list.at(pos).m_nReportNo, pos);
+    const ReportPositions mineAt(m_list);
     const auto kept = [&](const TaskListRecord& r) {
         return isTaskReport(r.reportNo) && !m_project.deletedReports().contains(r.reportNo);
     };
@@ -799,7 +787,7 @@ void PlanMerge::takeTheirInserts(bool renumber)
 }
 
 std::vector<PlanMerge::MergedPlace> PlanMerge::mergedOrder(
-    const QList<TaskListRecord>& order, const QHash<int, qsizetype>& mineAt) const
+    const QList<TaskListRecord>& order, const ReportPositions& mineAt) const
 {
     // This plan's tasks the server does not hold (new ones, ones brought back) follow the stored task
     // they follow here; the rest take the server's order, with the other session's new tasks in it.
@@ -820,8 +808,8 @@ std::vector<PlanMerge::MergedPlace> PlanMerge::mergedOrder(
         const TaskListRecord& r = order.at(i);
         if (!isTaskReport(r.reportNo) || m_project.deletedReports().contains(r.reportNo))
             continue;
-        const auto here = mineAt.constFind(r.reportNo);
-        places.push_back(here == mineAt.constEnd() ? MergedPlace{ -1, i } : MergedPlace{ *here, -1 });
+        const qsizetype here = mineAt.find(r.reportNo);
+        places.push_back(here < 0 ? MergedPlace{ -1, i } : MergedPlace{ here, -1 });
         for (qsizetype pos : following.value(r.reportNo))
             places.push_back({ pos, -1 });
     }
@@ -833,7 +821,7 @@ CTaskRecord PlanMerge::theirNewTask(const QList<TaskListRecord>& order, qsizetyp
     // As a load gives it: its values as loaded, so that only its new number is written.
     const TaskListRecord& r = order.at(i);
     CTaskRecord task = PlanLoader::taskFromRecord(r, m_userRole);
-    task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, PlanLoader::normalisedLevel(r.outlineLevel));
+    task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, record_codes::normalisedLevelByte(r.outlineLevel));
     if (task.m_bSummary)
         task.m_strOwner.clear();
     holdAsBase(task);

@@ -23,6 +23,7 @@ namespace dravik {
 class COpenProject;
 class CTaskList;
 class DeletedInTheirs;
+class ReportPositions;
 class ServerPlan;
 
 // What the rounds of one save's merge decided besides the merged plan, which the project's task list
@@ -132,7 +133,7 @@ private:
         qsizetype mine = -1;
         qsizetype theirs = -1;
     };
-    std::vector<MergedPlace> mergedOrder(const QList<TaskListRecord>& order, const QHash<int, qsizetype>& mineAt) const;
+    std::vector<MergedPlace> mergedOrder(const QList<TaskListRecord>& order, const ReportPositions& mineAt) const;
     // Another session's new task, as a load gives it.
     CTaskRecord theirNewTask(const QList<TaskListRecord>& order, qsizetype i) const;
     // Reads the calendar the server holds now, whoever stored it; when it differs from the plan's, the

@@ -1,6 +1,7 @@
 #include "planstore/plan_merge_rules.h"
 
 #include "core/model/task_list_helper.h"
+#include "core/model/task_owner.h"
 #include "planstore/server_plan.h"
 #include "planstore/task_fields.h"
 
@@ -63,17 +64,6 @@ bool samePredecessors(const PredecessorReports& a, const PredecessorReports& b)
         = [](const PredecessorReports& set, int r) { return std::find(set.begin(), set.end(), r) != set.end(); };
     return std::all_of(a.begin(), a.end(), [&](int r) { return r == 0 || holds(b, r); })
         && std::all_of(b.begin(), b.end(), [&](int r) { return r == 0 || holds(a, r); });
-}
-
-void ownedBy(std::vector<TaskResourceAssignment>& list, const QString& owner)
-{
-    bool assigned = false;
-    for (TaskResourceAssignment& a : list) {
-        a.m_bOwner = !owner.isEmpty() && a.m_strResourceId == owner;
-        assigned = assigned || a.m_bOwner;
-    }
-    if (!owner.isEmpty() && !assigned)
-        list.insert(list.begin(), TaskResourceAssignment{ owner, 1, 0.0, true });
 }
 
 void noteDroppedLinks(DroppedLinks& noted, int reportNo, const std::vector<int>& dropped)

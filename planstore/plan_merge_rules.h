@@ -38,10 +38,6 @@ PredecessorReports reportsOf(const CTaskListHelper& helper, const TaskPredecesso
 // Whether two sets of predecessors name the same tasks, whatever their slots.
 bool samePredecessors(const PredecessorReports& a, const PredecessorReports& b);
 
-// The owner's flag follows the task's owner, and a task with an owner has its owner among its
-// resources, as a load gives them.
-void ownedBy(std::vector<TaskResourceAssignment>& list, const QString& owner);
-
 // The links, by report number, that merging this session's and another session's links left without
 // a slot, for each task by its report number.
 using DroppedLinks = QHash<int, std::vector<int>>;

@@ -6,6 +6,8 @@
 #include "core/text/code_page_gate.h"
 #include "core/model/merge_rounds.h"
 #include "core/model/project_info_record.h"
+#include "core/model/report_positions.h"
+#include "core/model/task_links.h"
 #include "core/prompt.h"
 #include "core/server/record_last_saved.h"
 #include "core/server/server_call.h"
@@ -56,6 +58,11 @@ constexpr int kStageSteps = 5;
 // The fixed part of the bar's range (seven stage headings), to which each task adds two steps and each
 // queued deletion one.
 constexpr int kFixedSteps = 35;
+
+int progressRange(const CTaskList& list, const QList<int>& deletions)
+{
+    return static_cast<int>(kFixedSteps + 2 * list.count() + deletions.size());
+}
 
 bool isSummaryRecord(const TaskListRecord& record)
 {
@@ -184,9 +191,8 @@ PlanSave::Outcome PlanSave::run()
     const PromptAside aside = progressAside(m_progress);
     const ProgressClosing closing(m_progress);
     if (m_progress)
-        m_progress->start(static_cast<int>(kFixedSteps + 2 * m_list.count() + m_project.deletedReports().size()),
-            QStringLiteral("Saving Plan"), QStringLiteral("Please wait while your plan is saved"),
-            QStringLiteral("Saving Plan"));
+        m_progress->start(progressRange(m_list, m_project.deletedReports()), QStringLiteral("Saving Plan"),
+            QStringLiteral("Please wait while your plan is saved"), QStringLiteral("Saving Plan"));
     if (!confirmStorableTexts())
         return Outcome::Declined;
     m_baseline = m_project.baselineSaved();
@@ -322,8 +328,7 @@ std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock)
 bool PlanSave::writeMergedPlan()
 {
     if (m_progress) {
-        const auto range = kFixedSteps + 2 * m_list.count() + m_project.deletedReports().size();
-        m_progress->start(static_cast<int>(range), QStringLiteral("Saving Plan"),
+        m_progress->start(progressRange(m_list, m_project.deletedReports()), QStringLiteral("Saving Plan"),
             QStringLiteral("Please wait while your plan is saved"), QStringLiteral("Saving Plan"));
     }
 
@@ -811,24 +816,11 @@ void PlanSave::savePredecessorLinks()
 
     // The plan shows the links the server holds now, and holds them as loaded.
     const CTaskListHelper helper(m_list);
-    QHash<int, qsizetype> positionOf;
-    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
-        if (isTaskReport(m_list.at(pos).m_nReportNo) && !positionOf.contains(m_list.at(pos).m_nReportNo))
-            positionOf.insert(m_list.at(pos).m_nReportNo, pos);
+    const ReportPositions positionOf(m_list);
     for (const auto& [pos, merged] : links.written) {
         const CTaskRecord& task = m_list.at(pos);
-        TaskPredecessors shown;
-        PredecessorReports loaded{};
-        int slot = 0;
-        for (int reportNo : merged) {
-            const auto it = positionOf.constFind(reportNo);
-            if (reportNo == 0 || it == positionOf.constEnd())
-                continue;
-            shown.taskNo[static_cast<std::size_t>(slot)] = m_list.at(*it).m_nTaskNo;
-            shown.setName(slot, m_list.at(*it).m_strName);
-            loaded[static_cast<std::size_t>(slot)] = reportNo;
-            ++slot;
-        }
+        const auto [shown, loaded]
+            = gridPredecessors(task, merged, m_list, [&positionOf](int r) { return positionOf.find(r); });
         const bool sameShown = samePredecessors(reportsOf(helper, task.m_preds), loaded);
         if (sameShown && task.m_loadedPredReports == loaded)
             continue;
@@ -843,12 +835,10 @@ QStringList PlanSave::droppedLinkLines() const
 {
     if (m_merged.droppedLinks.isEmpty())
         return {};
-    QHash<int, qsizetype> positionOf;
-    for (qsizetype pos = m_list.count() - 1; pos >= 0; --pos)
-        positionOf.insert(m_list.at(pos).m_nReportNo, pos);
+    const ReportPositions positionOf(m_list);
     const auto name = [&](int reportNo) {
-        if (const auto it = positionOf.constFind(reportNo); it != positionOf.constEnd())
-            return describe(m_list.at(*it));
+        if (const qsizetype at = positionOf.find(reportNo); at >= 0)
+            return describe(m_list.at(at));
         const TaskListRecord* server = FindServerRecord(reportNo);
         return server ? QStringLiteral("Task %1 \"%2\"").arg(server->taskNumber.trimmed(), server->name)
                       : QStringLiteral("Task record %1").arg(reportNo);
@@ -861,8 +851,8 @@ QStringList PlanSave::droppedLinkLines() const
             text[0] = text[0].toLower();
             predecessors.append(text);
         }
-        const auto at = positionOf.constFind(it.key());
-        lines.emplace_back(at == positionOf.constEnd() ? 0 : m_list.at(*at).m_nTaskNo,
+        const qsizetype at = positionOf.find(it.key());
+        lines.emplace_back(at < 0 ? 0 : m_list.at(at).m_nTaskNo,
             name(it.key())
                 + (predecessors.size() == 1 ? QStringLiteral(": the link from %1 was not kept")
                                             : QStringLiteral(": the links from %1 were not kept"))

@@ -1,5 +1,6 @@
 #include "planstore/plan_writes.h"
 
+#include "core/model/task_links.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "core/text/tagged_text.h"
@@ -18,13 +19,8 @@ PlanWrites::PlanWrites(const CTaskList& plan, const ServerPlan& theirs, const QL
     : m_plan(plan)
     , m_theirs(theirs)
     , m_deleted(deleted)
+    , m_positionOf(plan)
 {
-    m_positionOf.reserve(plan.count());
-    for (qsizetype pos = 0; pos < plan.count(); ++pos) {
-        const int reportNo = plan.at(pos).m_nReportNo;
-        if (isTaskReport(reportNo) && !m_positionOf.contains(reportNo))
-            m_positionOf.insert(reportNo, pos);
-    }
 }
 
 bool PlanWrites::staysOnServer(int reportNo) const
@@ -38,8 +34,8 @@ bool PlanWrites::linkable(int reportNo) const
 {
     if (!isTaskReport(reportNo) || !staysOnServer(reportNo))
         return false;
-    const auto it = m_positionOf.constFind(reportNo);
-    return it == m_positionOf.constEnd() || !m_plan.at(*it).m_bSummary;
+    const qsizetype at = m_positionOf.find(reportNo);
+    return at < 0 || mayHaveLinks(m_plan.at(at));
 }
 
 PredecessorReports PlanWrites::inPlanOrder(const PredecessorReports& links) const
@@ -50,7 +46,7 @@ PredecessorReports PlanWrites::inPlanOrder(const PredecessorReports& links) cons
         if (reportNo == 0
             || std::any_of(keyed.begin(), keyed.end(), [reportNo](const auto& k) { return k.second == reportNo; }))
             continue;
-        const qsizetype at = m_positionOf.value(reportNo, -1);
+        const qsizetype at = m_positionOf.find(reportNo);
         last = at >= 0 ? at : last;
         keyed.emplace_back(last, reportNo);
     }
@@ -88,7 +84,7 @@ std::optional<QList<AssignmentEntry>> PlanWrites::assignmentLines() const
         std::vector<char> placedAt(size_t(m_plan.count()), 0);
         QSet<int> placedKept;
         const auto place = [&](int reportNo) {
-            if (const qsizetype pos = m_positionOf.value(reportNo, -1); pos >= 0) {
+            if (const qsizetype pos = m_positionOf.find(reportNo); pos >= 0) {
                 const CTaskRecord& task = m_plan.at(pos);
                 if (placedAt[size_t(pos)] || isNewTask(task))
                     return;
@@ -107,7 +103,7 @@ std::optional<QList<AssignmentEntry>> PlanWrites::assignmentLines() const
         for (const AssignmentEntry& e : stored)
             place(e.reportNo);
         for (qsizetype pos = 0; pos < m_plan.count(); ++pos)
-            if (m_positionOf.value(m_plan.at(pos).m_nReportNo, -1) == pos)
+            if (m_positionOf.find(m_plan.at(pos).m_nReportNo) == pos)
                 place(m_plan.at(pos).m_nReportNo);
     };
 
@@ -141,11 +137,10 @@ PlanWrites::Links PlanWrites::links(const QHash<int, PredecessorReports>& notSho
     QList<PredecessorRecord> links;
     for (qsizetype pos = 0; pos < m_plan.count(); ++pos) {
         const CTaskRecord& task = m_plan.at(pos);
-        if (!isTaskReport(task.m_nReportNo) || m_positionOf.value(task.m_nReportNo) != pos)
+        if (!isTaskReport(task.m_nReportNo) || m_positionOf.find(task.m_nReportNo) != pos)
             continue;
-        // A summary has no links.
         PredecessorReports kept{};
-        if (!task.m_bSummary) {
+        if (mayHaveLinks(task)) {
             const auto merged = notShown.constFind(task.m_nReportNo);
             const PredecessorReports all
                 = merged != notShown.constEnd() ? *merged : inPlanOrder(reportsOf(helper, task.m_preds));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/report_positions.h"
 #include "core/server/server_records.h"
 #include "core/text/assignment_text.h"
 #include "planstore/relation_merge.h"
@@ -58,7 +59,7 @@ private:
     const CTaskList& m_plan;
     const ServerPlan& m_theirs;
     const QList<int>& m_deleted;
-    QHash<int, qsizetype> m_positionOf; // each stored task's first place in the plan
+    ReportPositions m_positionOf;
 };
 
 } // namespace dravik

@@ -1,7 +1,9 @@
 #include "planstore/task_fields.h"
 
+#include "core/model/record_codes.h"
 #include "core/model/status_tables.h"
-#include "core/session.h"
+#include "core/model/task_owner.h"
+#include "core/model/user_type.h"
 #include "core/text/tagged_text.h"
 #include "core/text/wire_time.h"
 #include "planstore/record_fit.h"
@@ -20,9 +22,6 @@ namespace dravik {
 namespace {
 
 using R = TaskListRecord;
-
-// A user type whose reminder the record keeps beside the manager's and the leader's.
-constexpr int kTeamMember = 3;
 
 // Field widths of the record, read off the wire layout so the two cannot drift apart.
 template <class M> constexpr int widthOf(M ombrix::TaskListRecord::*member)
@@ -51,8 +50,6 @@ constexpr int kDurationWidth = widthOf(&ombrix::TaskListRecord::actualDuration);
 static_assert(
     kNumberWidth > 1 && kIdWidth > 1 && kCostWidth > 1 && kNameWidth > 1 && kSummaryWidth > 1 && kDurationWidth > 2);
 
-// The outline levels the level byte can carry; any other level is written and read as the top one.
-constexpr int kLevelCodes = 19;
 constexpr int kPriorities = 9;
 
 // ---- values in a record
@@ -93,13 +90,6 @@ void reminderInto(R& r, const RecordValue& v, int slot)
 
 // ---- record to task
 
-// An index coded as '1' + i, with i below count; any other byte gives 0.
-int codedIndex(char code, int count)
-{
-    const int i = static_cast<unsigned char>(code) - '1';
-    return (i >= 0 && i < count) ? i : 0;
-}
-
 // A cost in the form every save writes ("%.3f", digits only, no sign) reads back and writes again as
 // the same text while it has at most fifteen digits, so it is taken as the record holds it.
 bool isWrittenMoney(QStringView text)
@@ -114,11 +104,6 @@ bool isWrittenMoney(QStringView text)
 }
 
 // ---- task to record
-
-int levelCode(int level)
-{
-    return level >= 0 && level <= kLevelCodes ? level : 0;
-}
 
 QString plannedDays(const CTaskRecord& t)
 {
@@ -209,13 +194,10 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         } },
     { SavedField::Level, "level", 107, 1, K::Place, false, C::Record, 0u, P::Placed, nullptr, nullptr,
         codeIn<&R::outlineLevel>, codeInto<&R::outlineLevel>,
-        // A byte outside the ten levels '1'..'C' is the top level, so no task gets a negative level.
-        [](CTaskRecord& t, const R& r, RecordReading&) {
-            t.m_nLevel = r.outlineLevel >= '1' && r.outlineLevel <= 'C' ? r.outlineLevel - '1' : 0;
-        },
-        [](R& r, const CTaskRecord& t) { r.outlineLevel = static_cast<char>('1' + levelCode(t.m_nLevel)); },
+        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_nLevel = record_codes::levelOf(r.outlineLevel); },
+        [](R& r, const CTaskRecord& t) { r.outlineLevel = record_codes::levelByte(t.m_nLevel); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
-            v.setNumber(SavedField::Level, readBack(t.m_nLevel, kLevelCodes));
+            v.setNumber(SavedField::Level, record_codes::levelOf(record_codes::levelByte(t.m_nLevel)));
         },
         [](CTaskRecord&, const CTaskRecord&) {},
         [](const TaskField& f, const CTaskRecord& t) { return named(f, QString::number(t.m_nLevel)); } },
@@ -252,7 +234,9 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         } },
     { SavedField::Priority, "priority", 105, 1, K::Value, false, C::Record, 0u, P::AsNew, nullptr, nullptr,
         codeIn<&R::priority>, codeInto<&R::priority>,
-        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_nPriority = codedIndex(r.priority, kPriorities); },
+        [](CTaskRecord& t, const R& r, RecordReading&) {
+            t.m_nPriority = record_codes::codedIndex(r.priority, kPriorities);
+        },
         [](R& r, const CTaskRecord& t) { r.priority = static_cast<char>('1' + t.m_nPriority); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
             v.setNumber(SavedField::Priority, readBack(t.m_nPriority, kPriorities));
@@ -323,14 +307,7 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) {
             t.m_strOwner = from.m_strOwner;
-            // The owner flag of the task's resources follows the owner, as a load sets it.
-            bool ownerAssigned = false;
-            for (TaskResourceAssignment& a : t.m_assignments) {
-                a.m_bOwner = a.m_strResourceId == t.m_strOwner;
-                ownerAssigned = ownerAssigned || a.m_bOwner;
-            }
-            if (!t.m_strOwner.isEmpty() && !ownerAssigned)
-                t.m_assignments.insert(t.m_assignments.begin(), TaskResourceAssignment{ t.m_strOwner, 1, 0.0, true });
+            ownedBy(t.m_assignments, t.m_strOwner);
         },
         [](const TaskField& f, const CTaskRecord& t) { return whoText(f, t.m_strOwner); } },
     { SavedField::Reviewer, "reviewer", 64, kIdWidth, K::Value, false, C::Reviewer, unsigned(F::CodePageChecked),
@@ -431,12 +408,13 @@ SavedFieldSet taskFieldsIn(TaskFieldSet set)
 
 int reminderSlotOf(int userRole)
 {
-    switch (userRole) {
-    case Session::kProjectManager:
+    // A team member's reminder is kept beside the manager's and the leader's.
+    switch (userTypeOf(userRole)) {
+    case UserType::ProjectManager:
         return 4;
-    case Session::kProjectLeader:
+    case UserType::ProjectLeader:
         return 3;
-    case kTeamMember:
+    case UserType::TeamMember:
         return 1;
     default:
         return -1;

@@ -6,7 +6,6 @@
 #include <QtGlobal>
 
 #include <array>
-#include <functional>
 
 namespace dravik {
 
@@ -29,12 +28,46 @@ struct GridPredecessors {
     std::array<int, TaskPredecessors::kSlots> reports{};
 };
 
-// The links of task, by report number (0 an empty slot). positionOf gives the position in list of the
-// task holding a record, -1 when none does; a link it finds no task for, one to the task itself and
-// one from or to a summary take no slot, and leftOut, when given, hears of each with the linked
-// report number and its position.
+// The links of task, by report number (0 an empty slot). positionOf(reportNo) gives the position in
+// list of the task holding a record, -1 when none does; a link it finds no task for, one to the task
+// itself and one from or to a summary take no slot, and leftOut(why, reportNo, pos) hears of each.
+// Called for every task of a large plan as it opens, so the two are taken as they come.
+template <class PositionOf, class LeftOut>
 GridPredecessors gridPredecessors(const CTaskRecord& task, const std::array<int, TaskPredecessors::kSlots>& links,
-    const CTaskList& list, const std::function<qsizetype(int reportNo)>& positionOf,
-    const std::function<void(LinkLeftOut why, int reportNo, qsizetype pos)>& leftOut = {});
+    const CTaskList& list, const PositionOf& positionOf, const LeftOut& leftOut)
+{
+    GridPredecessors grid;
+    std::size_t slot = 0;
+    for (const int reportNo : links) {
+        if (reportNo == 0 || slot >= grid.reports.size())
+            continue;
+        const qsizetype pos = positionOf(reportNo);
+        if (pos < 0) {
+            leftOut(LinkLeftOut::Missing, reportNo, pos);
+            continue;
+        }
+        if (reportNo == task.m_nReportNo) {
+            leftOut(LinkLeftOut::Self, reportNo, pos);
+            continue;
+        }
+        const CTaskRecord& predecessor = list.at(pos);
+        if (!mayHaveLinks(task) || !mayHaveLinks(predecessor)) {
+            leftOut(LinkLeftOut::Summary, reportNo, pos);
+            continue;
+        }
+        grid.shown.taskNo[slot] = predecessor.m_nTaskNo;
+        grid.shown.setName(int(slot), predecessor.m_strName);
+        grid.reports[slot] = predecessor.m_nReportNo;
+        ++slot;
+    }
+    return grid;
+}
+
+template <class PositionOf>
+GridPredecessors gridPredecessors(const CTaskRecord& task, const std::array<int, TaskPredecessors::kSlots>& links,
+    const CTaskList& list, const PositionOf& positionOf)
+{
+    return gridPredecessors(task, links, list, positionOf, [](LinkLeftOut, int, qsizetype) {});
+}
 
 } // namespace dravik

@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "core/model/work_calendar.h"
 #include "shell/print_loop.h"
+#include "shell/wait_cursor.h"
 #include "shell/window_services.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace dravik {
 
@@ -96,6 +99,7 @@ CGanttView::CGanttView(CTaskModel& tasks, const Session& session, QWidget* paren
     m_chart = new CGanttChartPane;
     m_chart->setObjectName(QStringLiteral("ganttChart"));
     m_chart->setFrameShape(QFrame::NoFrame);
+    m_chart->viewport()->installEventFilter(this);
 
     m_splitter->addWidget(column(m_columnHeader, m_grid, m_splitter));
     m_splitter->addWidget(column(m_timeHeader, m_chart, m_splitter));
@@ -171,6 +175,12 @@ void CGanttView::onActivateView(bool active)
 {
     if (!active)
         return;
+    // A window on screen but not painted yet shows itself first; one that is not on screen will not
+    // be painted, and its chart is built now.
+    if (!m_painted && isVisible()) {
+        m_activationWaits = true;
+        return;
+    }
     if (CGanttDoc* doc = ganttDoc())
         doc->onActivated();
 }
@@ -221,6 +231,17 @@ void CGanttView::ShowTaskDetails(int node)
 
 bool CGanttView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_chart->viewport() && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        if (std::exchange(m_activationWaits, false))
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const WaitCursor wait;
+                    onActivateView(true);
+                },
+                Qt::QueuedConnection);
+    }
     // The wheel over the grid scrolls the chart, which takes the grid with it.
     if (watched == m_grid->viewport() && event->type() == QEvent::Wheel) {
         QCoreApplication::sendEvent(m_chart->verticalScrollBar(), event);

@@ -54,6 +54,10 @@ private:
     CGanttTimeHeader* m_timeHeader = nullptr;
     CGanttChartPane* m_chart = nullptr;
     bool m_scrollToToday = true;
+    // The window is first painted empty and the chart built after it: a large plan's chart takes a
+    // while, and the user sees its window meanwhile.
+    bool m_painted = false;
+    bool m_activationWaits = false;
 };
 
 } // namespace dravik

@@ -171,6 +171,13 @@ void CGanttView::onUpdate(CView*, int)
     }
 }
 
+void CGanttView::buildWaitingChart()
+{
+    if (std::exchange(m_activationWaits, false))
+        if (CGanttDoc* doc = ganttDoc())
+            doc->onActivated();
+}
+
 void CGanttView::onActivateView(bool active)
 {
     if (!active)
@@ -198,6 +205,9 @@ CGanttPrintJob printJobOf(const CGanttDoc& doc, const QString& project)
 
 void CGanttView::OnFilePrint()
 {
+    // A command that comes between the window's first paint and the chart's build prints the chart
+    // the window is about to show.
+    buildWaitingChart();
     if (CGanttDoc* doc = ganttDoc()) {
         if (PlanReadRule::refuses(doc->project(), PlanReadRule::kPrinted))
             return;
@@ -208,6 +218,7 @@ void CGanttView::OnFilePrint()
 
 void CGanttView::OnFilePrintPreview()
 {
+    buildWaitingChart();
     if (CGanttDoc* doc = ganttDoc()) {
         if (PlanReadRule::refuses(doc->project(), PlanReadRule::kPrinted))
             return;
@@ -233,12 +244,12 @@ bool CGanttView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_chart->viewport() && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        if (std::exchange(m_activationWaits, false))
+        if (m_activationWaits)
             QMetaObject::invokeMethod(
                 this,
                 [this] {
                     const WaitCursor wait;
-                    onActivateView(true);
+                    buildWaitingChart();
                 },
                 Qt::QueuedConnection);
     }

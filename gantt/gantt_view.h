@@ -46,6 +46,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Builds the chart the window's first paint is waiting for, if it is.
+    void buildWaitingChart();
+
     const Session& m_session;
     QSplitter* m_splitter = nullptr;
     CGanttColumnHeader* m_columnHeader = nullptr;

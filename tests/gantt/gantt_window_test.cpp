@@ -6,6 +6,7 @@
 #include "gantt/gantt_grid_model.h"
 #include "gantt/gantt_headers.h"
 #include "gantt/gantt_view.h"
+#include "shell/print_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,31 @@ TEST_F(GanttWindowTest, ANewWindowIsOnScreenBeforeItsChartIsBuilt)
     QCoreApplication::processEvents();
     activate();
     EXPECT_EQ(m_doc->buildCount(), 2);
+}
+
+TEST_F(GanttWindowTest, APreviewAskedForBeforeTheChartIsBuiltShowsTheChart)
+{
+    m_doc->onCloseDocument();
+    QCoreApplication::processEvents();
+    m_doc = qobject_cast<CGanttDoc*>(m_templ->openDocument(m_area.get(), dravik::kViewGantt));
+    ASSERT_TRUE(m_doc);
+    m_view = qobject_cast<CGanttView*>(m_doc->views().value(0));
+    m_frame = m_view->parentFrame();
+    activate();
+    int pagesShown = -1;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<dravik::CPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || preview->pageCount() == 0)
+            return;
+        pagesShown = preview->pageCount();
+        preview->close();
+    });
+    poll.start();
+    m_view->OnFilePrintPreview();
+    EXPECT_GT(pagesShown, 0);
+    EXPECT_EQ(m_doc->buildCount(), 1);
 }
 
 TEST_F(GanttWindowTest, RefreshIsF5Alone)

@@ -2,7 +2,8 @@
 // on the demo project and on a generated plan of 10,000 tasks: a round of View commands (Task List,
 // Gantt Chart, Resources, Graphs and back to the plan, each timed until its window is active and
 // painted; the plan after the task list, the task list and the Gantt chart after the plan also at
-// 100,000 tasks, with the time until each first showed something), the task sheet from the first key
+// 100,000 tasks, with the time until each first showed something; File > Print Preview of the plan and
+// of the chart likewise), the task sheet from the first key
 // typed on a task until the sheet is shown (at 100,000 tasks too), and quitting
 // from the answer to the quit question until the frame and its windows are gone. Each sits beside
 // the server calls the same path makes, made bare in the same run. Most of a server call's work is
@@ -317,6 +318,49 @@ void BM_ViewFromPlanFirstShown(benchmark::State& state)
     state.counters["active_ms"] = activeMs / double(state.iterations());
 }
 BENCHMARK(BM_ViewFromPlanFirstShown)
+    ->ArgsProduct({ { kLargePlan }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// File > Print Preview from the plan window (0) and from the Gantt chart (1) at 100,000 tasks, as the
+// menu gives it: from the command until the preview window was first painted; it is then closed.
+void BM_PrintPreviewFirstShown(benchmark::State& state)
+{
+    Program program(int(state.range(0)));
+    const bool gantt = state.range(1) == 1;
+    state.SetLabel(gantt ? "gantt" : "plan");
+    if (!program.opened() || (gantt && !program.switchView(dravik::cmd::kViewGantt, dravik::kViewGantt))) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    double firstShownMs = 0.0;
+    for (auto _ : state) {
+        std::unique_ptr<benchhome::FirstShown> shown;
+        // The preview is modal: it is seen and closed from inside its own event loop.
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* preview = QApplication::activeModalWidget();
+            if (!preview || !preview->inherits("dravik::CPrintPreviewDialog") || shown->ms() < 0)
+                return;
+            watch.stop();
+            preview->close();
+        });
+        program.frame().updateCommandUi();
+        shown = std::make_unique<benchhome::FirstShown>();
+        watch.start();
+        program.frame().commandAction(dravik::cmd::kFilePrintPreview)->trigger();
+        watch.stop();
+        if (shown->ms() < 0) {
+            state.SkipWithError("no preview");
+            return;
+        }
+        firstShownMs += shown->ms();
+    }
+    state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
+}
+BENCHMARK(BM_PrintPreviewFirstShown)
     ->ArgsProduct({ { kLargePlan }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -1,8 +1,10 @@
 // The paths a user takes every minute, in the whole program against a quorvex-standin on loopback,
 // on the demo project and on a generated plan of 10,000 tasks: a round of View commands (Task List,
 // Gantt Chart, Resources, Graphs and back to the plan, each timed until its window is active and
-// painted; the plan after the task list also at 100,000 tasks, with the time until it first showed
-// something), the task sheet from the first key typed on a task until the sheet is shown, and quitting
+// painted; the plan after the task list, the task list and the Gantt chart after the plan also at
+// 100,000 tasks, with the time until each first showed something; File > Print Preview of the plan and
+// of the chart likewise), the task sheet from the first key
+// typed on a task until the sheet is shown (at 100,000 tasks too), and quitting
 // from the answer to the quit question until the frame and its windows are gone. Each sits beside
 // the server calls the same path makes, made bare in the same run. Most of a server call's work is
 // in the stand-in's process, so the figures are wall-clock time beside this process's CPU time.
@@ -279,6 +281,91 @@ BENCHMARK(BM_PlanAfterTaskList)
     ->UseRealTime()
     ->Iterations(3);
 
+// Each View command of the round from the plan window, at 100,000 tasks: from the command until it
+// first showed something new (its window, its progress), beside the time until its window was active
+// and painted. Before each run the task list is opened and the plan again after it, so that the plan
+// window is the only one and the command's window is a new one each time.
+void BM_ViewFromPlanFirstShown(benchmark::State& state)
+{
+    Program program(int(state.range(0)));
+    const Step& step = kRound[state.range(1)];
+    state.SetLabel(step.name);
+    if (!program.opened()) {
+        state.SkipWithError("the plan window did not open");
+        return;
+    }
+    double firstShownMs = 0.0;
+    double activeMs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!program.switchView(dravik::cmd::kViewTaskList, dravik::kViewTaskList)
+            || !program.switchView(dravik::cmd::kViewPlanTasks, dravik::kViewPlan)) {
+            state.SkipWithError("no plan window after the task list");
+            return;
+        }
+        state.ResumeTiming();
+        QElapsedTimer wall;
+        wall.start();
+        const benchhome::FirstShown shown;
+        if (!program.switchView(step.command, step.kind)) {
+            state.SkipWithError((std::string("no window after ") + step.name).c_str());
+            return;
+        }
+        activeMs += double(wall.nsecsElapsed()) / 1e6;
+        firstShownMs += shown.ms();
+    }
+    state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
+    state.counters["active_ms"] = activeMs / double(state.iterations());
+}
+BENCHMARK(BM_ViewFromPlanFirstShown)
+    ->ArgsProduct({ { kLargePlan }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// File > Print Preview from the plan window (0) and from the Gantt chart (1) at 100,000 tasks, as the
+// menu gives it: from the command until the preview window was first painted; it is then closed.
+void BM_PrintPreviewFirstShown(benchmark::State& state)
+{
+    Program program(int(state.range(0)));
+    const bool gantt = state.range(1) == 1;
+    state.SetLabel(gantt ? "gantt" : "plan");
+    if (!program.opened() || (gantt && !program.switchView(dravik::cmd::kViewGantt, dravik::kViewGantt))) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    double firstShownMs = 0.0;
+    for (auto _ : state) {
+        std::unique_ptr<benchhome::FirstShown> shown;
+        // The preview is modal: it is seen and closed from inside its own event loop.
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* preview = QApplication::activeModalWidget();
+            if (!preview || !preview->inherits("dravik::CPrintPreviewDialog") || shown->ms() < 0)
+                return;
+            watch.stop();
+            preview->close();
+        });
+        program.frame().updateCommandUi();
+        shown = std::make_unique<benchhome::FirstShown>();
+        watch.start();
+        program.frame().commandAction(dravik::cmd::kFilePrintPreview)->trigger();
+        watch.stop();
+        if (shown->ms() < 0) {
+            state.SkipWithError("no preview");
+            return;
+        }
+        firstShownMs += shown->ms();
+    }
+    state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
+}
+BENCHMARK(BM_PrintPreviewFirstShown)
+    ->ArgsProduct({ { kLargePlan }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 // A key typed on the plan's second task until its sheet is shown; the sheet is then cancelled.
 void BM_TaskSheet(benchmark::State& state)
 {
@@ -322,7 +409,13 @@ void BM_TaskSheet(benchmark::State& state)
         state.SetIterationTime(shownAfter);
     }
 }
-BENCHMARK(BM_TaskSheet)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_TaskSheet)
+    ->Arg(kDemo)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // The floor of the sheet: the resource rates it reads when the plan window has none at hand.
 void BM_TaskSheetFloor(benchmark::State& state)

@@ -1,15 +1,17 @@
 // Preloaded into the real program by bench/run-startup-bench, so that the program's start-up is timed
 // as a user meets it without any hook in the program itself: it reports when the program first
 // painted a window of its own (the frame, a splash or a progress window: the first thing the user
-// sees), when the plan window's grid first shows tasks on screen and, with STARTUP_PROBE_GANTT=1, then chooses View >
-// Gantt Chart as the menu does and reports when the chart's first screen is painted. It ends the process at once after
-// its last report, so the whole command's time and peak memory are those of the start-up.
+// sees), when each later window of the start-up was first painted (the sign-in's, the plan load's
+// progress), when the plan window's grid first shows tasks on screen and, with STARTUP_PROBE_GANTT=1, then chooses View
+// > Gantt Chart as the menu does and reports when the chart's first screen is painted. It ends the process at once
+// after its last report, so the whole command's time and peak memory are those of the start-up.
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +66,14 @@ public:
             m_windowShown = true;
             std::fprintf(stderr, "startup-probe: first window painted %.3f s after the process started (%s)\n",
                 sinceProcessStart(), widget->window()->metaObject()->className());
+        }
+        // Every other window of the start-up (the sign-in's, the plan load's progress), the first time
+        // it is painted: what the user sees while the plan is read.
+        if (!m_gridShown && widget && widget->window()->isVisible() && !m_windowsSeen.contains(widget->window())) {
+            m_windowsSeen.insert(widget->window());
+            if (m_windowsSeen.size() > 1)
+                std::fprintf(stderr, "startup-probe: window painted %.3f s after the process started (%s)\n",
+                    sinceProcessStart(), widget->window()->metaObject()->className());
         }
         auto* owner = widget ? qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) : nullptr;
         if (!owner || owner->viewport() != widget)
@@ -125,6 +135,7 @@ private:
 
     bool m_reporting = false;
     bool m_windowShown = false;
+    QSet<const QWidget*> m_windowsSeen;
     bool m_gridShown = false;
     double m_ganttAsked = -1.0;
 };

@@ -415,7 +415,8 @@ void BM_PrintPlanToPdfFloor(benchmark::State& state)
 BENCHMARK(BM_PrintPlanToPdf)->Apply(benchsizes::atEveryPlanSize)->Iterations(1);
 BENCHMARK(BM_PrintPlanToPdfFloor)->Apply(benchsizes::atEveryPlanSize)->Iterations(1);
 
-// Export to Excel as the user runs it once the file is named: its window with progress and Cancel,
+// Export to Excel as the user runs it once the file is named: its window with progress and Cancel
+// (the time until it was first painted reported),
 // the sheet made, then written on its own thread. The floor is the same workbook written bare.
 void exportToExcel(benchmark::State& state, bool asTheUser)
 {
@@ -423,17 +424,23 @@ void exportToExcel(benchmark::State& state, bool asTheUser)
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
     const MemoryCounters memory;
+    double firstShownMs = 0;
     for (auto _ : state) {
         QString error;
+        const benchhome::FirstShown shown;
         const bool written = asTheUser
             ? dravik::CPlanExportRun(nullptr, tempPath(QStringLiteral("export.xlsx"))).run(dravik::g_taskList, &error)
                 == dravik::CPlanExportRun::Outcome::Written
             : dravik::CPlanExport::write(tempPath(QStringLiteral("export-floor.xlsx")), dravik::g_taskList, &error);
         if (!written)
             state.SkipWithError("the plan was not exported");
+        firstShownMs += shown.ms();
     }
     memory.report(state);
     state.counters["tasks"] = tasks;
+    // The time until the export's progress was first painted, beside its whole time.
+    if (asTheUser)
+        state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
 }
 void BM_ExportToExcel(benchmark::State& state)
 {
@@ -599,13 +606,13 @@ BENCHMARK(BM_PrintGanttToPdf)->Apply(bothShapes)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_PrintGanttToPdfFloor)->Apply(bothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // File > Print Preview of the plan window and of the Gantt chart, as the user opens it: the job
-// prepared, the preview window shown until its first page is drawn (the time to it reported), twenty
+// made from the window and prepared, the preview window shown until its first page is drawn (the time
+// to it reported, and the time until the preview window was first painted, both from the command), twenty
 // pages more scrolled through one by one, the last page shown, then the window closed. The floor is what a preview
 // cannot do without: the job laid out and its first page drawn once at the preview's size, with no window.
-void previewAndClose(dravik::CPrintJob& job, benchmark::State& state)
+void previewAndClose(dravik::CPrintJob& job, benchmark::State& state, const QElapsedTimer& clock,
+    const benchhome::FirstShown& shown, double& firstShownMs)
 {
-    QElapsedTimer clock;
-    clock.start();
     double firstPageMs = -1, perPageMs = -1;
     QTimer poll;
     poll.setInterval(1);
@@ -632,6 +639,7 @@ void previewAndClose(dravik::CPrintJob& job, benchmark::State& state)
     });
     poll.start();
     dravik::filePrintPreview(nullptr, job, nullptr);
+    firstShownMs += shown.ms();
     state.counters["firstPageMs"] = firstPageMs;
     state.counters["scrollPageMs"] = perPageMs;
 }
@@ -667,12 +675,18 @@ void previewPlan(benchmark::State& state, bool asTheUser)
     const int tasks = tasksOf(state);
     const std::unique_ptr<dravik::CProjMgmtView> view = openPlanWindow(tasks, shapeOf(state));
     const MemoryCounters memory;
+    double firstShownMs = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const benchhome::FirstShown shown;
         dravik::CGridPrintJob job(view->printSource(), dravik::session().project);
-        asTheUser ? previewAndClose(job, state) : previewFloor(job, state);
+        asTheUser ? previewAndClose(job, state, clock, shown, firstShownMs) : previewFloor(job, state);
     }
     memory.report(state);
     state.counters["tasks"] = tasks;
+    if (asTheUser)
+        state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
 }
 void BM_PreviewPlan(benchmark::State& state)
 {
@@ -690,11 +704,19 @@ void previewGantt(benchmark::State& state, bool asTheUser)
     const int tasks = tasksOf(state);
     const LoadedGanttChart chart(tasks, shapeOf(state));
     const MemoryCounters memory;
-    for (auto _ : state)
-        chart.withJob(
-            [&](dravik::CGanttPrintJob& job) { asTheUser ? previewAndClose(job, state) : previewFloor(job, state); });
+    double firstShownMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const benchhome::FirstShown shown;
+        chart.withJob([&](dravik::CGanttPrintJob& job) {
+            asTheUser ? previewAndClose(job, state, clock, shown, firstShownMs) : previewFloor(job, state);
+        });
+    }
     memory.report(state);
     state.counters["tasks"] = tasks;
+    if (asTheUser)
+        state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
 }
 void BM_PreviewGantt(benchmark::State& state)
 {
@@ -712,8 +734,14 @@ void BM_PreviewGanttByScale(benchmark::State& state)
     const int tasks = tasksOf(state);
     const LoadedGanttChart chart(tasks, shapeOf(state), int(state.range(2)));
     const MemoryCounters memory;
-    for (auto _ : state)
-        chart.withJob([&](dravik::CGanttPrintJob& job) { previewAndClose(job, state); });
+    double firstShownMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const benchhome::FirstShown shown;
+        chart.withJob([&](dravik::CGanttPrintJob& job) { previewAndClose(job, state, clock, shown, firstShownMs); });
+    }
+    state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
     memory.report(state);
     state.counters["tasks"] = tasks;
     state.counters["scale"] = double(state.range(2));

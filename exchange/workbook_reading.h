@@ -18,8 +18,9 @@ class CProgressDlg;
 // read once the read outlasts a moment, and its Cancel ends the reader at once.
 class CWorkbookReading {
 public:
-    // A read over sooner than this shows no window.
-    static constexpr int kShowAfterMs = 300;
+    // A read over sooner than this shows no window; a longer one has its window up within a fifth of
+    // a second of the command.
+    static constexpr int kShowAfterMs = 150;
 
     explicit CWorkbookReading(QWidget* parent = nullptr);
     ~CWorkbookReading();

@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "core/model/work_calendar.h"
 #include "shell/print_loop.h"
+#include "shell/wait_cursor.h"
 #include "shell/window_services.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace dravik {
 
@@ -96,6 +99,7 @@ CGanttView::CGanttView(CTaskModel& tasks, const Session& session, QWidget* paren
     m_chart = new CGanttChartPane;
     m_chart->setObjectName(QStringLiteral("ganttChart"));
     m_chart->setFrameShape(QFrame::NoFrame);
+    m_chart->viewport()->installEventFilter(this);
 
     m_splitter->addWidget(column(m_columnHeader, m_grid, m_splitter));
     m_splitter->addWidget(column(m_timeHeader, m_chart, m_splitter));
@@ -167,10 +171,23 @@ void CGanttView::onUpdate(CView*, int)
     }
 }
 
+void CGanttView::buildWaitingChart()
+{
+    if (std::exchange(m_activationWaits, false))
+        if (CGanttDoc* doc = ganttDoc())
+            doc->onActivated();
+}
+
 void CGanttView::onActivateView(bool active)
 {
     if (!active)
         return;
+    // A window on screen but not painted yet shows itself first; one that is not on screen will not
+    // be painted, and its chart is built now.
+    if (!m_painted && isVisible()) {
+        m_activationWaits = true;
+        return;
+    }
     if (CGanttDoc* doc = ganttDoc())
         doc->onActivated();
 }
@@ -188,6 +205,9 @@ CGanttPrintJob printJobOf(const CGanttDoc& doc, const QString& project)
 
 void CGanttView::OnFilePrint()
 {
+    // A command that comes between the window's first paint and the chart's build prints the chart
+    // the window is about to show.
+    buildWaitingChart();
     if (CGanttDoc* doc = ganttDoc()) {
         if (PlanReadRule::refuses(doc->project(), PlanReadRule::kPrinted))
             return;
@@ -198,6 +218,7 @@ void CGanttView::OnFilePrint()
 
 void CGanttView::OnFilePrintPreview()
 {
+    buildWaitingChart();
     if (CGanttDoc* doc = ganttDoc()) {
         if (PlanReadRule::refuses(doc->project(), PlanReadRule::kPrinted))
             return;
@@ -221,6 +242,17 @@ void CGanttView::ShowTaskDetails(int node)
 
 bool CGanttView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_chart->viewport() && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        if (m_activationWaits)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const WaitCursor wait;
+                    buildWaitingChart();
+                },
+                Qt::QueuedConnection);
+    }
     // The wheel over the grid scrolls the chart, which takes the grid with it.
     if (watched == m_grid->viewport() && event->type() == QEvent::Wheel) {
         QCoreApplication::sendEvent(m_chart->verticalScrollBar(), event);

@@ -46,6 +46,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Builds the chart the window's first paint is waiting for, if it is.
+    void buildWaitingChart();
+
     const Session& m_session;
     QSplitter* m_splitter = nullptr;
     CGanttColumnHeader* m_columnHeader = nullptr;
@@ -54,6 +57,10 @@ private:
     CGanttTimeHeader* m_timeHeader = nullptr;
     CGanttChartPane* m_chart = nullptr;
     bool m_scrollToToday = true;
+    // The window is first painted empty and the chart built after it: a large plan's chart takes a
+    // while, and the user sees its window meanwhile.
+    bool m_painted = false;
+    bool m_activationWaits = false;
 };
 
 } // namespace dravik

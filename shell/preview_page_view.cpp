@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace dravik {
 
@@ -277,11 +278,21 @@ void CPreviewPageView::drawOnView(QPainter& painter, int page, const QRect& box,
     ++m_pagesDrawn;
 }
 
+void CPreviewPageView::setWaitingText(const QString& text)
+{
+    m_waitingText = text;
+    viewport()->update();
+}
+
 void CPreviewPageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    if (!m_job || m_pageCount <= 0)
+    if (!std::exchange(m_painted, true))
+        QMetaObject::invokeMethod(this, &CPreviewPageView::firstPainted, Qt::QueuedConnection);
+    if (!m_job || m_pageCount <= 0) {
+        painter.drawText(viewport()->rect(), Qt::AlignCenter, m_waitingText);
         return;
+    }
     const QSize cell = cellSize();
     const QSize page = pageOnScreen();
     const int columns = columnsShown();

@@ -58,9 +58,14 @@ public:
     int pagesDrawn() const { return m_pagesDrawn; }
     int keptPages() const { return int(m_kept.size()); }
 
+    // What the view says while it has no job to show (the job being laid out).
+    void setWaitingText(const QString& text);
+
 signals:
     void currentPageChanged(int page);
     void zoomChanged(double zoom);
+    // The view's first paint is over: whatever it says is on the screen.
+    void firstPainted();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -98,6 +103,8 @@ private:
     int m_current = 1;
     int m_lastCurrent = 0; // the page last told of
     bool m_placing = false; // scrolling to a page chosen, not by the user
+    QString m_waitingText;
+    bool m_painted = false;
 };
 
 } // namespace dravik

@@ -2,6 +2,7 @@
 
 #include "platform/memory/freed_memory.h"
 #include "shell/preview_page_view.h"
+#include "shell/wait_cursor.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -164,7 +165,13 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
 
-    relayout();
+    m_view->setWaitingText(QStringLiteral("Laying out the pages..."));
+    connect(m_view, &CPreviewPageView::firstPainted, this, [this] {
+        if (!m_begun)
+            relayout();
+    });
+    updateOrientationButtons();
+    updatePageControls();
 }
 
 CPrintPreviewDialog::~CPrintPreviewDialog()
@@ -195,6 +202,7 @@ void CPrintPreviewDialog::setCurrentPage(int page)
 
 void CPrintPreviewDialog::relayout()
 {
+    const WaitCursor wait;
     const int page = m_view->currentPage();
     m_view->clear();
     if (m_begun)
@@ -214,11 +222,16 @@ void CPrintPreviewDialog::relayout()
     m_view->setJob(&m_job, &m_info, page0.size(), QSizeF(m_info.dpiX, m_info.dpiY), m_info.maxPage);
     if (page > 0)
         m_view->setCurrentPage(page);
+    updateOrientationButtons();
+    updatePageControls();
+    updateZoomText();
+}
+
+void CPrintPreviewDialog::updateOrientationButtons()
+{
     const bool landscape = m_printer.pageLayout().orientation() == QPageLayout::Landscape;
     m_landscape->setChecked(landscape);
     m_portrait->setChecked(!landscape);
-    updatePageControls();
-    updateZoomText();
 }
 
 void CPrintPreviewDialog::updatePageControls()

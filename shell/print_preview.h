@@ -25,7 +25,8 @@ class CPrintPreviewDialog : public QDialog {
     Q_OBJECT
 public:
     // The job must have been prepared (OnPreparePrinting) with info; the dialog begins it on the
-    // printer's page and ends it when it closes.
+    // printer's page once its window has been painted (a large job takes a while to lay out, and the
+    // user sees the window meanwhile) and ends it when it closes.
     CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPrintInfo& info, QWidget* parent = nullptr);
     ~CPrintPreviewDialog() override;
 
@@ -40,6 +41,7 @@ signals:
 
 private:
     void relayout();
+    void updateOrientationButtons();
     void updatePageControls();
     void updateZoomText();
 

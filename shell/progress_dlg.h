@@ -38,8 +38,9 @@ public:
     // The shortest time between two paints a step asks for: faster than the eye follows a bar.
     static constexpr qint64 kPaintIntervalMs = 40;
     // How long the work of the cancellable form runs before its window comes up, unless its use
-    // sets another delay.
-    static constexpr qint64 kShowAfterMs = 500;
+    // sets another delay: work this short needs no window, and anything longer has one up before
+    // the user wonders whether the command was taken.
+    static constexpr qint64 kShowAfterMs = 150;
 
     enum class Form {
         Modeless,

@@ -4,6 +4,7 @@
 #include "core/model/task_model.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 namespace dravik {
@@ -22,22 +23,44 @@ CTaskListModel::CTaskListModel(CTaskModel& source, QObject* parent)
     connect(&source, &QAbstractItemModel::dataChanged, this, changed);
 }
 
-void CTaskListModel::fill()
+void CTaskListModel::fill(int firstRows)
 {
     beginResetModel();
     m_options[0] = m_options[1] = true;
     m_kinds = TaskListColumns::shownKinds(m_options);
-    const bool costShown = m_kinds.contains(tlcol::Cost);
-    const int count = m_source.rowCount();
+    const int count = std::min(m_source.rowCount(), std::max(firstRows, 0));
     m_rows.clear();
-    m_rows.reserve(std::size_t(count));
-    for (int row = 0; row < count; ++row) {
-        CTaskListItem item = CTaskListItem::fromTask(m_source.taskAt(row));
-        if (costShown && item.m_strCost.isEmpty())
-            item.m_strCost = QStringLiteral("0.000");
-        m_rows.push_back(std::move(item));
-    }
+    m_rows.reserve(std::size_t(m_source.rowCount()));
+    for (int row = 0; row < count; ++row)
+        m_rows.push_back(rowOf(row));
     endResetModel();
+}
+
+bool CTaskListModel::fillMore(int rows)
+{
+    const int count = m_source.rowCount();
+    const int from = int(m_rows.size());
+    const int to = int(std::min<qint64>(count, qint64(from) + std::max(rows, 0)));
+    if (to > from) {
+        beginInsertRows(QModelIndex(), from, to - 1);
+        for (int row = from; row < to; ++row)
+            m_rows.push_back(rowOf(row));
+        endInsertRows();
+    }
+    return to < count;
+}
+
+bool CTaskListModel::filled() const
+{
+    return int(m_rows.size()) >= m_source.rowCount();
+}
+
+CTaskListItem CTaskListModel::rowOf(int sourceRow) const
+{
+    CTaskListItem item = CTaskListItem::fromTask(m_source.taskAt(sourceRow));
+    if (item.m_strCost.isEmpty() && m_kinds.contains(tlcol::Cost))
+        item.m_strCost = QStringLiteral("0.000");
+    return item;
 }
 
 int CTaskListModel::rowOfTaskId(const QString& taskId) const
@@ -72,6 +95,8 @@ bool CTaskListModel::OnColumnClick(int column)
 
 void CTaskListModel::sortByKind(int kind, bool descending)
 {
+    // A list still being made is made whole first: the rows to come belong in the order too.
+    fillMore(INT_MAX);
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
     if (!m_rows.empty() && TaskListColumns::numericKey(m_rows.front(), kind)) {

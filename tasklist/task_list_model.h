@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -35,8 +36,13 @@ public:
     // The clock of the late rule.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
-    // Rebuilds the columns and the rows from the tasks, in plan order.
-    void fill();
+    // Rebuilds the columns and the rows from the tasks, in plan order: every row, or only the first
+    // firstRows of them, so that a long plan's first screen shows before the rest is made.
+    void fill(int firstRows = INT_MAX);
+    // Adds up to rows more of the tasks after the rows made so far; true while tasks remain.
+    bool fillMore(int rows);
+    // Whether every task has its row.
+    bool filled() const;
 
     const QList<int>& kinds() const { return m_kinds; }
     int kindOfColumn(int column) const { return m_kinds.value(column, -1); }
@@ -66,6 +72,8 @@ signals:
     void tasksChanged();
 
 private:
+    CTaskListItem rowOf(int sourceRow) const;
+
     CTaskModel& m_source;
     TaskListViewOptions m_options{};
     QList<int> m_kinds;

@@ -40,6 +40,10 @@ namespace {
 constexpr double kDesignCharWidth = 5.0;
 // The width of the picture at a row's left edge, where a double click means the attachments.
 constexpr int kIconAreaWidth = 14;
+// The rows a fill makes before the list is first shown (more than a screen holds), and in each
+// step after it: a step is over within a few hundredths of a second, so the list keeps answering.
+constexpr int kFirstRows = 300;
+constexpr int kRowsPerStep = 4000;
 
 } // namespace
 
@@ -58,6 +62,8 @@ CTaskListView::CTaskListView(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
     m_list->setModel(m_model);
+    m_filler.setInterval(0);
+    connect(&m_filler, &QTimer::timeout, this, &CTaskListView::fillMoreRows);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->installEventFilter(this);
 
@@ -176,16 +182,43 @@ void CTaskListView::FillList(const QString& selectId)
         m_list->setFont(display.font);
     }
     m_list->setUpdatesEnabled(false);
-    m_model->fill();
+    m_model->fill(kFirstRows);
     applyColumnWidths();
-    const int row = m_model->rowOfTaskId(selectId);
-    if (row >= 0) {
-        const QModelIndex index = m_model->index(row, 0);
-        m_list->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_list->scrollTo(index, QAbstractItemView::EnsureVisible);
-    }
+    m_selectWhenFilled = selectId;
+    selectRowOf(selectId);
     m_list->setUpdatesEnabled(true);
+    if (m_model->filled())
+        m_filler.stop();
+    else
+        m_filler.start();
+}
+
+bool CTaskListView::filling() const
+{
+    return !m_model->filled();
+}
+
+void CTaskListView::fillMoreRows()
+{
+    if (!m_model->fillMore(kRowsPerStep))
+        m_filler.stop();
+    selectRowOf(m_selectWhenFilled);
+}
+
+void CTaskListView::selectRowOf(const QString& taskId)
+{
+    if (taskId.isEmpty())
+        return;
+    const int row = m_model->rowOfTaskId(taskId);
+    if (row < 0) {
+        if (m_model->filled())
+            m_selectWhenFilled.clear();
+        return;
+    }
+    m_selectWhenFilled.clear();
+    const QModelIndex index = m_model->index(row, 0);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 QString CTaskListView::focusedTaskId() const

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -38,8 +39,11 @@ public:
 
     void onInitialUpdate() override;
 
-    // Builds the columns and rows from the tasks; selects the row of that task id.
+    // Builds the columns and rows from the tasks; selects the row of that task id. A long plan shows
+    // its first screen of rows at once and gets the rest in steps from the event loop.
     void FillList(const QString& selectId);
+    // Whether rows are still to come from a fill.
+    bool filling() const;
     // Rebuilds the list from the tasks as they are, keeping the focused task.
     void RefreshList();
     // Reloads the plan from the server, then rebuilds the list keeping the focused task.
@@ -88,6 +92,9 @@ private:
     void SaveColumnWidths() const;
     void applyColumnWidths();
     double widthScale() const;
+    // One step of a fill: the next rows, and the row to select once it has come.
+    void fillMoreRows();
+    void selectRowOf(const QString& taskId);
 
     COpenProject& m_project;
     const Session& m_session;
@@ -96,6 +103,8 @@ private:
     QList<int> m_widths;
     std::function<QDateTime()> m_now;
     bool m_bReloading = false;
+    QTimer m_filler;
+    QString m_selectWhenFilled; // the task to select once its row has come; empty when none
     std::shared_ptr<TaskTracking> m_tracking;
 };
 

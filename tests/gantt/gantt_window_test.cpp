@@ -6,6 +6,7 @@
 #include "gantt/gantt_grid_model.h"
 #include "gantt/gantt_headers.h"
 #include "gantt/gantt_view.h"
+#include "shell/print_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 
 #include "core/model/open_project.h"
@@ -68,6 +70,8 @@ protected:
         m_frame = m_view->parentFrame();
         m_doc->setClock([] { return QDate(2024, 3, 10); });
         activate();
+        // The window is painted before its chart is built.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_doc->buildCount() > 0; }));
     }
     ~GanttWindowTest() override
     {
@@ -117,6 +121,74 @@ TEST_F(GanttWindowTest, ActivationBuildsTheChartOnceUntilThePlanChanges)
     activate();
     EXPECT_EQ(m_doc->buildCount(), 3);
     EXPECT_EQ(m_doc->model().nodes().at(6).status, 9);
+}
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    std::function<void()> onPaint;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && onPaint)
+            onPaint();
+        return false;
+    }
+};
+
+TEST_F(GanttWindowTest, ANewWindowIsOnScreenBeforeItsChartIsBuilt)
+{
+    m_doc->onCloseDocument();
+    QCoreApplication::processEvents();
+    m_doc = qobject_cast<CGanttDoc*>(m_templ->openDocument(m_area.get(), dravik::kViewGantt));
+    ASSERT_TRUE(m_doc);
+    m_view = qobject_cast<CGanttView*>(m_doc->views().value(0));
+    m_frame = m_view->parentFrame();
+    int buildsAtFirstPaint = -1;
+    PaintCounter paints(m_view->chartPane()->viewport());
+    paints.onPaint = [&] {
+        if (buildsAtFirstPaint < 0)
+            buildsAtFirstPaint = m_doc->buildCount();
+    };
+    activate();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_doc->buildCount() > 0; }));
+    EXPECT_EQ(buildsAtFirstPaint, 0);
+    EXPECT_EQ(m_doc->buildCount(), 1);
+    EXPECT_EQ(m_doc->model().nodes().size(), 30u);
+    // Once on screen, an activation builds a stale chart at once.
+    g_taskList.edit(4)->m_nStatus = 7;
+    m_frame->onActivate(false);
+    m_area->setActiveSubWindow(nullptr);
+    QCoreApplication::processEvents();
+    activate();
+    EXPECT_EQ(m_doc->buildCount(), 2);
+}
+
+TEST_F(GanttWindowTest, APreviewAskedForBeforeTheChartIsBuiltShowsTheChart)
+{
+    m_doc->onCloseDocument();
+    QCoreApplication::processEvents();
+    m_doc = qobject_cast<CGanttDoc*>(m_templ->openDocument(m_area.get(), dravik::kViewGantt));
+    ASSERT_TRUE(m_doc);
+    m_view = qobject_cast<CGanttView*>(m_doc->views().value(0));
+    m_frame = m_view->parentFrame();
+    activate();
+    int pagesShown = -1;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<dravik::CPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || preview->pageCount() == 0)
+            return;
+        pagesShown = preview->pageCount();
+        preview->close();
+    });
+    poll.start();
+    m_view->OnFilePrintPreview();
+    EXPECT_GT(pagesShown, 0);
+    EXPECT_EQ(m_doc->buildCount(), 1);
 }
 
 TEST_F(GanttWindowTest, RefreshIsF5Alone)

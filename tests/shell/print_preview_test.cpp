@@ -39,6 +39,8 @@ public:
     void OnBeginPrinting(QPainter&, CPrintInfo& info) override
     {
         ++begun;
+        if (onBegin)
+            onBegin();
         info.maxPage = m_pages;
     }
     void OnPrint(QPainter& painter, CPrintInfo& info) override
@@ -54,6 +56,7 @@ public:
     int begun = 0;
     int ended = 0;
     std::function<void(int)> onPage;
+    std::function<void()> onBegin;
 
 private:
     int m_pages;
@@ -88,6 +91,46 @@ TEST(PrintPreview, OpeningDrawsOnlyThePagesInSight)
     ASSERT_FALSE(drawnWhenUp.isEmpty());
     EXPECT_EQ(drawnWhenUp.first(), 1);
     EXPECT_LE(QSet<int>(drawnWhenUp.begin(), drawnWhenUp.end()).size(), 3) << drawnWhenUp.size();
+    EXPECT_EQ(job.begun, 1);
+    EXPECT_EQ(job.ended, 1);
+}
+
+// Counts the paints of every widget inside a print preview's window.
+class PreviewPaints : public QObject {
+public:
+    PreviewPaints() { QApplication::instance()->installEventFilter(this); }
+    ~PreviewPaints() override { QApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window()->inherits("dravik::CPrintPreviewDialog"))
+            ++count;
+        return false;
+    }
+};
+
+// A job that takes long to lay out does so once the preview's window has been painted, and the
+// window then shows its pages.
+TEST(PrintPreview, TheWindowIsPaintedBeforeTheJobIsLaidOut)
+{
+    shelltest::app();
+    CountingJob job(40);
+    PreviewPaints paints;
+    int paintsAtBegin = -1;
+    job.onBegin = [&] { paintsAtBegin = paints.count; };
+    int pagesWhenDrawn = 0;
+    job.onPage = [&](int) {
+        if (auto* preview = qobject_cast<dravik::CPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            pagesWhenDrawn = preview->pageCount();
+            QMetaObject::invokeMethod(preview, &QWidget::close, Qt::QueuedConnection);
+        }
+    };
+    dravik::filePrintPreview(nullptr, job, nullptr);
+    EXPECT_GT(paintsAtBegin, 0);
+    EXPECT_EQ(pagesWhenDrawn, 40);
     EXPECT_EQ(job.begun, 1);
     EXPECT_EQ(job.ended, 1);
 }

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QSet>
 #include <QToolBar>
 
 #include <algorithm>
@@ -121,6 +122,60 @@ TEST_F(TaskListViewTest, RefreshKeepsTheFocusedTaskWhileItExists)
     view->OnRefresh();
     EXPECT_EQ(view->model()->rowCount(), 2);
     EXPECT_EQ(view->selectedRow(), -1);
+}
+
+// A plan longer than a screen: the list shows its first rows at once and gets the rest from the event
+// loop, in plan order, the focused task selected again once its row has come.
+class LongTaskListTest : public TaskListViewTest {
+protected:
+    static constexpr int kTasks = 2500;
+    LongTaskListTest()
+    {
+        for (int no = 4; no <= kTasks; ++no)
+            seed(Task(no, QStringLiteral("Task %1").arg(no), 1, QStringLiteral("bob")));
+    }
+    static bool waitForEveryRow(CTaskListView& view)
+    {
+        return QTest::qWaitFor([&view] { return !view.filling(); });
+    }
+};
+
+TEST_F(LongTaskListTest, TheFirstRowsShowBeforeTheRestAreMade)
+{
+    auto view = open();
+    const int first = view->model()->rowCount();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, kTasks);
+    EXPECT_TRUE(view->filling());
+    ASSERT_TRUE(waitForEveryRow(*view));
+    ASSERT_EQ(view->model()->rowCount(), kTasks);
+    for (int row : { 0, first, kTasks - 1 })
+        EXPECT_EQ(view->model()->item(row).m_strTaskId, QString::number(row + 1)) << row;
+}
+
+TEST_F(LongTaskListTest, AFocusedTaskFarDownIsSelectedAgainOnceItsRowHasCome)
+{
+    auto view = open();
+    ASSERT_TRUE(waitForEveryRow(*view));
+    focus(*view, kTasks - 2);
+    view->RefreshList();
+    ASSERT_TRUE(waitForEveryRow(*view));
+    EXPECT_EQ(view->selectedRow(), kTasks - 2);
+    EXPECT_EQ(view->focusedTaskId(), QString::number(kTasks - 1));
+}
+
+TEST_F(LongTaskListTest, SortingWhileRowsAreStillComingSortsEveryTask)
+{
+    auto view = open();
+    ASSERT_TRUE(view->filling());
+    clickHeader(*view, 0); // Task ID, by number
+    EXPECT_FALSE(view->filling());
+    ASSERT_EQ(view->model()->rowCount(), kTasks);
+    QList<int> ids;
+    for (int row = 0; row < kTasks; ++row)
+        ids.append(view->model()->item(row).m_strTaskId.toInt());
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()) || std::is_sorted(ids.rbegin(), ids.rend()));
+    EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), kTasks);
 }
 
 TEST_F(TaskListViewTest, F5RefreshesOncePerKeyPress)

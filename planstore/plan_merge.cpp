@@ -63,17 +63,23 @@ bool datesAsLoaded(const CTaskRecord& task)
 } // namespace
 
 PlanMerge::PlanMerge(COpenProject& project, int userRole, const QString& userId, const ServerPlan& theirs)
-    : m_project(project)
-    , m_userRole(userRole)
+    : m_userRole(userRole)
     , m_userId(userId)
     , m_theirs(theirs)
-    , m_list(project.taskList())
+    , m_plan(std::make_unique<MergedPlan>(project))
+    , m_list(m_plan->taskList())
     , m_outline(m_list, theirs, userRole, userId)
     , m_costInputs(costInputsOf(m_list))
 {
 }
 
 PlanMerge::~PlanMerge() = default;
+
+PlanMergeResult PlanMerge::takeResult()
+{
+    m_result.plan = std::move(m_plan);
+    return std::move(m_result);
+}
 
 namespace {
 
@@ -124,7 +130,7 @@ const QList<PlanConflict>& PlanMerge::takeTheirs()
     // Records another session inserted: the plan shows them once the save is done.
     for (const TaskListRecord& r : m_theirs.records())
         if (isTaskReport(r.reportNo) && !m_inPlan.contains(r.reportNo)
-            && !m_project.deletedReports().contains(r.reportNo))
+            && !m_plan->deletedReports().contains(r.reportNo))
             m_result.reloadAfter = true;
     nameTheirDeletes(deletedInTheirs);
     return m_conflicts;
@@ -133,7 +139,7 @@ const QList<PlanConflict>& PlanMerge::takeTheirs()
 void PlanMerge::noteScheduledInMine()
 {
     m_scheduledInMine.assign(static_cast<std::size_t>(m_list.count()), false);
-    const CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+    const CScheduleUpkeep upkeep(m_list, m_plan->workCalendar());
     for (qsizetype pos = 0; pos < m_list.count(); ++pos)
         m_scheduledInMine[static_cast<std::size_t>(pos)] = upkeep.followsPredecessors(pos);
 }
@@ -329,10 +335,10 @@ void PlanMerge::compareResources(PlanConflict& c, bool myResources, bool& myCost
 void PlanMerge::compareMyDeletes()
 {
     const TaskMerge merge(m_userRole, m_userId);
-    for (int reportNo : m_project.deletedReports()) {
+    for (int reportNo : m_plan->deletedReports()) {
         const TaskListRecord* theirRecord = isTaskReport(reportNo) ? m_theirs.findRecord(reportNo) : nullptr;
-        const auto had = m_project.deletedTasks().constFind(reportNo);
-        if (!theirRecord || had == m_project.deletedTasks().constEnd())
+        const auto had = m_plan->deletedTasks().constFind(reportNo);
+        if (!theirRecord || had == m_plan->deletedTasks().constEnd())
             continue;
         const std::size_t theirPrint = recordPrint(*theirRecord, m_userRole);
         if (had->m_nServerPrint == 0 || theirPrint == had->m_nServerPrint)
@@ -448,10 +454,10 @@ void PlanMerge::settleDeletedInTheirs(const PlanConflict& c, bool keepMine)
 void PlanMerge::settleDeletedInMine(const PlanConflict& c, bool keepMine)
 {
     if (!keepMine) {
-        m_project.deletedReports().removeAll(c.reportNo);
-        m_project.deletedTasks().remove(c.reportNo);
+        m_plan->deletedReports().removeAll(c.reportNo);
+        m_plan->deletedTasks().remove(c.reportNo);
         m_result.reloadAfter = true;
-    } else if (const auto had = m_project.deletedTasks().find(c.reportNo); had != m_project.deletedTasks().end()) {
+    } else if (const auto had = m_plan->deletedTasks().find(c.reportNo); had != m_plan->deletedTasks().end()) {
         // Deleted over the version asked about: only a later change there is asked about again.
         had->m_nServerPrint = recordPrint(*c.theirRecord, m_userRole);
     }
@@ -501,7 +507,7 @@ void PlanMerge::reschedule()
     const std::vector<qsizetype> derived = settleDerivedDates();
     tellReversedDatesTaken();
     if (!m_datesTaken.empty() || !derived.empty()) {
-        CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        CScheduleUpkeep upkeep(m_list, m_plan->workCalendar());
         if (!calendarTaken)
             for (qsizetype pos : m_datesTaken)
                 if (!ReversedDates::reversed(m_list.at(pos)))
@@ -511,12 +517,12 @@ void PlanMerge::reschedule()
             [this](qsizetype pos) { return myChanges(m_list.at(pos), pos).test(indexOf(SavedField::PlannedStart)); });
     }
     if (!m_rollUp.empty())
-        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpAncestorsOf(m_rollUp);
+        CScheduleUpkeep(m_list, m_plan->workCalendar()).rollUpAncestorsOf(m_rollUp);
     // The merged plan on the calendar the server holds now, and every summary over its children as the
     // merged outline has them.
     if (calendarTaken) {
         // Each task on the server's calendar, and the successors of those that it moves after them.
-        CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        CScheduleUpkeep upkeep(m_list, m_plan->workCalendar());
         std::vector<qsizetype> moved;
         for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
             if (ReversedDates::reversed(m_list.at(pos)))
@@ -530,7 +536,7 @@ void PlanMerge::reschedule()
         upkeep.rollUpSummaries();
     } else if (m_outlineTaken || !m_result.restored.isEmpty()) {
         // A task brought back counts in its summaries again, which took the server's roll-up without it.
-        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+        CScheduleUpkeep(m_list, m_plan->workCalendar()).rollUpSummaries();
     }
 }
 
@@ -574,12 +580,12 @@ void PlanMerge::priceWhatChanged()
             days.addOwnCostOnly(pos);
     }
     if (m_calendarBefore)
-        days.merge(CostDays::turnedBy(m_list, *m_calendarBefore, m_project.workCalendar()));
+        days.merge(CostDays::turnedBy(m_list, *m_calendarBefore, m_plan->workCalendar()));
     m_calendarBefore.reset();
     const std::optional<QList<ResourceRateRecord>>& rates = m_theirs.rates();
     if (!days.isEmpty() && rates) {
-        CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
-        upkeep.shareOutDays(days, ResourceCosts(*rates, m_list, m_project.workCalendar()));
+        CScheduleUpkeep upkeep(m_list, m_plan->workCalendar());
+        upkeep.shareOutDays(days, ResourceCosts(*rates, m_list, m_plan->workCalendar()));
         upkeep.rollUpSummaries();
     }
     m_costInputs = std::move(now);
@@ -610,7 +616,7 @@ void PlanMerge::takeTheirInsertsAndDeletes()
         }
     }
     if (reshaped) {
-        CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+        CScheduleUpkeep(m_list, m_plan->workCalendar()).rollUpSummaries();
         m_result.reloadAfter = true;
     }
 }
@@ -649,7 +655,7 @@ bool PlanMerge::onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord&
                 latest = end;
             found = true;
         }
-    if (found && CScheduleUpkeep(m_list, m_project.workCalendar()).followsFrom(theirTask, latest))
+    if (found && CScheduleUpkeep(m_list, m_plan->workCalendar()).followsFrom(theirTask, latest))
         theirs &= ~taskFieldsIn(TaskFieldSet::PlannedDates);
     return theirs.none();
 }
@@ -704,12 +710,11 @@ void PlanMerge::takeTheirLinks()
 bool PlanMerge::takeTheirCalendar()
 {
     const std::optional<CWorkCalendar>& theirs = m_theirs.calendar();
-    if (!theirs || *theirs == m_project.workCalendar())
+    if (!theirs || *theirs == m_plan->workCalendar())
         return false;
     if (!m_calendarBefore)
-        m_calendarBefore = m_project.workCalendar();
-    m_project.workCalendar() = *theirs;
-    m_result.calendarTaken = true;
+        m_calendarBefore = m_plan->workCalendar();
+    m_plan->workCalendar() = *theirs;
     return true;
 }
 
@@ -717,7 +722,7 @@ void PlanMerge::takeTheirInserts(bool renumber)
 {
     const ReportPositions mineAt(m_list);
     const auto kept = [&](const TaskListRecord& r) {
-        return isTaskReport(r.reportNo) && !m_project.deletedReports().contains(r.reportNo);
+        return isTaskReport(r.reportNo) && !m_plan->deletedReports().contains(r.reportNo);
     };
     // Asked of the records as read: sorting a copy of a large plan's records costs more than the
     // rest of a merge that takes nothing in.
@@ -782,7 +787,7 @@ void PlanMerge::takeTheirInserts(bool renumber)
         for (CTaskRecord& task : tasks)
             m_list.append(std::move(task));
     }
-    CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    CScheduleUpkeep(m_list, m_plan->workCalendar()).rollUpSummaries();
     m_result.reloadAfter = true;
 }
 
@@ -806,7 +811,7 @@ std::vector<PlanMerge::MergedPlace> PlanMerge::mergedOrder(
         places.push_back({ pos, -1 });
     for (qsizetype i = 0; i < order.size(); ++i) {
         const TaskListRecord& r = order.at(i);
-        if (!isTaskReport(r.reportNo) || m_project.deletedReports().contains(r.reportNo))
+        if (!isTaskReport(r.reportNo) || m_plan->deletedReports().contains(r.reportNo))
             continue;
         const qsizetype here = mineAt.find(r.reportNo);
         places.push_back(here < 0 ? MergedPlace{ -1, i } : MergedPlace{ here, -1 });

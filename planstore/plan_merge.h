@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planstore/merged_plan.h"
 #include "planstore/outline_merge.h"
 #include "planstore/plan_conflict.h"
 #include "planstore/plan_merge_rules.h"
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -26,9 +28,11 @@ class DeletedInTheirs;
 class ReportPositions;
 class ServerPlan;
 
-// What the rounds of one save's merge decided besides the merged plan, which the project's task list
-// holds: what the writes and the end of the save follow.
+// What the rounds of one save's merge decided: the merged plan, and what the writes and the end of
+// the save follow.
 struct PlanMergeResult {
+    // The merged tasks, calendar and deletion queue, for the save to put in the session's place.
+    std::unique_ptr<MergedPlan> plan;
     // Tasks deleted on the server that this save brings back, at the user's word.
     QSet<int> restored;
     // The links, by report number, that merging this session's and another session's links left
@@ -40,8 +44,6 @@ struct PlanMergeResult {
     QHash<int, PredecessorReports> linksNotShown;
     // The save met another session's inserts, deletes or renumbering: the plan is read again after it.
     bool reloadAfter = false;
-    // The plan took the server's calendar.
-    bool calendarTaken = false;
     // What the user is told of the resources the server no longer lists, which the save took off the
     // tasks naming them (empty: none); told once no lock is held.
     QString resourcesTakenOff;
@@ -59,12 +61,15 @@ struct PlanMergeResult {
 // changed, or moved elsewhere, on the other) are returned to be asked about, and settled at the
 // answer. The merged plan is then scheduled, priced and rolled up as it will be stored.
 //
+// The merge works on a copy of the session's plan (MergedPlan) and leaves the session's own alone: it
+// returns the merged plan with the rest of its result, and the save decides whether it takes its place.
 // One merge serves a whole save: each round of read, compare and settle takes up what the rounds
 // before it decided (the tasks brought back at the user's word, the links that found no slot).
 class PlanMerge {
 public:
-    // The merge of the project's plan, by the user of that role and id, with theirs: the one read of
-    // the server this round works from. It reads nothing itself.
+    // The merge of the project's plan as it stands now, by the user of that role and id, with theirs: the
+    // one read of the server this round works from. It reads nothing itself, and changes nothing of the
+    // project.
     PlanMerge(COpenProject& project, int userRole, const QString& userId, const ServerPlan& theirs);
     ~PlanMerge();
     PlanMerge(const PlanMerge&) = delete;
@@ -77,8 +82,11 @@ public:
     // theirs; no conflicts, no answer), then the links, the schedule, the costs and the outline.
     void settle(bool keepMine);
 
-    // What the rounds so far decided besides the merged plan itself.
-    const PlanMergeResult& result() const { return m_result; }
+    // The plan as the rounds so far merged it, which the conflicts' positions point into.
+    const CTaskList& taskList() const { return m_list; }
+    // What the rounds decided, the merged plan included, once the last round is settled: the merge is
+    // over then.
+    PlanMergeResult takeResult();
 
 private:
     // Dates this plan's schedule gave a task after its predecessors moved are not this session's own
@@ -152,10 +160,11 @@ private:
     // Tasks whose dates or duration came from the server: their successors follow them.
     void takesDates(qsizetype pos, SavedFieldSet fields);
 
-    COpenProject& m_project;
     int m_userRole;
     QString m_userId;
     const ServerPlan& m_theirs;
+    // Held by pointer: the result takes it when the merge is over, and the references into it stay true.
+    std::unique_ptr<MergedPlan> m_plan;
     CTaskList& m_list;
     OutlineMerge m_outline;
 

@@ -46,6 +46,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace dravik {
@@ -214,6 +215,7 @@ PlanSave::Outcome PlanSave::run()
             m_progress->finish();
         // Nobody waits on this box: the lock goes first.
         lock.release();
+        announceCalendar();
         showMessage(QStringLiteral("Memory cannot be allocated to commit tasks"), PromptIcon::Error);
         return Outcome::Stopped;
     }
@@ -245,9 +247,7 @@ PlanSave::Outcome PlanSave::endOfSave(const CommitFailureLog& log)
         showMessage(m_merged.resourcesTakenOff, PromptIcon::Warning);
     if (!m_merged.reversedDates.isEmpty())
         showMessage(m_merged.reversedDates, PromptIcon::Warning);
-    // The windows whose dates follow the calendar hear of the one the plan took from the server.
-    if (m_merged.calendarTaken)
-        m_project.announceCalendarChanged();
+    announceCalendar();
     m_serverPlan.clear();
     m_merged = PlanMergeResult{};
     if (!dropped.isEmpty()) {
@@ -281,47 +281,60 @@ std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock)
             return Outcome::Stopped;
         }
         int result = 0;
-        if (!lock.take(result)) {
-            if (result == kProjectLocked)
-                return refusedByLock();
-            if (result == ombrix::kHeldByOwnProgram) {
-                showMessage(ProjectUpdateLock::ownProgramRefusalText(QStringLiteral("plan")), PromptIcon::Information);
-                return Outcome::Locked;
-            }
-            // The user's own Cancel, not the server's refusal.
-            if (result == ombrix::kWaitCancelled) {
-                showMessage(ProjectUpdateLock::cancelledText(QStringLiteral("plan")), PromptIcon::Information);
-                return Outcome::Stopped;
-            }
-            if (result == ombrix::kOwnProgramWaitCancelled) {
-                showMessage(
-                    ProjectUpdateLock::ownProgramCancelledText(QStringLiteral("plan")), PromptIcon::Information);
-                return Outcome::Stopped;
-            }
-            showMessage(ProjectUpdateLock::failedText(QStringLiteral("plan"), m_session.serverHost, result),
-                PromptIcon::Warning);
-            return Outcome::Stopped;
-        }
+        if (!lock.take(result))
+            return lockNotTaken(result);
         status(QStringLiteral("Reading the plan from the server"));
         if (!readServerPlan(lock))
             return Outcome::Stopped;
         status(QStringLiteral("Merging your changes with the plan on the server"));
         const QList<PlanConflict>& conflicts = merge.takeTheirs();
         const bool asked = !conflicts.isEmpty();
-        merge.settle(asked && keepMine(lock, conflicts));
+        merge.settle(asked && keepMine(lock, conflicts, merge.taskList()));
         if (!asked)
             break;
     }
-    m_merged = merge.result();
-    m_merged.resourcesTakenOff = PlanReferences(m_list, m_project.workCalendar()).keepToServerResources(m_serverPlan);
-    if (const QString unstorable = TaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
+    return takeMergedPlan(lock, merge.takeResult());
+}
+
+PlanSave::Outcome PlanSave::lockNotTaken(int result)
+{
+    if (result == kProjectLocked)
+        return refusedByLock();
+    if (result == ombrix::kHeldByOwnProgram) {
+        showMessage(ProjectUpdateLock::ownProgramRefusalText(QStringLiteral("plan")), PromptIcon::Information);
+        return Outcome::Locked;
+    }
+    // The user's own Cancel, not the server's refusal.
+    if (result == ombrix::kWaitCancelled) {
+        showMessage(ProjectUpdateLock::cancelledText(QStringLiteral("plan")), PromptIcon::Information);
+        return Outcome::Stopped;
+    }
+    if (result == ombrix::kOwnProgramWaitCancelled) {
+        showMessage(ProjectUpdateLock::ownProgramCancelledText(QStringLiteral("plan")), PromptIcon::Information);
+        return Outcome::Stopped;
+    }
+    showMessage(
+        ProjectUpdateLock::failedText(QStringLiteral("plan"), m_session.serverHost, result), PromptIcon::Warning);
+    return Outcome::Stopped;
+}
+
+std::optional<PlanSave::Outcome> PlanSave::takeMergedPlan(PlanUpdateLock& lock, PlanMergeResult merged)
+{
+    CTaskList& plan = merged.plan->taskList();
+    merged.resourcesTakenOff = PlanReferences(plan, merged.plan->workCalendar()).keepToServerResources(m_serverPlan);
+    if (const QString unstorable = TaskRecordPacker::refusal(plan); !unstorable.isEmpty()) {
         // Nobody waits on these boxes: the lock goes first.
         lock.release();
-        if (!m_merged.resourcesTakenOff.isEmpty())
-            showMessage(m_merged.resourcesTakenOff, PromptIcon::Warning);
+        if (!merged.resourcesTakenOff.isEmpty())
+            showMessage(merged.resourcesTakenOff, PromptIcon::Warning);
         showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
         return Outcome::Stopped;
     }
+    // The save writes from here on: the merged plan takes the session's place at once, and the writes
+    // work on it there.
+    m_calendarChanged = merged.plan->swapInto(m_project);
+    merged.plan.reset();
+    m_merged = std::move(merged);
     return std::nullopt;
 }
 
@@ -420,14 +433,21 @@ PlanSave::Outcome PlanSave::refusedByLock()
     return Outcome::Locked;
 }
 
-bool PlanSave::keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts)
+bool PlanSave::keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts, const CTaskList& merging)
 {
     // Never held while the user thinks: the answer is followed by another read and merge.
     lock.release();
     // Overwriting someone else's work is the answer that loses data, so it is never the default.
-    return prompt().message(QString(), planConflictQuestion(conflicts, m_list), PromptButtons::YesNo,
+    return prompt().message(QString(), planConflictQuestion(conflicts, merging), PromptButtons::YesNo,
                PromptIcon::Warning, PromptAnswer::No)
         == PromptAnswer::Yes;
+}
+
+void PlanSave::announceCalendar()
+{
+    // The windows whose dates follow the calendar hear of the one the plan took from the server.
+    if (std::exchange(m_calendarChanged, false))
+        m_project.announceCalendarChanged();
 }
 
 void PlanSave::reloadPlan()

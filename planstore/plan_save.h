@@ -89,9 +89,16 @@ private:
     // can't store; false when the user goes back. After a yes they hold what the server keeps.
     bool confirmStorableTexts();
     // Under the lock, reads the server's plan and merges this plan with it, asking about the true
-    // conflicts, until a round needs no answer; then checks that the merged plan names only what the
-    // server holds and can be stored. An outcome when the save stops there (the user has been told).
+    // conflicts, until a round needs no answer; then the merged plan takes the session's place
+    // (takeMergedPlan). An outcome when the save stops before that (the user has been told): the
+    // session's plan is as it was.
     std::optional<Outcome> readAndMerge(PlanUpdateLock& lock);
+    // The outcome of a lock the save could not take, told to the user.
+    Outcome lockNotTaken(int result);
+    // Checks that the merged plan names only what the server holds and can be stored, and puts it in the
+    // session's place for the writes; an outcome when the save stops there, which leaves the session's
+    // plan, calendar and deletion queue as they were.
+    std::optional<Outcome> takeMergedPlan(PlanUpdateLock& lock, PlanMergeResult merged);
     // A failure gives the lock back before it is told.
     bool readServerPlan(PlanUpdateLock& lock);
     // The writes, in their order; false when memory ran out before any was made.
@@ -104,7 +111,9 @@ private:
     Outcome refusedByLock();
     // Asks about the conflicts of a round of the merge; true when the user keeps their own changes. The
     // lock is let go first: nobody waits on another user's answer.
-    bool keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts);
+    bool keepMine(PlanUpdateLock& lock, const QList<PlanConflict>& conflicts, const CTaskList& merging);
+    // Tells the windows that follow the calendar of the one the merged plan brought, once.
+    void announceCalendar();
     // After a save that met tasks this plan did not hold (inserted, deleted or kept elsewhere), the
     // plan is read again, so that it shows what the server holds.
     void reloadPlan();
@@ -144,8 +153,10 @@ private:
 
     // What the server held of the plan at this save's one read, which the merge and the writes work from.
     ServerPlan m_serverPlan;
-    // What the merge decided besides the merged plan.
+    // What the merge decided besides the merged plan, which the project holds once the save writes.
     PlanMergeResult m_merged;
+    // The merged plan brought another calendar, which the windows have not heard of yet.
+    bool m_calendarChanged = false;
     bool m_baseline = false;
     CommitFailureLog* m_log = nullptr;
     PlanCommitChanges m_changes;

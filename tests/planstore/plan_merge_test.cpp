@@ -91,7 +91,7 @@ void PrintTo(const Case& c, std::ostream* os)
 
 class PlanMergeTable : public PlanMergeTest, public testing::WithParamInterface<Case> {
 protected:
-    // One round of a save's merge: what it asks, then the plan settled at the answer.
+    // One round of a save's merge: what it asks, then the plan settled at the answer in the project's place.
     std::vector<std::string> mergeRound(bool keepMine)
     {
         dravik::PlanMerge merge(dravik::openProject(), dravik::session().userRole, dravik::session().userId, m_theirs);
@@ -100,6 +100,7 @@ protected:
         for (const PlanConflict& c : conflicts)
             asked.push_back(describe(c));
         merge.settle(!conflicts.isEmpty() && keepMine);
+        merge.takeResult().plan->swapInto(dravik::openProject());
         return asked;
     }
 };

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QList>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QString>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "planstore/plan_loader.h"
 #include "planstore/task_merge.h"
 #include "planstore/task_record_packer.h"
+#include "serverapi/wire/result_codes.h"
 #include "core/model/task_list_helper.h"
 #include "tests/planstore/memory_plan_server.h"
 #include "tests/support/known_session.h"
@@ -812,6 +814,112 @@ TEST_F(OverlappingSaves, TheLockIsLetGoWhenTheSaveEndsByAnException)
     ASSERT_FALSE(server.calls.isEmpty());
     EXPECT_EQ(server.calls.back(), QStringLiteral("UnlockUserUpdate"));
 }
+
+// A server that stops a save on the way: its lock refused by another user, the wait for it cancelled,
+// or its reads lost with the connection.
+class StoppingServer final : public planstoretest::MemoryPlanServer {
+public:
+    explicit StoppingServer(const planstoretest::MemoryPlanServer& held)
+        : MemoryPlanServer(held)
+    {
+    }
+    bool LockUserUpdate(int& result) override
+    {
+        if (lockAnswer == 0)
+            return MemoryPlanServer::LockUserUpdate(result);
+        calls.append(QStringLiteral("LockUserUpdate"));
+        result = lockAnswer;
+        return false;
+    }
+    bool ListReports(QList<dravik::TaskListRecord>& list, int& count) override
+    {
+        return !connectionLost && MemoryPlanServer::ListReports(list, count);
+    }
+
+    int lockAnswer = 0; // the lock's refusal, 0: none
+    bool connectionLost = false;
+};
+
+struct StopCase {
+    const char* name;
+    std::function<void(StoppingServer&)> stop; // while the user is asked
+    PlanSave::Outcome outcome;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StoppedAfterARound : public TwoSessionPlans, public testing::WithParamInterface<StopCase> { };
+
+// Ann renamed Build and Ship and another session stored a holiday; Bob, who deleted Ship and staffed
+// Build, is asked about Ship, and his save stops at the read after his answer. His plan, calendar and
+// deletion queue are as he left them and no window hears of a calendar; his next save asks again,
+// merges as an unbroken save would, and tells the windows of the calendar it took.
+TEST_P(StoppedAfterARound, LeavesThePlanAsItWasAndTheNextSaveMergesIt)
+{
+    enter(m_ann);
+    kRename.apply(m_ann.userId);
+    kRenameShip.apply(m_ann.userId);
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
+    leave(m_ann);
+    m_server.calendar.AddRule(dravik::OneOffDate{ 7, 3, 2024 });
+
+    StoppingServer server(m_server);
+    server.callAs(m_bob.userId, dravik::Session::kProjectManager);
+    const auto bobSaves = [&server] { return PlanSave(openProject(), dravik::session(), server).run(); };
+    enter(m_bob);
+    kDelete.apply(m_bob.userId);
+    kAssignErin.apply(m_bob.userId);
+    const std::vector<std::string> shown = picture();
+    const std::vector<CTaskRecord> plan(tasks().begin(), tasks().end());
+    const dravik::CWorkCalendar calendar = openProject().workCalendar();
+    const QList<int> queued = openProject().deletedReports();
+    const QHash<int, CTaskRecord> deleted = openProject().deletedTasks();
+    QSignalSpy calendarTold(&openProject(), &dravik::COpenProject::calendarChanged);
+
+    ActWhileAsked asked(m_prompt, [&server, stop = GetParam().stop] { stop(server); }, { dravik::PromptAnswer::No });
+    dravik::PromptScope scope(asked);
+    ASSERT_EQ(bobSaves(), GetParam().outcome);
+    ASSERT_EQ(m_prompt.messages().size(), 2u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("Ship by ann")));
+    EXPECT_EQ(picture(), shown);
+    EXPECT_TRUE(std::equal(tasks().begin(), tasks().end(), plan.begin(), plan.end())) << "a task is not as it was";
+    EXPECT_TRUE(openProject().workCalendar() == calendar) << "the calendar is not as it was";
+    EXPECT_EQ(openProject().deletedReports(), queued);
+    EXPECT_TRUE(openProject().deletedTasks() == deleted) << "the deleted tasks are not as they were";
+    EXPECT_EQ(calendarTold.count(), 0);
+
+    server.lockAnswer = 0;
+    server.lockHolder.clear();
+    server.connectionLost = false;
+    m_prompt.clear();
+    m_prompt.answer(dravik::PromptAnswer::No);
+    ASSERT_EQ(bobSaves(), PlanSave::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("Ship by ann")));
+    EXPECT_EQ(calendarTold.count(), 1);
+    EXPECT_TRUE(openProject().workCalendar() == server.calendar) << "the server's calendar is not taken";
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
+    ASSERT_NE(task(4), nullptr);
+    EXPECT_EQ(task(4)->m_strName, QStringLiteral("Ship by ann"));
+    EXPECT_EQ(task(2)->m_strName, QStringLiteral("Build by ann"));
+    ASSERT_EQ(task(2)->m_assignments.size(), 1u);
+    EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
+    const std::vector<std::string> bobs = picture();
+    dravik::PlanLoader(tasks(), openProject().deletedReports(), dravik::session().userRole, server).load();
+    EXPECT_EQ(picture(), bobs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedAfterARound,
+    testing::Values(StopCase{ "AnotherUsersLock", [](StoppingServer& s) { s.lockHolder = QStringLiteral("carl"); },
+                        PlanSave::Outcome::Locked },
+        StopCase{ "TheWaitCancelled", [](StoppingServer& s) { s.lockAnswer = ombrix::kWaitCancelled; },
+            PlanSave::Outcome::Stopped },
+        StopCase{
+            "TheConnectionLost", [](StoppingServer& s) { s.connectionLost = true; }, PlanSave::Outcome::Stopped }),
+    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // A Yes to a delete against a change is the save's answer for that read: the read after it does not
 // ask again, whichever side deleted.

@@ -4,11 +4,19 @@
 
 namespace dravik {
 
-int LongestTextScan::widest(int rowCount, int cap, const std::function<QString(int)>& text,
+int LongestTextScan::widest(std::span<const int> rows, int cap, const std::function<QString(int)>& text,
     const std::function<int(const QString&)>& width, const std::function<int(const QString&)>& estimate)
 {
-    while (m_rows < rowCount && m_widest < cap) {
-        const QString t = text(m_rows++);
+    for (const int row : rows) {
+        if (m_widest >= cap)
+            break;
+        if (row < 0 || seen(row))
+            continue;
+        if (row >= int(m_seen.size()))
+            m_seen.resize(size_t(row) + 1, false);
+        m_seen[size_t(row)] = true;
+        ++m_rowCount;
+        const QString t = text(row);
         if (estimate && estimate(t) <= m_widest)
             continue;
         auto known = m_widths.constFind(t);
@@ -21,7 +29,8 @@ int LongestTextScan::widest(int rowCount, int cap, const std::function<QString(i
 
 void LongestTextScan::reset()
 {
-    m_rows = 0;
+    m_seen.clear();
+    m_rowCount = 0;
     m_widest = 0;
     m_widths.clear();
 }

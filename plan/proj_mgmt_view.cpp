@@ -182,6 +182,11 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
     connect(m_grid, &QWidget::customContextMenuRequested, this, &CProjMgmtView::showContextMenu);
     // A line down with the last row in view adds an empty row for a new task.
     QScrollBar* rows = m_grid->verticalScrollBar();
+    // Rows coming into view widen the list columns their texts would not fit.
+    connect(rows, &QAbstractSlider::valueChanged, this, [this] {
+        if (m_model->rowCount() > 0 && !m_bPreviewing)
+            widenListColumns();
+    });
     connect(rows, &QAbstractSlider::actionTriggered, this, [this, rows](int action) {
         if (action == QAbstractSlider::SliderSingleStepAdd && rows->value() >= rows->maximum()) {
             m_model->appendRow();
@@ -572,35 +577,59 @@ void CProjMgmtView::fitColumns()
         if (m_grid->columnWidth(column) < wanted)
             m_grid->setColumnWidth(column, wanted);
     }
-    // The lists that would be cut (predecessors, resources, owners) and the costs (bold on a
-    // summary, whose cost adds up its sub-tasks') are widened to their longest text, none wider than
-    // a quarter of the window, even where that makes the grid scroll sideways; what the window has
-    // left over then goes to the task names.
     int used = 0;
     for (int column = 0; column < CPlanGridModel::kColumnCount; ++column)
         used += m_grid->columnWidth(column);
-    int room = m_grid->viewport()->width() - used;
-    const QFontMetrics plain(m_grid->font());
+    // What the window has left over goes to the task names.
+    const int room = m_grid->viewport()->width() - used - widenListColumns();
+    if (room > 0)
+        m_grid->setColumnWidth(CPlanGridModel::kName, m_grid->columnWidth(CPlanGridModel::kName) + room);
+}
+
+std::vector<int> CProjMgmtView::rowsInView() const
+{
+    std::vector<int> rows;
+    const int count = m_model->rowCount();
+    const int height = m_grid->viewport()->height();
+    int row = std::max(0, m_grid->rowAt(0));
+    for (int shown = 0; row < count && shown < height; ++row) {
+        if (m_grid->isRowHidden(row))
+            continue;
+        rows.push_back(row);
+        shown += m_grid->rowHeight(row);
+    }
+    return rows;
+}
+
+int CProjMgmtView::widenListColumns()
+{
+    // The lists that would be cut (predecessors, resources, owners) and the costs (bold on a summary,
+    // whose cost adds up its sub-tasks') are widened to their longest text among the rows seen, none
+    // wider than a quarter of the window, even where that makes the grid scroll sideways.
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const QFontMetrics plain(m_grid->font()), cells(bold);
     CharWidthSum plainChars(plain), boldChars(cells);
     const int widest = m_grid->viewport()->width() / 4;
+    const std::vector<int> rows = rowsInView();
     const int lists[]
         = { CPlanGridModel::kPredecessors, CPlanGridModel::kResources, CPlanGridModel::kOwner, CPlanGridModel::kCost };
+    int widened = 0;
     for (size_t list = 0; list < m_listScans.size(); ++list) {
-        // Runs at every resize: each text is measured once until the grid's texts change.
+        // Runs at every resize and scroll: each row is measured once until the grid's texts change.
         const int column = lists[list];
         const QFontMetrics& text = column == CPlanGridModel::kCost ? cells : plain;
         const int wanted = m_listScans[list].widest(
-            m_model->rowCount(), widest, [&](int row) { return m_model->index(row, column).data().toString(); },
+            rows, widest, [&](int row) { return m_model->index(row, column).data().toString(); },
             [&](const QString& t) { return text.horizontalAdvance(t) + 12; },
             [&](const QString& t) { return (column == CPlanGridModel::kCost ? boldChars : plainChars).of(t) + 12; });
         const int more = wanted - m_grid->columnWidth(column);
         if (more > 0) {
             m_grid->setColumnWidth(column, m_grid->columnWidth(column) + more);
-            room -= more;
+            widened += more;
         }
     }
-    if (room > 0)
-        m_grid->setColumnWidth(CPlanGridModel::kName, m_grid->columnWidth(CPlanGridModel::kName) + room);
+    return widened;
 }
 
 void CProjMgmtView::resizeEvent(QResizeEvent* event)

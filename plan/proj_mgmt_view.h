@@ -13,6 +13,7 @@
 #include <QList>
 
 #include <array>
+#include <vector>
 
 namespace dravik {
 
@@ -112,8 +113,12 @@ private:
     // Makes a grid row (1 is the first under the titles) current and the only one selected.
     void setCurrentRow(int gridRow, int column);
     void showContextMenu(const QPoint& at);
-    // Titles and status names whole; the room left over goes to the task names.
+    // Titles and status names whole, the list columns widened; the room left over goes to the task names.
     void fitColumns();
+    // The list columns widened to the texts of the rows in view; how many pixels they grew.
+    int widenListColumns();
+    // The rows the grid shows from its top down, hidden ones left out.
+    std::vector<int> rowsInView() const;
     // Opens the task list after the plan window, when View > Task List asked for it.
     void handOverToTaskList();
 
@@ -136,7 +141,7 @@ private:
     int m_rowBeforeRefill = 0;
     int m_columnBeforeRefill = -1;
     bool m_bPreviewing = false;
-    // The predecessors', resources', owners' and costs' columns: their texts measured once per change.
+    // The predecessors', resources', owners' and costs' columns: each row seen measured once per change.
     std::array<LongestTextScan, 4> m_listScans;
 };
 

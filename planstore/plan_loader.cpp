@@ -197,8 +197,7 @@ CTaskRecord PlanLoader::taskFromRecord(const TaskListRecord& record, int userRol
     return taskFrom(record, userRole, times);
 }
 
-void PlanLoader::buildTaskList(
-    const QList<TaskListRecord>& records, const QList<PredecessorRecord>& links, int userRole)
+void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<PredecessorRecord>& links, int userRole)
 {
     RecordTimes times;
     // Inserting after the last equal row keeps an ascending list ascending; a list that is not
@@ -214,6 +213,9 @@ void PlanLoader::buildTaskList(
         task.m_preds = TaskPredecessors();
         // What this session loaded, to tell its own changes from another session's at the next save.
         holdAsBase(task);
+        // The record is done with: its texts the task does not share are given back now, for the
+        // next tasks to take their memory rather than fresh pages.
+        records[i] = TaskListRecord();
 
         const qsizetype pos = insertionPoint(m_list, task.m_nTaskNo, ascending);
         m_list.insert(pos, std::move(task));
@@ -378,7 +380,7 @@ bool PlanLoader::readPlan()
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user
     // anything or waits, so no window paints while the list is half built.
     const CTaskList::ResetScope reload(m_list);
-    buildTaskList(records, links, m_userRole);
+    buildTaskList(std::move(records), links, m_userRole);
     if (!m_list.isEmpty())
         attachAssignments(std::move(assignments));
     if (const QString links = m_linkCheck.message(); !links.isEmpty())

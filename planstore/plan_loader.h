@@ -59,7 +59,8 @@ public:
     // Appends one task per record (records sorted and without duplicates), then resolves the
     // predecessor links: a link to an unknown record, to the task itself, to or from a summary task is
     // left out, and the load names it to the user with the circles among the links it keeps.
-    void buildTaskList(const QList<TaskListRecord>& records, const QList<PredecessorRecord>& links, int userRole);
+    // The records are used up: a load hands them over, and each is emptied once its task is built.
+    void buildTaskList(QList<TaskListRecord> records, const QList<PredecessorRecord>& links, int userRole);
 
     // Puts the assignment entries (as the assignment text gives them, last line first) into the
     // tasks in the order of the lines; a task with an owner always has that owner among them.

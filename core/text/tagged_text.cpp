@@ -1,7 +1,9 @@
 #include "core/text/tagged_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "serverapi/wire/numbers.h"
 
@@ -10,13 +12,69 @@ namespace dravik {
 namespace {
 
 // Every character outside Latin-1 becomes '?', which ends a number just as the original character does.
-// Written straight into the one string: a plan's load reads a few numbers of every task.
-std::string latin1(QStringView text)
+char latin1Byte(QChar c)
 {
+    return c.unicode() < 0x100 ? static_cast<char>(c.unicode()) : '?';
+}
+
+// The number read from the text's Latin-1 bytes. A plan's load reads a few numbers of every task, all
+// of them short: those bytes stay on the stack, and only a long text is copied to a string.
+template <class Read> auto readLatin1(QStringView text, Read read)
+{
+    constexpr qsizetype kShort = 40;
+    if (text.size() <= kShort) {
+        char bytes[kShort];
+        std::transform(text.begin(), text.end(), bytes, latin1Byte);
+        return read(std::string_view(bytes, std::size_t(text.size())));
+    }
     std::string bytes(static_cast<std::size_t>(text.size()), '?');
-    std::transform(text.begin(), text.end(), bytes.begin(),
-        [](QChar c) { return c.unicode() < 0x100 ? static_cast<char>(c.unicode()) : '?'; });
-    return bytes;
+    std::transform(text.begin(), text.end(), bytes.begin(), latin1Byte);
+    return read(std::string_view(bytes));
+}
+
+bool isCBlank(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// A number written as plain digits with at most one point and fifteen digits in all ("12.500",
+// "-3", ".5"): its digits are an exact integer below 2^53 and the power of ten it is divided by is
+// exact too, so the one correctly rounded division gives the double nearest the decimal, just as the C
+// library's reading does. Anything else (an exponent, a hexadecimal or a longer number) is left to it.
+std::optional<double> plainDecimal(QStringView text)
+{
+    static constexpr double kPowers[]
+        = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+    constexpr int kMostDigits = 15;
+    qsizetype i = 0;
+    while (i < text.size() && isCBlank(text[i].unicode()))
+        ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1; // none until the point
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            if (++count > kMostDigits)
+                return std::nullopt;
+            digits = digits * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else {
+            if (c == u'e' || c == u'E' || ((c == u'x' || c == u'X') && count == 1 && digits == 0 && decimals < 0))
+                return std::nullopt;
+            break;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double value = double(digits) / kPowers[std::max(decimals, 0)];
+    return negative ? -value : value;
 }
 
 } // namespace
@@ -31,17 +89,19 @@ QStringList TaggedText::lines(const QString& text)
 
 int TaggedText::toInt(QStringView text)
 {
-    return ombrix::numbers::leadingInt(latin1(text));
+    return readLatin1(text, ombrix::numbers::leadingInt);
 }
 
 qint64 TaggedText::toLong(QStringView text)
 {
-    return ombrix::numbers::leadingInteger(latin1(text));
+    return readLatin1(text, ombrix::numbers::leadingInteger);
 }
 
 double TaggedText::toDouble(QStringView text)
 {
-    return ombrix::numbers::leadingReal(latin1(text));
+    if (const std::optional<double> plain = plainDecimal(text))
+        return *plain;
+    return readLatin1(text, ombrix::numbers::leadingReal);
 }
 
 QString TaggedText::money(double value)

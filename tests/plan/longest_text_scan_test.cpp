@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -11,14 +12,15 @@ using dravik::LongestTextScan;
 // Five rows whose width is their text's length; the widest (90) is the fourth.
 const std::vector<QString> kTexts{ QString(10, 'a'), QString(40, 'b'), QString(30, 'c'), QString(90, 'd'),
     QString(20, 'e') };
+const std::vector<int> kAllRows{ 0, 1, 2, 3, 4 };
 
 struct Call {
     int cap;
     int widest;
-    int measured; // rows walked since the texts last changed
+    int measured; // rows measured since the texts last changed
 };
 
-TEST(LongestTextScan, ResizesMeasureEachTextOnceUntilTheTextsChange)
+TEST(LongestTextScan, ResizesMeasureEachRowOnceUntilTheTextsChange)
 {
     int calls = 0;
     const auto text = [](int row) { return kTexts.at(size_t(row)); };
@@ -37,27 +39,57 @@ TEST(LongestTextScan, ResizesMeasureEachTextOnceUntilTheTextsChange)
     };
     LongestTextScan scan;
     for (const Call& c : callsInOrder) {
-        EXPECT_EQ(scan.widest(int(kTexts.size()), c.cap, text, width), c.widest) << c.cap;
+        EXPECT_EQ(scan.widest(kAllRows, c.cap, text, width), c.widest) << c.cap;
         EXPECT_EQ(scan.measuredRows(), c.measured) << c.cap;
     }
     EXPECT_EQ(calls, int(kTexts.size()));
 
-    // Changed texts are measured again from the first row.
+    // Changed texts are measured again.
     scan.reset();
+    const std::vector<int> three{ 0, 1, 2 };
     EXPECT_EQ(scan.widest(
-                  3, 500, [](int row) { return QString(100 + row, 'x'); }, width),
+                  three, 500, [](int row) { return QString(100 + row, 'x'); }, width),
         102);
     EXPECT_EQ(scan.measuredRows(), 3);
 }
 
+TEST(LongestTextScan, WidensAsRowsComeIntoViewAndNeverMeasuresRowsUnseen)
+{
+    // A column of 100,000 rows whose widest text lies far down; the view shows ten rows at a time.
+    std::vector<int> asked;
+    const auto text = [&](int row) {
+        asked.push_back(row);
+        return QString(row == 70000 ? 80 : 10 + row % 7, 'x');
+    };
+    const auto width = [](const QString& t) { return int(t.size()); };
+    const auto view = [](int top) {
+        std::vector<int> rows(10);
+        std::iota(rows.begin(), rows.end(), top);
+        return rows;
+    };
+    LongestTextScan scan;
+    EXPECT_EQ(scan.widest(view(0), 500, text, width), 16);
+    EXPECT_EQ(asked.size(), 10u);
+    // Scrolling back over rows seen measures nothing again; a view further down widens the column.
+    EXPECT_EQ(scan.widest(view(5), 500, text, width), 16);
+    EXPECT_EQ(asked.size(), 15u);
+    EXPECT_EQ(scan.widest(view(69995), 500, text, width), 80);
+    // A view of narrower texts keeps the width of the rows seen before.
+    EXPECT_EQ(scan.widest(view(0), 500, text, width), 80);
+    EXPECT_EQ(scan.measuredRows(), 25);
+    EXPECT_EQ(int(asked.size()), 25);
+}
+
 TEST(LongestTextScan, ATextRepeatedDownTheColumnIsMeasuredOnce)
 {
-    // An owner column: three names over a thousand rows.
+    // An owner column: three names over a thousand rows in view.
     const QStringList owners{ QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol") };
+    std::vector<int> rows(1000);
+    std::iota(rows.begin(), rows.end(), 0);
     QStringList measured;
     LongestTextScan scan;
     const int widest = scan.widest(
-        1000, 500, [&](int row) { return owners.at(row % 3); },
+        rows, 500, [&](int row) { return owners.at(row % 3); },
         [&](const QString& t) {
             measured << t;
             return int(t.size());
@@ -74,7 +106,7 @@ TEST(LongestTextScan, OnlyTextsEstimatedWiderThanTheWidestSoFarAreMeasured)
     QStringList measured;
     LongestTextScan scan;
     const int widest = scan.widest(
-        5, 500, [&](int row) { return kTexts.at(size_t(row)); },
+        kAllRows, 500, [&](int row) { return kTexts.at(size_t(row)); },
         [&](const QString& t) {
             measured << t;
             return int(t.size());

@@ -232,6 +232,34 @@ TEST_F(PlanGridTest, ASummarysCostShowsWhole)
     EXPECT_GE(view.grid()->columnWidth(CPlanGridModel::kCost), view.grid()->sizeHintForIndex(cost).width());
 }
 
+// The list columns fit the rows the user has seen: a long text far down the plan widens its
+// column when its row comes into view, not at the opening.
+TEST_F(PlanGridTest, AListColumnWidensWhenALongTextComesIntoView)
+{
+    constexpr int kFarRow = 500;
+    for (int no = 1; no <= 600; ++no) {
+        CTaskRecord task = Task(no, QStringLiteral("Task %1").arg(no), 100010 + no, "ann");
+        if (no == kFarRow)
+            for (const char* id : { "Resource-Number-One", "Resource-Number-Two", "Resource-Number-Three" })
+                task.m_assignments.push_back({ QString::fromLatin1(id), 1, 0.0, false });
+        g_taskList.append(task);
+    }
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
+    view.resize(1600, 1000);
+    view.show();
+    view.onInitialUpdate();
+    QCoreApplication::processEvents();
+    const QModelIndex far = view.model()->index(kFarRow - 1, CPlanGridModel::kResources);
+    const int wanted = QFontMetrics(view.grid()->font()).horizontalAdvance(far.data().toString());
+    ASSERT_LT(wanted, view.grid()->viewport()->width() / 4);
+    EXPECT_LT(view.grid()->columnWidth(CPlanGridModel::kResources), wanted);
+
+    view.grid()->scrollTo(far);
+    QCoreApplication::processEvents();
+    EXPECT_GE(view.grid()->columnWidth(CPlanGridModel::kResources), wanted);
+}
+
 TEST_F(PlanGridTest, PrintsEveryRowInGridOrderWithSummariesBold)
 {
     CTaskRecord summary = Task(1, "Build", 100011);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdio>
+#include <random>
+#include <string>
+
 namespace dravik {
 namespace {
 
@@ -33,6 +38,40 @@ TEST(TaggedTextNumbers, ANumberEndsAtTheFirstCharacterThatCannotContinueIt)
         EXPECT_EQ(TaggedText::toInt(text), c.asInt) << text.toStdString();
         EXPECT_EQ(TaggedText::toLong(text), c.asLong) << text.toStdString();
         EXPECT_DOUBLE_EQ(TaggedText::toDouble(text), c.asDouble) << text.toStdString();
+    }
+}
+
+// The double the C library's reading gives for a text it reads whole.
+double readWhole(const std::string& text)
+{
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Money, durations and other plain decimals read to the very same double as the C library reads them,
+// however many digits they carry and on whichever side of the point.
+TEST(TaggedTextNumbers, PlainDecimalsReadToTheSameDoubleAsTheCLibrary)
+{
+    const char* const fixed[] = { "0.000", "12.500", "10560.000", "0.1", "0.3", "2.675", "-3.75", "5.", ".5", "00012.5",
+        "123456789012.345", "1234567890123.4567", "99999999999999.9", "999999999999999", "9007199254740993",
+        "0.000000000000001", "1e-7", "4.35", "8.1" };
+    for (const char* text : fixed) {
+        const double read = TaggedText::toDouble(QString::fromLatin1(text));
+        EXPECT_EQ(read, readWhole(text)) << text;
+    }
+    std::mt19937_64 random(95);
+    const std::uint64_t powers[] = { 1, 10, 100, 1000, 10000, 100000 };
+    for (int i = 0; i < 20000; ++i) {
+        const auto whole = static_cast<unsigned long long>(random() % 100000000000ULL);
+        const int decimals = int(random() % 6);
+        const auto part = static_cast<unsigned long long>(random() % powers[decimals]);
+        char text[64];
+        if (decimals == 0)
+            std::snprintf(text, sizeof text, "%llu", whole);
+        else
+            std::snprintf(text, sizeof text, "%llu.%0*llu", whole, decimals, part);
+        ASSERT_EQ(TaggedText::toDouble(QString::fromLatin1(text)), readWhole(text)) << text;
     }
 }
 

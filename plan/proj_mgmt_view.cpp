@@ -185,7 +185,7 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
     // Rows coming into view widen the list columns their texts would not fit.
     connect(rows, &QAbstractSlider::valueChanged, this, [this] {
         if (m_model->rowCount() > 0 && !m_bPreviewing)
-            widenListColumns();
+            widenListColumns(rowsInView());
     });
     connect(rows, &QAbstractSlider::actionTriggered, this, [this, rows](int action) {
         if (action == QAbstractSlider::SliderSingleStepAdd && rows->value() >= rows->maximum()) {
@@ -449,9 +449,15 @@ void CProjMgmtView::OnEditCopy()
     m_clipboard.copy(m_tasks, first, last);
 }
 
-GridPrintSource CProjMgmtView::printSource() const
+GridPrintSource CProjMgmtView::printSource()
 {
     GridPrintSource source = GridPrintSource::fromView(*m_grid);
+    // The grid fits its lists to the rows seen so far; paper shows every row, so the texts of rows
+    // nobody scrolled to are measured too, once the printout's window is up.
+    source.wholeColumnWidths = [this] {
+        widenListColumns(shownRows());
+        return GridPrintSource::columnWidthsOf(*m_grid);
+    };
     const CPlanGridModel* model = m_model;
     source.isBold = [model](int row) {
         const CTaskRecord* task = model->taskAtRow(row + 1);
@@ -581,7 +587,7 @@ void CProjMgmtView::fitColumns()
     for (int column = 0; column < CPlanGridModel::kColumnCount; ++column)
         used += m_grid->columnWidth(column);
     // What the window has left over goes to the task names.
-    const int room = m_grid->viewport()->width() - used - widenListColumns();
+    const int room = m_grid->viewport()->width() - used - widenListColumns(rowsInView());
     if (room > 0)
         m_grid->setColumnWidth(CPlanGridModel::kName, m_grid->columnWidth(CPlanGridModel::kName) + room);
 }
@@ -601,7 +607,18 @@ std::vector<int> CProjMgmtView::rowsInView() const
     return rows;
 }
 
-int CProjMgmtView::widenListColumns()
+std::vector<int> CProjMgmtView::shownRows() const
+{
+    std::vector<int> rows;
+    const int count = m_model->rowCount();
+    rows.reserve(size_t(count));
+    for (int row = 0; row < count; ++row)
+        if (!m_grid->isRowHidden(row))
+            rows.push_back(row);
+    return rows;
+}
+
+int CProjMgmtView::widenListColumns(const std::vector<int>& rows)
 {
     // The lists that would be cut (predecessors, resources, owners) and the costs (bold on a summary,
     // whose cost adds up its sub-tasks') are widened to their longest text among the rows seen, none
@@ -611,7 +628,6 @@ int CProjMgmtView::widenListColumns()
     const QFontMetrics plain(m_grid->font()), cells(bold);
     CharWidthSum plainChars(plain), boldChars(cells);
     const int widest = m_grid->viewport()->width() / 4;
-    const std::vector<int> rows = rowsInView();
     const int lists[]
         = { CPlanGridModel::kPredecessors, CPlanGridModel::kResources, CPlanGridModel::kOwner, CPlanGridModel::kCost };
     int widened = 0;

@@ -81,7 +81,7 @@ public:
     const CPlanClipboard& clipboard() const { return m_clipboard; }
     // The grid as it prints: every row under the titles with the widths on screen, collapsed rows
     // left out, summaries bold.
-    GridPrintSource printSource() const;
+    GridPrintSource printSource();
     // File > Print and File > Print Preview of the grid, in portrait.
     void OnFilePrint();
     void OnFilePrintPreview();
@@ -115,10 +115,12 @@ private:
     void showContextMenu(const QPoint& at);
     // Titles and status names whole, the list columns widened; the room left over goes to the task names.
     void fitColumns();
-    // The list columns widened to the texts of the rows in view; how many pixels they grew.
-    int widenListColumns();
+    // The list columns widened to the texts of these rows; how many pixels they grew.
+    int widenListColumns(const std::vector<int>& rows);
     // The rows the grid shows from its top down, hidden ones left out.
     std::vector<int> rowsInView() const;
+    // Every row the grid shows when scrolled, hidden ones left out: a printout shows them all.
+    std::vector<int> shownRows() const;
     // Opens the task list after the plan window, when View > Task List asked for it.
     void handOverToTaskList();
 

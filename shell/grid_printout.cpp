@@ -46,8 +46,7 @@ GridPrintSource GridPrintSource::fromView(const QTableView& view)
     if (!source.model)
         return source;
     const int dpiX = view.logicalDpiX(), dpiY = view.logicalDpiY();
-    for (int column = 0; column < source.model->columnCount(); ++column)
-        source.columnWidths.append(view.isColumnHidden(column) ? 0 : twips(view.columnWidth(column), dpiX));
+    source.columnWidths = columnWidthsOf(view);
     for (int row = 0; row < source.model->rowCount(); ++row)
         source.rowHeights.append(view.isRowHidden(row) ? 0 : twips(view.rowHeight(row), dpiY));
     // A grid not on screen yet prints its headers at the size they ask for.
@@ -60,11 +59,28 @@ GridPrintSource GridPrintSource::fromView(const QTableView& view)
     return source;
 }
 
+QList<int> GridPrintSource::columnWidthsOf(const QTableView& view)
+{
+    QList<int> widths;
+    if (!view.model())
+        return widths;
+    const int dpiX = view.logicalDpiX();
+    for (int column = 0; column < view.model()->columnCount(); ++column)
+        widths.append(view.isColumnHidden(column) ? 0 : twips(view.columnWidth(column), dpiX));
+    return widths;
+}
+
 CGridPrintJob::CGridPrintJob(GridPrintSource source, QString project)
     : m_source(std::move(source))
     , m_project(std::move(project))
     , m_today(QDate::currentDate())
 {
+    takeColumnWidths();
+}
+
+void CGridPrintJob::takeColumnWidths()
+{
+    m_columnWidths.clear();
     if (m_source.rowNumberWidth > 0)
         m_columnWidths.append(m_source.rowNumberWidth);
     m_columnWidths.append(m_source.columnWidths);
@@ -92,6 +108,11 @@ int CGridPrintJob::gridWidth() const
 
 void CGridPrintJob::OnBeginPrinting(QPainter& painter, CPrintInfo& info)
 {
+    if (m_source.wholeColumnWidths) {
+        m_source.columnWidths = m_source.wholeColumnWidths();
+        m_source.wholeColumnWidths = nullptr;
+        takeColumnWidths();
+    }
     m_device = info.drawRect;
     m_font = fontOfLineHeight(kFontFace, kFontHeight, QFont::Normal);
     const QFontMetrics fm(m_font, painter.device());

@@ -30,10 +30,14 @@ struct GridPrintSource {
     // Model columns whose leading blanks are an outline's indentation and print; elsewhere a cell's
     // text prints without its surrounding blanks.
     std::function<bool(int column)> keepsIndent;
+    // For a grid that widens its columns only as rows come into view: the column widths, as
+    // columnWidths, that fit every row. Asked once, when the job is laid out, after its window shows.
+    std::function<QList<int>()> wholeColumnWidths;
 
     // The view's grid in twips (1440 to the inch at the screen's resolution): its widths, heights and
     // hidden rows, the row numbers when its vertical header is shown.
     static GridPrintSource fromView(const QTableView& view);
+    static QList<int> columnWidthsOf(const QTableView& view);
 };
 
 // A grid printed as pages of its texts: a header band with the project and the program's title, the
@@ -65,6 +69,8 @@ public:
 
 private:
     int gridWidth() const;
+    // The printed columns: the row numbers first when the grid shows them, then the source's.
+    void takeColumnWidths();
     int columnCount() const { return int(m_columnWidths.size()); }
     QString cellText(int row, int column) const;
     QString titleText(int column) const;

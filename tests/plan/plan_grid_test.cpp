@@ -59,6 +59,19 @@ class PlanGridTest : public plantest::PlanTest {
 protected:
     PlanGridTest() { plantest::app(); }
 
+    // 600 tasks, and far down the one row whose resources want a wide column.
+    static constexpr int kFarRow = 500;
+    static void appendPlanWithLongResourcesFarDown()
+    {
+        for (int no = 1; no <= 600; ++no) {
+            CTaskRecord task = Task(no, QStringLiteral("Task %1").arg(no), 100010 + no, "ann");
+            if (no == kFarRow)
+                for (const char* id : { "Resource-Number-One", "Resource-Number-Two", "Resource-Number-Three" })
+                    task.m_assignments.push_back({ QString::fromLatin1(id), 1, 0.0, false });
+            g_taskList.append(task);
+        }
+    }
+
     QVariant cell(const CPlanGridModel& model, int gridRow, int column, int role = Qt::DisplayRole) const
     {
         return model.data(model.index(gridRow - 1, column), role);
@@ -236,14 +249,7 @@ TEST_F(PlanGridTest, ASummarysCostShowsWhole)
 // column when its row comes into view, not at the opening.
 TEST_F(PlanGridTest, AListColumnWidensWhenALongTextComesIntoView)
 {
-    constexpr int kFarRow = 500;
-    for (int no = 1; no <= 600; ++no) {
-        CTaskRecord task = Task(no, QStringLiteral("Task %1").arg(no), 100010 + no, "ann");
-        if (no == kFarRow)
-            for (const char* id : { "Resource-Number-One", "Resource-Number-Two", "Resource-Number-Three" })
-                task.m_assignments.push_back({ QString::fromLatin1(id), 1, 0.0, false });
-        g_taskList.append(task);
-    }
+    appendPlanWithLongResourcesFarDown();
     dravik::WindowContext context(dravik::openProject());
     dravik::CProjMgmtView view(context);
     view.resize(1600, 1000);
@@ -258,6 +264,34 @@ TEST_F(PlanGridTest, AListColumnWidensWhenALongTextComesIntoView)
     view.grid()->scrollTo(far);
     QCoreApplication::processEvents();
     EXPECT_GE(view.grid()->columnWidth(CPlanGridModel::kResources), wanted);
+}
+
+// The grid fits its lists to the rows seen; paper shows every row, so the printout fits them all.
+TEST_F(PlanGridTest, APrintoutShowsWholeTheListsOfRowsNobodyScrolledTo)
+{
+    appendPlanWithLongResourcesFarDown();
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
+    view.resize(1600, 1000);
+    view.show();
+    view.onInitialUpdate();
+    QCoreApplication::processEvents();
+    const QString far = view.model()->index(kFarRow - 1, CPlanGridModel::kResources).data().toString();
+    ASSERT_LT(
+        view.grid()->columnWidth(CPlanGridModel::kResources), QFontMetrics(view.grid()->font()).horizontalAdvance(far));
+
+    dravik::CGridPrintJob job(view.printSource(), QStringLiteral("PRJ-7"));
+    RecordedPage page(4960, 7016, 600);
+    QPainter painter(&page);
+    dravik::CPrintInfo info;
+    info.drawRect = QRect(0, 0, page.width(), page.height());
+    job.OnBeginPrinting(painter, info);
+    bool printedWhole = false;
+    for (info.currentPage = 1; info.currentPage <= info.maxPage && !printedWhole; ++info.currentPage) {
+        job.OnPrint(painter, info);
+        printedWhole = page.find(far) != nullptr;
+    }
+    EXPECT_TRUE(printedWhole) << far.toStdString();
 }
 
 TEST_F(PlanGridTest, PrintsEveryRowInGridOrderWithSummariesBold)

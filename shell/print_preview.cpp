@@ -78,25 +78,7 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     }
     fitPage->setChecked(true);
     bar->addSeparator();
-    m_zoom = new QComboBox(bar);
-    m_zoom->setEditable(true);
-    m_zoom->setMinimumContentsLength(7);
-    m_zoom->setInsertPolicy(QComboBox::NoInsert);
-    for (double step : kZoomSteps)
-        m_zoom->addItem(percent(step), step);
-    bar->addWidget(m_zoom);
-    const auto zoomTo = [this](double zoom) { m_view->setZoom(zoom); };
-    connect(
-        m_zoom, &QComboBox::activated, this, [this, zoomTo](int index) { zoomTo(m_zoom->itemData(index).toDouble()); });
-    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this, [this, zoomTo] {
-        QString text = m_zoom->lineEdit()->text().trimmed();
-        text.remove(QLatin1Char('%'));
-        bool ok = false;
-        const double percent = text.toDouble(&ok);
-        if (ok && percent > 0)
-            zoomTo(percent / 100);
-        updateZoomText();
-    });
+    addZoomBox(bar);
     add(QStringLiteral("Zoom out"), "zoom-out", [this] { m_view->setZoom(m_view->zoom() / 1.25); });
     add(QStringLiteral("Zoom in"), "zoom-in", [this] { m_view->setZoom(m_view->zoom() * 1.25); });
     bar->addSeparator();
@@ -172,6 +154,29 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     });
     updateOrientationButtons();
     updatePageControls();
+}
+
+void CPrintPreviewDialog::addZoomBox(QToolBar* bar)
+{
+    m_zoom = new QComboBox(bar);
+    m_zoom->setEditable(true);
+    m_zoom->setMinimumContentsLength(7);
+    m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    for (double step : kZoomSteps)
+        m_zoom->addItem(percent(step), step);
+    bar->addWidget(m_zoom);
+    const auto zoomTo = [this](double zoom) { m_view->setZoom(zoom); };
+    connect(
+        m_zoom, &QComboBox::activated, this, [this, zoomTo](int index) { zoomTo(m_zoom->itemData(index).toDouble()); });
+    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this, [this, zoomTo] {
+        QString text = m_zoom->lineEdit()->text().trimmed();
+        text.remove(QLatin1Char('%'));
+        bool ok = false;
+        const double percent = text.toDouble(&ok);
+        if (ok && percent > 0)
+            zoomTo(percent / 100);
+        updateZoomText();
+    });
 }
 
 CPrintPreviewDialog::~CPrintPreviewDialog()

@@ -10,6 +10,7 @@ class QIntValidator;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QToolBar;
 
 namespace dravik {
 
@@ -41,6 +42,8 @@ signals:
 
 private:
     void relayout();
+    // The zoom steps, and a zoom typed as a percentage.
+    void addZoomBox(QToolBar* bar);
     void updateOrientationButtons();
     void updatePageControls();
     void updateZoomText();

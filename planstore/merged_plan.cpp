@@ -13,12 +13,19 @@ MergedPlan::MergedPlan(COpenProject& project)
     m_tasks.reserve(tasks.count());
     for (const CTaskRecord& task : tasks)
         m_tasks.append(task);
+    m_copiedRevision = tasks.revision();
+    m_tasks.setObserver(&m_changes);
 }
 
 bool MergedPlan::swapInto(COpenProject& project) const
 {
     CTaskList& tasks = project.taskList();
-    if (tasks.count() != m_tasks.count()) {
+    if (!m_changes.reshaped() && m_copiedRevision != 0 && tasks.revision() == m_copiedRevision) {
+        // Every task the merge did not touch is still the session's own.
+        for (qsizetype pos : m_changes.changed())
+            if (!(tasks.at(pos) == m_tasks.at(pos)))
+                *tasks.edit(pos) = m_tasks.at(pos);
+    } else if (tasks.count() != m_tasks.count()) {
         const CTaskList::ResetScope reset(tasks);
         tasks.Clear();
         tasks.reserve(m_tasks.count());

@@ -3,6 +3,7 @@
 #include "core/model/task_list.h"
 #include "core/model/task_record.h"
 #include "core/model/work_calendar.h"
+#include "planstore/merged_task_changes.h"
 
 #include <QHash>
 #include <QList>
@@ -35,7 +36,12 @@ public:
     bool swapInto(COpenProject& project) const;
 
 private:
+    // Heard from m_tasks from its copy on, and outliving it.
+    MergedTaskChanges m_changes;
     CTaskList m_tasks;
+    // The session's tasks as copied: while their revision stands, the tasks the merge did not touch are
+    // still theirs.
+    quint64 m_copiedRevision = 0;
     CWorkCalendar m_calendar;
     QList<int> m_deletedReports;
     QHash<int, CTaskRecord> m_deletedTasks;

@@ -337,7 +337,9 @@ std::vector<qsizetype> CScheduleUpkeep::summaryOfEach() const
         const qsizetype candidate = lastAtLevel.value(t.m_nLevel - 1, -1);
         if (candidate >= 0 && m_tasks.at(candidate).m_nRow < t.m_nRow) {
             parent[size_t(p)] = candidate;
-        } else {
+        } else if (candidate >= 0) {
+            // No task before this one lies one level up when none was seen there: a top-level task
+            // (every other in a large plan) needs no walk back over the list.
             qsizetype found = p;
             if (FindSummaryAbove(found, t.m_nRow, t.m_nLevel))
                 parent[size_t(p)] = found;

@@ -81,9 +81,9 @@ public:
     {
         return mayWritePlanReport(m_context.session(), m_context.project(), command);
     }
-    void write(int command, const std::function<void()>& commitPlan) override
+    void write(int command, const std::function<void()>& savePlan) override
     {
-        writePlanReport(m_context.dialogParent(), m_context.session(), m_context.project(), command, commitPlan);
+        writePlanReport(m_context.dialogParent(), m_context.session(), m_context.project(), command, savePlan);
     }
 
 private:
@@ -211,7 +211,7 @@ PlanLinks makePlanLinks(CProjMgmtApp& app)
     links.resources = std::make_shared<ResourcesToDelete>(context);
     links.phases = std::make_shared<ProjectPhases>(context);
     links.versions = std::make_shared<VersionDialogs>(context);
-    links.riskLogStep = makePlanCommitRiskStep(context, makeReportMail(app));
+    links.riskLogStep = makePlanSaveRiskStep(context, makeReportMail(app));
     links.events = std::make_shared<PlanWindowEvents>();
     QObject::connect(
         links.events.get(), &PlanWindowEvents::planWindowGone, links.events.get(), [&app] { handOverToTaskList(app); });

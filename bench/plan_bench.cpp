@@ -211,7 +211,7 @@ BENCHMARK(BM_FillModel)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(
 
 // A save after 1,000 tasks were renamed (each run renames them again): the server plan read and
 // compared, 1,000 records rewritten, the assignments and links of the whole plan written.
-void BM_CommitThousandChangedTasks(benchmark::State& state)
+void BM_SaveThousandChangedTasks(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
@@ -227,13 +227,13 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
             t.m_strName = QStringLiteral("Task %1 r%2").arg(t.m_nTaskNo).arg(round);
         }
         state.ResumeTiming();
-        dravik::PlanSave commit(dravik::openProject(), dravik::session());
-        if (commit.run() != dravik::PlanSave::Outcome::Saved)
+        dravik::PlanSave planSave(dravik::openProject(), dravik::session());
+        if (planSave.run() != dravik::PlanSave::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     }
     state.counters["changed"] = kChangedTasks;
 }
-BENCHMARK(BM_CommitThousandChangedTasks)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SaveThousandChangedTasks)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The bare server calls of a save of 1,000 changed tasks, through the module: the record list, and
 // 1,000 records spread over the plan written back as the list brought them. Null when all went
@@ -259,7 +259,7 @@ const char* rewriteChangedRecords(StandinPlan& plan, int tasks)
 
 // The floor of that save: the server calls it cannot do without, made bare through the module: the
 // record list, and the same 1,000 records written back as the list brought them.
-void BM_CommitFloor(benchmark::State& state)
+void BM_SaveFloor(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan& plan = StandinPlan::get(tasks);
@@ -271,7 +271,7 @@ void BM_CommitFloor(benchmark::State& state)
     }
     state.counters["changed"] = kChangedTasks;
 }
-BENCHMARK(BM_CommitFloor)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SaveFloor)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The bare server calls every save makes whatever changed: the record list read, the whole plan's
 // assignments and predecessor links written. The texts are made from the loaded plan before timing.

@@ -95,14 +95,14 @@ bool mayWritePlanReport(const Session& session, const COpenProject& project, int
         && (!CPlanReports::showsPlan(kind) || PlanReadRule::isRead(project));
 }
 
-void writePlanReport(QWidget* parent, const Session& session, COpenProject& project, int command,
-    const std::function<void()>& commitPlan)
+void writePlanReport(
+    QWidget* parent, const Session& session, COpenProject& project, int command, const std::function<void()>& savePlan)
 {
     const PlanReportKind kind = kindOf(command);
     if (!CPlanReports::mayWrite(kind, session, project))
         return;
     PlanReportData data = PlanReportData::fromOpenProject(session, project);
-    if (!CPlanReports::prepare(kind, data, project, commitPlan))
+    if (!CPlanReports::prepare(kind, data, project, savePlan))
         return;
     const QString path = SaveFileDialog::ask(parent, QString(), CPlanReports::defaultFileName(kind, data.projectId),
         QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));

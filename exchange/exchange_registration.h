@@ -18,10 +18,10 @@ class WindowContext;
 void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<PlanWindow> planWindow);
 
 // The plan window's HTML reports, one for each of its Save as HTML commands: whether the report of
-// the command may be written now, and the writing (commitPlan saves the plan first when the user
+// the command may be written now, and the writing (savePlan saves the plan first when the user
 // asks for it), both over the project's plan and by the session's user.
 bool mayWritePlanReport(const Session& session, const COpenProject& project, int command);
-void writePlanReport(QWidget* parent, const Session& session, COpenProject& project, int command,
-    const std::function<void()>& commitPlan);
+void writePlanReport(
+    QWidget* parent, const Session& session, COpenProject& project, int command, const std::function<void()>& savePlan);
 
 } // namespace dravik

@@ -214,7 +214,7 @@ bool CPlanReports::showsPlan(PlanReportKind kind)
 }
 
 bool CPlanReports::prepare(
-    PlanReportKind kind, PlanReportData& data, const COpenProject& project, const std::function<void()>& commitPlan)
+    PlanReportKind kind, PlanReportData& data, const COpenProject& project, const std::function<void()>& savePlan)
 {
     if (showsPlan(kind) && PlanReadRule::refuses(project, PlanReadRule::kSavedAsHtml))
         return false;
@@ -238,8 +238,8 @@ bool CPlanReports::prepare(
         if (project.isPlanModified()
             && prompt().message(QString(), kSaveFirst, PromptButtons::YesNo, PromptIcon::Information)
                 == PromptAnswer::Yes
-            && commitPlan)
-            commitPlan();
+            && savePlan)
+            savePlan();
         return true;
     }
     return true;

@@ -70,10 +70,10 @@ public:
     // with the reason when the last load could not read it. Resources: reads the project's resources
     // into data and stops (false) with a message when there are none. Summary: reads them, none is
     // fine. A read that fails stops both (false), saying what could not be read. Plan: a modified plan (of project)
-    // brings the question whether to commit it first, and Yes runs commitPlan; the report shows the plan in memory
+    // brings the question whether to save it first, and Yes runs savePlan; the report shows the plan in memory
     // either way.
-    static bool prepare(PlanReportKind kind, PlanReportData& data, const COpenProject& project,
-        const std::function<void()>& commitPlan);
+    static bool prepare(
+        PlanReportKind kind, PlanReportData& data, const COpenProject& project, const std::function<void()>& savePlan);
 
     // Writes the report to the chosen path (".htm" added as above), says so and offers to open it;
     // a file that can't be written is reported and nothing else happens. progress hears of the tasks

@@ -143,7 +143,7 @@ WindowCommands CPlanChildFrame::windowCommands()
             return plan && plan->hasCurrentRow() && (!rule || rule());
         });
     };
-    const auto commit = [this] {
+    const auto save = [this] {
         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
             plan->CommitPlan();
     };
@@ -173,8 +173,8 @@ WindowCommands CPlanChildFrame::windowCommands()
         report(cmd::kSaveResourcesHtml),
         report(cmd::kSaveSummaryHtml),
         report(cmd::kSavePlanHtml),
-        { cmd::kFileSave, QString(), mayEditPlan, commit },
-        { cmd::kCommit, QStringLiteral("&Commit"), mayEditPlan, commit },
+        { cmd::kFileSave, QString(), mayEditPlan, save },
+        { cmd::kCommit, QStringLiteral("&Commit"), mayEditPlan, save },
         { plancmd::kUpdateDatesFromCalendar, QString(), mayEditPlan, planCommand(&CProjMgmtView::recomputeDates) },
         { plancmd::kUpdateCostFromResources, QString(), mayEditPlan,
             planCommand(&CProjMgmtView::OnUpdateCostFromResources) },

@@ -283,9 +283,8 @@ void CPlanOutline::stopBeingSummary(qsizetype pos)
     {
         const CTaskList::TaskEdit t = m_tasks.edit(pos);
         // Its own dates, which its base keeps exactly: the roll-up never touched them.
-        t->m_tPlannedStart
-            = WireTime::midnightOf(WireTime::dayOf(t->m_loadedFields.exactTime(SavedField::PlannedStart)));
-        t->m_tPlannedEnd = WireTime::midnightOf(WireTime::dayOf(t->m_loadedFields.exactTime(SavedField::PlannedEnd)));
+        t->m_tPlannedStart = WireTime::midnightOf(WireTime::dayOf(t->m_baseFields.exactTime(SavedField::PlannedStart)));
+        t->m_tPlannedEnd = WireTime::midnightOf(WireTime::dayOf(t->m_baseFields.exactTime(SavedField::PlannedEnd)));
         const QDateTime s = t->m_tPlannedStart, e = t->m_tPlannedEnd;
         int days = -1;
         int count = 0;

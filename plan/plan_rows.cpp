@@ -4,9 +4,9 @@
 #include "core/prompt.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
-#include "planstore/commit_progress.h"
 #include "plan/plan_outline.h"
 #include "core/model/schedule_upkeep.h"
+#include "planstore/plan_save_progress.h"
 
 namespace dravik {
 
@@ -110,7 +110,7 @@ void CPlanRows::removeTask(int row)
         m_tasks.edit(before)->m_bSummary = outline.IsSummaryTask(before);
 }
 
-bool CPlanRows::deleteRows(int firstRow, int lastRow, CommitProgress* progress)
+bool CPlanRows::deleteRows(int firstRow, int lastRow, PlanSaveProgress* progress)
 {
     if (m_tasks.isEmpty() || firstRow > m_tasks.at(m_tasks.count() - 1).m_nTaskNo)
         return false;

@@ -5,7 +5,7 @@
 
 namespace dravik {
 
-class CommitProgress;
+class PlanSaveProgress;
 class COpenProject;
 class CTaskList;
 class CWorkCalendar;
@@ -24,7 +24,7 @@ public:
     // An empty row at the row, the tasks from there down one lower; false below the plan.
     bool insertRow(int row);
     // The rows from first to last (a summary with its sub-tree); false when nothing was removed.
-    bool deleteRows(int firstRow, int lastRow, CommitProgress* progress = nullptr);
+    bool deleteRows(int firstRow, int lastRow, PlanSaveProgress* progress = nullptr);
     // Takes the task of the row out without a question, with its sub-tree when it is a summary; the
     // task above is a summary afterwards only when tasks still lie below it. Nothing for an empty row.
     void removeTask(int row);

@@ -7,7 +7,6 @@
 #include "core/model/plan_read_rule.h"
 #include "core/session.h"
 #include "core/model/status_tables.h"
-#include "shell/commit_progress_dialog.h"
 #include "plan/picture_right_delegate.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_command_runner.h"
@@ -21,6 +20,7 @@
 #include "core/model/schedule_upkeep.h"
 #include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
+#include "shell/plan_save_progress_dialog.h"
 #include "shell/print_loop.h"
 #include "shell/resource_chooser.h"
 #include "shell/view_hints.h"
@@ -426,7 +426,7 @@ void CProjMgmtView::OnDeleteTask()
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->commitOpenEditor();
-    CommitProgressDialog progress;
+    PlanSaveProgressDialog progress;
     if (CPlanRows(m_tasks, m_calendar, m_project).deleteRows(first, last, &progress))
         setCurrentRow(first, column);
 }
@@ -517,7 +517,7 @@ void CProjMgmtView::OnUpdateCostFromResources()
         return;
     }
     WaitCursor wait;
-    CommitProgressDialog progress;
+    PlanSaveProgressDialog progress;
     const int count = int(m_tasks.count());
     progress.start(count + 2, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is Updated"),
         QStringLiteral("Updating Plan (1/%1)").arg(count));
@@ -540,7 +540,7 @@ void CProjMgmtView::OnDeleteResourceFromProject()
     const std::optional<QStringList> ids = m_links.resources->chooseResourcesToDelete();
     if (!ids || ids->isEmpty())
         return;
-    CommitProgressDialog progress;
+    PlanSaveProgressDialog progress;
     const int count = int(m_tasks.count());
     progress.start(count, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is updated"),
         QStringLiteral("Updating plan"));
@@ -697,11 +697,11 @@ PlanSave::Outcome CProjMgmtView::CommitPlan()
     if (PlanReadRule::refuses(m_project, PlanReadRule::kSaved))
         return PlanSave::Outcome::Refused;
     WaitCursor wait;
-    CommitProgressDialog progress;
-    PlanSave commit(m_project, m_context.session());
-    commit.setProgress(&progress);
-    commit.setRiskLogStep(m_links.riskLogStep.get());
-    const PlanSave::Outcome outcome = commit.run();
+    PlanSaveProgressDialog progress;
+    PlanSave planSave(m_project, m_context.session());
+    planSave.setProgress(&progress);
+    planSave.setRiskLogStep(m_links.riskLogStep.get());
+    const PlanSave::Outcome outcome = planSave.run();
     if (outcome == PlanSave::Outcome::Saved && document())
         document()->setModifiedFlag(false);
     return outcome;

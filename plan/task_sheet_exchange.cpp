@@ -160,11 +160,11 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
         // A typed date is the task's own: it takes it back when it stops being a summary.
         if (values.startChanged) {
             task->m_tPlannedStart = values.start.startOfDay();
-            task->m_loadedFields.setExactTime(SavedField::PlannedStart, task->m_tPlannedStart);
+            task->m_baseFields.setExactTime(SavedField::PlannedStart, task->m_tPlannedStart);
         }
         if (values.endChanged) {
             task->m_tPlannedEnd = values.end.startOfDay();
-            task->m_loadedFields.setExactTime(SavedField::PlannedEnd, task->m_tPlannedEnd);
+            task->m_baseFields.setExactTime(SavedField::PlannedEnd, task->m_tPlannedEnd);
         }
     }
 
@@ -196,7 +196,7 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
         task->m_bMilestone = values.milestone;
         // The sheet has no reviewer: the task keeps the one it has.
         if (values.ratesReadable) {
-            task->m_loadedFields.setAsLoadedWithoutRecord(SavedField::Owner, task->m_strOwner);
+            task->m_baseFields.setBaseWithoutRecord(SavedField::Owner, task->m_strOwner);
             task->m_strOwner = values.owner;
             task->m_strCost = values.cost;
             task->m_assignments = values.assignments;

@@ -24,7 +24,7 @@ const std::vector<DeletedInTheirs::Successor>& DeletedInTheirs::successorsOf(qsi
                 if (p < 0 || p == q)
                     continue;
                 const int reportNo = m_plan.at(p).m_nReportNo;
-                const auto& loaded = task.m_loadedPredReports;
+                const auto& loaded = task.m_basePredReports;
                 const bool madeInMine
                     = task.m_nReportNo <= 0 || std::find(loaded.begin(), loaded.end(), reportNo) == loaded.end();
                 successors[p].push_back({ q, madeInMine });

@@ -31,7 +31,7 @@ bool ImportedTaskCosts::settle(COpenProject& project, const Session& session, in
         if (!task.m_strOwner.isEmpty() && !ownerLine)
             tasks.edit(pos)->m_assignments.push_back({ task.m_strOwner, 1, 0.0, true });
         // The server holds no line of an imported task: the ones it has now are the save's to write.
-        tasks.edit(pos)->m_loadedAssignments.clear();
+        tasks.edit(pos)->m_baseAssignments.clear();
         days.addTask(CostInputs::of(tasks.at(pos)));
     }
     if (days.isEmpty())

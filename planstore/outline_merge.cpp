@@ -102,8 +102,8 @@ void OutlineMerge::readOutlines(Outlines& o, bool& iMoved)
         o.base.level[i] = o.theirs.level[i] = o.mine.level[i] = task.m_nLevel;
         if (isNewTask(task))
             continue;
-        if (task.m_loadedFields.known(SavedField::Level))
-            o.base.level[i] = o.theirs.level[i] = static_cast<int>(task.m_loadedFields.number(SavedField::Level));
+        if (task.m_baseFields.known(SavedField::Level))
+            o.base.level[i] = o.theirs.level[i] = static_cast<int>(task.m_baseFields.number(SavedField::Level));
         iMoved = iMoved || o.mine.level[i] != o.base.level[i];
         if (const TaskListRecord* server = m_theirs.findRecord(task.m_nReportNo)) {
             o.theirs.level[i] = record_codes::levelOf(server->outlineLevel);
@@ -135,15 +135,15 @@ std::optional<OutlineMerge::Change> OutlineMerge::mySummaryAgainstTheirChanges(c
     const TaskListRecord* server = isNewTask(task) ? nullptr : m_theirs.findRecord(task.m_nReportNo);
     if (!server || !o.moved(o.mine, pos) || !o.mine.isSummary(pos) || o.base.isSummary(pos))
         return std::nullopt;
-    CTaskRecord asLoaded = task;
-    asLoaded.m_bSummary = false;
+    CTaskRecord asBase = task;
+    asBase.m_bSummary = false;
     CTaskRecord theirTask;
     Change change;
     change.theirFields
-        = TaskMerge(m_userRole, m_userId).changedInTheirs(asLoaded, *server, theirTask) & droppedBySummary();
-    change.theirLinks = !samePredecessors(m_theirs.predecessorsOf(task.m_nReportNo), task.m_loadedPredReports);
+        = TaskMerge(m_userRole, m_userId).changedInTheirs(asBase, *server, theirTask) & droppedBySummary();
+    change.theirLinks = !samePredecessors(m_theirs.predecessorsOf(task.m_nReportNo), task.m_basePredReports);
     change.theirResources = m_theirs.assignmentsRead()
-        && !RelationMerge::alike(theirResourcesOf(m_theirs, asLoaded), task.m_loadedAssignments);
+        && !RelationMerge::alike(theirResourcesOf(m_theirs, asBase), task.m_baseAssignments);
     if (change.theirFields.none() && !change.theirLinks && !change.theirResources)
         return std::nullopt;
     change.myWords = placeWords(o, o.mine, pos);
@@ -169,8 +169,8 @@ std::optional<OutlineMerge::Change> OutlineMerge::theirMoveAgainstMyChanges(cons
     // shows of it, its links or its resources.
     const CTaskRecord& task = m_list.at(pos);
     Change change;
-    change.myLinks = !samePredecessors(reportsOf(CTaskListHelper(m_list), task.m_preds), task.m_loadedPredReports);
-    change.myResources = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
+    change.myLinks = !samePredecessors(reportsOf(CTaskListHelper(m_list), task.m_preds), task.m_basePredReports);
+    change.myResources = !RelationMerge::alike(task.m_assignments, task.m_baseAssignments);
     if ((TaskMerge::changedInMine(task) & TaskMerge::askedFields(task)).none() && !change.myLinks
         && !change.myResources)
         return std::nullopt;
@@ -193,7 +193,7 @@ void OutlineMerge::takeTheirLevels(const Outlines& o)
         if (o.theirs.at(pos) != o.base.at(pos) && m_list.at(pos).m_nLevel == o.base.at(pos)) {
             const CTaskList::TaskEdit edit = m_list.edit(pos);
             edit->m_nLevel = o.theirs.at(pos);
-            edit->m_loadedFields.setNumber(SavedField::Level, o.theirs.at(pos));
+            edit->m_baseFields.setNumber(SavedField::Level, o.theirs.at(pos));
         }
 }
 
@@ -215,9 +215,9 @@ void OutlineMerge::undoMySummary(qsizetype pos)
     const int level = m_list.at(pos).m_nLevel;
     for (qsizetype q = pos + 1; q < m_list.count() && m_list.at(q).m_nLevel > level; ++q) {
         const CTaskRecord& task = m_list.at(q);
-        if (!isNewTask(task) && task.m_loadedFields.known(SavedField::Level)
-            && task.m_nLevel != static_cast<int>(task.m_loadedFields.number(SavedField::Level)))
-            m_list.edit(q)->m_nLevel = static_cast<int>(task.m_loadedFields.number(SavedField::Level));
+        if (!isNewTask(task) && task.m_baseFields.known(SavedField::Level)
+            && task.m_nLevel != static_cast<int>(task.m_baseFields.number(SavedField::Level)))
+            m_list.edit(q)->m_nLevel = static_cast<int>(task.m_baseFields.number(SavedField::Level));
     }
     markSummaries(m_list);
     if (m_list.at(pos).m_bSummary)
@@ -227,7 +227,7 @@ void OutlineMerge::undoMySummary(qsizetype pos)
     const int taskNo = m_list.at(pos).m_nTaskNo;
     for (qsizetype q = 0; q < m_list.count(); ++q) {
         const CTaskRecord& task = m_list.at(q);
-        const auto& loaded = task.m_loadedPredReports;
+        const auto& loaded = task.m_basePredReports;
         const auto& numbers = task.m_preds.taskNo;
         const auto free = std::find(numbers.begin(), numbers.end(), 0);
         if (std::find(loaded.begin(), loaded.end(), reportNo) == loaded.end()
@@ -241,10 +241,10 @@ void OutlineMerge::undoMySummary(qsizetype pos)
     // The server's links and resources of the task: this session's are none, as a summary's.
     const CTaskList::TaskEdit edit = m_list.edit(pos);
     edit->m_preds = TaskPredecessors();
-    edit->m_loadedPredReports = {};
+    edit->m_basePredReports = {};
     if (m_theirs.assignmentsRead()) {
         edit->m_assignments = theirResourcesOf(m_theirs, *edit);
-        edit->m_loadedAssignments = edit->m_assignments;
+        edit->m_baseAssignments = edit->m_assignments;
     }
 }
 
@@ -264,14 +264,14 @@ void OutlineMerge::undoTheirSummary(
     for (qsizetype q = 0; q < m_list.count(); ++q) {
         const CTaskRecord& task = m_list.at(q);
         const auto& numbers = task.m_preds.taskNo;
-        const auto& loaded = task.m_loadedPredReports;
+        const auto& loaded = task.m_basePredReports;
         const PredecessorReports theirs = serverLinksOf(task.m_nReportNo);
         if (q == pos || std::find(numbers.begin(), numbers.end(), taskNo) == numbers.end()
             || std::find(theirs.begin(), theirs.end(), reportNo) != theirs.end()
             || std::find(loaded.begin(), loaded.end(), reportNo) == loaded.end())
             continue;
         const CTaskList::TaskEdit edit = m_list.edit(q);
-        std::replace(edit->m_loadedPredReports.begin(), edit->m_loadedPredReports.end(), reportNo, 0);
+        std::replace(edit->m_basePredReports.begin(), edit->m_basePredReports.end(), reportNo, 0);
     }
     // Its own span, cost, owner, links and resources as this session holds them, over the server's
     // summary's.
@@ -282,10 +282,10 @@ void OutlineMerge::undoTheirSummary(
     edit->m_strCost = mine.m_strCost;
     edit->m_strOwner = mine.m_strOwner;
     edit->m_preds = mine.m_preds;
-    edit->m_loadedPredReports = serverLinksOf(reportNo);
+    edit->m_basePredReports = serverLinksOf(reportNo);
     edit->m_assignments = mine.m_assignments;
     if (m_theirs.assignmentsRead())
-        edit->m_loadedAssignments = m_theirs.assignmentsOf(reportNo);
+        edit->m_baseAssignments = m_theirs.assignmentsOf(reportNo);
 }
 
 } // namespace dravik

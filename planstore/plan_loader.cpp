@@ -21,7 +21,7 @@
 #include "core/session.h"
 #include "core/text/tagged_text.h"
 #include "core/model/task_list_queries.h"
-#include "planstore/commit_progress.h"
+#include "planstore/plan_save_progress.h"
 #include "planstore/plan_server.h"
 #include "planstore/record_times.h"
 #include "planstore/server_call_plan_server.h"
@@ -212,7 +212,7 @@ void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<Predec
             task.m_strOwner.clear();
         task.m_preds = TaskPredecessors();
         // What this session loaded, to tell its own changes from another session's at the next save.
-        holdAsBase(task);
+        setBaseToCurrent(task);
         // The record is done with: its texts the task does not share are given back now, for the
         // next tasks to take their memory rather than fresh pages.
         records[i] = TaskListRecord();
@@ -252,7 +252,7 @@ void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<Predec
         const CTaskList::TaskEdit edit = m_list.edit(p);
         edit->m_preds = preds;
         // What this session loaded, to tell its own changes of links from another session's.
-        edit->m_loadedPredReports = loaded;
+        edit->m_basePredReports = loaded;
     }
     m_linkCheck.findCircles(m_list);
 }
@@ -291,7 +291,7 @@ void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
             nodes.push_back(node);
         }
         ownedBy(nodes, task.m_strOwner);
-        task.m_loadedAssignments = nodes;
+        task.m_baseAssignments = nodes;
         task.m_assignments = std::move(nodes);
     }
 }

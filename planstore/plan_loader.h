@@ -13,7 +13,7 @@
 namespace dravik {
 
 class COpenProject;
-class CommitProgress;
+class PlanSaveProgress;
 class PlanServer;
 
 // Replaces the task list by the session project's plan as stored on the server: the predecessor
@@ -49,7 +49,7 @@ public:
 
     // Where the load shows its progress (none when null): a large plan takes seconds to read, and
     // the user sees at once what the program is doing.
-    void setProgress(CommitProgress* progress) { m_progress = progress; }
+    void setProgress(PlanSaveProgress* progress) { m_progress = progress; }
 
     // The whole load, with the server calls and the user's messages. False when the plan could not be
     // read whole (the list is then empty); a project's loader notes it in the project, so that no
@@ -83,7 +83,7 @@ private:
     int m_userRole;
     std::unique_ptr<PlanServer> m_ownServer;
     PlanServer& m_server;
-    CommitProgress* m_progress = nullptr;
+    PlanSaveProgress* m_progress = nullptr;
 };
 
 } // namespace dravik

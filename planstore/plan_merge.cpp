@@ -47,14 +47,14 @@ bool askedOfTask(const PlanConflict& c)
 
 // Whether the task holds the dates it was loaded with, or last took from the server or wrote: a
 // look at two fields, for the many tasks of a plan its schedule leaves alone.
-bool datesAsLoaded(const CTaskRecord& task)
+bool datesAsBase(const CTaskRecord& task)
 {
     SavedFieldValues now;
     for (const TaskField& f : taskFields()) {
         if ((f.sets & unsigned(TaskFieldSet::PlannedDates)) == 0)
             continue;
         f.save(task, now);
-        if (!now.same(f.field, task.m_loadedFields))
+        if (!now.same(f.field, task.m_baseFields))
             return false;
     }
     return true;
@@ -155,7 +155,7 @@ SavedFieldSet PlanMerge::myChanges(const CTaskRecord& task, qsizetype pos) const
 std::vector<qsizetype> PlanMerge::settleDerivedDates()
 {
     // What the plan holds of such a task now differs from what the server holds only by this session's
-    // schedule: the values the merge took from the server are held as loaded.
+    // schedule: the values the merge took from the server become the base.
     const SavedFieldSet dates = taskFieldsIn(TaskFieldSet::PlannedDates);
     const CTaskListHelper helper(m_list);
     // Dates or a duration taken from the server are the other session's: the task keeps them.
@@ -165,7 +165,7 @@ std::vector<qsizetype> PlanMerge::settleDerivedDates()
     for (qsizetype pos = 0; pos < noted; ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         if (!m_scheduledInMine[static_cast<std::size_t>(pos)] || task.m_bSummary || isNewTask(task)
-            || taken.contains(pos) || datesAsLoaded(task) || (TaskMerge::changedInMine(task) & dates).none())
+            || taken.contains(pos) || datesAsBase(task) || (TaskMerge::changedInMine(task) & dates).none())
             continue;
         const TaskListRecord* theirRecord = m_theirs.findRecord(task.m_nReportNo);
         if (!theirRecord)
@@ -195,8 +195,8 @@ void PlanMerge::compareDeletedInTheirs(qsizetype pos, const DeletedInTheirs& del
     const CTaskRecord& task = m_list.at(pos);
     const CTaskListHelper helper(m_list);
     const SavedFieldSet mine = myChanges(task, pos) & TaskMerge::askedFields(task);
-    const bool myLinks = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
-    const bool myResources = !RelationMerge::sameChoices(task.m_assignments, task.m_loadedAssignments);
+    const bool myLinks = !samePredecessors(reportsOf(helper, task.m_preds), task.m_basePredReports);
+    const bool myResources = !RelationMerge::sameChoices(task.m_assignments, task.m_baseAssignments);
     // Brought back at the user's word already, at an earlier read of this save.
     if (m_result.restored.contains(task.m_nReportNo))
         return;
@@ -222,7 +222,7 @@ void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerg
     const TaskMerge merge(m_userRole, m_userId);
     const CTaskRecord& task = m_list.at(pos);
     // Before any value is taken: an owner taken from the server brings its resource line along.
-    const bool myResources = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
+    const bool myResources = !RelationMerge::alike(task.m_assignments, task.m_baseAssignments);
     PlanConflict c;
     c.kind = PlanConflict::kChangedOnBoth;
     c.pos = pos;
@@ -235,7 +235,7 @@ void PlanMerge::compareChanged(qsizetype pos, const QHash<qsizetype, OutlineMerg
     if (theirs.any()) {
         const SavedFieldSet mine = myChanges(task, pos);
         myCost = (mine & costInputs).any();
-        const SavedFieldSet differing = savedValuesOf(task).differing(savedValuesOf(c.theirTask));
+        const SavedFieldSet differing = baseValuesOf(task).differing(baseValuesOf(c.theirTask));
         // What only the other session changed is the plan's now, and so is what both changed alike;
         // neither is written back. A field both changed to two values is asked about.
         const SavedFieldSet taken
@@ -315,21 +315,21 @@ void PlanMerge::compareResources(PlanConflict& c, bool myResources, bool& myCost
         return;
     const CTaskRecord& now = m_list.at(c.pos);
     c.theirResources = theirResourcesOf(m_theirs, now);
-    if (RelationMerge::alike(c.theirResources, now.m_loadedAssignments))
+    if (RelationMerge::alike(c.theirResources, now.m_baseAssignments))
         return;
     theirCost = true;
     myCost = myCost || myResources;
-    const std::vector<TaskResourceAssignment>& mine = myResources ? now.m_assignments : now.m_loadedAssignments;
-    c.resources = RelationMerge::assignmentConflicts(now.m_loadedAssignments, mine, c.theirResources);
+    const std::vector<TaskResourceAssignment>& mine = myResources ? now.m_assignments : now.m_baseAssignments;
+    c.resources = RelationMerge::assignmentConflicts(now.m_baseAssignments, mine, c.theirResources);
     if (!c.resources.isEmpty())
         return;
     std::vector<TaskResourceAssignment> merged
-        = RelationMerge::assignments(now.m_loadedAssignments, mine, c.theirResources, false);
+        = RelationMerge::assignments(now.m_baseAssignments, mine, c.theirResources, false);
     ownedBy(merged, now.m_strOwner);
     const CTaskList::TaskEdit edit = m_list.edit(c.pos);
     edit->m_assignments = std::move(merged);
-    // What the server holds is as loaded now: only this session's changes stay its own.
-    edit->m_loadedAssignments = c.theirResources;
+    // What the server holds is the base now: only this session's changes stay its own.
+    edit->m_baseAssignments = c.theirResources;
 }
 
 void PlanMerge::compareMyDeletes()
@@ -404,34 +404,34 @@ void PlanMerge::settleChanged(const PlanConflict& c, bool keepMine)
         takesDates(c.pos, c.fields);
         if (!keepMine && c.theirLevel >= 0) {
             edit->m_nLevel = c.theirLevel;
-            edit->m_loadedFields.setNumber(SavedField::Level, c.theirLevel);
+            edit->m_baseFields.setNumber(SavedField::Level, c.theirLevel);
         }
         if (keepMine) {
             // What was answered is measured from the server's values it was asked against: the merge
             // after the answer asks only about what the server changed since.
             TaskMerge::rebase(*edit, c.theirTask, c.fields);
             if (c.theirLevel >= 0)
-                edit->m_loadedFields.setNumber(SavedField::Level, c.theirLevel);
+                edit->m_baseFields.setNumber(SavedField::Level, c.theirLevel);
         } else {
             TaskMerge::take(*edit, c.theirTask, c.fields | c.myFieldsMoved);
             if ((c.fields & TaskMerge::rolledUpFields()).any())
                 m_rollUp.push_back(c.pos);
             // The server's links and resources of a task moved in the outline, too.
             if (c.myLinksChanged)
-                edit->m_loadedPredReports = reportsOf(CTaskListHelper(m_list), edit->m_preds);
+                edit->m_basePredReports = reportsOf(CTaskListHelper(m_list), edit->m_preds);
             if (c.myResourcesChanged && m_theirs.assignmentsRead()) {
                 edit->m_assignments = theirResourcesOf(m_theirs, *edit);
-                edit->m_loadedAssignments = edit->m_assignments;
+                edit->m_baseAssignments = edit->m_assignments;
             }
         }
         noteTheirRecord(*edit, c.theirTask, *c.theirRecord);
     }
     if (!c.resources.isEmpty()) {
         std::vector<TaskResourceAssignment> merged
-            = RelationMerge::assignments(edit->m_loadedAssignments, edit->m_assignments, c.theirResources, keepMine);
+            = RelationMerge::assignments(edit->m_baseAssignments, edit->m_assignments, c.theirResources, keepMine);
         ownedBy(merged, edit->m_strOwner);
         edit->m_assignments = std::move(merged);
-        edit->m_loadedAssignments = c.theirResources;
+        edit->m_baseAssignments = c.theirResources;
     }
     // A summary this session made keeps no resources, whatever the other session gave it.
     if (keepMine && c.mySummary)
@@ -448,7 +448,7 @@ void PlanMerge::settleDeletedInTheirs(const PlanConflict& c, bool keepMine)
     // The deletion took its lines off the assignment record: the resources it comes back with are this
     // session's to write.
     if (m_theirs.assignmentsRead())
-        m_list.edit(c.pos)->m_loadedAssignments = m_theirs.assignmentsOf(c.reportNo);
+        m_list.edit(c.pos)->m_baseAssignments = m_theirs.assignmentsOf(c.reportNo);
 }
 
 void PlanMerge::settleDeletedInMine(const PlanConflict& c, bool keepMine)
@@ -610,7 +610,7 @@ void PlanMerge::takeTheirInsertsAndDeletes()
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         if (m_result.restored.contains(task.m_nReportNo) && !task.m_bSummary && task.m_assignments.empty()
-            && task.m_loadedFields.number(SavedField::Summary) == 1 && task.m_strCost != QLatin1String("0.000")) {
+            && task.m_baseFields.number(SavedField::Summary) == 1 && task.m_strCost != QLatin1String("0.000")) {
             m_list.edit(pos)->m_strCost = QStringLiteral("0.000");
             reshaped = true;
         }
@@ -626,11 +626,11 @@ void PlanMerge::keepPlanNumbers()
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         const TaskListRecord* theirRecord = isNewTask(task) ? nullptr : m_theirs.findRecord(task.m_nReportNo);
-        if (!theirRecord || !task.m_loadedFields.known(SavedField::TaskNumber)
-            || task.m_loadedFields.number(SavedField::TaskNumber) != task.m_nTaskNo)
+        if (!theirRecord || !task.m_baseFields.known(SavedField::TaskNumber)
+            || task.m_baseFields.number(SavedField::TaskNumber) != task.m_nTaskNo)
             continue;
         if (const int theirs = TaggedText::toInt(theirRecord->taskNumber); theirs != task.m_nTaskNo) {
-            m_list.edit(pos)->m_loadedFields.setNumber(SavedField::TaskNumber, theirs);
+            m_list.edit(pos)->m_baseFields.setNumber(SavedField::TaskNumber, theirs);
             m_result.reloadAfter = true;
         }
     }
@@ -639,12 +639,12 @@ void PlanMerge::keepPlanNumbers()
 bool PlanMerge::onlyScheduledInTheirs(const CTaskRecord& had, const CTaskRecord& theirTask, SavedFieldSet theirs) const
 {
     const PredecessorReports preds = m_theirs.predecessorsOf(had.m_nReportNo);
-    if (!samePredecessors(preds, had.m_loadedPredReports) || !m_theirs.assignmentsRead()
-        || !RelationMerge::sameChoices(theirResourcesOf(m_theirs, had), had.m_loadedAssignments))
+    if (!samePredecessors(preds, had.m_basePredReports) || !m_theirs.assignmentsRead()
+        || !RelationMerge::sameChoices(theirResourcesOf(m_theirs, had), had.m_baseAssignments))
         return false;
     // A priced cost follows its dates; its dates follow its predecessors where the server's schedule
     // put it after them.
-    if (!had.m_loadedAssignments.empty())
+    if (!had.m_baseAssignments.empty())
         theirs.reset(indexOf(SavedField::Cost));
     QDateTime latest;
     bool found = false;
@@ -675,14 +675,14 @@ void PlanMerge::takeTheirLinks()
         // A task brought back at the user's word keeps its links as this session holds them, and so
         // does every link to it: the deletion took them off the server, not another session's edit. Its
         // links count as this session's from now on, for the save's writer too.
-        PredecessorReports base = task.m_loadedPredReports;
+        PredecessorReports base = task.m_basePredReports;
         if (m_result.restored.contains(task.m_nReportNo))
             base = theirs;
         else
             std::replace_if(
                 base.begin(), base.end(), [this](int r) { return m_result.restored.contains(r); }, 0);
-        if (base != task.m_loadedPredReports)
-            m_list.edit(pos)->m_loadedPredReports = base;
+        if (base != task.m_basePredReports)
+            m_list.edit(pos)->m_basePredReports = base;
         if (samePredecessors(theirs, base) && mayHaveLinks(task))
             continue;
         std::vector<int> dropped;
@@ -698,12 +698,12 @@ void PlanMerge::takeTheirLinks()
             continue;
         }
         const TaskPredecessors shown = gridPredecessors(task, merged, m_list, findPosition).shown;
-        if (samePredecessors(reportsOf(helper, shown), mine) && samePredecessors(task.m_loadedPredReports, theirs))
+        if (samePredecessors(reportsOf(helper, shown), mine) && samePredecessors(task.m_basePredReports, theirs))
             continue;
         const CTaskList::TaskEdit edit = m_list.edit(pos);
         edit->m_preds = shown;
-        // What the server holds is as loaded now: only this session's changes stay its own.
-        edit->m_loadedPredReports = theirs;
+        // What the server holds is the base now: only this session's changes stay its own.
+        edit->m_basePredReports = theirs;
     }
 }
 
@@ -765,12 +765,12 @@ void PlanMerge::takeTheirInserts(bool renumber)
         } else {
             PredecessorReports loaded{};
             std::size_t used = 0;
-            for (int r : task.m_loadedPredReports)
+            for (int r : task.m_basePredReports)
                 if (numberOfReport.contains(r)) {
                     link(numberOfReport.value(r));
                     loaded[used++] = r;
                 }
-            task.m_loadedPredReports = loaded;
+            task.m_basePredReports = loaded;
         }
         task.m_preds = preds;
         task.m_nTaskNo = task.m_nRow = static_cast<int>(k) + 1;
@@ -823,17 +823,17 @@ std::vector<PlanMerge::MergedPlace> PlanMerge::mergedOrder(
 
 CTaskRecord PlanMerge::theirNewTask(const QList<TaskListRecord>& order, qsizetype i) const
 {
-    // As a load gives it: its values as loaded, so that only its new number is written.
+    // As a load gives it: its values as the base, so that only its new number is written.
     const TaskListRecord& r = order.at(i);
     CTaskRecord task = PlanLoader::taskFromRecord(r, m_userRole);
     task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, record_codes::normalisedLevelByte(r.outlineLevel));
     if (task.m_bSummary)
         task.m_strOwner.clear();
-    holdAsBase(task);
+    setBaseToCurrent(task);
     task.m_assignments = theirResourcesOf(m_theirs, task);
-    task.m_loadedAssignments = task.m_assignments;
+    task.m_baseAssignments = task.m_assignments;
     if (const PredecessorRecord* link = m_theirs.findLink(r.reportNo))
-        task.m_loadedPredReports = link->predecessors;
+        task.m_basePredReports = link->predecessors;
     return task;
 }
 

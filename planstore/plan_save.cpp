@@ -19,9 +19,9 @@
 #include "core/text/tagged_text.h"
 #include "core/text/wire_time.h"
 #include "core/model/task_list_helper.h"
+#include "planstore/plan_save_progress.h"
+#include "planstore/save_failure_log.h"
 #include "planstore/task_saved_fields.h"
-#include "planstore/commit_failure_log.h"
-#include "planstore/commit_progress.h"
 #include "core/model/plan_rights.h"
 #include "core/model/work_calendar.h"
 #include "planstore/relation_merge.h"
@@ -182,7 +182,7 @@ PlanSave::Outcome PlanSave::run()
     // as not saved, and the plan stays modified.
     const ServerCallBatch calls;
     m_failures.clear();
-    m_changes = PlanCommitChanges{};
+    m_changes = PlanSaveChanges{};
     if (!planChangeAllowed(m_session, m_project)) {
         showMessage(QStringLiteral("You are not allowed to change the plan of this project."), PromptIcon::Information);
         return Outcome::Refused;
@@ -205,7 +205,7 @@ PlanSave::Outcome PlanSave::run()
     if (const std::optional<Outcome> stopped = readAndMerge(lock))
         return *stopped;
 
-    CommitFailureLog log;
+    SaveFailureLog log;
     m_log = &log;
     const bool written = writeMergedPlan();
     if (!written) {
@@ -235,7 +235,7 @@ PlanSave::Outcome PlanSave::run()
     return endOfSave(log);
 }
 
-PlanSave::Outcome PlanSave::endOfSave(const CommitFailureLog& log)
+PlanSave::Outcome PlanSave::endOfSave(const SaveFailureLog& log)
 {
     m_failures = log.failures();
 
@@ -545,13 +545,13 @@ bool PlanSave::createNewTasks(int newTaskCount)
             edit->m_nReportNo = reportNo;
             // Made by this plan, in a form a rewrite does not use: the rewrite below writes it whole.
             edit->m_nServerPrint = 0;
-            edit->m_loadedFields.forgetRecord();
-            edit->m_loadedPredReports = {};
-            edit->m_loadedAssignments.clear();
+            edit->m_baseFields.forgetRecord();
+            edit->m_basePredReports = {};
+            edit->m_baseAssignments.clear();
         }
     }
     if (!imported) {
-        // Not a failure of the commit yet: the remaining tasks are created one by one below.
+        // Not a failure of the save yet: the remaining tasks are created one by one below.
         m_log->forget();
         return true;
     }
@@ -621,7 +621,7 @@ void PlanSave::uploadTasks()
             // Once a task's calls all went through, the server holds what the task holds: that becomes
             // its base, so a later edit (a change back included) is told apart from an untouched value.
             if (isNewTask(task) ? SubmitNewTask(task) : uploadChangedTask(task))
-                holdAsWritten(task);
+                setBaseAsWritten(task);
         }
     }
 }
@@ -691,7 +691,7 @@ bool PlanSave::uploadChangedTask(CTaskRecord& task)
     if (!written && server)
         task.m_nServerPrint = recordPrint(*server, m_session.userRole);
     // What the server holds of the task is what it holds now.
-    holdAsBase(task);
+    setBaseToCurrent(task);
     return true;
 }
 
@@ -709,9 +709,9 @@ bool PlanSave::SubmitNewTask(CTaskRecord& task)
     // Made by this plan, in a form a rewrite does not use: the next save rewrites it whole.
     task.m_strLastSaver = m_session.userId;
     task.m_nServerPrint = 0;
-    task.m_loadedFields.forgetRecord();
-    task.m_loadedPredReports = {};
-    task.m_loadedAssignments.clear();
+    task.m_baseFields.forgetRecord();
+    task.m_basePredReports = {};
+    task.m_baseAssignments.clear();
 
     int result = 0;
     if (!m_server.SetActivityPlan(
@@ -802,8 +802,8 @@ void PlanSave::saveAssignments()
     // What the server holds of each task's resources now.
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
-        if (!isNewTask(task) && !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments))
-            m_list.edit(pos)->m_loadedAssignments = task.m_assignments;
+        if (!isNewTask(task) && !RelationMerge::alike(task.m_assignments, task.m_baseAssignments))
+            m_list.edit(pos)->m_baseAssignments = task.m_assignments;
     }
 }
 
@@ -834,7 +834,7 @@ void PlanSave::savePredecessorLinks()
         return;
     }
 
-    // The plan shows the links the server holds now, and holds them as loaded.
+    // The plan shows the links the server holds now, and makes them its base.
     const CTaskListHelper helper(m_list);
     const ReportPositions positionOf(m_list);
     for (const auto& [pos, merged] : links.written) {
@@ -842,12 +842,12 @@ void PlanSave::savePredecessorLinks()
         const auto [shown, loaded]
             = gridPredecessors(task, merged, m_list, [&positionOf](int r) { return positionOf.find(r); });
         const bool sameShown = samePredecessors(reportsOf(helper, task.m_preds), loaded);
-        if (sameShown && task.m_loadedPredReports == loaded)
+        if (sameShown && task.m_basePredReports == loaded)
             continue;
         const CTaskList::TaskEdit edit = m_list.edit(pos);
         if (!sameShown)
             edit->m_preds = shown;
-        edit->m_loadedPredReports = loaded;
+        edit->m_basePredReports = loaded;
     }
 }
 

@@ -25,8 +25,8 @@ namespace dravik {
 
 class COpenProject;
 class Session;
-class CommitFailureLog;
-class CommitProgress;
+class SaveFailureLog;
+class PlanSaveProgress;
 class PlanServer;
 class PlanUpdateLock;
 
@@ -39,7 +39,7 @@ class PlanUpdateLock;
 // the project information when it was modified. Once a baseline exists it also collects what changed
 // for the risk log.
 //
-// Every failed call is noted and told to the user once at the end; only a commit that saved
+// Every failed call is noted and told to the user once at the end; only a save that saved
 // everything counts as saved, so the plan stays modified and the next save tries again.
 class PlanSave {
 public:
@@ -65,7 +65,7 @@ public:
 
     // Where progress is shown (none when null); the risk step at the end (none when null); the
     // clock of the new records' creation time.
-    void setProgress(CommitProgress* progress) { m_progress = progress; }
+    void setProgress(PlanSaveProgress* progress) { m_progress = progress; }
     void setRiskLogStep(RiskLogStep* step) { m_riskStep = step; }
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
@@ -74,7 +74,7 @@ public:
     // What failed in the last run, one line each.
     const QStringList& failures() const { return m_failures; }
     // What the last run collected for the risk log.
-    const PlanCommitChanges& changes() const { return m_changes; }
+    const PlanSaveChanges& changes() const { return m_changes; }
 
     // The change bits (TaskFieldChange) of a packed record against the server records read at the
     // start (NoServerRecord when the task has none). The packed record takes the server's status and
@@ -106,7 +106,7 @@ private:
     // Once everything is written and the locks are given back: the risk log, the windows that follow
     // the calendar, and what the user is told of the links that found no slot and of the calls that
     // failed.
-    Outcome endOfSave(const CommitFailureLog& log);
+    Outcome endOfSave(const SaveFailureLog& log);
     // Another user's lock kept the save out: says who holds it and that the plan can be saved again.
     Outcome refusedByLock();
     // Asks about the conflicts of a round of the merge; true when the user keeps their own changes. The
@@ -147,7 +147,7 @@ private:
     std::unique_ptr<PlanServer> m_ownServer;
     PlanServer& m_server;
     CTaskList& m_list;
-    CommitProgress* m_progress = nullptr;
+    PlanSaveProgress* m_progress = nullptr;
     RiskLogStep* m_riskStep = nullptr;
     std::function<QDateTime()> m_now;
 
@@ -158,8 +158,8 @@ private:
     // The merged plan brought another calendar, which the windows have not heard of yet.
     bool m_calendarChanged = false;
     bool m_baseline = false;
-    CommitFailureLog* m_log = nullptr;
-    PlanCommitChanges m_changes;
+    SaveFailureLog* m_log = nullptr;
+    PlanSaveChanges m_changes;
     QStringList m_failures;
 };
 

@@ -110,7 +110,7 @@ QString plannedDays(const CTaskRecord& t)
     return t.m_strPlannedDays.isEmpty() ? QStringLiteral("0") : t.m_strPlannedDays;
 }
 
-// ---- saved values: as the server keeps them, and a load reads them back
+// ---- base values: as the server keeps them, and a load reads them back
 
 int readBack(int index, int count)
 {
@@ -271,7 +271,7 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         timeInto<&R::plannedStart>,
         [](CTaskRecord& t, const R& r, RecordReading& in) {
             t.m_tPlannedStart = in.times.plannedDay(r.plannedStart);
-            t.m_loadedFields.setExactTime(SavedField::PlannedStart, in.times.timeOf(r.plannedStart));
+            t.m_baseFields.setExactTime(SavedField::PlannedStart, in.times.timeOf(r.plannedStart));
         },
         [](R& r, const CTaskRecord& t) { r.plannedStart = RecordFit::time(t.m_tPlannedStart); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
@@ -279,8 +279,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](CTaskRecord& t, const CTaskRecord& from) {
             t.m_tPlannedStart = from.m_tPlannedStart;
-            t.m_loadedFields.setExactTime(
-                SavedField::PlannedStart, from.m_loadedFields.exactTime(SavedField::PlannedStart));
+            t.m_baseFields.setExactTime(
+                SavedField::PlannedStart, from.m_baseFields.exactTime(SavedField::PlannedStart));
         },
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tPlannedStart); } },
     { SavedField::PlannedEnd, "end", 300, 4, K::Value, true, C::Record,
@@ -288,14 +288,13 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         timeInto<&R::plannedEnd>,
         [](CTaskRecord& t, const R& r, RecordReading& in) {
             t.m_tPlannedEnd = in.times.plannedDay(r.plannedEnd);
-            t.m_loadedFields.setExactTime(SavedField::PlannedEnd, in.times.timeOf(r.plannedEnd));
+            t.m_baseFields.setExactTime(SavedField::PlannedEnd, in.times.timeOf(r.plannedEnd));
         },
         [](R& r, const CTaskRecord& t) { r.plannedEnd = RecordFit::time(t.m_tPlannedEnd); },
         [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::PlannedEnd, dayOf(t.m_tPlannedEnd)); },
         [](CTaskRecord& t, const CTaskRecord& from) {
             t.m_tPlannedEnd = from.m_tPlannedEnd;
-            t.m_loadedFields.setExactTime(
-                SavedField::PlannedEnd, from.m_loadedFields.exactTime(SavedField::PlannedEnd));
+            t.m_baseFields.setExactTime(SavedField::PlannedEnd, from.m_baseFields.exactTime(SavedField::PlannedEnd));
         },
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tPlannedEnd); } },
     { SavedField::Owner, "owner", 44, kIdWidth, K::Value, false, C::Owner, F::DroppedBySummary | F::CodePageChecked,

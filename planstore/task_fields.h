@@ -70,7 +70,7 @@ struct RecordReading {
 
 // One field of a task, described once for everything that moves it between the plan and the
 // server: its slot in the 308-byte record, its value there, how a load reads it into the task and
-// a save packs it back, its value as the base keeps it (saved values), how a merge takes the
+// a save packs it back, its value as the base keeps it, how a merge takes the
 // server's value into the task, and how the question shows it. The loader, the packer, the base,
 // the merge, the record's print and the question all walk this one table, so no field can be left
 // out of one of them.
@@ -97,7 +97,7 @@ struct TaskField {
     void (*load)(CTaskRecord& task, const TaskListRecord& record, RecordReading& reading);
     // Task -> record, as a save packs it.
     void (*pack)(TaskListRecord& record, const CTaskRecord& task);
-    // Its value as the server keeps it, into the saved values.
+    // Its value as the server keeps it, into the values a base keeps.
     void (*save)(const CTaskRecord& task, SavedFieldValues& into);
     // The task takes the other task's value (and what its base keeps beside it exactly).
     void (*take)(CTaskRecord& task, const CTaskRecord& from);

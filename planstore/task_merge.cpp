@@ -14,7 +14,7 @@ namespace {
 
 bool hasBase(const CTaskRecord& task)
 {
-    return task.m_loadedFields.recordKnown();
+    return task.m_baseFields.recordKnown();
 }
 
 } // namespace
@@ -49,11 +49,11 @@ SavedFieldSet TaskMerge::askedFields(const CTaskRecord& task)
 SavedFieldSet TaskMerge::changedInMine(const CTaskRecord& task)
 {
     if (hasBase(task))
-        return fieldsDifferingFrom(task, task.m_loadedFields);
+        return fieldsDifferingFrom(task, task.m_baseFields);
     SavedFieldSet changed;
     changed.set();
-    changed[indexOf(SavedField::Owner)] = task.m_strOwner != task.m_loadedFields.text(SavedField::Owner);
-    changed[indexOf(SavedField::Reviewer)] = task.m_strReviewer != task.m_loadedFields.text(SavedField::Reviewer);
+    changed[indexOf(SavedField::Owner)] = task.m_strOwner != task.m_baseFields.text(SavedField::Owner);
+    changed[indexOf(SavedField::Reviewer)] = task.m_strReviewer != task.m_baseFields.text(SavedField::Reviewer);
     return changed;
 }
 
@@ -67,7 +67,7 @@ SavedFieldSet TaskMerge::changedInTheirs(
     theirTask.m_bSummary = task.m_bSummary;
     if (theirTask.m_bSummary)
         theirTask.m_strOwner.clear();
-    return fieldsDifferingFrom(theirTask, task.m_loadedFields);
+    return fieldsDifferingFrom(theirTask, task.m_baseFields);
 }
 
 void TaskMerge::take(CTaskRecord& task, const CTaskRecord& theirTask, SavedFieldSet fields)
@@ -77,7 +77,7 @@ void TaskMerge::take(CTaskRecord& task, const CTaskRecord& theirTask, SavedField
         if (taken.test(indexOf(field.field)))
             field.take(task, theirTask);
 
-    // What the task now holds as the server does is as loaded; a place of its own stays its change.
+    // What the task now holds as the server does is its base; a place of its own stays its change.
     SavedFieldValues now;
     SavedFieldValues theirs;
     for (std::size_t i = 0; i < kSavedFieldCount; ++i) {
@@ -87,7 +87,7 @@ void TaskMerge::take(CTaskRecord& task, const CTaskRecord& theirTask, SavedField
         readSavedField(task, field, now);
         readSavedField(theirTask, field, theirs);
         if (now.same(field, theirs))
-            task.m_loadedFields.copyField(field, now);
+            task.m_baseFields.copyField(field, now);
     }
 }
 
@@ -99,7 +99,7 @@ void TaskMerge::rebase(CTaskRecord& task, const CTaskRecord& theirTask, SavedFie
             continue;
         const auto field = static_cast<SavedField>(i);
         readSavedField(theirTask, field, theirs);
-        task.m_loadedFields.copyField(field, theirs);
+        task.m_baseFields.copyField(field, theirs);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace dravik {
 
 // One task of the plan at a save, three ways: as the plan holds it now, as this session last loaded,
-// took or wrote it (the task's saved values), and as the server's record holds it now. What this session
+// took or wrote it (the task's base), and as the server's record holds it now. What this session
 // changed since is its to write, what another session changed since is the server's to keep, and a
 // save writes a record that carries this session's changes over the server's record, never a copy
 // of a value this session did not change.
@@ -29,13 +29,13 @@ public:
     // which its resources price.
     static SavedFieldSet askedFields(const CTaskRecord& task);
 
-    // What this session changed since it loaded, took or wrote the task. For a task without saved values
+    // What this session changed since it loaded, took or wrote the task. For a task without a base
     // (one this plan has not read or written as a whole), every field but an owner or reviewer left
     // as loaded.
     static SavedFieldSet changedInMine(const CTaskRecord& task);
     // What another session changed since; theirTask gets the server's record as this plan would
     // load it, in the task's place. Empty when the record holds what this session last had, or when
-    // the task has no saved values to compare with.
+    // the task has no base to compare with.
     SavedFieldSet changedInTheirs(const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& theirTask) const;
     // The task takes the server task's values of these fields, its place excepted, and holds them as
     // loaded from now on.

@@ -10,7 +10,7 @@ void readSavedField(const CTaskRecord& task, SavedField field, SavedFieldValues&
     taskField(field).save(task, into);
 }
 
-SavedFieldValues savedValuesOf(const CTaskRecord& task)
+SavedFieldValues baseValuesOf(const CTaskRecord& task)
 {
     SavedFieldValues values;
     for (const TaskField& field : taskFields())
@@ -20,22 +20,22 @@ SavedFieldValues savedValuesOf(const CTaskRecord& task)
 
 SavedFieldSet fieldsDifferingFrom(const CTaskRecord& task, const SavedFieldValues& values)
 {
-    return savedValuesOf(task).differing(values);
+    return baseValuesOf(task).differing(values);
 }
 
-void holdAsBase(CTaskRecord& task)
+void setBaseToCurrent(CTaskRecord& task)
 {
     for (const TaskField& field : taskFields())
-        field.save(task, task.m_loadedFields);
+        field.save(task, task.m_baseFields);
 }
 
-void holdAsWritten(CTaskRecord& task)
+void setBaseAsWritten(CTaskRecord& task)
 {
-    SavedFieldValues& base = task.m_loadedFields;
+    SavedFieldValues& base = task.m_baseFields;
     base.setExactTime(SavedField::PlannedStart, task.m_tPlannedStart);
     base.setExactTime(SavedField::PlannedEnd, task.m_tPlannedEnd);
-    base.setAsLoadedWithoutRecord(SavedField::Owner, task.m_strOwner);
-    base.setAsLoadedWithoutRecord(SavedField::Reviewer, task.m_strReviewer);
+    base.setBaseWithoutRecord(SavedField::Owner, task.m_strOwner);
+    base.setBaseWithoutRecord(SavedField::Reviewer, task.m_strReviewer);
 }
 
 } // namespace dravik

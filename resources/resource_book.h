@@ -50,8 +50,8 @@ struct ResourceBook {
     QList<CResourceRecord> records;
     QList<ResourceCostTable> costTables;
     bool numbered = true;
-    // Record 100002's two texts as the window read them, which a commit merges with the server's;
-    // readFailure: why the record could not be read (nothing may be committed then).
+    // Record 100002's two texts as the window read them, which a save merges with the server's;
+    // readFailure: why the record could not be read (nothing may be saved then).
     QString readResourceText;
     QString readCostText;
     std::optional<QString> readFailure;

@@ -9,12 +9,12 @@
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "resources/import_resource_dlg.h"
-#include "resources/resource_commit.h"
 #include "resources/resource_file.h"
 #include "resources/resource_grid.h"
 #include "resources/resource_grid_model.h"
 #include "resources/resource_list_page.h"
 #include "resources/resource_loading.h"
+#include "resources/resource_save.h"
 #include "resources/resource_save_progress_dialog.h"
 #include "resources/server_resource_access.h"
 #include "shell/command_ids.h"
@@ -80,7 +80,7 @@ void CResourceView::load()
     m_model->setBook(std::move(book));
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
-    // What was not read is never committed: the window stays, its Commit disabled and its grid
+    // What was not read is never saved: the window stays, its Commit disabled and its grid
     // taking no entry until a read works.
     m_readOk = !failure;
     m_grid->setEditable(m_readOk);
@@ -103,18 +103,18 @@ bool CResourceView::save()
     WaitCursor wait;
     ServerResourceAccess server(m_session);
     ResourceSaveProgressDialog progress;
-    ResourceCommit commit(server, &progress);
-    const ResourceCommit::Context context{ m_session.project, m_session.userId, m_session.userRole,
+    ResourceSave resourceSave(server, &progress);
+    const ResourceSave::Context context{ m_session.project, m_session.userId, m_session.userRole,
         m_project.userRights() };
-    const ResourceCommit::Outcome outcome
-        = m_model->change([&](ResourceBook& book) { return commit.run(book, context); });
-    if (commit.ratesStale())
+    const ResourceSave::Outcome outcome
+        = m_model->change([&](ResourceBook& book) { return resourceSave.run(book, context); });
+    if (resourceSave.ratesStale())
         m_project.announceResourcesSaved();
-    const bool saved = outcome == ResourceCommit::Outcome::Saved;
+    const bool saved = outcome == ResourceSave::Outcome::Saved;
     if (saved) {
         if (CDocument* doc = document())
             doc->setModifiedFlag(false);
-        // The commit merged with what other sessions stored: the window shows what the server holds.
+        // The save merged with what other sessions stored: the window shows what the server holds.
         load();
     }
     return saved;

@@ -28,7 +28,7 @@ public:
     void onActivateView(bool active) override;
 
     // Loads the grid from the server (both ways of loading). A record that could not be read is told
-    // by name with its reason, and leaves nothing to commit.
+    // by name with its reason, and leaves nothing to save.
     void load();
     // Whether the last load read the record, so that the window may write it back.
     bool readOk() const { return m_readOk; }

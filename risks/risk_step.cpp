@@ -15,12 +15,12 @@ const QString RiskStep::kLogNotWritten
 const QString RiskStep::kLogCancelled = QStringLiteral("This change could not be recorded in the risk log.\n")
     + CServerError::message(ombrix::kWaitCancelled);
 
-RiskStep::RiskStep(std::function<QString(const PlanCommitChanges&)> runDialog)
+RiskStep::RiskStep(std::function<QString(const PlanSaveChanges&)> runDialog)
     : m_runDialog(std::move(runDialog))
 {
 }
 
-QList<RiskLogTaskChange> RiskStep::taskChanges(const PlanCommitChanges& changes)
+QList<RiskLogTaskChange> RiskStep::taskChanges(const PlanSaveChanges& changes)
 {
     QList<RiskLogTaskChange> lines;
     for (const PlanChangeEntry& e : changes.changes) {
@@ -42,7 +42,7 @@ QList<RiskLogTaskChange> RiskStep::taskChanges(const PlanCommitChanges& changes)
     return lines;
 }
 
-QList<RiskLogDeletedTask> RiskStep::deletedTasks(const PlanCommitChanges& changes)
+QList<RiskLogDeletedTask> RiskStep::deletedTasks(const PlanSaveChanges& changes)
 {
     QList<RiskLogDeletedTask> deleted;
     for (const DeletedTaskEntry& d : changes.deleted)
@@ -50,7 +50,7 @@ QList<RiskLogDeletedTask> RiskStep::deletedTasks(const PlanCommitChanges& change
     return deleted;
 }
 
-void RiskStep::run(const PlanCommitChanges& changes)
+void RiskStep::run(const PlanSaveChanges& changes)
 {
     const QString risks = m_runDialog ? m_runDialog(changes) : QString();
     const RiskLogAppendOutcome outcome = AppendRiskLog(taskChanges(changes), deletedTasks(changes), changes.oldStart,

@@ -10,7 +10,7 @@
 
 namespace dravik {
 
-// The plan commit's risk step: the risks-occurred dialog, then one event in the risk log with the
+// The plan save's risk step: the risks-occurred dialog, then one event in the risk log with the
 // risks the user named. An event that was not stored is told, once.
 class RiskStep : public RiskLogStep {
 public:
@@ -21,15 +21,15 @@ public:
 
     // runDialog runs the risks-occurred dialog over the changes and gives the risks it recorded
     // ("a,b"); it closes only once the risk database is stored.
-    explicit RiskStep(std::function<QString(const PlanCommitChanges&)> runDialog);
+    explicit RiskStep(std::function<QString(const PlanSaveChanges&)> runDialog);
 
-    void run(const PlanCommitChanges& changes) override;
+    void run(const PlanSaveChanges& changes) override;
 
-    static QList<RiskLogTaskChange> taskChanges(const PlanCommitChanges& changes);
-    static QList<RiskLogDeletedTask> deletedTasks(const PlanCommitChanges& changes);
+    static QList<RiskLogTaskChange> taskChanges(const PlanSaveChanges& changes);
+    static QList<RiskLogDeletedTask> deletedTasks(const PlanSaveChanges& changes);
 
 private:
-    std::function<QString(const PlanCommitChanges&)> m_runDialog;
+    std::function<QString(const PlanSaveChanges&)> m_runDialog;
 };
 
 } // namespace dravik

@@ -46,8 +46,8 @@ void emphasiseHeadings(QTextDocument* summary)
 
 const QString CRisksOccurredDlg::kCaption = QStringLiteral("Risks occured");
 
-CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, const Session& session, QWidget* parent,
-    bool load, std::shared_ptr<ReportMail> reportMail)
+CRisksOccurredDlg::CRisksOccurredDlg(const PlanSaveChanges& changes, const Session& session, QWidget* parent, bool load,
+    std::shared_ptr<ReportMail> reportMail)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_session(session)
     , m_mail(std::move(reportMail))

@@ -27,7 +27,7 @@ class CRisksOccurredDlg : public QDialog {
 public:
     static const QString kCaption;
 
-    CRisksOccurredDlg(const PlanCommitChanges& changes, const Session& session, QWidget* parent = nullptr,
+    CRisksOccurredDlg(const PlanSaveChanges& changes, const Session& session, QWidget* parent = nullptr,
         bool load = true, std::shared_ptr<ReportMail> reportMail = {});
 
     // What Update Plan and Update Risk Database ask; tests answer them.

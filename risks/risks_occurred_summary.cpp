@@ -8,7 +8,7 @@ namespace {
 
 QString resources(QString list)
 {
-    // The commit leaves a comma after every resource.
+    // The save leaves a comma after every resource.
     if (list.endsWith(u','))
         list.chop(1);
     return list;
@@ -19,7 +19,7 @@ bool moved(const QDateTime& before, const QDateTime& after)
     return before != after;
 }
 
-QString projectSentence(const PlanCommitChanges& c)
+QString projectSentence(const PlanSaveChanges& c)
 {
     const bool start = moved(c.oldStart, c.newStart);
     const bool end = moved(c.oldEnd, c.newEnd);
@@ -49,7 +49,7 @@ QString projectSentence(const PlanCommitChanges& c)
     return QStringLiteral("The project start date, end date and, duration have not changed.");
 }
 
-QString scheduleSection(const PlanCommitChanges& c)
+QString scheduleSection(const PlanSaveChanges& c)
 {
     QString text;
     int n = 0;
@@ -74,7 +74,7 @@ QString scheduleSection(const PlanCommitChanges& c)
     return text;
 }
 
-QString scopeSection(const PlanCommitChanges& c)
+QString scopeSection(const PlanSaveChanges& c)
 {
     QString text;
     int n = 0;
@@ -101,7 +101,7 @@ QString scopeSection(const PlanCommitChanges& c)
     return text;
 }
 
-QString resourceSection(const PlanCommitChanges& c)
+QString resourceSection(const PlanSaveChanges& c)
 {
     QString text;
     int n = 0;
@@ -141,7 +141,7 @@ int RisksOccurredSummary::durationDays(const QDateTime& start, const QDateTime& 
     return static_cast<int>(qAbs(start.date().daysTo(end.date()))) + 1;
 }
 
-QString RisksOccurredSummary::text(const PlanCommitChanges& c)
+QString RisksOccurredSummary::text(const PlanSaveChanges& c)
 {
     QString text = QStringLiteral("Project Details :-\r\n") + projectSentence(c) + QStringLiteral("\r\n");
     text += c.oldCost != c.newCost ? QStringLiteral("The project cost has changed from %1 to %2.")

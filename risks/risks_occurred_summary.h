@@ -16,7 +16,7 @@ public:
     // The section headings the dialog makes bold and scrolls to.
     static const QStringList kHeadings;
 
-    static QString text(const PlanCommitChanges& changes);
+    static QString text(const PlanSaveChanges& changes);
 
     // "Monday, 07 Dec 2026"
     static QString date(const QDateTime& time);

@@ -13,9 +13,9 @@
 
 namespace dravik {
 
-std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, std::shared_ptr<ReportMail> mail)
+std::shared_ptr<RiskLogStep> makePlanSaveRiskStep(const WindowContext& context, std::shared_ptr<ReportMail> mail)
 {
-    return std::make_shared<RiskStep>([&context, mail](const PlanCommitChanges& changes) {
+    return std::make_shared<RiskStep>([&context, mail](const PlanSaveChanges& changes) {
         CRisksOccurredDlg dlg(changes, context.session(), context.dialogParent(), true, mail);
         dlg.exec();
         return dlg.occurredRisks();

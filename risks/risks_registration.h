@@ -13,8 +13,8 @@ class WindowContext;
 // the context's window.
 void registerRiskCommands(CProjMgmtApp& app, WindowContext& context);
 
-// The plan commit's risk step: the risks-occurred dialog, which mails its report through mail, and
+// The plan save's risk step: the risks-occurred dialog, which mails its report through mail, and
 // the risk log.
-std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, std::shared_ptr<ReportMail> mail);
+std::shared_ptr<RiskLogStep> makePlanSaveRiskStep(const WindowContext& context, std::shared_ptr<ReportMail> mail);
 
 } // namespace dravik

@@ -32,12 +32,12 @@
 #include "core/model/user_rights_record.h"
 #include "core/server/server_call_wait.h"
 #include "shell/command_ids.h"
-#include "shell/commit_progress_dialog.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"
 #include "shell/help_commands.h"
 #include "shell/frame_host.h"
 #include "planstore/plan_loader.h"
+#include "shell/plan_save_progress_dialog.h"
 #include "shell/side_bar.h"
 #include "shell/view_hints.h"
 #include "shell/view_kind.h"
@@ -697,7 +697,7 @@ void CMainFrame::onViewPlanTasks()
     WaitCursor wait;
     // Letting a large plan's task list go takes a moment, and the plan is read again after it: the
     // load's progress is up before either.
-    CommitProgressDialog progress;
+    PlanSaveProgressDialog progress;
     if (!findView(kViewPlan) && findView(kViewTaskList))
         progress.start(
             1, PlanLoader::kProgressTitle, PlanLoader::kProgressCaption, QStringLiteral("Closing the task list"));
@@ -915,11 +915,11 @@ void CMainFrame::onLogin()
 
 void CMainFrame::LoadProjectPlan()
 {
-    CommitProgressDialog progress;
+    PlanSaveProgressDialog progress;
     loadPlanShowing(progress);
 }
 
-void CMainFrame::loadPlanShowing(CommitProgress& progress)
+void CMainFrame::loadPlanShowing(PlanSaveProgress& progress)
 {
     PlanLoader loader(m_context.project());
     loader.setProgress(&progress);

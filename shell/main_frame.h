@@ -25,7 +25,7 @@ class QToolBar;
 namespace dravik {
 
 class CChildFrame;
-class CommitProgress;
+class PlanSaveProgress;
 class CDocTemplate;
 class CDocument;
 class CMainDialogBar;
@@ -193,7 +193,7 @@ private:
     void activateView(CView* view);
     bool loadPlanWhenEmpty();
     // The project's plan loaded with its progress shown in progress.
-    void loadPlanShowing(CommitProgress& progress);
+    void loadPlanShowing(PlanSaveProgress& progress);
 
     FrameHost& m_app;
     WindowContext& m_context;

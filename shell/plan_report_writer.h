@@ -12,8 +12,8 @@ public:
 
     // Whether the report of the command may be written now.
     virtual bool mayWrite(int command) const = 0;
-    // Writes the report of the command; commitPlan saves the plan first when the user asks for it.
-    virtual void write(int command, const std::function<void()>& commitPlan) = 0;
+    // Writes the report of the command; savePlan saves the plan first when the user asks for it.
+    virtual void write(int command, const std::function<void()>& savePlan) = 0;
 };
 
 } // namespace dravik

@@ -73,12 +73,12 @@ qint64 secondsOf(const QDateTime& time)
 bool setSinceRead(const QDateTime& onServer, const CTaskListItem& row, const CTaskList& list)
 {
     for (const CTaskRecord& task : list)
-        if (task.m_nReportNo == row.m_nReportNo && task.m_loadedFields.known(SavedField::Reminder)) {
+        if (task.m_nReportNo == row.m_nReportNo && task.m_baseFields.known(SavedField::Reminder)) {
             CTaskRecord server;
             server.m_tReminder = onServer;
             SavedFieldValues values;
             readSavedField(server, SavedField::Reminder, values);
-            return !values.same(SavedField::Reminder, task.m_loadedFields);
+            return !values.same(SavedField::Reminder, task.m_baseFields);
         }
     return secondsOf(onServer) != secondsOf(row.m_tReminder);
 }
@@ -100,10 +100,10 @@ bool putIntoTasks(int reportNo, const QDateTime& reminder, CTaskList& list)
             continue;
         const CTaskList::TaskEdit task = list.edit(i);
         task->m_tReminder = reminder;
-        if (task->m_loadedFields.known(SavedField::Reminder)) {
+        if (task->m_baseFields.known(SavedField::Reminder)) {
             SavedFieldValues now;
             readSavedField(*task, SavedField::Reminder, now);
-            task->m_loadedFields.copyField(SavedField::Reminder, now);
+            task->m_baseFields.copyField(SavedField::Reminder, now);
         }
         changed = true;
     }

@@ -8,7 +8,7 @@
 #include "shell/dialog_buttons.h"
 #include "shell/wait_cursor.h"
 #include "tracking/attachment_rows.h"
-#include "tracking/status_commit.h"
+#include "tracking/status_save.h"
 #include "tracking/task_links.h"
 #include "tracking/tracking_server.h"
 
@@ -29,7 +29,7 @@ namespace dravik {
 
 namespace {
 
-constexpr char kFileType = StatusCommit::kFileType;
+constexpr char kFileType = StatusSave::kFileType;
 
 QTreeWidget* newList(QWidget* parent, const QStringList& columns)
 {

@@ -10,7 +10,7 @@
 #include "shell/window_services.h"
 #include "tracking/attachment_choice.h"
 #include "tracking/attachments_dlg.h"
-#include "tracking/status_commit.h"
+#include "tracking/status_save.h"
 #include "tracking/tracking_commands.h"
 #include "tracking/tracking_server.h"
 
@@ -134,7 +134,7 @@ void CModifyStatus::onStatusCommand(int id)
     if (index < 0 || index >= StatusTables::kTaskStatusCount)
         return;
     m_nNewStatus = index;
-    showStatus(StatusCommit::statusLabel(index));
+    showStatus(StatusSave::statusLabel(index));
 }
 
 void CModifyStatus::onAttach()
@@ -142,14 +142,14 @@ void CModifyStatus::onAttach()
     AttachmentChoice choice(m_files, m_links);
     {
         WaitCursor wait;
-        choice.addStored(trackingServer(), attachmentFolder(), m_task.reportNo, StatusCommit::kFileType);
+        choice.addStored(trackingServer(), attachmentFolder(), m_task.reportNo, StatusSave::kFileType);
     }
     // Cancel keeps what was chosen before, links included.
     if (!m_runAttachments || !m_runAttachments(choice))
         return;
     m_files = choice.files();
     m_links = choice.links();
-    m_pNames->setText(StatusCommit::attachmentNames(m_files));
+    m_pNames->setText(StatusSave::attachmentNames(m_files));
 }
 
 bool CModifyStatus::OnOK()
@@ -162,12 +162,12 @@ bool CModifyStatus::OnOK()
     change.comment = m_comment ? m_comment() : QString();
     change.files = m_files;
     change.links = m_links;
-    StatusCommit::Outcome outcome;
+    StatusSave::Outcome outcome;
     {
         WaitCursor wait;
-        outcome = StatusCommit(trackingServer(), m_tasks, attachmentFolder(), m_session).run(change);
+        outcome = StatusSave(trackingServer(), m_tasks, attachmentFolder(), m_session).run(change);
     }
-    if (outcome != StatusCommit::Outcome::Committed)
+    if (outcome != StatusSave::Outcome::Saved)
         return false;
     // The comment went with the change: closing asks nothing.
     if (CChildFrame* frame = frameOf(this))

@@ -18,14 +18,14 @@ class CTaskList;
 class Session;
 
 // The Modify Status form above the comment of a status change window: the task's name, the files
-// chosen to attach, the new status; Attach, Status, OK, Cancel and Help. OK commits the change
-// (StatusCommit) and, once committed, closes the task report and this window.
+// chosen to attach, the new status; Attach, Status, OK, Cancel and Help. OK saves the change
+// (StatusSave) and, once saved, closes the task report and this window.
 class CModifyStatus : public QWidget {
     Q_OBJECT
 public:
     static const QString kCaption; // "Modify Status : "
 
-    // A committed change is stored into the task's records in tasks.
+    // A saved change is stored into the task's records in tasks.
     CModifyStatus(CTaskList& tasks, const Session& session, const TaskReportSubject& task,
         std::function<QString()> comment, QWidget* parent = nullptr);
 
@@ -44,7 +44,7 @@ public:
     // The status menu (32800 + index), the current choice checked; the caller owns it.
     QMenu* buildStatusMenu();
     void onStatusCommand(int id);
-    // Commits; true when the change went to the server and the windows closed.
+    // Saves; true when the change went to the server and the windows closed.
     bool OnOK();
     void OnCancel();
 

@@ -28,7 +28,7 @@ void applyReadBack(CTaskRecord& task, const TaskListRecord& record, ReadBackAtta
     // has no owner in the plan, whatever its record kept from before it had children: it is left
     // as a reload leaves it.
     task.m_strOwner = task.m_bSummary ? QString() : record.owner;
-    task.m_loadedFields.setAsLoadedWithoutRecord(SavedField::Owner, record.owner);
+    task.m_baseFields.setBaseWithoutRecord(SavedField::Owner, record.owner);
     if (attachments == ReadBackAttachments::Take)
         task.m_bHasAttachments = record.attachments == 'y';
     if (const int status = statusIndexOfCode(record.status); status >= 0)

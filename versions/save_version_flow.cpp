@@ -107,7 +107,7 @@ bool SaveVersionFlow::saveBaseline()
     }
     showMessage(kBaselineSaved, PromptIcon::Information);
     // Only a baseline that exists is noted: a flag written before it, by a server that then went away,
-    // would claim one the project does not hold. From now on the plan commit collects its changes for
+    // would claim one the project does not hold. From now on the plan save collects its changes for
     // the risk log.
     WriteBaselineFlag(true);
     m_project.setBaselineSaved(true);

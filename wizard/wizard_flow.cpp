@@ -165,7 +165,7 @@ bool WizardFlow::finish(const std::function<void(int)>& step)
             if (!onRemoveStored || !onRemoveStored())
                 return false;
             for (Page& p : m_pages) {
-                p.committed = false;
+                p.saved = false;
                 p.page->onWizardReset();
             }
             showMessage(kRemoved, PromptIcon::Information);
@@ -173,10 +173,10 @@ bool WizardFlow::finish(const std::function<void(int)>& step)
         }
     }
     // Every page is checked and every text asked about before the first server call; the check
-    // lives while the commits send what it let through.
+    // lives while the saves send what it let through.
     CodePageCheck texts;
     for (const Page& p : m_pages)
-        if (p.created && !p.committed && !p.page->onWizardCheck(texts))
+        if (p.created && !p.saved && !p.page->onWizardCheck(texts))
             return false;
     const std::optional<CodePageConsent> consent = texts.ask();
     if (!consent)
@@ -186,14 +186,14 @@ bool WizardFlow::finish(const std::function<void(int)>& step)
         if (step)
             step(i);
         Page& p = m_pages[i];
-        if (!p.created || p.committed)
+        if (!p.created || p.saved)
             continue;
         if (!p.page->OnWizardFinish()) {
             if (const QStringList stored = storedOnServer(); !stored.isEmpty())
                 showMessage(kPartlyStored.arg(listed(stored)), PromptIcon::Information);
             return false;
         }
-        p.committed = true;
+        p.saved = true;
     }
     return true;
 }

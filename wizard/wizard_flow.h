@@ -26,16 +26,16 @@ public:
     // 0: the neighbour in the list; -1: stay; anything else: the dialog id of the page to show.
     virtual int OnWizardBack() { return 0; }
     virtual int OnWizardNext() { return 0; }
-    // Before Finish sends anything: the texts the page's commit will send go into check, which asks
+    // Before Finish sends anything: the texts the page's save will send go into check, which asks
     // about all pages' texts at once; false (after telling the user) stops Finish with nothing sent.
     virtual bool onWizardCheck(CodePageCheck& check)
     {
         Q_UNUSED(check);
         return true;
     }
-    // The page's commit; false stops Finish.
+    // The page's save; false stops Finish.
     virtual bool OnWizardFinish() { return true; }
-    // What the page's commits have stored on the server so far, one entry for each thing, as the
+    // What the page's saves have stored on the server so far, one entry for each thing, as the
     // user is told it.
     virtual QStringList storedOnServer() const { return {}; }
     // What was stored has been removed from the server: the next Finish starts afresh.
@@ -44,7 +44,7 @@ public:
 
 // The wizard host without its window: the ordered pages, which one shows, the state of the buttons,
 // and Back, Next, Finish and Cancel. Finish checks every page first and asks once about the texts
-// the server cannot keep, so that nothing is created unless the user goes on. Pages that committed
+// the server cannot keep, so that nothing is created unless the user goes on. Pages that saved
 // are remembered: after a Finish that stopped part-way the user is told what the server holds, and
 // the next Finish completes it or removes it, as the user chooses.
 class WizardFlow {
@@ -63,7 +63,7 @@ public:
     int GetPageIndex(const WizardPageLogic* page) const;
     int GetActivePageIndex() const { return m_active; }
     bool isCreated(int index) const { return m_pages.at(index).created; }
-    bool isCommitted(int index) const { return m_pages.at(index).committed; }
+    bool isSaved(int index) const { return m_pages.at(index).saved; }
 
     // Start: the first page shown, the buttons set by the page count.
     void start();
@@ -72,10 +72,10 @@ public:
     // Shows the page at that index, with the buttons as Back and Next leave them there; false when
     // there is no such page or it could not be shown.
     bool showPage(int index);
-    // Runs the commits of the created pages not committed yet, in order; step(index) is told before
-    // each page (created or not). True when every page is committed.
+    // Runs the saves of the created pages not saved yet, in order; step(index) is told before
+    // each page (created or not). True when every page is saved.
     bool finish(const std::function<void(int index)>& step = {});
-    // What the pages' commits have stored so far, in page order.
+    // What the pages' saves have stored so far, in page order.
     QStringList storedOnServer() const;
     // True when every created page allows it.
     bool cancel();
@@ -102,7 +102,7 @@ private:
     struct Page {
         WizardPageLogic* page;
         bool created = false;
-        bool committed = false;
+        bool saved = false;
     };
     bool activate(int index);
     bool deactivateCurrent();

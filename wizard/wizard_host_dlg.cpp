@@ -147,18 +147,18 @@ void CWizardHostDlg::OnFinish()
     progress.setRange(1, 6);
     progress.setStep(1);
     bool shown = false;
-    const bool committed = m_flow.finish([&](int index) {
+    const bool saved = m_flow.finish([&](int index) {
         if (!shown) {
             progress.showNow();
             shown = true;
         }
         progress.m_strStep = WizardFlow::stepText(index);
         progress.updateStage();
-        if (m_flow.isCreated(index) && !m_flow.isCommitted(index))
+        if (m_flow.isCreated(index) && !m_flow.isSaved(index))
             progress.stepIt();
     });
     progress.hide();
-    if (committed)
+    if (saved)
         done(kFinished);
 }
 

@@ -27,7 +27,7 @@ private:
 };
 
 // The wizard's window: the pages one at a time over a stack, and a row of "< Back", "Next >",
-// "Help", "Cancel" and "Finish". Finish commits the pages in order behind a progress window.
+// "Help", "Cancel" and "Finish". Finish saves the pages in order behind a progress window.
 class CWizardHostDlg : public QDialog {
     Q_OBJECT
 public:

@@ -186,7 +186,7 @@ int CProjectInfoPage::OnWizardNext()
 
 bool CProjectInfoPage::onWizardCheck(CodePageCheck&)
 {
-    if (m_commit.created())
+    if (m_save.created())
         return true;
     if (const QString problem = projectIdProblem(m_id->text(), m_existing, true); !problem.isEmpty())
         return refuse(problem);
@@ -196,25 +196,25 @@ bool CProjectInfoPage::onWizardCheck(CodePageCheck&)
 bool CProjectInfoPage::OnWizardFinish()
 {
     WaitCursor wait;
-    if (!m_commit.created()) {
+    if (!m_save.created()) {
         m_projectId = normalizedProjectId(m_id->text());
         m_id->setText(m_projectId);
     }
-    const bool done = m_commit.run(m_projectId, m_session.appDir + uiConfigFileName(), m_session);
+    const bool done = m_save.run(m_projectId, m_session.appDir + uiConfigFileName(), m_session);
     // Once the project exists its id is settled: everything still to be sent goes to it.
-    m_id->setReadOnly(m_commit.created());
+    m_id->setReadOnly(m_save.created());
     return done;
 }
 
 QStringList CProjectInfoPage::storedOnServer() const
 {
-    const QString stored = m_commit.stored(m_projectId);
+    const QString stored = m_save.stored(m_projectId);
     return stored.isEmpty() ? QStringList() : QStringList{ stored };
 }
 
 void CProjectInfoPage::onWizardReset()
 {
-    m_commit = ProjectCreationCommit();
+    m_save = ProjectCreationSave();
     m_projectId.clear();
     m_id->setReadOnly(false);
 }
@@ -363,14 +363,14 @@ const CalendarTemplate* CProjectSchedulePage::chosen() const
 
 bool CProjectSchedulePage::onWizardCheck(CodePageCheck& check)
 {
-    if (const CalendarTemplate* t = chosen(); t && !m_committed)
+    if (const CalendarTemplate* t = chosen(); t && !m_saved)
         addCalendarTexts(check, t->text, [this] { goToField(m_calendars); });
     return true;
 }
 
 QStringList CProjectSchedulePage::storedOnServer() const
 {
-    if (!m_committed || !chosen())
+    if (!m_saved || !chosen())
         return {};
     return { QStringLiteral("its calendar") };
 }
@@ -378,11 +378,11 @@ QStringList CProjectSchedulePage::storedOnServer() const
 bool CProjectSchedulePage::OnWizardFinish()
 {
     const CalendarTemplate* t = chosen();
-    if (m_committed || !t)
+    if (m_saved || !t)
         return true;
-    if (!commitCalendar(m_info.projectId(), t->text, m_session))
+    if (!saveCalendar(m_info.projectId(), t->text, m_session))
         return false;
-    m_committed = true;
+    m_saved = true;
     return true;
 }
 
@@ -492,20 +492,20 @@ void CProjectResourcesPage::setTeamSummary(int maxTeam, int minTeam, int personM
 
 bool CProjectResourcesPage::onWizardCheck(CodePageCheck& check)
 {
-    ManagersCommit::addTexts(check, m_managers, [this](int row) { goToRow(m_list, row); });
+    ManagersSave::addTexts(check, m_managers, [this](int row) { goToRow(m_list, row); });
     return true;
 }
 
 QStringList CProjectResourcesPage::storedOnServer() const
 {
-    if (m_commit.accepted().isEmpty())
+    if (m_save.accepted().isEmpty())
         return {};
-    return { QStringLiteral("the project managers' accounts %1").arg(m_commit.accepted().join(QStringLiteral(", "))) };
+    return { QStringLiteral("the project managers' accounts %1").arg(m_save.accepted().join(QStringLiteral(", "))) };
 }
 
 bool CProjectResourcesPage::OnWizardFinish()
 {
-    return m_commit.run(m_info.projectId(), m_managers, m_session);
+    return m_save.run(m_info.projectId(), m_managers, m_session);
 }
 
 // ---- tasks ----
@@ -576,23 +576,23 @@ void CProjectTasksPage::onTemplateChanged()
 
 bool CProjectTasksPage::onWizardCheck(CodePageCheck& check)
 {
-    if (!m_committed)
+    if (!m_saved)
         addTaskTemplateTexts(check, m_rows, [this](int row) { goToRow(m_list, row); });
     return true;
 }
 
 QStringList CProjectTasksPage::storedOnServer() const
 {
-    if (!m_committed || m_rows.isEmpty())
+    if (!m_saved || m_rows.isEmpty())
         return {};
     return { QStringLiteral("the template's %1 tasks").arg(m_rows.size()) };
 }
 
 bool CProjectTasksPage::OnWizardFinish()
 {
-    if (!m_committed && !commitTaskTemplate(m_info.projectId(), m_rows, QDateTime::currentDateTime()))
+    if (!m_saved && !saveTaskTemplate(m_info.projectId(), m_rows, QDateTime::currentDateTime()))
         return false;
-    m_committed = true;
+    m_saved = true;
     return true;
 }
 
@@ -687,21 +687,21 @@ CProjectInfo CWizardRisksPage::info() const
 
 bool CWizardRisksPage::onWizardCheck(CodePageCheck& check)
 {
-    return m_commit.check(
+    return m_save.check(
         check, m_risks, info(), [this](int row) { goToRow(m_list, row); },
         [this](QString CProjectInfo::*field) { m_info.goToInfoField(field); });
 }
 
 QStringList CWizardRisksPage::storedOnServer() const
 {
-    if (!m_commit.risksWritten() || m_risks.isEmpty())
+    if (!m_save.risksWritten() || m_risks.isEmpty())
         return {};
     return { QStringLiteral("its risk database") };
 }
 
 bool CWizardRisksPage::OnWizardFinish()
 {
-    return m_commit.run(m_info.projectId(), m_risks, info(), m_session);
+    return m_save.run(m_info.projectId(), m_risks, info(), m_session);
 }
 
 } // namespace dravik::wizard

@@ -10,7 +10,7 @@
 #include "core/text/project_info_text.h"
 #include "core/text/risk_text.h"
 #include "wizard/calendar_templates.h"
-#include "wizard/new_project_commits.h"
+#include "wizard/new_project_saves.h"
 #include "wizard/task_templates.h"
 #include "wizard/wizard_host_dlg.h"
 
@@ -79,7 +79,7 @@ public:
     QLineEdit* idBox() const { return m_id; }
     QLineEdit* nameBox() const { return m_name; }
     void setExistingIds(const QStringList& ids) { m_existing = ids; }
-    const ProjectCreationCommit& commit() const { return m_commit; }
+    const ProjectCreationSave& save() const { return m_save; }
 
 private:
     bool refuse(const QString& message);
@@ -95,7 +95,7 @@ private:
     QPlainTextEdit* m_customer;
     QPlainTextEdit* m_other;
     QPlainTextEdit* m_premise;
-    ProjectCreationCommit m_commit;
+    ProjectCreationSave m_save;
 };
 
 class CProjectSchedulePage : public CNewProjectPage {
@@ -106,7 +106,7 @@ public:
     bool onWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
     QStringList storedOnServer() const override;
-    void onWizardReset() override { m_committed = false; }
+    void onWizardReset() override { m_saved = false; }
 
     QDateTime start() const { return m_start; }
     QDateTime end() const { return m_end; }
@@ -132,7 +132,7 @@ private:
     QLabel* m_durationBox;
     QComboBox* m_calendars;
     QListWidget* m_holidays;
-    bool m_committed = false;
+    bool m_saved = false;
 };
 
 class CProjectResourcesPage : public CNewProjectPage {
@@ -142,7 +142,7 @@ public:
     bool onWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
     QStringList storedOnServer() const override;
-    void onWizardReset() override { m_commit = ManagersCommit(); }
+    void onWizardReset() override { m_save = ManagersSave(); }
 
     // Adds a manager unless one with that id (any case) is listed.
     bool addManager(const NewManager& manager);
@@ -167,7 +167,7 @@ private:
     QSpinBox* m_min;
     QSpinBox* m_months;
     QDoubleSpinBox* m_budget;
-    ManagersCommit m_commit;
+    ManagersSave m_save;
 };
 
 class CProjectTasksPage : public CNewProjectPage {
@@ -178,7 +178,7 @@ public:
     bool onWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
     QStringList storedOnServer() const override;
-    void onWizardReset() override { m_committed = false; }
+    void onWizardReset() override { m_saved = false; }
 
     QComboBox* templateBox() const { return m_templates; }
     const QList<TaskPreviewRow>& rows() const { return m_rows; }
@@ -193,7 +193,7 @@ private:
     QComboBox* m_templates;
     QTreeWidget* m_list;
     QLabel* m_count;
-    bool m_committed = false;
+    bool m_saved = false;
 };
 
 class CWizardRisksPage : public CNewProjectPage {
@@ -204,7 +204,7 @@ public:
     bool onWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
     QStringList storedOnServer() const override;
-    void onWizardReset() override { m_commit = RisksCommit(); }
+    void onWizardReset() override { m_save = RisksSave(); }
     bool OnQueryCancel() override;
 
     void addRisk(CRiskRecord risk);
@@ -224,7 +224,7 @@ private:
     const Session& m_session;
     QList<CRiskRecord> m_risks;
     QTreeWidget* m_list;
-    RisksCommit m_commit;
+    RisksSave m_save;
 };
 
 } // namespace dravik::wizard

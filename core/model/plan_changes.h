@@ -6,7 +6,7 @@
 
 namespace dravik {
 
-// What one commit changed in the plan, for the project's risk log once a baseline exists.
+// What one save changed in the plan, for the project's risk log once a baseline exists.
 
 // One changed or new task.
 struct PlanChangeEntry {
@@ -32,7 +32,7 @@ struct PlanChangeEntry {
     bool operator==(const PlanChangeEntry&) const = default;
 };
 
-// One task whose record the commit deleted.
+// One task whose record the save deleted.
 struct DeletedTaskEntry {
     int taskNo = 0;
     QString name;
@@ -40,8 +40,8 @@ struct DeletedTaskEntry {
     bool operator==(const DeletedTaskEntry&) const = default;
 };
 
-// Everything the risk step of a commit is given.
-struct PlanCommitChanges {
+// Everything the risk step of a save is given.
+struct PlanSaveChanges {
     double oldCost = 0.0;
     double newCost = 0.0;
     QDateTime oldStart;
@@ -54,12 +54,12 @@ struct PlanCommitChanges {
     bool isEmpty() const { return changes.isEmpty() && deleted.isEmpty(); }
 };
 
-// The risk step at the end of a commit with changes once a baseline exists: asks which risks
+// The risk step at the end of a save with changes once a baseline exists: asks which risks
 // occurred and appends the event to the risk log. The risk windows provide it.
 class RiskLogStep {
 public:
     virtual ~RiskLogStep() = default;
-    virtual void run(const PlanCommitChanges& changes) = 0;
+    virtual void run(const PlanSaveChanges& changes) = 0;
 };
 
 } // namespace dravik

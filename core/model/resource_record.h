@@ -14,7 +14,7 @@ namespace dravik {
 // Record 100002 on the server: the resources and their dated costs.
 
 // The resource list and the cost tables, or why the record could not be read: a window that may
-// commit them must never take a failed read for an empty list.
+// save them must never take a failed read for an empty list.
 RecordRead<QList<CResourceRecord>> GetResourceList();
 RecordRead<QList<ResourceCostTable>> GetResourceCostTables();
 // Both from one read.

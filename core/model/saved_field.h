@@ -74,7 +74,7 @@ public:
                 return true;
         return false;
     }
-    // Forgets the record's values: the owner and reviewer as loaded and the exact dates stay.
+    // Forgets the record's values: the base's owner and reviewer and the exact dates stay.
     void forgetRecord()
     {
         for (std::size_t i = 0; i < kSavedFieldCount; ++i)
@@ -83,7 +83,7 @@ public:
     }
     // Who the task had before this session changed it, for a task whose record is not known; a task
     // whose record is known keeps its base.
-    void setAsLoadedWithoutRecord(SavedField field, const QString& id)
+    void setBaseWithoutRecord(SavedField field, const QString& id)
     {
         if (knownWithoutRecord(field) && !recordKnown())
             setText(field, id);

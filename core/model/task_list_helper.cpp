@@ -83,7 +83,7 @@ void CTaskListHelper::ChangeTaskOwner(int row, const QString& owner)
     if (pos < 0)
         return;
     const CTaskList::TaskEdit task = m_list.edit(pos);
-    task->m_loadedFields.setAsLoadedWithoutRecord(SavedField::Owner, task->m_strOwner);
+    task->m_baseFields.setBaseWithoutRecord(SavedField::Owner, task->m_strOwner);
     task->m_strOwner = owner;
 }
 

@@ -81,11 +81,11 @@ struct CTaskRecord {
     // back from the server's record, what another session changed. None known for a task whose
     // server record this plan never read or wrote as a whole, which may still know its owner and
     // reviewer as loaded. Beside them, the task's own planned dates exactly as loaded or typed.
-    SavedFieldValues m_loadedFields;
+    SavedFieldValues m_baseFields;
     // The predecessors' report numbers and the resources as this plan last loaded, took or wrote
     // them: what this session changed of the task's links and resources since, and what another did.
-    std::array<int, TaskPredecessors::kSlots> m_loadedPredReports{};
-    std::vector<TaskResourceAssignment> m_loadedAssignments;
+    std::array<int, TaskPredecessors::kSlots> m_basePredReports{};
+    std::vector<TaskResourceAssignment> m_baseAssignments;
     // In the order of the assignment text's lines.
     std::vector<TaskResourceAssignment> m_assignments;
 

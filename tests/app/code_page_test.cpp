@@ -31,8 +31,8 @@
 #include "mail/mail_request.h"
 #include "mail/recommend_mail.h"
 #include "planstore/plan_save.h"
-#include "resources/resource_commit.h"
 #include "resources/resource_loading.h"
+#include "resources/resource_save.h"
 #include "resources/server_resource_access.h"
 #include "risks/risk_database_editor.h"
 #include "shell/message_box_prompt.h"
@@ -48,14 +48,14 @@
 #include "richtext/rich_document.h"
 #include "settings/password_change.h"
 #include "settings/template_edit.h"
-#include "tracking/status_commit.h"
+#include "tracking/status_save.h"
 #include "tracking/task_links.h"
 #include "tracking/tracking_server.h"
 #include "versions/info_page.h"
 #include "versions/project_add.h"
 #include "versions/project_details_command.h"
 #include "versions/save_version_flow.h"
-#include "wizard/new_project_commits.h"
+#include "wizard/new_project_saves.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ QString mailTemplate(QChar type)
     return text;
 }
 
-// A status change of the first task with these details, committed as the status form commits it.
+// A status change of the first task with these details, saved as the status form saves it.
 void changeStatusOfFirstTask(const testsupport::TempDir& dir, const QString& comment, const QStringList& links = {})
 {
     const CTaskRecord& task = g_taskList.at(firstTask());
@@ -160,7 +160,7 @@ void changeStatusOfFirstTask(const testsupport::TempDir& dir, const QString& com
     change.links = links;
     ServerCallTracking server;
     AttachmentFolder folder(QString::fromStdString(dir.path().string()));
-    StatusCommit(server, g_taskList, folder, dravik::session()).run(change);
+    StatusSave(server, g_taskList, folder, dravik::session()).run(change);
 }
 
 richtext::RichDocument plain(const QString& text)
@@ -215,7 +215,7 @@ const StorePath kPaths[] = {
                     break;
                 }
             ServerResourceAccess server(dravik::session());
-            ResourceCommit(server).run(
+            ResourceSave(server).run(
                 book, { session().project, session().userId, session().userRole, openProject().userRights() });
         },
         [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kResourceRecord); },
@@ -370,10 +370,10 @@ const StorePath kPaths[] = {
             const QList<wizard::NewManager> managers{ wizard::NewManager{
                 QStringLiteral("wizpm"), kTyped, 10.0, QStringLiteral("pm@example.com") } };
             CodePageCheck check;
-            wizard::ManagersCommit::addTexts(check, managers);
+            wizard::ManagersSave::addTexts(check, managers);
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                wizard::ManagersCommit().run(session().project, managers, session());
+                wizard::ManagersSave().run(session().project, managers, session());
             }
         },
         // The user list keeps 15 characters of a name; the project's resources keep it whole.
@@ -384,13 +384,13 @@ const StorePath kPaths[] = {
             CProjectInfo info;
             info.id = session().project;
             info.name = kTyped;
-            wizard::RisksCommit commit;
+            wizard::RisksSave risksSave;
             CodePageCheck check;
-            if (!commit.check(check, {}, info))
+            if (!risksSave.check(check, {}, info))
                 return;
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                commit.run(session().project, {}, info, session());
+                risksSave.run(session().project, {}, info, session());
             }
         },
         [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kProjectInfoRecord); },
@@ -400,13 +400,13 @@ const StorePath kPaths[] = {
             GetProjectInfo();
             const CRiskRecord risk{ 1, QStringLiteral("Strike"), QStringLiteral("Others"), QStringLiteral("Low"),
                 QStringLiteral("High"), QStringLiteral("Call\n") + kTyped };
-            wizard::RisksCommit commit;
+            wizard::RisksSave risksSave;
             CodePageCheck check;
-            if (!commit.check(check, { risk }, g_projectInfo))
+            if (!risksSave.check(check, { risk }, g_projectInfo))
                 return;
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                commit.run(session().project, { risk }, g_projectInfo, session());
+                risksSave.run(session().project, { risk }, g_projectInfo, session());
             }
         },
         [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kRiskRecord); },

@@ -42,11 +42,11 @@
 #include "projectinfo/project_info_dlg.h"
 #include "plan/plan_commands.h"
 #include "resources/resource_commands.h"
-#include "resources/resource_commit.h"
 #include "resources/resource_grid.h"
 #include "resources/resource_grid_model.h"
 #include "resources/resource_prop_sheet.h"
 #include "resources/resource_loading.h"
+#include "resources/resource_save.h"
 #include "resources/resource_view.h"
 #include "resources/server_resource_access.h"
 #include "risks/risk_database_editor.h"
@@ -139,7 +139,7 @@ struct Pair {
     std::function<std::function<void()>()> open;
 };
 
-ResourceCommit::Context commitContext()
+ResourceSave::Context saveContext()
 {
     return { session().project, session().userId, session().userRole, openProject().userRights() };
 }
@@ -151,7 +151,7 @@ const Pair kPairs[] = {
             EXPECT_TRUE(book->readFailure.has_value());
             return [book] {
                 ServerResourceAccess server(session());
-                EXPECT_EQ(ResourceCommit(server).run(*book, commitContext()), ResourceCommit::Outcome::Refused);
+                EXPECT_EQ(ResourceSave(server).run(*book, saveContext()), ResourceSave::Outcome::Refused);
             };
         } },
     { "Calendar", "calendar",

@@ -38,8 +38,8 @@
 #include "projectinfo/add_phase_dlg.h"
 #include "projectinfo/phases_dlg.h"
 #include "projectinfo/project_info_dlg.h"
-#include "resources/resource_commit.h"
 #include "resources/resource_loading.h"
+#include "resources/resource_save.h"
 #include "resources/server_resource_access.h"
 #include "risks/risk_database_editor.h"
 #include "risks/risks_occurred.h"
@@ -611,9 +611,9 @@ Editor windowOf(const std::string& name, apptest::Program& program)
                 },
             [book] {
                 ServerResourceAccess server(session());
-                return ResourceCommit(server).run(*book,
+                return ResourceSave(server).run(*book,
                            { session().project, session().userId, session().userRole, openProject().userRights() })
-                    == ResourceCommit::Outcome::Saved;
+                    == ResourceSave::Outcome::Saved;
             } };
     }
     if (name == "PhasesAndTheirNotes") {

@@ -84,7 +84,7 @@ RecordWindow risksWindow()
         } };
 }
 
-// As the resources window keeps it: the record's two texts as read, and the two it commits.
+// As the resources window keeps it: the record's two texts as read, and the two it saves.
 RecordWindow resourcesWindow()
 {
     struct State {
@@ -111,7 +111,7 @@ RecordWindow resourcesWindow()
         [st] { return saveResourceRecord(st->readResources, st->readCosts, st->resources, st->costs) == kServerOk; } };
 }
 
-// As the phases window keeps it: the database read, and the phases and notes it commits.
+// As the phases window keeps it: the database read, and the phases and notes it saves.
 RecordWindow phasesWindow()
 {
     struct State {
@@ -168,8 +168,8 @@ RecordWindow riskLogWindow()
         [event] {
             int told = 0;
             const PromptAside counting([&told] { ++told; }, [] {});
-            RiskStep step([event](const PlanCommitChanges&) { return QStringLiteral("event %1").arg(*event); });
-            step.run(PlanCommitChanges{});
+            RiskStep step([event](const PlanSaveChanges&) { return QStringLiteral("event %1").arg(*event); });
+            step.run(PlanSaveChanges{});
             return told == 0;
         } };
 }

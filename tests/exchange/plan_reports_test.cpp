@@ -251,22 +251,22 @@ TEST_F(PlanReports, AReportStoppedHalfWaySaysNothingAndLeavesTheFileAsItWas)
     }
 }
 
-TEST_F(PlanReports, TheUnsavedPlanIsCommittedOnlyWhenTheUserSaysSo)
+TEST_F(PlanReports, TheUnsavedPlanIsSavedOnlyWhenTheUserSaysSo)
 {
     testsupport::ScriptedPrompt prompt;
     PromptScope scope(prompt);
-    int commits = 0;
-    const auto commit = [&commits] { ++commits; };
+    int saves = 0;
+    const auto save = [&saves] { ++saves; };
 
-    EXPECT_TRUE(CPlanReports::prepare(PlanReportKind::Plan, data, openProject(), commit));
+    EXPECT_TRUE(CPlanReports::prepare(PlanReportKind::Plan, data, openProject(), save));
     EXPECT_TRUE(prompt.texts().isEmpty());
 
     openProject().setPlanModified(true);
     prompt.answer(PromptAnswer::No).answer(PromptAnswer::Yes);
-    EXPECT_TRUE(CPlanReports::prepare(PlanReportKind::Plan, data, openProject(), commit));
-    EXPECT_EQ(commits, 0);
-    EXPECT_TRUE(CPlanReports::prepare(PlanReportKind::Plan, data, openProject(), commit));
-    EXPECT_EQ(commits, 1);
+    EXPECT_TRUE(CPlanReports::prepare(PlanReportKind::Plan, data, openProject(), save));
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(CPlanReports::prepare(PlanReportKind::Plan, data, openProject(), save));
+    EXPECT_EQ(saves, 1);
     EXPECT_EQ(prompt.texts(), QStringList({ CPlanReports::kSaveFirst, CPlanReports::kSaveFirst }));
 }
 

@@ -23,7 +23,7 @@
 namespace plantest {
 
 // A project on a pretend server, put behind the module's ProgIDs in a temporary registry: the
-// members the plan commit uses act on records held in memory, and every member call is logged as
+// members the plan save uses act on records held in memory, and every member call is logged as
 // "Member reportNo" (or just "Member"), so tests see which calls reached the server, in order, and
 // what the project holds afterwards.
 class FakePlanServer {

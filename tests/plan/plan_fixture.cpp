@@ -38,15 +38,15 @@ dravik::CTaskRecord PlanTest::Task(int no, const QString& name, int reportNo, co
     t.m_strPlannedDays = QStringLiteral("2");
     if (!owner.isEmpty())
         t.m_assignments.push_back({ owner, 1, 0.0, true });
-    return asLoaded(t);
+    return asBase(t);
 }
 
-dravik::CTaskRecord PlanTest::asLoaded(dravik::CTaskRecord t)
+dravik::CTaskRecord PlanTest::asBase(dravik::CTaskRecord t)
 {
     t.m_nServerPrint = dravik::recordPrint(packed(t), dravik::session().userRole);
-    dravik::holdAsBase(t);
-    dravik::holdAsWritten(t);
-    t.m_loadedAssignments = t.m_assignments;
+    dravik::setBaseToCurrent(t);
+    dravik::setBaseAsWritten(t);
+    t.m_baseAssignments = t.m_assignments;
     return t;
 }
 

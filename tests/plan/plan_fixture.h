@@ -31,7 +31,7 @@ protected:
     // first assigned resource, and what the server holds is its packed record.
     static dravik::CTaskRecord Task(int no, const QString& name, int reportNo, const QString& owner = QString());
     // The task as loaded with the values it holds now.
-    static dravik::CTaskRecord asLoaded(dravik::CTaskRecord t);
+    static dravik::CTaskRecord asBase(dravik::CTaskRecord t);
     static dravik::TaskListRecord packed(const dravik::CTaskRecord& t);
     // The server holds the task as it is now.
     void seed(const dravik::CTaskRecord& t) { m_server.put(packed(t)); }

@@ -485,7 +485,7 @@ TEST_F(PlanWindowTest, OpeningDecidesTheBaselineFlag)
 struct CloseCase {
     const char* name;
     PromptAnswer answer;
-    bool commitFails;
+    bool saveFails;
     bool closes;
     bool listKept;
 };
@@ -505,7 +505,7 @@ TEST_P(PlanWindowClose, TheSaveQuestionDecides)
     doc->setModifiedFlag(true);
     dravik::g_taskList.edit(dravik::g_taskList.indexOfTaskNo(1))->m_strName = QStringLiteral("Plan it");
     dravik::openProject().deletedReports() = { -1 };
-    if (c.commitFails)
+    if (c.saveFails)
         m_server.fail = [](const std::string& member, int) -> std::optional<int> {
             return member == "ModifyRecord" ? std::optional<int>(-3) : std::nullopt;
         };
@@ -522,7 +522,7 @@ TEST_P(PlanWindowClose, TheSaveQuestionDecides)
     // Deletions not saved are forgotten with the window.
     EXPECT_EQ(dravik::openProject().deletedReports().isEmpty(), c.closes);
     if (c.answer == PromptAnswer::Yes) {
-        EXPECT_EQ(m_server.records[100011].name == QStringLiteral("Plan it"), !c.commitFails);
+        EXPECT_EQ(m_server.records[100011].name == QStringLiteral("Plan it"), !c.saveFails);
     } else {
         EXPECT_TRUE(m_server.calls.empty());
     }

@@ -45,7 +45,7 @@ protected:
             t.m_tPlannedStart = t.m_tPlannedEnd = day(3, 2 + int(i));
             t.m_strPlannedDays = QStringLiteral("1");
             t.m_strCost = QStringLiteral("10.000");
-            dravik::holdAsWritten(t);
+            dravik::setBaseAsWritten(t);
             m_tasks.append(t);
         }
         for (qsizetype p = 0; p + 1 < m_tasks.count(); ++p)
@@ -168,7 +168,7 @@ TEST_F(OutlineTest, OutdentingTheOnlyChildGivesTheSummaryItsLoadedDatesBack)
     EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 2));
     EXPECT_EQ(t(1).m_strPlannedDays, QStringLiteral("1"));
     // A roll-up never writes a child's own dates.
-    EXPECT_EQ(t(2).m_loadedFields.exactTime(dravik::SavedField::PlannedStart), day(3, 3));
+    EXPECT_EQ(t(2).m_baseFields.exactTime(dravik::SavedField::PlannedStart), day(3, 3));
 }
 
 TEST_F(OutlineTest, OutdentingATaskAboveItsSiblingMakesItTheirSummary)
@@ -334,7 +334,7 @@ TEST_F(OutlineTest, APastedTaskGetsEachFieldByItsPasteRule)
         rich->m_bServerFlag = true;
         rich->m_strPlannedDays = QStringLiteral("3");
         rich->m_tPlannedEnd = day(3, 4);
-        rich->m_loadedFields.setExactTime(SavedField::PlannedStart, day(3, 2).addSecs(14 * 3600));
+        rich->m_baseFields.setExactTime(SavedField::PlannedStart, day(3, 2).addSecs(14 * 3600));
         rich->m_strActualDuration = QStringLiteral("2");
         rich->m_tActualStart = day(3, 2).addSecs(9 * 3600);
         rich->m_tActualEnd = day(3, 3).addSecs(17 * 3600);
@@ -343,9 +343,9 @@ TEST_F(OutlineTest, APastedTaskGetsEachFieldByItsPasteRule)
     CPlanClipboard clipboard(dravik::openProject());
     clipboard.copy(m_tasks, 1, 2);
     ASSERT_TRUE(clipboard.paste(m_tasks, 3, 3));
-    const SavedFieldValues copied = savedValuesOf(t(1));
-    const SavedFieldValues fromCopied = savedValuesOf(t(3));
-    const SavedFieldValues fromPlain = savedValuesOf(t(4));
+    const SavedFieldValues copied = baseValuesOf(t(1));
+    const SavedFieldValues fromCopied = baseValuesOf(t(3));
+    const SavedFieldValues fromPlain = baseValuesOf(t(4));
     for (const TaskField& f : taskFields()) {
         switch (f.paste) {
         case TaskFieldPaste::Copied:
@@ -360,8 +360,8 @@ TEST_F(OutlineTest, APastedTaskGetsEachFieldByItsPasteRule)
             break;
         }
     }
-    EXPECT_EQ(t(3).m_loadedFields.exactTime(SavedField::PlannedStart), day(3, 2).addSecs(14 * 3600));
-    EXPECT_FALSE(t(3).m_loadedFields.recordKnown()); // a new task
+    EXPECT_EQ(t(3).m_baseFields.exactTime(SavedField::PlannedStart), day(3, 2).addSecs(14 * 3600));
+    EXPECT_FALSE(t(3).m_baseFields.recordKnown()); // a new task
 }
 
 TEST_F(OutlineTest, PastingOverSeveralRowsAsksFirst)

@@ -1,5 +1,5 @@
 // The plan against the stand-in's demo project, through the registered module: the plan loaded as
-// the main frame loads it fills the grid, and a commit reaches the server and loads back the same.
+// the main frame loads it fills the grid, and a save reaches the server and loads back the same.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -36,7 +36,6 @@
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
-#include "planstore/commit_progress.h"
 #include "plan/plan_clipboard.h"
 #include "plan/plan_command_runner.h"
 #include "planstore/plan_save.h"
@@ -47,6 +46,7 @@
 #include "core/model/schedule_upkeep.h"
 #include "plan/proj_mgmt_view.h"
 #include "plan/task_sheet_exchange.h"
+#include "planstore/plan_save_progress.h"
 #include "platform/registry/registry.h"
 #include "serverapi/wire/link_settings.h"
 #include "planstore/plan_loader.h"
@@ -152,7 +152,7 @@ TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
-TEST_F(PlanOnStandin, ACommitRoundTrip)
+TEST_F(PlanOnStandin, ASaveRoundTrip)
 {
     // Unchanged, the plan saves without a word.
     EXPECT_EQ(PlanSave(dravik::openProject(), dravik::session()).run(), PlanSave::Outcome::Saved);
@@ -214,8 +214,8 @@ TEST_F(PlanOnStandin, APlanWithoutLinksSavesAndStaysWithoutLinks)
         EXPECT_EQ(CPlanGridModel::predecessorText(t.m_preds), QString()) << t.m_strName.toStdString();
 }
 
-// Stops the stand-in when the commit reaches the given stage, and then runs paused.
-class StopServerAt final : public dravik::CommitProgress {
+// Stops the stand-in when the save reaches the given stage, and then runs paused.
+class StopServerAt final : public dravik::PlanSaveProgress {
 public:
     StopServerAt(testsupport::StandinProcess& standin, QString stage, std::function<void()> paused = {})
         : m_standin(standin)
@@ -250,9 +250,9 @@ TEST_F(PlanOnStandin, AServerThatStopsAnsweringMidSaveIsToldAsNotAnsweringInTime
     ASSERT_EQ(Task(9).m_preds.taskNo[1], 8);
     edit(9)->m_preds.taskNo[1] = 0;
     StopServerAt stop(*m_standin, QStringLiteral("Saving Predecessor information"));
-    PlanSave commit(dravik::openProject(), dravik::session());
-    commit.setProgress(&stop);
-    EXPECT_EQ(commit.run(), PlanSave::Outcome::Incomplete);
+    PlanSave planSave(dravik::openProject(), dravik::session());
+    planSave.setProgress(&stop);
+    EXPECT_EQ(planSave.run(), PlanSave::Outcome::Incomplete);
     m_standin->resume();
     ASSERT_EQ(m_prompt.messages().size(), 1u);
     const QString text = m_prompt.messages().front().text;
@@ -293,10 +293,10 @@ TEST_F(PlanOnStandin, CancelEndsASaveThatWaitsForAStoppedServerAndTheNextSaveSto
     notice.onShow = [&] { ticksWhenTold = heartbeat.ticks(); };
     StopServerAt stop(
         *m_standin, QStringLiteral("Saving modified tasks"), [&] { ticksWhenPaused = heartbeat.ticks(); });
-    PlanSave commit(dravik::openProject(), dravik::session());
-    commit.setProgress(&stop);
+    PlanSave planSave(dravik::openProject(), dravik::session());
+    planSave.setProgress(&stop);
 
-    EXPECT_EQ(commit.run(), PlanSave::Outcome::Incomplete);
+    EXPECT_EQ(planSave.run(), PlanSave::Outcome::Incomplete);
     m_standin->resume();
 
     // One Cancel ended the save: the calls after it did not keep the user waiting again. The project's
@@ -983,9 +983,9 @@ TEST_F(TwoLogins, AnotherSessionsNewTaskKeepsItsLinkAndResourceAndAppearsInTheSt
     added.m_assignments = { { QStringLiteral("erin"), 1, 10.0, true } };
     added.m_bMilestone = false;
     added.m_nServerPrint = 0;
-    added.m_loadedFields = {};
-    added.m_loadedPredReports = {};
-    added.m_loadedAssignments.clear();
+    added.m_baseFields = {};
+    added.m_basePredReports = {};
+    added.m_baseAssignments.clear();
     g_taskList.append(added);
     ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
@@ -1165,9 +1165,9 @@ const EditKind kEditKinds[] = {
             added.m_assignments.clear();
             added.m_preds = dravik::TaskPredecessors{};
             added.m_nServerPrint = 0;
-            added.m_loadedFields = {};
-            added.m_loadedPredReports = {};
-            added.m_loadedAssignments.clear();
+            added.m_baseFields = {};
+            added.m_basePredReports = {};
+            added.m_baseAssignments.clear();
             g_taskList.append(added);
         },
         0,

@@ -39,7 +39,7 @@ CTaskRecord plain(int no, int start, int end, int days = 1)
     t.m_tPlannedEnd = d(end).startOfDay();
     t.m_strPlannedDays = QString::number(days);
     t.m_strCost = QStringLiteral("0.000");
-    dravik::holdAsWritten(t);
+    dravik::setBaseAsWritten(t);
     return t;
 }
 

@@ -440,7 +440,7 @@ TEST_F(TaskSheetWidget, ATaskPast2030ShowsItsOwnDatesAndNoDatePastTheLastStorabl
     dravik::CTaskRecord late = Task(1, QStringLiteral("Install"), 100011);
     late.m_tPlannedStart = QDateTime(QDate(2036, 9, 25), QTime(0, 0));
     late.m_tPlannedEnd = QDateTime(QDate(2036, 9, 26), QTime(0, 0));
-    dravik::holdAsWritten(late);
+    dravik::setBaseAsWritten(late);
     m_tasks.append(late);
     dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
@@ -459,7 +459,7 @@ TEST_F(TaskSheetWidget, ADateTypedSectionBySectionCountsOnceWhole)
     install.m_tPlannedStart = QDate(2037, 12, 21).startOfDay();
     install.m_tPlannedEnd = QDate(2037, 12, 30).startOfDay();
     install.m_strPlannedDays = QStringLiteral("10");
-    m_tasks.append(asLoaded(install));
+    m_tasks.append(asBase(install));
     for (const bool byEnter : { true, false }) {
         SCOPED_TRACE(byEnter ? "Enter" : "Ok");
         dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());

@@ -64,7 +64,7 @@ CTaskRecord task(int no, const char* name, QDate start, QDate end, int days)
     t.m_tPlannedEnd = end.startOfDay();
     t.m_strPlannedDays = QString::number(days);
     t.m_strCost = QStringLiteral("0.000");
-    dravik::holdAsWritten(t);
+    dravik::setBaseAsWritten(t);
     return t;
 }
 

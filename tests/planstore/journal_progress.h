@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planstore/commit_progress.h"
+#include "planstore/plan_save_progress.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ namespace planstoretest {
 
 // A progress window that writes what happens to it into a journal the server's calls are written
 // to as well, so that a test sees which came first.
-class JournalProgress final : public dravik::CommitProgress {
+class JournalProgress final : public dravik::PlanSaveProgress {
 public:
     explicit JournalProgress(std::vector<std::string>& journal)
         : m_journal(journal)

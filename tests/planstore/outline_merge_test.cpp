@@ -217,7 +217,7 @@ TEST_F(OutlineUndo, UndoingTheirSummaryKeepsMyTaskAndMyLinkToIt)
             "4 Ship L0 2d 7..8 after 2", "5 Close L0 2d 9..10"));
     // Ship's link to Build is no longer held as the server's: the save writes it.
     const CTaskRecord& ship = tasks().at(tasks().indexOfTaskNo(4));
-    EXPECT_THAT(ship.m_loadedPredReports, testing::Not(testing::Contains(kReportBase + 2)));
+    EXPECT_THAT(ship.m_basePredReports, testing::Not(testing::Contains(kReportBase + 2)));
 }
 
 } // namespace

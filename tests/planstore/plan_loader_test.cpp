@@ -56,7 +56,7 @@ TEST_F(PlanBuild, ADeeperNextRecordMakesASummaryWithoutOwnerOrPredecessors)
     EXPECT_TRUE(task(0).m_bSummary);
     EXPECT_TRUE(task(0).m_strOwner.isEmpty());
     // Its base holds no owner either, so a save does not take the missing one for a change.
-    EXPECT_EQ(task(0).m_loadedFields.text(dravik::SavedField::Owner), QString());
+    EXPECT_EQ(task(0).m_baseFields.text(dravik::SavedField::Owner), QString());
     EXPECT_EQ(task(0).m_preds, dravik::TaskPredecessors());
     EXPECT_FALSE(task(1).m_bSummary);
     EXPECT_EQ(task(1).m_nLevel, 1);
@@ -156,7 +156,7 @@ TEST_F(PlanBuild, FieldsAreConvertedFromTheRecord)
     EXPECT_TRUE(t.m_bMilestone);
     EXPECT_EQ(t.m_strPlannedDays, QStringLiteral("5"));
     EXPECT_EQ(t.m_tPlannedStart, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    EXPECT_EQ(t.m_loadedFields.exactTime(dravik::SavedField::PlannedStart), QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+    EXPECT_EQ(t.m_baseFields.exactTime(dravik::SavedField::PlannedStart), QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
     EXPECT_FALSE(t.m_tPlannedEnd.isValid());
     EXPECT_TRUE(t.m_bHasAttachments);
 }

@@ -114,7 +114,7 @@ void PlanMergeTest::load(const Plan& base)
     m_server.assignmentText = dravik::formatAssignmentText(form.lines);
     m_server.calendar = dravik::openProject().workCalendar();
     ASSERT_TRUE(dravik::PlanLoader(dravik::openProject(), dravik::session().userRole, m_server).load());
-    m_loaded = m_server.records;
+    m_baseRecords = m_server.records;
     readTheirs();
 }
 
@@ -122,14 +122,14 @@ void PlanMergeTest::serverHolds(const Plan& theirs)
 {
     const ServerForm form = serverForm(theirs);
     for (const auto& [reportNo, record] : form.records) {
-        const auto loaded = m_loaded.find(reportNo);
-        dravik::TaskListRecord asLoaded = record;
-        asLoaded.savedBy = loaded == m_loaded.end() ? QString() : loaded->second.savedBy;
-        if (loaded == m_loaded.end() || asLoaded != loaded->second)
+        const auto loaded = m_baseRecords.find(reportNo);
+        dravik::TaskListRecord asBase = record;
+        asBase.savedBy = loaded == m_baseRecords.end() ? QString() : loaded->second.savedBy;
+        if (loaded == m_baseRecords.end() || asBase != loaded->second)
             m_server.put(record, QStringLiteral("bob"));
     }
     // A task the other session deleted: its record names the deleter.
-    for (const auto& [reportNo, record] : m_loaded)
+    for (const auto& [reportNo, record] : m_baseRecords)
         if (reportNo > kReportBase && !form.records.contains(reportNo)) {
             m_server.put(record, QStringLiteral("bob"));
             m_server.deleted.insert(reportNo);

@@ -72,7 +72,7 @@ private:
     testsupport::ProgramStateGuard m_programState;
     testsupport::KnownSession m_session;
     void readTheirs();
-    std::map<int, dravik::TaskListRecord> m_loaded;
+    std::map<int, dravik::TaskListRecord> m_baseRecords;
 };
 
 } // namespace planstoretest

@@ -45,10 +45,10 @@ protected:
         EXPECT_EQ(QByteArray::fromStdString(m_server.links[0].tail), QByteArray(4, '\0'));
     }
 
-    Outcome commitPlan()
+    Outcome savePlan()
     {
-        PlanSave commit(dravik::openProject(), dravik::session());
-        return commit.run();
+        PlanSave planSave(dravik::openProject(), dravik::session());
+        return planSave.run();
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(PlanSaveTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndThe
         seed(t);
         g_taskList.append(t);
     }
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_EQ(savePlan(), Outcome::Saved);
     // One read of each record the merge works from, before any write; then the owner's line the
     // server lacks, and no link, as the server holds none.
     EXPECT_THAT(m_server.calls,
@@ -69,7 +69,7 @@ TEST_F(PlanSaveTest, AnUnchangedPlanWritesOnlyTheAssignmentsTheServerLacksAndThe
     EXPECT_TRUE(m_prompt.messages().empty());
 
     m_server.calls.clear();
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_EQ(savePlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
             "ReadReportDetails 100001", "ReadReportDetails 100002", "UnlockUserUpdate"));
@@ -89,7 +89,7 @@ TEST_F(PlanSaveTest, NewChangedAndDeletedTasksReachTheServerExactly)
     t2.m_preds.taskNo[0] = 1;
     t2.m_assignments.push_back({ QStringLiteral("R1"), 2, 30.5, false });
     CTaskRecord t3 = Task(3, "Test", -1, "bob");
-    t3.m_loadedFields = {}; // a new task has no base
+    t3.m_baseFields = {}; // a new task has no base
     t3.m_strReviewer = QStringLiteral("rev");
     t3.m_assignments.push_back({ QStringLiteral("R2"), 1, 10.0, false });
     t3.m_preds.taskNo = { 2, 1, 0, 0, 0, 0 };
@@ -100,7 +100,7 @@ TEST_F(PlanSaveTest, NewChangedAndDeletedTasksReachTheServerExactly)
     openProject().deletedReports() = { 100014, -1, 100005 };
     dravik::g_projectInfo.modified = true;
 
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_EQ(savePlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
         ElementsAre("LockUserUpdate", "ListReports", "GetPredecessorList", "ReadReportDetails 100003",
             "ReadReportDetails 100001", "ReadReportDetails 100002", "ImportXL", "ModifyRecord 100011",
@@ -133,8 +133,8 @@ TEST_F(PlanSaveTest, NewChangedAndDeletedTasksReachTheServerExactly)
     EXPECT_EQ(m_server.links[1].reportNo, 100020);
     EXPECT_THAT(m_server.links[1].predecessors, ElementsAre(100011, 100012, 0, 0, 0, 0));
     // What the server holds now is what the tasks hold as loaded.
-    EXPECT_EQ(plan(3).m_loadedFields.text(SavedField::Owner), QStringLiteral("bob"));
-    EXPECT_EQ(plan(3).m_loadedFields.text(SavedField::Reviewer), QStringLiteral("rev"));
+    EXPECT_EQ(plan(3).m_baseFields.text(SavedField::Owner), QStringLiteral("bob"));
+    EXPECT_EQ(plan(3).m_baseFields.text(SavedField::Reviewer), QStringLiteral("rev"));
 }
 
 struct FallbackCase {
@@ -170,7 +170,7 @@ TEST_P(PlanSaveFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
         return std::nullopt;
     };
 
-    EXPECT_EQ(commitPlan(), c.outcome);
+    EXPECT_EQ(savePlan(), c.outcome);
     EXPECT_EQ(m_server.calls, c.calls);
     if (c.submitFails) {
         // Still new: tried again at the next save, and never linked to as a record.
@@ -231,7 +231,7 @@ TEST_F(PlanSaveTest, ATaskDeletedElsewhereComesBackOnlyWhenChangedHereAndTheUser
         SCOPED_TRACE(bringBack);
         deletedThereAndLoaded();
         m_prompt.answer(bringBack ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
-        EXPECT_EQ(commitPlan(), Outcome::Saved);
+        EXPECT_EQ(savePlan(), Outcome::Saved);
         ASSERT_EQ(m_prompt.messages().size(), 1u);
         EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
         const std::string text = m_prompt.messages()[0].text.toStdString();
@@ -265,7 +265,7 @@ TEST_F(PlanSaveTest, ATaskDeletedElsewhereComesBackOnlyWhenChangedHereAndTheUser
     };
     g_taskList.edit(g_taskList.indexOfTaskNo(1))->m_strOwner = QStringLiteral("ann");
     m_prompt.answer(dravik::PromptAnswer::Yes);
-    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
+    EXPECT_EQ(savePlan(), Outcome::Incomplete);
     EXPECT_TRUE(m_server.callsOf("AssignSolver").empty());
     ASSERT_EQ(m_prompt.messages().size(), 2u);
     EXPECT_THAT(m_prompt.messages()[1].text.toStdString(), HasSubstr("the deleted task could not be restored"));
@@ -280,7 +280,7 @@ TEST_F(PlanSaveTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
     m_server.deleted.insert(100012);
     openProject().deletedReports() = { 100012 };
 
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_EQ(savePlan(), Outcome::Saved);
     EXPECT_THAT(m_server.callsOf("DeleteReport"), ElementsAre("DeleteReport 100012"));
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
@@ -291,7 +291,7 @@ TEST_F(PlanSaveTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
     m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "DeleteReport" ? std::optional<int>(-3) : std::nullopt;
     };
-    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
+    EXPECT_EQ(savePlan(), Outcome::Incomplete);
     EXPECT_EQ(openProject().deletedReports(), QList<int>{ 100013 });
 }
 
@@ -326,7 +326,7 @@ TEST_F(PlanSaveTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecidesW
         g_taskList.append(t2);
 
         m_prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
-        EXPECT_EQ(commitPlan(), Outcome::Saved);
+        EXPECT_EQ(savePlan(), Outcome::Saved);
         ASSERT_EQ(m_prompt.messages().size(), 1u);
         EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
         EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
@@ -362,7 +362,7 @@ TEST_F(PlanSaveTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecidesW
         // Either way the next save finds nothing changed elsewhere.
         m_prompt.clear();
         g_taskList.edit(0)->m_strCost = QStringLiteral("7.000");
-        EXPECT_EQ(commitPlan(), Outcome::Saved);
+        EXPECT_EQ(savePlan(), Outcome::Saved);
         EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
         EXPECT_EQ(m_server.records[100011].cost, QStringLiteral("7.000"));
         EXPECT_EQ(m_server.records[100011].name, plan(1).m_strName);
@@ -408,7 +408,7 @@ TEST_P(PlanSaveOneSide, OnlyWhatThisSessionChangedIsWritten)
         c.change(*mine, theirs);
     }
     const dravik::TaskListRecord before = theirs;
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_EQ(savePlan(), Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     std::vector<std::string> writes;
     for (const std::string& call : m_server.calls)
@@ -429,7 +429,7 @@ TEST_P(PlanSaveOneSide, OnlyWhatThisSessionChangedIsWritten)
 
     // A second save has nothing left to write.
     m_server.calls.clear();
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_EQ(savePlan(), Outcome::Saved);
     EXPECT_TRUE(m_server.callsOf("ModifyRecord").empty());
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
@@ -472,22 +472,22 @@ TEST_F(PlanSaveTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnly
         return member == "AssignSolver" ? std::optional<int>(-3) : std::nullopt;
     };
 
-    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
-    EXPECT_EQ(plan(1).m_loadedFields.text(SavedField::Owner), QStringLiteral("ann"));
+    EXPECT_EQ(savePlan(), Outcome::Incomplete);
+    EXPECT_EQ(plan(1).m_baseFields.text(SavedField::Owner), QStringLiteral("ann"));
     EXPECT_THAT(m_server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100012"));
     EXPECT_EQ(m_server.records[100012].owner, QString());
-    EXPECT_EQ(plan(2).m_loadedFields.text(SavedField::Owner), QString());
+    EXPECT_EQ(plan(2).m_baseFields.text(SavedField::Owner), QString());
 
     m_server.fail = nullptr;
     m_server.calls.clear();
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_EQ(savePlan(), Outcome::Saved);
     EXPECT_THAT(m_server.callsOf("AssignSolver"), ElementsAre("AssignSolver 100011"));
     EXPECT_TRUE(m_server.callsOf("ModifyRecord").empty());
     EXPECT_EQ(m_server.records[100011].owner, QStringLiteral("bob"));
-    EXPECT_EQ(plan(1).m_loadedFields.text(SavedField::Owner), QStringLiteral("bob"));
+    EXPECT_EQ(plan(1).m_baseFields.text(SavedField::Owner), QStringLiteral("bob"));
 }
 
-// One commit per step: the person the task names then, whether the assignment is sent, and whom the
+// One save per step: the person the task names then, whether the assignment is sent, and whom the
 // server names afterwards.
 struct PersonStep {
     const char* person;
@@ -499,7 +499,7 @@ struct PersonCase {
     std::string name;
     bool reviewer; // else the owner
     const char* loaded; // the task's person as loaded
-    const char* onServer; // the server's person at the first commit (another user may have changed it)
+    const char* onServer; // the server's person at the first save (another user may have changed it)
     bool renamed; // the record is rewritten too
     std::vector<PersonStep> steps;
 };
@@ -521,25 +521,25 @@ TEST_P(PlanSavePeople, OnlyAPersonChangedSinceLoadingIsSent)
     const std::string member = c.reviewer ? "AssignVerifier" : "AssignSolver";
     CTaskRecord t = Task(1, "Plan", 100011);
     person(t) = QString::fromLatin1(c.loaded);
-    t = asLoaded(t);
+    t = asBase(t);
     seed(t);
     person(m_server.records[100011]) = QString::fromLatin1(c.onServer);
     g_taskList.append(t);
 
-    int commit = 0;
+    int save = 0;
     for (const PersonStep& step : c.steps) {
-        SCOPED_TRACE(testing::Message() << "commit " << ++commit);
+        SCOPED_TRACE(testing::Message() << "commit " << ++save);
         {
             const dravik::CTaskList::TaskEdit task = g_taskList.edit(g_taskList.indexOfTaskNo(1));
             person(*task) = QString::fromLatin1(step.person);
             if (c.renamed)
-                task->m_strName = QStringLiteral("Plan %1").arg(commit);
+                task->m_strName = QStringLiteral("Plan %1").arg(save);
         }
         m_server.calls.clear();
         // Renamed here while another session changed the person: nothing conflicts, so nothing is
         // asked, and writing the name leaves their person as it is.
         m_prompt.clear();
-        EXPECT_EQ(commitPlan(), Outcome::Saved);
+        EXPECT_EQ(savePlan(), Outcome::Saved);
         EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
         EXPECT_EQ(m_server.callsOf(member).size(), step.sent ? 1u : 0u);
         EXPECT_EQ(m_server.callsOf("ModifyRecord").size(), c.renamed ? 1u : 0u);
@@ -584,7 +584,7 @@ TEST_F(PlanSaveTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
         return member == "SetReminder" && reportNo != 100012 ? std::optional<int>(-3) : std::nullopt;
     };
 
-    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
+    EXPECT_EQ(savePlan(), Outcome::Incomplete);
     // Every task is still written; the user hears of both failures in one box.
     EXPECT_THAT(m_server.callsOf("ModifyRecord"),
         ElementsAre("ModifyRecord 100011", "ModifyRecord 100012", "ModifyRecord 100013"));
@@ -606,7 +606,7 @@ TEST_F(PlanSaveTest, ProjectInformationThatIsNotStoredStaysModified)
         return member == "WriteReportInfo" && reportNo == 100004 ? std::optional<int>(-3) : std::nullopt;
     };
 
-    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
+    EXPECT_EQ(savePlan(), Outcome::Incomplete);
     EXPECT_TRUE(dravik::g_projectInfo.modified);
     // The lock is let go all the same; the user hears of the failure once.
     EXPECT_EQ(m_server.calls.back(), "UnlockUserUpdate");
@@ -616,7 +616,7 @@ TEST_F(PlanSaveTest, ProjectInformationThatIsNotStoredStaysModified)
 
     // The next save writes it again.
     m_server.fail = nullptr;
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_EQ(savePlan(), Outcome::Saved);
     EXPECT_FALSE(dravik::g_projectInfo.modified);
     EXPECT_THAT(
         m_server.callsOf("WriteReportInfo 100004"), ElementsAre("WriteReportInfo 100004", "WriteReportInfo 100004"));
@@ -645,7 +645,7 @@ TEST_F(PlanSaveTest, UnreadableServerPlanStopsBeforeAnyWriteNamingWhatCouldNotBe
         m_server.fail = [c](const std::string& member, int reportNo) -> std::optional<int> {
             return member == c.member && reportNo == c.reportNo ? std::optional<int>(c.code) : std::nullopt;
         };
-        EXPECT_EQ(commitPlan(), Outcome::Stopped);
+        EXPECT_EQ(savePlan(), Outcome::Stopped);
         EXPECT_EQ(m_server.calls.back(), "UnlockUserUpdate");
         EXPECT_TRUE(std::none_of(m_server.calls.begin(), m_server.calls.end(),
             [](const std::string& call) { return call.rfind("Write", 0) == 0 || call.rfind("Modify", 0) == 0; }));
@@ -724,7 +724,7 @@ TEST_F(PlanSaveTest, NoBoxOfTheSaveWaitsUnderTheLock)
                 = [&](const char* call) { return std::count(m_server.calls.begin(), m_server.calls.end(), call); };
             EXPECT_EQ(count("LockUserUpdate"), count("UnlockUserUpdate")) << box.text.toStdString();
         });
-        EXPECT_EQ(commitPlan(), c.outcome);
+        EXPECT_EQ(savePlan(), c.outcome);
         EXPECT_GE(boxes, 1);
         m_prompt.onMessage({});
     }
@@ -739,9 +739,9 @@ TEST_F(PlanSaveTest, TheProgressShowsBeforeTheFirstReadAndStepsAsideForEveryBox)
     const dravik::PromptScope scope(journal);
     const auto save = [this] {
         planstoretest::JournalProgress progress(m_server.calls);
-        PlanSave commit(openProject(), session());
-        commit.setProgress(&progress);
-        const Outcome outcome = commit.run();
+        PlanSave planSave(openProject(), session());
+        planSave.setProgress(&progress);
+        const Outcome outcome = planSave.run();
         std::vector<std::string> seen;
         for (const std::string& entry : m_server.calls)
             if (entry.starts_with("progress") || entry == "box" || entry == "ListReports")
@@ -787,7 +787,7 @@ struct RoleCase {
     const char* name;
     int role;
     bool leadersMayModify;
-    bool commits;
+    bool saves;
 };
 
 void PrintTo(const RoleCase& c, std::ostream* os)
@@ -803,9 +803,9 @@ TEST_P(PlanSaveRights, WhoMayChangeThePlan)
     session().userRole = c.role;
     openProject().setUserRight(0, c.leadersMayModify);
     g_taskList.append(Task(1, "Plan", -1));
-    EXPECT_EQ(commitPlan(), c.commits ? Outcome::Saved : Outcome::Refused);
-    EXPECT_EQ(m_server.calls.empty(), !c.commits);
-    if (!c.commits) {
+    EXPECT_EQ(savePlan(), c.saves ? Outcome::Saved : Outcome::Refused);
+    EXPECT_EQ(m_server.calls.empty(), !c.saves);
+    if (!c.saves) {
         EXPECT_EQ(m_prompt.messages().size(), 1u);
     }
 }
@@ -840,11 +840,11 @@ TEST_P(PlanSaveReminders, SlotOfTheUserType)
         dravik::TaskListRecord stored = packed(task);
         stored.reminderTimes = { 5000, 5000, 5000, 5000, 5000 };
         stored.reminderTimes[std::size_t(differing)] = 7000;
-        PlanSave commit(dravik::openProject(), dravik::session());
-        commit.setServerRecords({ stored });
+        PlanSave planSave(dravik::openProject(), dravik::session());
+        planSave.setServerRecords({ stored });
         dravik::TaskListRecord record = packed(task);
         EXPECT_EQ(
-            commit.CompareWithServerRecord(record), differing == c.slot ? int(dravik::TaskFieldChange::Reminder) : 0)
+            planSave.CompareWithServerRecord(record), differing == c.slot ? int(dravik::TaskFieldChange::Reminder) : 0)
             << "slot " << differing;
     }
 }
@@ -861,14 +861,14 @@ TEST_F(PlanSaveTest, AnAdministratorSendsNoReminderForAStoredTask)
     seed(t);
     t.m_tReminder = day(9);
     g_taskList.append(t);
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_EQ(savePlan(), Outcome::Saved);
     EXPECT_TRUE(m_server.callsOf("SetReminder").empty());
 }
 
 class RecordingRiskStep final : public dravik::RiskLogStep {
 public:
-    void run(const dravik::PlanCommitChanges& changes) override { runs.push_back(changes); }
-    std::vector<dravik::PlanCommitChanges> runs;
+    void run(const dravik::PlanSaveChanges& changes) override { runs.push_back(changes); }
+    std::vector<dravik::PlanSaveChanges> runs;
 };
 
 TEST_F(PlanSaveTest, WithABaselineTheChangesGoToTheRiskStep)
@@ -884,11 +884,11 @@ TEST_F(PlanSaveTest, WithABaselineTheChangesGoToTheRiskStep)
     openProject().deletedReports() = { 100012 };
 
     RecordingRiskStep step;
-    PlanSave commit(dravik::openProject(), dravik::session());
-    commit.setRiskLogStep(&step);
-    EXPECT_EQ(commit.run(), Outcome::Saved);
+    PlanSave planSave(dravik::openProject(), dravik::session());
+    planSave.setRiskLogStep(&step);
+    EXPECT_EQ(planSave.run(), Outcome::Saved);
     ASSERT_EQ(step.runs.size(), 1u);
-    const dravik::PlanCommitChanges& c = step.runs[0];
+    const dravik::PlanSaveChanges& c = step.runs[0];
     ASSERT_EQ(c.changes.size(), 2);
     EXPECT_EQ(c.changes[0].taskNo, 1);
     EXPECT_EQ(c.changes[0].kind, dravik::PlanChangeEntry::kChanged);
@@ -918,9 +918,9 @@ TEST_F(PlanSaveTest, AnUndatedTaskMovesNeitherTheOldNorTheNewProjectDates)
     g_taskList.append(undated);
 
     RecordingRiskStep step;
-    PlanSave commit(dravik::openProject(), dravik::session());
-    commit.setRiskLogStep(&step);
-    EXPECT_EQ(commit.run(), Outcome::Saved);
+    PlanSave planSave(dravik::openProject(), dravik::session());
+    planSave.setRiskLogStep(&step);
+    EXPECT_EQ(planSave.run(), Outcome::Saved);
     ASSERT_EQ(step.runs.size(), 1u);
     EXPECT_EQ(step.runs[0].oldStart, day(1));
     EXPECT_EQ(step.runs[0].newStart, day(1));

@@ -185,7 +185,7 @@ TEST_P(EveryTaskField, ChangedAloneItMovesItsSavedValueAndTheRecordsPrint)
     const TaskField& f = field();
     dravik::SavedFieldSet expected;
     expected.set(dravik::indexOf(f.field));
-    EXPECT_EQ(dravik::fieldsDifferingFrom(changed(), dravik::savedValuesOf(baseTask())), expected);
+    EXPECT_EQ(dravik::fieldsDifferingFrom(changed(), dravik::baseValuesOf(baseTask())), expected);
 
     const int role = dravik::Session::kProjectManager;
     const bool printed = f.kind != TaskFieldKind::PlanOwn;
@@ -215,7 +215,7 @@ TEST_P(EveryTaskField, ItsBaseIsSetByALoadComparedByTheMergeAndKeptByATakeAndAWr
     EXPECT_EQ(TaskMerge::changedInMine(mine), only);
 
     CTaskRecord unknown = loaded;
-    unknown.m_loadedFields.forgetRecord();
+    unknown.m_baseFields.forgetRecord();
     // Who it had as loaded is known without it: an owner or reviewer changes only when changed.
     const bool who = f.field == SavedField::Owner || f.field == SavedField::Reviewer;
     EXPECT_EQ(TaskMerge::changedInMine(unknown).test(dravik::indexOf(f.field)), !who);
@@ -227,15 +227,15 @@ TEST_P(EveryTaskField, ItsBaseIsSetByALoadComparedByTheMergeAndKeptByATakeAndAWr
         const CTaskRecord theirs = dravik::PlanLoader::taskFromRecord(packed(changed()), role);
         TaskMerge::take(took, theirs, only);
         EXPECT_TRUE(TaskMerge::changedInMine(took).none());
-        EXPECT_TRUE(dravik::savedValuesOf(took).same(f.field, dravik::savedValuesOf(theirs)));
-        EXPECT_EQ(took.m_loadedFields.exactTime(f.field), theirs.m_loadedFields.exactTime(f.field));
+        EXPECT_TRUE(dravik::baseValuesOf(took).same(f.field, dravik::baseValuesOf(theirs)));
+        EXPECT_EQ(took.m_baseFields.exactTime(f.field), theirs.m_baseFields.exactTime(f.field));
     }
 
-    dravik::holdAsBase(mine);
-    dravik::holdAsWritten(mine);
+    dravik::setBaseToCurrent(mine);
+    dravik::setBaseAsWritten(mine);
     EXPECT_TRUE(TaskMerge::changedInMine(mine).none());
     if (dravik::SavedFieldValues::hasExactTime(f.field))
-        EXPECT_EQ(mine.m_loadedFields.exactTime(f.field),
+        EXPECT_EQ(mine.m_baseFields.exactTime(f.field),
             f.field == SavedField::PlannedStart ? mine.m_tPlannedStart : mine.m_tPlannedEnd);
 }
 
@@ -250,7 +250,7 @@ TEST_P(EveryReadTaskField, ALoadReadsBackWhatTheSaveWrote)
     const CTaskRecord back = dravik::PlanLoader::taskFromRecord(
         dravik::decodeRecord<dravik::TaskListRecord>(dravik::encodeRecord(packed(sent))),
         dravik::Session::kProjectManager);
-    EXPECT_TRUE(dravik::savedValuesOf(back).same(f.field, dravik::savedValuesOf(sent)));
+    EXPECT_TRUE(dravik::baseValuesOf(back).same(f.field, dravik::baseValuesOf(sent)));
 }
 
 // The merged record carries this session's value where this session changed the field and the
@@ -465,9 +465,9 @@ TEST_P(TwoSessionsChangeOneField, AChangeOfOneSessionIsKeptWithoutAQuestion)
     EXPECT_EQ(onServer(), annsValue);
     EXPECT_EQ(m_server.records.at(100011).name, QStringLiteral("Design by bob"));
     if (f.kind != TaskFieldKind::PlanOwn) {
-        const dravik::SavedFieldValues shown = dravik::savedValuesOf(tasks().at(at(2)));
+        const dravik::SavedFieldValues shown = dravik::baseValuesOf(tasks().at(at(2)));
         load();
-        EXPECT_TRUE(dravik::savedValuesOf(tasks().at(at(2))).same(f.field, shown));
+        EXPECT_TRUE(dravik::baseValuesOf(tasks().at(at(2))).same(f.field, shown));
     }
 }
 

@@ -97,8 +97,8 @@ TEST_P(SavedFieldRoundTrip, ATaskLoadedBackFromWhatASaveSendsHasTheSameValues)
     CTaskRecord back = dravik::PlanLoader::taskFromRecord(
         dravik::decodeRecord<dravik::TaskListRecord>(bytes), dravik::Session::kProjectManager);
     back.m_bSummary = task.m_bSummary; // the plan's order says which task is a summary
-    const dravik::SavedFieldValues mine = dravik::savedValuesOf(task);
-    const dravik::SavedFieldValues loaded = dravik::savedValuesOf(back);
+    const dravik::SavedFieldValues mine = dravik::baseValuesOf(task);
+    const dravik::SavedFieldValues loaded = dravik::baseValuesOf(back);
     for (std::size_t f = 0; f < dravik::kSavedFieldCount; ++f)
         EXPECT_TRUE(loaded.same(SavedField(f), mine)) << "field " << f;
     EXPECT_TRUE(dravik::fieldsDifferingFrom(back, mine).none());
@@ -165,7 +165,7 @@ TEST(SavedFieldValues, EachValueMovesItsOwnFieldOnly)
         { SavedField::Reminder, [](CTaskRecord& t) { t.m_tReminder = t.m_tPlannedEnd; } },
     };
     ASSERT_EQ(std::size(changes), dravik::kSavedFieldCount);
-    const dravik::SavedFieldValues base = dravik::savedValuesOf(baseTask());
+    const dravik::SavedFieldValues base = dravik::baseValuesOf(baseTask());
     for (const auto& c : changes) {
         SCOPED_TRACE(int(c.field));
         CTaskRecord t = baseTask();
@@ -201,7 +201,7 @@ TEST(SavedFieldValues, ARenameBetweenTwoNamesWhosePrintsCollideIsSaved)
 
     CTaskRecord task = baseTask();
     task.m_strName = pair->first;
-    task.m_loadedFields = dravik::savedValuesOf(task);
+    task.m_baseFields = dravik::baseValuesOf(task);
     task.m_strName = pair->second;
     dravik::SavedFieldSet renamed;
     renamed.set(dravik::indexOf(SavedField::Name));

@@ -282,13 +282,12 @@ TEST_F(RiskDialogs, SendMailHandsTheChangesToTheLinkedMailForm)
     session().userId = QStringLiteral("ann");
     const auto mailButton = [](CRisksOccurredDlg& dlg) { return dlg.findChild<QPushButton*>(QStringLiteral("1003")); };
     {
-        CRisksOccurredDlg unlinked(PlanCommitChanges{}, dravik::session(), nullptr, false);
+        CRisksOccurredDlg unlinked(PlanSaveChanges{}, dravik::session(), nullptr, false);
         ASSERT_NE(mailButton(unlinked), nullptr);
         EXPECT_FALSE(mailButton(unlinked)->isEnabled());
     }
     QStringList mailed;
-    CRisksOccurredDlg dlg(
-        PlanCommitChanges{}, dravik::session(), nullptr, false, std::make_shared<RecordedMail>(mailed));
+    CRisksOccurredDlg dlg(PlanSaveChanges{}, dravik::session(), nullptr, false, std::make_shared<RecordedMail>(mailed));
     dlg.summary()->setPlainText(QStringLiteral("Task Name : Pour"));
     ASSERT_TRUE(mailButton(dlg)->isEnabled());
     QTest::mouseClick(mailButton(dlg), Qt::LeftButton);
@@ -300,7 +299,7 @@ TEST_F(RiskDialogs, SendMailHandsTheChangesToTheLinkedMailForm)
 
 TEST_F(RiskDialogs, APlanNoteGoesOnlyToACheckedRisk)
 {
-    CRisksOccurredDlg dlg(PlanCommitChanges{}, dravik::session(), nullptr, false);
+    CRisksOccurredDlg dlg(PlanSaveChanges{}, dravik::session(), nullptr, false);
     dlg.risks().setRisks({ riskOf(1, "Rain"), riskOf(2, "Strike") });
     dlg.fillRiskList();
     dlg.today = [] { return QDate(2026, 12, 14); };
@@ -332,7 +331,7 @@ TEST_F(RiskDialogs, AClickOnACheckedRiskEnablesUpdatePlan)
 {
     for (const int risks : { 1, 3 }) {
         SCOPED_TRACE(risks);
-        CRisksOccurredDlg dlg(PlanCommitChanges{}, dravik::session(), nullptr, false);
+        CRisksOccurredDlg dlg(PlanSaveChanges{}, dravik::session(), nullptr, false);
         QList<CRiskRecord> records;
         for (int id = 1; id <= risks; ++id)
             records.append(riskOf(id, "Rain"));

@@ -61,7 +61,7 @@ TEST(RisksOccurredSummary, TellsHowTheProjectMoved)
             "The project start date, end date and, duration have not changed.", "The project cost has not changed." },
     };
     for (const Case& c : cases) {
-        PlanCommitChanges changes;
+        PlanSaveChanges changes;
         changes.oldStart = c.oldStart;
         changes.newStart = c.newStart;
         changes.oldEnd = c.oldEnd;
@@ -76,7 +76,7 @@ TEST(RisksOccurredSummary, TellsHowTheProjectMoved)
 
 TEST(RisksOccurredSummary, ListsTheTasksOfEachSection)
 {
-    PlanCommitChanges changes;
+    PlanSaveChanges changes;
     PlanChangeEntry endMoved = changed(4, "Pour");
     endMoved.newEnd = day(3, 9);
     PlanChangeEntry staffed = changed(6, "Wire");
@@ -102,7 +102,7 @@ TEST(RisksOccurredSummary, ListsTheTasksOfEachSection)
         QStringLiteral("Resources :-\r\n\r\nThe Resources of the following tasks have changed.\r\n1.\r\nTask id : 6\r\n"
                        "Task Name : Wire\r\nOld resource list : R1\r\nNew resource list : R1,R2\r\n"));
 
-    const QString quiet = RisksOccurredSummary::text(PlanCommitChanges{});
+    const QString quiet = RisksOccurredSummary::text(PlanSaveChanges{});
     EXPECT_TRUE(quiet.contains("The schedule of the project tasks were not changed.\r\n\r\nScope"));
     EXPECT_TRUE(quiet.contains("The scope of the project was not changed.\r\nResources"));
     EXPECT_TRUE(quiet.endsWith("The resource of the project tasks were not changed."));
@@ -188,7 +188,7 @@ TEST(RiskLogRows, AStartOfZeroShowsNoWeekday)
     const QDateTime zero = QDateTime::fromSecsSinceEpoch(0);
     const QString sentence = QStringLiteral("The project start date was changed from '' to 'Wednesday, 04 Mar 2026'");
 
-    PlanCommitChanges changes;
+    PlanSaveChanges changes;
     changes.oldStart = zero;
     changes.newStart = day(3, 4);
     changes.oldEnd = changes.newEnd = day(3, 31);
@@ -242,9 +242,9 @@ TEST(RiskLogPage, EscapesTheLogsValuesAndKeepsItsOwnMarkup)
         EXPECT_EQ(RiskLogPage::withExtension(QString::fromLatin1(chosen)), QString::fromLatin1(saved));
 }
 
-TEST(RiskStep, HandsTheCommitsChangesToTheLog)
+TEST(RiskStep, HandsTheSavesChangesToTheLog)
 {
-    PlanCommitChanges changes;
+    PlanSaveChanges changes;
     PlanChangeEntry moved = changed(4, "Pour");
     moved.newEnd = day(3, 9);
     moved.resourcesChanged = true;

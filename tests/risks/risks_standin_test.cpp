@@ -80,7 +80,7 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
     g_taskList.edit(moved)->m_tPlannedEnd = g_taskList.at(moved).m_tPlannedEnd.addDays(2);
 
     QString summary;
-    RiskStep step([&](const PlanCommitChanges& changes) {
+    RiskStep step([&](const PlanSaveChanges& changes) {
         CRisksOccurredDlg dlg(changes, dravik::session());
         summary = dlg.summary()->toPlainText();
         EXPECT_EQ(dlg.riskList()->count(), 2);
@@ -89,9 +89,9 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         return dlg.occurredRisks();
     });
-    PlanSave commit(dravik::openProject(), dravik::session());
-    commit.setRiskLogStep(&step);
-    EXPECT_EQ(commit.run(), PlanSave::Outcome::Saved) << commit.failures().join('|').toStdString();
+    PlanSave planSave(dravik::openProject(), dravik::session());
+    planSave.setRiskLogStep(&step);
+    EXPECT_EQ(planSave.run(), PlanSave::Outcome::Saved) << planSave.failures().join('|').toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Task Name : ") + movedName)) << summary.toStdString();
     EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
 
@@ -112,7 +112,7 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
 
 TEST_F(RisksOnStandin, AFailedSaveOfTheRisksKeepsTheDialogOpenAndCountsOnceOnRetry)
 {
-    CRisksOccurredDlg dlg(PlanCommitChanges{}, dravik::session());
+    CRisksOccurredDlg dlg(PlanSaveChanges{}, dravik::session());
     dlg.riskList()->item(0)->setCheckState(Qt::Checked);
     const QString password = session().password;
     session().password = QStringLiteral("not the password");
@@ -187,7 +187,7 @@ TEST_F(RisksOnStandin, AnEventRefusedByAnotherUsersLockIsToldByNameAndWritesNoth
     const QString project = session().project;
     addUser(project, QStringLiteral("holder"), Session::kProjectManager, QStringLiteral("holderpw"));
     const auto stepNaming
-        = [](const QString& risks) { return RiskStep([risks](const PlanCommitChanges&) { return risks; }); };
+        = [](const QString& risks) { return RiskStep([risks](const PlanSaveChanges&) { return risks; }); };
     stepNaming(QStringLiteral("Rain")).run({});
     ASSERT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
     const QString before = ReservedRecordIo::read(kRiskRecord)->res;

@@ -492,7 +492,7 @@ TEST_F(MainFrameTest, TheSessionEndAsksAboutAModifiedPlanOnlyWhenItMayInteract)
     EXPECT_EQ(interactionAsked, 1);
     EXPECT_EQ(PlainDocument::asked, 0);
 
-    // Allowed: the plan's own question runs (its Yes commits) and the shutdown goes on.
+    // Allowed: the plan's own question runs (its Yes saves) and the shutdown goes on.
     EXPECT_TRUE(m_frame->OnQueryEndSession([&] {
         ++interactionAsked;
         return true;

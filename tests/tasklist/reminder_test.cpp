@@ -141,7 +141,7 @@ TEST_F(ReminderTest, AReminderAnotherSessionSetSinceTheReadIsNotOverwrittenUnask
         SCOPED_TRACE(c.name);
         dravik::CTaskRecord task = Task(1, QStringLiteral("t"), 1, QStringLiteral("usr"));
         task.m_tReminder = at(7, 9);
-        task = asLoaded(task);
+        task = asBase(task);
         seed(task);
         dravik::g_taskList.Clear();
         dravik::g_taskList.append(task);

@@ -245,7 +245,7 @@ TEST_F(ReportMenus, ClosingAnEditedCommentAsksWhicheverWayItCloses)
     }
 }
 
-TEST_F(ReportMenus, ACommittedCommentClosesWithoutAQuestion)
+TEST_F(ReportMenus, ASavedCommentClosesWithoutAQuestion)
 {
     openStatusChange(m_app.windowContext(), m_task);
     CTaskReportView* change = activeView();

@@ -164,7 +164,7 @@ TEST_F(ReportWindow, WithoutAResponseTheVerificationShowsAndAnEmptyTextIsTwoEmpt
     EXPECT_EQ(open(kViewTaskReport)->text(), QStringLiteral("\n\n"));
 }
 
-TEST_F(ReportWindow, AStatusChangeCommitsTheCommentAndClosesItsWindow)
+TEST_F(ReportWindow, AStatusChangeSavesTheCommentAndClosesItsWindow)
 {
     m_server.addTask(100012, 1);
     CTaskReportView* view = open(kViewGantt);

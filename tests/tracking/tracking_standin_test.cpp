@@ -1,5 +1,5 @@
 // A status change against the stand-in's demo project, through the registered module: the form
-// commits a comment, a file and a link, and opening the task again shows all three.
+// saves a comment, a file and a link, and opening the task again shows all three.
 #include <gtest/gtest.h>
 
 #include "core/files/attachment_folder.h"
@@ -20,8 +20,8 @@
 #include "tracking/attach_sheet.h"
 #include "tracking/attachment_choice.h"
 #include "tracking/modify_status_form.h"
-#include "tracking/status_commit.h"
 #include "tracking/status_rollup.h"
+#include "tracking/status_save.h"
 #include "tracking/tracking_server.h"
 
 #include <QFile>
@@ -260,17 +260,17 @@ TEST_F(TrackingOnStandin, AnAttachmentThatFailsIsNamedBesideWhatWasStored)
     };
     form.onAttach();
     form.onStatusCommand(32800 + (form.oldStatus() + 1) % 17);
-    // Gone between its choice and the commit: the second file can't be sent.
+    // Gone between its choice and the save: the second file can't be sent.
     ASSERT_TRUE(QFile::remove(second));
     ASSERT_TRUE(form.OnOK());
     const QString told = m_prompt.texts().join('|');
     EXPECT_FALSE(told.contains(QStringLiteral("Nothing was stored"))) << told.toStdString();
     ASSERT_FALSE(m_prompt.texts().isEmpty());
     EXPECT_EQ(m_prompt.texts().last(),
-        StatusCommit::partlyStoredMessage(
-            { QStringLiteral("the status \"%1\"").arg(StatusCommit::statusLabel(form.newStatus())),
-                QStringLiteral("the comment"), StatusCommit::fileItem(first) },
-            { StatusCommit::fileItem(second) }));
+        StatusSave::partlyStoredMessage(
+            { QStringLiteral("the status \"%1\"").arg(StatusSave::statusLabel(form.newStatus())),
+                QStringLiteral("the comment"), StatusSave::fileItem(first) },
+            { StatusSave::fileItem(second) }));
     const auto records = trackingServer().readAttachmentList(task.m_nReportNo);
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 1);

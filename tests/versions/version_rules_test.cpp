@@ -75,30 +75,30 @@ TEST(VersionCommandGate, AsksThePlansSaveQuestionOnlyForUnsavedEdits)
     struct Case {
         bool modified;
         std::optional<PromptAnswer> answer;
-        bool commitSucceeds;
-        bool commits;
+        bool saveSucceeds;
+        bool saves;
         bool goesOn;
     };
     const Case cases[] = {
         { false, std::nullopt, true, false, true },
         { true, PromptAnswer::Yes, true, true, true },
-        { true, PromptAnswer::Yes, false, true, false }, // a failed commit stops
+        { true, PromptAnswer::Yes, false, true, false }, // a failed save stops
         { true, PromptAnswer::No, true, false, true },
         { true, PromptAnswer::Cancel, true, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(
-            testing::Message() << c.modified << " " << (c.answer ? int(*c.answer) : -1) << " " << c.commitSucceeds);
+            testing::Message() << c.modified << " " << (c.answer ? int(*c.answer) : -1) << " " << c.saveSucceeds);
         testsupport::ScriptedPrompt prompt;
         PromptScope scope(prompt);
         if (c.answer)
             prompt.answer(*c.answer);
-        int commits = 0;
+        int saves = 0;
         int dialogs = 0;
         UnsavedPlanGate::UnsavedPlan plan{ [&] { return c.modified; },
             [&] {
-                ++commits;
-                return c.commitSucceeds;
+                ++saves;
+                return c.saveSucceeds;
             },
             QStringLiteral("The plan has been modified") };
         const bool done = UnsavedPlanGate::run(plan, [&] {
@@ -107,7 +107,7 @@ TEST(VersionCommandGate, AsksThePlansSaveQuestionOnlyForUnsavedEdits)
         });
         EXPECT_EQ(done, c.goesOn);
         EXPECT_EQ(dialogs, c.goesOn ? 1 : 0);
-        EXPECT_EQ(commits, c.commits ? 1 : 0);
+        EXPECT_EQ(saves, c.saves ? 1 : 0);
         EXPECT_EQ(prompt.texts(), c.modified ? QStringList{ "The plan has been modified" } : QStringList{});
         EXPECT_EQ(prompt.unusedAnswers(), 0u);
     }

@@ -14,7 +14,7 @@
 namespace dravik::wizard {
 namespace {
 
-// A page that answers as told and records its commits.
+// A page that answers as told and records its saves.
 struct ScriptedPage : WizardPageLogic {
     explicit ScriptedPage(int id)
         : id(id)
@@ -25,7 +25,7 @@ struct ScriptedPage : WizardPageLogic {
     int OnWizardBack() override { return back; }
     bool OnWizardFinish() override
     {
-        ++commits;
+        ++saves;
         return finishes.empty() ? true : (finishes.erase(finishes.begin()), false);
     }
     bool OnQueryCancel() override { return allowCancel; }
@@ -34,18 +34,18 @@ struct ScriptedPage : WizardPageLogic {
         check.add(QStringLiteral("Page %1").arg(id), text);
         return checks;
     }
-    QStringList storedOnServer() const override { return commits > resets ? stored : QStringList(); }
-    void onWizardReset() override { resets = commits; }
+    QStringList storedOnServer() const override { return saves > resets ? stored : QStringList(); }
+    void onWizardReset() override { resets = saves; }
     int id;
     int next = 0;
     int back = 0;
-    int commits = 0;
+    int saves = 0;
     int resets = 0;
     std::vector<int> finishes; // one false per entry
     bool allowCancel = true;
-    QString text; // what the page's commit sends
+    QString text; // what the page's save sends
     bool checks = true;
-    QStringList stored; // what the server holds once the page committed
+    QStringList stored; // what the server holds once the page saved
 };
 
 struct Wizard {
@@ -109,9 +109,9 @@ TEST(WizardFlow, FinishSkipsPagesNeverShownButNamesTheirSteps)
     EXPECT_TRUE(w.flow.finish([&](int i) { steps << WizardFlow::stepText(i); }));
     EXPECT_EQ(steps.size(), 5);
     EXPECT_EQ(steps.last(), QStringLiteral("Adding risk information..."));
-    EXPECT_EQ(w.page(0).commits, 1);
-    EXPECT_EQ(w.page(1).commits, 1);
-    EXPECT_EQ(w.page(2).commits, 0);
+    EXPECT_EQ(w.page(0).saves, 1);
+    EXPECT_EQ(w.page(1).saves, 1);
+    EXPECT_EQ(w.page(2).saves, 0);
 }
 
 TEST(WizardFlow, ASecondFinishResumesAtThePageThatFailed)
@@ -121,14 +121,14 @@ TEST(WizardFlow, ASecondFinishResumesAtThePageThatFailed)
     w.flow.next();
     w.page(1).finishes = { 0 };
     EXPECT_FALSE(w.flow.finish());
-    EXPECT_EQ(w.page(2).commits, 0);
+    EXPECT_EQ(w.page(2).saves, 0);
     EXPECT_TRUE(w.flow.finish());
-    EXPECT_EQ(w.page(0).commits, 1) << "a committed page is not sent again";
-    EXPECT_EQ(w.page(1).commits, 2);
-    EXPECT_EQ(w.page(2).commits, 1);
+    EXPECT_EQ(w.page(0).saves, 1) << "a committed page is not sent again";
+    EXPECT_EQ(w.page(1).saves, 2);
+    EXPECT_EQ(w.page(2).saves, 1);
 }
 
-// Every page's texts are checked before the first page commits, and asked about in one question;
+// Every page's texts are checked before the first page saves, and asked about in one question;
 // going back (the default) sends nothing, nor does a page that refuses what it holds.
 TEST(WizardFlow, TheTextsOfEveryPageAreAskedAboutOnceBeforeAnythingIsSent)
 {
@@ -147,20 +147,20 @@ TEST(WizardFlow, TheTextsOfEveryPageAreAskedAboutOnceBeforeAnythingIsSent)
     EXPECT_TRUE(answers.texts()[0].contains(QStringLiteral("Page 320: \u0141\nPage 322: \u2603")))
         << answers.texts()[0].toStdString();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(w.page(i).commits, 0);
+        EXPECT_EQ(w.page(i).saves, 0);
 
     answers.clear();
     w.page(1).checks = false;
     EXPECT_FALSE(w.flow.finish());
     EXPECT_TRUE(answers.messages().empty()) << "a page that refuses stops Finish before the question";
-    EXPECT_EQ(w.page(0).commits, 0);
+    EXPECT_EQ(w.page(0).saves, 0);
 
     w.page(1).checks = true;
     answers.answer(PromptAnswer::Yes);
     EXPECT_TRUE(w.flow.finish());
     EXPECT_EQ(answers.messages().size(), 1u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(w.page(i).commits, 1);
+        EXPECT_EQ(w.page(i).saves, 1);
 }
 
 struct PartCase {
@@ -168,7 +168,7 @@ struct PartCase {
     PromptAnswer answer; // to the question at the next Finish
     bool completes;
     int removals;
-    std::vector<int> commits; // per page, after the next Finish and one more
+    std::vector<int> saves; // per page, after the next Finish and one more
 };
 
 // A Finish that stops part-way says what the server holds; the next one asks whether to complete
@@ -210,10 +210,10 @@ TEST(WizardFlow, AFinishStoppedPartWayIsToldAndTheNextCompletesOrRemovesIt)
         answers.clear();
         answers.answer(PromptAnswer::Yes);
         w.flow.finish();
-        std::vector<int> commits;
+        std::vector<int> saves;
         for (int i = 0; i < 3; ++i)
-            commits.push_back(w.page(i).commits);
-        EXPECT_EQ(commits, c.commits);
+            saves.push_back(w.page(i).saves);
+        EXPECT_EQ(saves, c.saves);
     }
 }
 

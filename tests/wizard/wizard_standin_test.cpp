@@ -455,7 +455,7 @@ TEST_F(WizardStandinTest, AFinishStoppedPartWaySaysWhatExistsAndTheNextCompletes
 }
 
 // Finish's progress window belongs to the wizard and holds it, so that a window manager keeps it
-// in front of the wizard; it is seen while the first message of the commits shows.
+// in front of the wizard; it is seen while the first message of the saves shows.
 class ProgressWatchingPrompt final : public Prompt {
 public:
     using Prompt::message;

@@ -117,7 +117,7 @@ TEST_F(TaskListHelperTest, OwnerChangeAndOutlineTests)
 
     m_helper.ChangeTaskOwner(1, QStringLiteral("bob"));
     EXPECT_EQ(m_list.at(0).m_strOwner, QStringLiteral("bob"));
-    EXPECT_EQ(m_list.at(0).m_loadedFields.text(dravik::SavedField::Owner), QStringLiteral("ann"));
+    EXPECT_EQ(m_list.at(0).m_baseFields.text(dravik::SavedField::Owner), QStringLiteral("ann"));
     m_helper.ChangeTaskOwner(99, QStringLiteral("nobody")); // no such row: nothing happens
 
     EXPECT_EQ(m_helper.HasChildTask(0), 1); // two levels deeper still answers 1

@@ -3,7 +3,7 @@
 #include "core/prompt.h"
 #include "core/server/server_error.h"
 #include "core/session.h"
-#include "resources/resource_commit.h"
+#include "resources/resource_save.h"
 #include "tests/resources/recording_resource_server.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -20,12 +20,12 @@ ResourceRow person(
     return ResourceRow{ id, name, type, "1 u/d", "10.000 /d", email };
 }
 
-class ResourceCommitTest : public ::testing::Test {
+class ResourceSaveTest : public ::testing::Test {
 protected:
-    ResourceCommit::Outcome Run()
+    ResourceSave::Outcome Run()
     {
-        ResourceCommit commit(m_server);
-        return commit.run(m_book, m_context);
+        ResourceSave resourceSave(m_server);
+        return resourceSave.run(m_book, m_context);
     }
     // Rows as they stand, and the ids loaded with them.
     void grid(const QList<ResourceRow>& rows, const QStringList& saved)
@@ -37,12 +37,12 @@ protected:
 
     restest::RecordingResourceServer m_server;
     ResourceBook m_book;
-    ResourceCommit::Context m_context{ "P1", "ann", Session::kProjectManager, UserRightsText::defaults() };
+    ResourceSave::Context m_context{ "P1", "ann", Session::kProjectManager, UserRightsText::defaults() };
     testsupport::ScriptedPrompt m_prompt;
     PromptScope m_scope{ m_prompt };
 };
 
-TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTextsStored)
+TEST_F(ResourceSaveTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTextsStored)
 {
     m_server.users = { user("tm1", 3, "Tim", "t@x"), user("old", 3, "Olga"), user("chg", 3, "Chad", "old@x") };
     // The resource's name is not the account's: a name that differs from the full name is no change,
@@ -53,11 +53,11 @@ TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTe
         { "tm1", "old", "chg" });
     m_prompt.answer(PromptAnswer::Yes);
 
-    EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
+    EXPECT_EQ(Run(), ResourceSave::Outcome::Saved);
     EXPECT_EQ(m_server.calls,
         (QStringList{ "list", "add new2  8 ", "add rx1  3 r@x", "delete old", "modify chg Chad 3 new@x", "write" }));
     ASSERT_EQ(m_prompt.messages().size(), 1u);
-    EXPECT_EQ(m_prompt.messages()[0].text, ResourceCommit::kRemovalQuestion.arg("old"));
+    EXPECT_EQ(m_prompt.messages()[0].text, ResourceSave::kRemovalQuestion.arg("old"));
     EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
     EXPECT_EQ(m_server.writtenResources,
         QStringLiteral("<RE-SOURCE>\n<o,m1,Lathe,Machine,2 u/d,4 /u,n,n,>\n<h,new2,Nia,Project Leader,1 u/d,10.000 "
@@ -67,12 +67,12 @@ TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTe
     EXPECT_EQ(m_book.savedIds, (QStringList{ "tm1", "chg", "RX1", "new2", "m1" }));
 }
 
-TEST_F(ResourceCommitTest, NewAccountsGetPasswordsOfTheirOwn)
+TEST_F(ResourceSaveTest, NewAccountsGetPasswordsOfTheirOwn)
 {
     // Ids long enough that a random password holds one only if it was derived from it.
     const QStringList ids{ "annhill", "bobreed", "carlfox" };
     grid({ person(ids[0], "A"), person(ids[1], "B"), person(ids[2], "C") }, {});
-    EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
+    EXPECT_EQ(Run(), ResourceSave::Outcome::Saved);
     ASSERT_EQ(m_server.passwords.size(), 3);
     for (const QString& password : m_server.passwords) {
         EXPECT_EQ(password.size(), 12);
@@ -82,7 +82,7 @@ TEST_F(ResourceCommitTest, NewAccountsGetPasswordsOfTheirOwn)
     }
 }
 
-TEST_F(ResourceCommitTest, OnlyTheDeletedRowsOfPeopleTheViewerSawLoseTheirAccounts)
+TEST_F(ResourceSaveTest, OnlyTheDeletedRowsOfPeopleTheViewerSawLoseTheirAccounts)
 {
     // Every user was loaded once; now the grid holds only a former team member turned machine.
     m_server.users = { user("ann", 3), user("pm", 9), user("rev", 1), user("own", 2), user("gone", 3), user("mach", 3),
@@ -92,21 +92,21 @@ TEST_F(ResourceCommitTest, OnlyTheDeletedRowsOfPeopleTheViewerSawLoseTheirAccoun
     m_context.role = Session::kProjectLeader;
     m_prompt.answer(PromptAnswer::Yes);
 
-    EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
+    EXPECT_EQ(Run(), ResourceSave::Outcome::Saved);
     EXPECT_EQ(m_server.calls, (QStringList{ "list", "delete gone", "write" }));
 }
 
-TEST_F(ResourceCommitTest, TheRemovalQuestionDecides)
+TEST_F(ResourceSaveTest, TheRemovalQuestionDecides)
 {
     struct Case {
         PromptAnswer answer;
-        ResourceCommit::Outcome outcome;
+        ResourceSave::Outcome outcome;
         QStringList calls;
     };
     const Case cases[] = {
-        { PromptAnswer::Yes, ResourceCommit::Outcome::Saved, { "list", "delete gone", "write" } },
-        { PromptAnswer::No, ResourceCommit::Outcome::Saved, { "list", "write" } },
-        { PromptAnswer::Cancel, ResourceCommit::Outcome::Cancelled, { "list" } },
+        { PromptAnswer::Yes, ResourceSave::Outcome::Saved, { "list", "delete gone", "write" } },
+        { PromptAnswer::No, ResourceSave::Outcome::Saved, { "list", "write" } },
+        { PromptAnswer::Cancel, ResourceSave::Outcome::Cancelled, { "list" } },
     };
     for (const Case& c : cases) {
         m_server.calls.clear();
@@ -120,14 +120,14 @@ TEST_F(ResourceCommitTest, TheRemovalQuestionDecides)
     }
 }
 
-TEST_F(ResourceCommitTest, AFailedAdditionTakesBackTheOnesMadeAndStopsTheSave)
+TEST_F(ResourceSaveTest, AFailedAdditionTakesBackTheOnesMadeAndStopsTheSave)
 {
     m_server.users = { user("gone", 3) };
     grid({ person("kept", "K", "Machine"), person("A", "Al"), person("b", "Bo"), person("c", "Cy") }, { "gone" });
     m_server.results["add a"] = -300;
     m_prompt.answer(PromptAnswer::Yes);
 
-    EXPECT_EQ(Run(), ResourceCommit::Outcome::AdditionFailed);
+    EXPECT_EQ(Run(), ResourceSave::Outcome::AdditionFailed);
     EXPECT_EQ(m_server.calls, (QStringList{ "list", "add c  3 ", "add b  3 ", "add a  3 ", "delete c", "delete b" }));
     EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Could not save resource 'a',\n") + CServerError::message(-300));
     EXPECT_EQ(m_book.savedIds, QStringList{ "kept" });
@@ -136,7 +136,7 @@ TEST_F(ResourceCommitTest, AFailedAdditionTakesBackTheOnesMadeAndStopsTheSave)
 // An account the server holds under another status than its row's type says (an owner listed as a
 // team member), or with details another session changed since the read, is changed only in what the
 // user edited, and keeps its full name.
-TEST_F(ResourceCommitTest, AnAccountChangeCarriesOnlyWhatTheUserEditedAndTheAccountsOwnName)
+TEST_F(ResourceSaveTest, AnAccountChangeCarriesOnlyWhatTheUserEditedAndTheAccountsOwnName)
 {
     const ResourceRow read = person("erin", "Erin E.", "Team Member", "erin@x");
     struct Case {
@@ -179,26 +179,26 @@ TEST_F(ResourceCommitTest, AnAccountChangeCarriesOnlyWhatTheUserEditedAndTheAcco
         grid({ c.row }, { "erin" });
         m_book.readRows = c.wasRead ? QList<ResourceRow>{ read } : QList<ResourceRow>{};
         m_prompt.clear();
-        EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved) << c.what;
+        EXPECT_EQ(Run(), ResourceSave::Outcome::Saved) << c.what;
         EXPECT_EQ(m_server.calls.join(u'|').toStdString(), c.calls) << c.what;
         EXPECT_EQ(m_server.writtenResources.toStdString(), "<RE-SOURCE>\n" + c.line + "\n<RE-SOURCE_END>\n") << c.what;
     }
 }
 
-TEST_F(ResourceCommitTest, FailuresAreReportedWithTheirOwnMessages)
+TEST_F(ResourceSaveTest, FailuresAreReportedWithTheirOwnMessages)
 {
     struct Case {
         const char* failing;
         int code;
-        ResourceCommit::Outcome outcome;
+        ResourceSave::Outcome outcome;
         QString message;
     };
     const Case cases[] = {
-        { "add new", -3, ResourceCommit::Outcome::AdditionFailed,
+        { "add new", -3, ResourceSave::Outcome::AdditionFailed,
             "Could not save resources due to error ( -3 ), please check the Quorvex server and try again" },
-        { "delete gone", -300, ResourceCommit::Outcome::RemovalFailed,
+        { "delete gone", -300, ResourceSave::Outcome::RemovalFailed,
             "Could not save resource 'gone',\n" + CServerError::message(-300) },
-        { "modify chg", -4, ResourceCommit::Outcome::Saved,
+        { "modify chg", -4, ResourceSave::Outcome::Saved,
             "Could not modify resource details due to error ( -4 ), please check the Quorvex server and try again" },
     };
     for (const Case& c : cases) {
@@ -211,17 +211,17 @@ TEST_F(ResourceCommitTest, FailuresAreReportedWithTheirOwnMessages)
         m_prompt.answer(PromptAnswer::Yes);
         EXPECT_EQ(Run(), c.outcome) << c.failing;
         EXPECT_EQ(m_prompt.texts().last(), c.message) << c.failing;
-        EXPECT_EQ(m_server.calls.contains("write"), c.outcome == ResourceCommit::Outcome::Saved) << c.failing;
+        EXPECT_EQ(m_server.calls.contains("write"), c.outcome == ResourceSave::Outcome::Saved) << c.failing;
     }
     // The change not made leaves the line as the server holds the account.
     EXPECT_TRUE(m_server.writtenResources.contains("<h,chg,Chad,Project Leader,1 u/d,10.000 /d,n,n,s@x>\n"));
 }
 
-TEST_F(ResourceCommitTest, AFailedWriteIsReported)
+TEST_F(ResourceSaveTest, AFailedWriteIsReported)
 {
     grid({ ResourceRow{ "m1", "Lathe", "Machine", "1 u/d", "1 /u", "" } }, {});
     m_server.writeResult = -300;
-    EXPECT_EQ(Run(), ResourceCommit::Outcome::NotWritten);
+    EXPECT_EQ(Run(), ResourceSave::Outcome::NotWritten);
     EXPECT_EQ(m_prompt.texts(),
         QStringList{
             QStringLiteral("Could not save the resource list of the project,\n") + CServerError::message(-300) });
@@ -229,11 +229,11 @@ TEST_F(ResourceCommitTest, AFailedWriteIsReported)
     m_prompt.clear();
     // Another user's update is told by the write itself: nothing more is said.
     m_server.writeResult = -1511;
-    EXPECT_EQ(Run(), ResourceCommit::Outcome::NotWritten);
+    EXPECT_EQ(Run(), ResourceSave::Outcome::NotWritten);
     EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
-TEST_F(ResourceCommitTest, OnlyThoseWhoMayChangeResourcesSave)
+TEST_F(ResourceSaveTest, OnlyThoseWhoMayChangeResourcesSave)
 {
     struct Case {
         int role;
@@ -247,35 +247,35 @@ TEST_F(ResourceCommitTest, OnlyThoseWhoMayChangeResourcesSave)
         grid({ person("tm", "Tim") }, {});
         m_context.role = c.role;
         m_context.rights[int(UserRight::LeadersModifyResources)] = c.leadersMay;
-        EXPECT_EQ(Run() == ResourceCommit::Outcome::Saved, c.saves) << c.role << c.leadersMay;
+        EXPECT_EQ(Run() == ResourceSave::Outcome::Saved, c.saves) << c.role << c.leadersMay;
         EXPECT_EQ(m_server.calls.isEmpty(), !c.saves);
     }
 }
 
-TEST_F(ResourceCommitTest, TextsTheStoredListCannotHoldAreRefusedBeforeAnythingIsDone)
+TEST_F(ResourceSaveTest, TextsTheStoredListCannotHoldAreRefusedBeforeAnythingIsDone)
 {
     for (const QString& bad : { QStringLiteral("A,B"), QStringLiteral("A>B"), QStringLiteral("A\nB") }) {
         m_server.calls.clear();
         m_prompt.clear();
         grid({ person("tm", bad) }, {});
-        EXPECT_EQ(Run(), ResourceCommit::Outcome::Refused);
+        EXPECT_EQ(Run(), ResourceSave::Outcome::Refused);
         EXPECT_TRUE(m_server.calls.isEmpty());
         EXPECT_EQ(m_prompt.texts().size(), 1);
     }
     grid({ person("tm", "Tim", "Team Member", "a,b@x") }, {});
-    EXPECT_EQ(Run(), ResourceCommit::Outcome::Refused);
+    EXPECT_EQ(Run(), ResourceSave::Outcome::Refused);
 }
 
-TEST_F(ResourceCommitTest, UnreadUsersStopTheSave)
+TEST_F(ResourceSaveTest, UnreadUsersStopTheSave)
 {
     m_server.listResult = -5;
     grid({ person("tm", "Tim") }, { "x" });
-    EXPECT_EQ(Run(), ResourceCommit::Outcome::UsersUnread);
+    EXPECT_EQ(Run(), ResourceSave::Outcome::UsersUnread);
     EXPECT_EQ(m_prompt.texts(), QStringList{ "Could not get user details from server 'srv', error returned is '-5'" });
     EXPECT_EQ(m_book.savedIds, QStringList{ "x" });
 }
 
-TEST_F(ResourceCommitTest, TheLettersComeFromTheRecordsAndTheCostTables)
+TEST_F(ResourceSaveTest, TheLettersComeFromTheRecordsAndTheCostTables)
 {
     grid({ ResourceRow{ "v", "V", "Machine", "1 u/d", "1 /u", "" },
              ResourceRow{ "e", "E", "Machine", "1 u/d", "1 /u", "" },
@@ -287,7 +287,7 @@ TEST_F(ResourceCommitTest, TheLettersComeFromTheRecordsAndTheCostTables)
         CResourceRecord{ "s", "S", "", "", "", "", true, false } };
     m_book.costTables
         = { ResourceCostTable{ "v", { period } }, ResourceCostTable{ "e", {} }, ResourceCostTable{ "s", { period } } };
-    EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
+    EXPECT_EQ(Run(), ResourceSave::Outcome::Saved);
     EXPECT_TRUE(m_server.writtenResources.contains("<o,v,V,Machine,1 u/d,1 /u,n,y,>"));
     EXPECT_TRUE(m_server.writtenResources.contains("<o,e,E,Machine,1 u/d,1 /u,n,n,>"));
     EXPECT_TRUE(m_server.writtenResources.contains("<o,s,S,Machine,1 u/d,1 /u,y,n,>"));

@@ -17,7 +17,7 @@ class ResourceServer;
 // lose their accounts; the logged-in user, users the viewer is not shown and reviewers and owners
 // keep theirs whatever the grid holds. An account is changed only in the type or e-mail the user
 // edited in its row since the read, and keeps the full name the server holds for it.
-class ResourceCommit {
+class ResourceSave {
 public:
     enum class Outcome {
         Saved, // the texts are stored
@@ -36,7 +36,7 @@ public:
         UserRights rights{};
     };
 
-    explicit ResourceCommit(ResourceServer& server, ResourceSaveProgress* progress = nullptr);
+    explicit ResourceSave(ResourceServer& server, ResourceSaveProgress* progress = nullptr);
 
     // Saves the book. Unless nothing was done, the book's saved ids become the ids of the rows read
     // (without additions taken back). The plan's resource rates are stale after every run that got

@@ -6,17 +6,17 @@
 
 namespace dravik {
 
-// What the plan commit shows while it runs: the progress dialog in the program, nothing in tests.
-class CommitProgress {
+// What the plan save shows while it runs: the progress dialog in the program, nothing in tests.
+class PlanSaveProgress {
 public:
-    virtual ~CommitProgress() = default;
+    virtual ~PlanSaveProgress() = default;
 
     // Shows the window with a bar running from 1 to range. Started again while it is up, the same
     // window takes the new range and texts.
     virtual void start(int range, const QString& title, const QString& caption, const QString& status) = 0;
     virtual void setStatus(const QString& status) = 0;
     virtual void step(int count) = 0;
-    // Closes the window; before any message box of the commit's own.
+    // Closes the window; before any message box of the save's own.
     virtual void finish() = 0;
     // A question or a message is about to be shown: the window steps out of its way, and comes back
     // once it was answered, so that nothing the user must answer lies behind it.
@@ -26,7 +26,7 @@ public:
 
 // Moves the progress window (when there is one) out of the way of every box shown while the result
 // is installed, and back after it.
-inline PromptAside progressAside(CommitProgress* progress)
+inline PromptAside progressAside(PlanSaveProgress* progress)
 {
     return PromptAside(
         [progress] {
@@ -42,7 +42,7 @@ inline PromptAside progressAside(CommitProgress* progress)
 // Closes a progress window (when there is one) on every way out of the work that showed it.
 class ProgressClosing {
 public:
-    explicit ProgressClosing(CommitProgress* progress)
+    explicit ProgressClosing(PlanSaveProgress* progress)
         : m_progress(progress)
     {
     }
@@ -55,7 +55,7 @@ public:
     ProgressClosing& operator=(const ProgressClosing&) = delete;
 
 private:
-    CommitProgress* m_progress;
+    PlanSaveProgress* m_progress;
 };
 
 } // namespace dravik

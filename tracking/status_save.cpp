@@ -1,4 +1,4 @@
-#include "tracking/status_commit.h"
+#include "tracking/status_save.h"
 
 #include "core/files/attachment_folder.h"
 #include "core/text/code_page_check.h"
@@ -20,7 +20,7 @@ namespace {
 // The first kMaxFiles slots are the ones the form offers.
 QStringList usedSlots(const QStringList& files)
 {
-    return files.mid(0, StatusCommit::kMaxFiles);
+    return files.mid(0, StatusSave::kMaxFiles);
 }
 
 // The question naming the characters of what the change stores that the server can't.
@@ -42,7 +42,7 @@ CodePageCheck storableTextsCheck(const StatusChange& change)
 
 } // namespace
 
-StatusCommit::StatusCommit(TrackingServer& server, CTaskList& list, AttachmentFolder& folder, const Session& session)
+StatusSave::StatusSave(TrackingServer& server, CTaskList& list, AttachmentFolder& folder, const Session& session)
     : m_server(server)
     , m_list(list)
     , m_folder(folder)
@@ -50,7 +50,7 @@ StatusCommit::StatusCommit(TrackingServer& server, CTaskList& list, AttachmentFo
 {
 }
 
-QString StatusCommit::detailText(const QString& comment, const QStringList& files)
+QString StatusSave::detailText(const QString& comment, const QStringList& files)
 {
     QString text = comment;
     for (const QString& path : usedSlots(files))
@@ -59,7 +59,7 @@ QString StatusCommit::detailText(const QString& comment, const QStringList& file
     return text;
 }
 
-QString StatusCommit::attachmentNames(const QStringList& files)
+QString StatusSave::attachmentNames(const QStringList& files)
 {
     QStringList names;
     for (const QString& path : usedSlots(files)) {
@@ -70,13 +70,13 @@ QString StatusCommit::attachmentNames(const QStringList& files)
     return names.join(u',');
 }
 
-QString StatusCommit::statusLabel(int statusIndex)
+QString StatusSave::statusLabel(int statusIndex)
 {
     const bool closed = statusIndex >= StatusTables::kFirstClosedStatus;
     return StatusName(statusIndex) + (closed ? QStringLiteral(" (Close)") : QStringLiteral(" (Open)"));
 }
 
-StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
+StatusSave::Outcome StatusSave::run(const StatusChange& change)
 {
     const Session& s = m_session;
     if (!mayModifyTaskStatus(s.userRole, s.userId, change.owner)) {
@@ -116,26 +116,26 @@ StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
         showMessage(partlyStoredMessage(stored, notStored), PromptIcon::Warning);
     if (change.reportNo > 0)
         readBackAndRollUp(change.reportNo);
-    return Outcome::Committed;
+    return Outcome::Saved;
 }
 
-QString StatusCommit::linksItem(qsizetype count)
+QString StatusSave::linksItem(qsizetype count)
 {
     return count == 1 ? QStringLiteral("the link") : QStringLiteral("the %1 links").arg(count);
 }
 
-QString StatusCommit::fileItem(const QString& path)
+QString StatusSave::fileItem(const QString& path)
 {
     return QStringLiteral("the file \"%1\"").arg(path);
 }
 
-QString StatusCommit::partlyStoredMessage(const QStringList& stored, const QStringList& notStored)
+QString StatusSave::partlyStoredMessage(const QStringList& stored, const QStringList& notStored)
 {
     return QStringLiteral("Only part of the status change was stored.\n\nStored: %1.\n\nNot stored: %2.")
         .arg(stored.join(QStringLiteral(", ")), notStored.join(QStringLiteral(", ")));
 }
 
-bool StatusCommit::addLinks(int reportNo, const QStringList& links)
+bool StatusSave::addLinks(int reportNo, const QStringList& links)
 {
     if (m_folder.path().isEmpty())
         return false;
@@ -156,7 +156,7 @@ bool StatusCommit::addLinks(int reportNo, const QStringList& links)
     return store.replace(reportNo, old, all);
 }
 
-QStringList StatusCommit::attachFiles(int reportNo, const QStringList& files)
+QStringList StatusSave::attachFiles(int reportNo, const QStringList& files)
 {
     QStringList notAttached;
     for (const QString& path : usedSlots(files)) {
@@ -169,7 +169,7 @@ QStringList StatusCommit::attachFiles(int reportNo, const QStringList& files)
     return notAttached;
 }
 
-void StatusCommit::readBackAndRollUp(int reportNo)
+void StatusSave::readBackAndRollUp(int reportNo)
 {
     SummaryRollUp rollUp(m_list, m_server);
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {

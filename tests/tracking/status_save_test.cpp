@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "core/model/status_tables.h"
-#include "tracking/status_commit.h"
+#include "tracking/status_save.h"
 
 #include <QRegularExpression>
 
@@ -11,9 +11,9 @@ namespace {
 using namespace dravik;
 using trackingtest::TrackingTest;
 
-class Commit : public TrackingTest {
+class StatusSaveTest : public TrackingTest {
 protected:
-    Commit()
+    StatusSaveTest()
     {
         parent = addTask(0, 0);
         m_task = addTask(1, 1);
@@ -32,9 +32,9 @@ protected:
         return c;
     }
 
-    StatusCommit::Outcome commit(const StatusChange& c)
+    StatusSave::Outcome save(const StatusChange& c)
     {
-        return StatusCommit(m_server, plan, *m_folder, dravik::session()).run(c);
+        return StatusSave(m_server, plan, *m_folder, dravik::session()).run(c);
     }
 
     qsizetype parent = 0;
@@ -43,12 +43,12 @@ protected:
     int m_parentNo = 0;
 };
 
-TEST_F(Commit, SendsStatusLinksFilesThenReadsBackAndRollsUp)
+TEST_F(StatusSaveTest, SendsStatusLinksFilesThenReadsBackAndRollsUp)
 {
     StatusChange c = change(18);
     c.files = QStringList{ makeFile(QStringLiteral("a.txt")), QString(), makeFile(QStringLiteral("b.txt")) };
     c.links = QStringList{ QStringLiteral("http://example.org/x") };
-    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    EXPECT_EQ(save(c), StatusSave::Outcome::Saved);
     const QString r = QString::number(m_reportNo);
     EXPECT_EQ(m_server.calls,
         QStringList({
@@ -70,19 +70,19 @@ TEST_F(Commit, SendsStatusLinksFilesThenReadsBackAndRollsUp)
     EXPECT_EQ(m_server.linkListText(m_reportNo), QByteArray("<URL>\nhttp://example.org/x\n<URL_END>\n"));
 }
 
-TEST_F(Commit, WhenOneFileOfThreeFailsTheRestIsNotSentAndTheCommitGoesOn)
+TEST_F(StatusSaveTest, WhenOneFileOfThreeFailsTheRestIsNotSentAndTheSaveGoesOn)
 {
     StatusChange c = change(7);
     c.files = QStringList{ makeFile(QStringLiteral("a.txt")), makeFile(QStringLiteral("b.txt")),
         makeFile(QStringLiteral("c.txt")) };
     m_server.fail = [](const QString& call) { return call.endsWith(QStringLiteral(" m b.txt")); };
-    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    EXPECT_EQ(save(c), StatusSave::Outcome::Saved);
     // The user learns that the file that failed and the one after it are not there.
     EXPECT_EQ(m_prompts.texts(),
         QStringList{
-            StatusCommit::partlyStoredMessage({ QStringLiteral("the status \"%1\"").arg(StatusCommit::statusLabel(7)),
-                                                  QStringLiteral("the comment"), StatusCommit::fileItem(c.files[0]) },
-                { StatusCommit::fileItem(c.files[1]), StatusCommit::fileItem(c.files[2]) }) });
+            StatusSave::partlyStoredMessage({ QStringLiteral("the status \"%1\"").arg(StatusSave::statusLabel(7)),
+                                                QStringLiteral("the comment"), StatusSave::fileItem(c.files[0]) },
+                { StatusSave::fileItem(c.files[1]), StatusSave::fileItem(c.files[2]) }) });
     EXPECT_EQ(m_server.callsOf(QStringLiteral("AttachFile")).size(), 2);
     EXPECT_EQ(m_server.liveNames(m_reportNo), QStringList{ QStringLiteral("a.txt") });
     EXPECT_EQ(plan.at(m_task).m_nStatus, 7);
@@ -91,18 +91,18 @@ TEST_F(Commit, WhenOneFileOfThreeFailsTheRestIsNotSentAndTheCommitGoesOn)
     EXPECT_FALSE(m_server.callsOf(QStringLiteral("ModifyReportStatus")).filter(QStringLiteral("Summary")).isEmpty());
 }
 
-TEST_F(Commit, AFailedStatusCallSendsNothingElse)
+TEST_F(StatusSaveTest, AFailedStatusCallSendsNothingElse)
 {
     StatusChange c = change(7);
     c.files = QStringList{ makeFile(QStringLiteral("a.txt")) };
     c.links = QStringList{ QStringLiteral("http://example.org/") };
     m_server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("ModifyReportStatus")); };
-    EXPECT_EQ(commit(c), StatusCommit::Outcome::Refused);
+    EXPECT_EQ(save(c), StatusSave::Outcome::Refused);
     EXPECT_EQ(m_server.calls.size(), 1);
     EXPECT_EQ(plan.at(m_task).m_nStatus, 1);
 }
 
-TEST_F(Commit, TheFormStaysOpenForAnUnchangedStatusOrMissingDetails)
+TEST_F(StatusSaveTest, TheFormStaysOpenForAnUnchangedStatusOrMissingDetails)
 {
     struct Case {
         const char* what;
@@ -111,21 +111,20 @@ TEST_F(Commit, TheFormStaysOpenForAnUnchangedStatusOrMissingDetails)
         bool withFile;
         bool withLink;
         std::optional<PromptAnswer> answer;
-        StatusCommit::Outcome outcome;
+        StatusSave::Outcome outcome;
         const char* message;
     };
     const Case cases[] = {
         { "unchanged, Yes goes back", 1, QStringLiteral("x"), false, false, PromptAnswer::Yes,
-            StatusCommit::Outcome::Refused, "Do you want to change the status ?" },
-        { "unchanged, No goes on", 1, QStringLiteral("x"), false, false, PromptAnswer::No,
-            StatusCommit::Outcome::Committed, "Do you want to change the status ?" },
-        { "no comment, no file", 5, QString(), false, false, {}, StatusCommit::Outcome::Refused,
+            StatusSave::Outcome::Refused, "Do you want to change the status ?" },
+        { "unchanged, No goes on", 1, QStringLiteral("x"), false, false, PromptAnswer::No, StatusSave::Outcome::Saved,
+            "Do you want to change the status ?" },
+        { "no comment, no file", 5, QString(), false, false, {}, StatusSave::Outcome::Refused,
             "Please fill in the details" },
-        { "links are no details", 5, QString(), false, true, {}, StatusCommit::Outcome::Refused,
+        { "links are no details", 5, QString(), false, true, {}, StatusSave::Outcome::Refused,
             "Please fill in the details" },
-        { "blanks are a comment", 5, QStringLiteral("  "), false, false, {}, StatusCommit::Outcome::Committed,
-            nullptr },
-        { "a file alone", 5, QString(), true, false, {}, StatusCommit::Outcome::Committed, nullptr },
+        { "blanks are a comment", 5, QStringLiteral("  "), false, false, {}, StatusSave::Outcome::Saved, nullptr },
+        { "a file alone", 5, QString(), true, false, {}, StatusSave::Outcome::Saved, nullptr },
     };
     for (const Case& c : cases) {
         m_server.calls.clear();
@@ -137,37 +136,37 @@ TEST_F(Commit, TheFormStaysOpenForAnUnchangedStatusOrMissingDetails)
             sc.files = QStringList{ makeFile(QStringLiteral("f.txt")) };
         if (c.withLink)
             sc.links = QStringList{ QStringLiteral("http://example.org/") };
-        EXPECT_EQ(commit(sc), c.outcome) << c.what;
+        EXPECT_EQ(save(sc), c.outcome) << c.what;
         EXPECT_EQ(m_prompts.texts(), c.message ? QStringList{ QString::fromLatin1(c.message) } : QStringList())
             << c.what;
-        EXPECT_EQ(m_server.calls.isEmpty(), c.outcome == StatusCommit::Outcome::Refused) << c.what;
+        EXPECT_EQ(m_server.calls.isEmpty(), c.outcome == StatusSave::Outcome::Refused) << c.what;
     }
     // An empty comment with a file: the detail text is the attachment line alone.
-    EXPECT_EQ(StatusCommit::detailText(QString(), { QStringLiteral("/t/f.txt") }),
+    EXPECT_EQ(StatusSave::detailText(QString(), { QStringLiteral("/t/f.txt") }),
         QStringLiteral("\n\n------\n Attachment : < /t/f.txt >"));
 }
 
-TEST_F(Commit, ATeamMemberChangesOnlyTheirOwnTask)
+TEST_F(StatusSaveTest, ATeamMemberChangesOnlyTheirOwnTask)
 {
     session().userRole = 3;
     StatusChange c = change(5);
     c.owner = QStringLiteral("bob");
-    EXPECT_EQ(commit(c), StatusCommit::Outcome::Refused);
+    EXPECT_EQ(save(c), StatusSave::Outcome::Refused);
     EXPECT_TRUE(m_server.calls.isEmpty());
     c.owner = QStringLiteral("ANN");
-    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    EXPECT_EQ(save(c), StatusSave::Outcome::Saved);
 }
 
-TEST_F(Commit, TheLinkListKeepsItsOrderAcrossRewrites)
+TEST_F(StatusSaveTest, TheLinkListKeepsItsOrderAcrossRewrites)
 {
     m_server.storeLinkList(m_reportNo, "<URL>\nhttp://one.example/\nhttp://two.example/\n<URL_END>\n");
     StatusChange c = change(5);
     c.links = QStringList{ QStringLiteral("http://three.example/") };
-    ASSERT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    ASSERT_EQ(save(c), StatusSave::Outcome::Saved);
     c.oldStatus = 5;
     c.newStatus = 6;
     c.links = QStringList{ QStringLiteral("http://four.example/") };
-    ASSERT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    ASSERT_EQ(save(c), StatusSave::Outcome::Saved);
     EXPECT_EQ(m_server.linkListText(m_reportNo),
         QByteArray("<URL>\nhttp://one.example/\nhttp://two.example/\nhttp://three.example/\nhttp://four.example/\n"
                    "<URL_END>\n"));
@@ -181,29 +180,29 @@ TEST_F(Commit, TheLinkListKeepsItsOrderAcrossRewrites)
     EXPECT_EQ(m_server.liveNames(m_reportNo), QStringList{ QStringLiteral("dvk_url.url") });
 }
 
-TEST_F(Commit, AFailedUploadOfTheLinkListLosesNoLink)
+TEST_F(StatusSaveTest, AFailedUploadOfTheLinkListLosesNoLink)
 {
     const QByteArray stored = "<URL>\nhttp://one.example/\n<URL_END>\n";
     m_server.storeLinkList(m_reportNo, stored);
     m_server.fail = [](const QString& call) { return call.endsWith(QStringLiteral(" v dvk_url.url")); };
     StatusChange c = change(5);
     c.links = QStringList{ QStringLiteral("http://two.example/") };
-    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    EXPECT_EQ(save(c), StatusSave::Outcome::Saved);
     EXPECT_TRUE(m_server.callsOf(QStringLiteral("DeleteAttachment")).isEmpty());
     EXPECT_EQ(m_server.linkListText(m_reportNo), stored);
     EXPECT_EQ(m_prompts.texts(),
-        QStringList{ StatusCommit::partlyStoredMessage(
-            { QStringLiteral("the status \"%1\"").arg(StatusCommit::statusLabel(5)), QStringLiteral("the comment") },
-            { StatusCommit::linksItem(1) }) });
+        QStringList{ StatusSave::partlyStoredMessage(
+            { QStringLiteral("the status \"%1\"").arg(StatusSave::statusLabel(5)), QStringLiteral("the comment") },
+            { StatusSave::linksItem(1) }) });
 }
 
-TEST_F(Commit, ALinkListThatCanNotBeReadIsLeftAsItIs)
+TEST_F(StatusSaveTest, ALinkListThatCanNotBeReadIsLeftAsItIs)
 {
     m_server.storeLinkList(m_reportNo, "<URL>\nhttp://one.example/\n<URL_END>\n");
     m_server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("ReadAttachment ")); };
     StatusChange c = change(5);
     c.links = QStringList{ QStringLiteral("http://two.example/") };
-    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    EXPECT_EQ(save(c), StatusSave::Outcome::Saved);
     EXPECT_TRUE(m_server.callsOf(QStringLiteral("AttachFile")).isEmpty());
     EXPECT_TRUE(m_server.callsOf(QStringLiteral("DeleteAttachment")).isEmpty());
 }
@@ -211,10 +210,10 @@ TEST_F(Commit, ALinkListThatCanNotBeReadIsLeftAsItIs)
 TEST(StatusLabel, ClosedStatusesShowAsClose)
 {
     dravik::statusTables().fillDefaults();
-    EXPECT_EQ(StatusCommit::statusLabel(16), QStringLiteral("Postponed (Open)"));
-    EXPECT_EQ(StatusCommit::statusLabel(17), QStringLiteral("Obsolete (Close)"));
-    EXPECT_EQ(StatusCommit::statusLabel(18), QStringLiteral("Complete (Close)"));
-    EXPECT_EQ(StatusCommit::attachmentNames(
+    EXPECT_EQ(StatusSave::statusLabel(16), QStringLiteral("Postponed (Open)"));
+    EXPECT_EQ(StatusSave::statusLabel(17), QStringLiteral("Obsolete (Close)"));
+    EXPECT_EQ(StatusSave::statusLabel(18), QStringLiteral("Complete (Close)"));
+    EXPECT_EQ(StatusSave::attachmentNames(
                   { QStringLiteral("/a/x.doc"), QString(), QStringLiteral("noslash"), QStringLiteral("/b/y.txt") }),
         QStringLiteral("x.doc,y.txt"));
 }

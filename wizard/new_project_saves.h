@@ -22,18 +22,18 @@ class Session;
 
 namespace dravik::wizard {
 
-// Each page's share of creating a project on the server. Every commit acts on the new project's id,
+// Each page's share of creating a project on the server. Every save acts on the new project's id,
 // not on the project the user is logged in to, and remembers what the server has accepted, so that a
-// Finish repeated after a failure sends nothing twice. The texts each commit sends are named to a
+// Finish repeated after a failure sends nothing twice. The texts each save sends are named to a
 // CodePageCheck by its Add...Texts function beforehand: the wizard asks about all of them at once,
-// before anything is sent, and keeps the check while the commits run. Where the functions are told
+// before anything is sent, and keeps the check while the saves run. Where the functions are told
 // how, going back to edit takes the user to the page and the row or field of the first text named.
 
 // Takes the user to the row at that index of a page's list.
 using ShowRow = std::function<void(int index)>;
 
 // The project, its templates, its interface configuration and its ten reserved records.
-class ProjectCreationCommit {
+class ProjectCreationSave {
 public:
     static constexpr int kReservedRecords = 10;
     // False (after telling the user) when a step is refused; the next Run resumes at that step.
@@ -52,7 +52,7 @@ private:
 
 // Writes a calendar text into the calendar record; false when no server object can be made.
 void addCalendarTexts(CodePageCheck& check, const QString& calendarText, CodePageCheck::ShowField showCalendar = {});
-bool commitCalendar(const QString& projectId, const QString& calendarText, const Session& session);
+bool saveCalendar(const QString& projectId, const QString& calendarText, const Session& session);
 
 // A project manager listed on the resources page.
 struct NewManager {
@@ -64,7 +64,7 @@ struct NewManager {
 // The resource record a manager is stored as: a sharable person whose cost does not vary.
 CResourceRecord managerResource(const NewManager& manager);
 
-class ManagersCommit {
+class ManagersSave {
 public:
     static void addTexts(CodePageCheck& check, const QList<NewManager>& managers, const ShowRow& showManager = {});
     // Adds the managers as users (each once, even over repeated runs) and writes the accepted ones as
@@ -79,10 +79,10 @@ private:
 
 // Sends the template's tasks as the project's first plan; refusals are reported, never stop Finish.
 void addTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows, const ShowRow& showTask = {});
-bool commitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);
+bool saveTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);
 
 // The risk database and the project information.
-class RisksCommit {
+class RisksSave {
 public:
     static const QString kCannotStoreRisk; // %1: the risk's id, %2: its name, %3: what it holds
 

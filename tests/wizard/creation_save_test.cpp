@@ -12,7 +12,7 @@
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/temp_registry.h"
-#include "wizard/new_project_commits.h"
+#include "wizard/new_project_saves.h"
 #include "wizard/ui_config_file.h"
 
 namespace dravik::wizard {
@@ -46,7 +46,7 @@ private:
     std::unique_ptr<testsupport::FakeDispatchClass> m_class;
 };
 
-TEST(ProjectCreationCommit, ASecondRunResumesAtTheRefusedPlaceholder)
+TEST(ProjectCreationSave, ASecondRunResumesAtTheRefusedPlaceholder)
 {
     testsupport::TempRegistry registry;
     testsupport::TempDir dir;
@@ -62,17 +62,17 @@ TEST(ProjectCreationCommit, ASecondRunResumesAtTheRefusedPlaceholder)
     PromptScope scope(answers);
     RefusingServer server;
 
-    ProjectCreationCommit commit;
-    EXPECT_FALSE(commit.run(QStringLiteral("rocket"), config, dravik::session()));
-    EXPECT_EQ(commit.placeholdersAccepted(), 6);
+    ProjectCreationSave creation;
+    EXPECT_FALSE(creation.run(QStringLiteral("rocket"), config, dravik::session()));
+    EXPECT_EQ(creation.placeholdersAccepted(), 6);
     ASSERT_EQ(answers.texts().size(), 1);
     EXPECT_TRUE(answers.texts()[0].startsWith(QStringLiteral("Could not add a new project into the server.\n")));
-    EXPECT_TRUE(commit.run(QStringLiteral("rocket"), config, dravik::session()));
+    EXPECT_TRUE(creation.run(QStringLiteral("rocket"), config, dravik::session()));
     EXPECT_EQ(server.calls[ombrix::dispid::ombrix7::kCreateProject], 1);
     EXPECT_EQ(server.calls[ombrix::dispid::ombrix7::kWriteTemplate], 1);
     EXPECT_EQ(server.calls[ombrix::dispid::ombrix7::kCustomizeInterface], 1);
     EXPECT_EQ(server.calls[ombrix::dispid::ombrix7::kSubmitReport], 11) << "ten accepted, one refused";
-    EXPECT_EQ(commit.placeholdersAccepted(), 10);
+    EXPECT_EQ(creation.placeholdersAccepted(), 10);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planstore/commit_progress.h"
+#include "planstore/plan_save_progress.h"
 
 #include <memory>
 
@@ -8,11 +8,11 @@ namespace dravik {
 
 class CProgressDlg;
 
-// The plan commit's progress shown in the shared progress dialog.
-class CommitProgressDialog final : public CommitProgress {
+// The plan save's progress shown in the shared progress dialog.
+class PlanSaveProgressDialog final : public PlanSaveProgress {
 public:
-    CommitProgressDialog();
-    ~CommitProgressDialog() override;
+    PlanSaveProgressDialog();
+    ~PlanSaveProgressDialog() override;
 
     void start(int range, const QString& title, const QString& caption, const QString& status) override;
     void setStatus(const QString& status) override;
@@ -23,7 +23,7 @@ public:
     void stepAside() override;
     void comeBack() override;
 
-    // The window while the commit shows it, else nullptr.
+    // The window while the save shows it, else nullptr.
     CProgressDlg* window() const { return m_dialog.get(); }
 
 private:

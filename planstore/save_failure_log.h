@@ -9,16 +9,16 @@
 
 namespace dravik {
 
-// The failures of one plan commit, told to the user once at its end. While it is installed it
+// The failures of one plan save, told to the user once at its end. While it is installed it
 // stands in as the program's prompt: the message boxes the single server calls would show are kept
-// as the reasons of the failure noted next instead of interrupting the commit one by one; questions
+// as the reasons of the failure noted next instead of interrupting the save one by one; questions
 // still go to the prompt it replaced.
-class CommitFailureLog final : public Prompt {
+class SaveFailureLog final : public Prompt {
 public:
-    CommitFailureLog();
-    ~CommitFailureLog() override;
-    CommitFailureLog(const CommitFailureLog&) = delete;
-    CommitFailureLog& operator=(const CommitFailureLog&) = delete;
+    SaveFailureLog();
+    ~SaveFailureLog() override;
+    SaveFailureLog(const SaveFailureLog&) = delete;
+    SaveFailureLog& operator=(const SaveFailureLog&) = delete;
 
     // Puts the replaced prompt back; later boxes go to the user directly.
     void uninstall();
@@ -31,7 +31,7 @@ public:
     // A failed step: what failed and why, the why being the texts the calls showed since the last
     // note, or the text of the result code when they showed none (code 0: no code came back).
     void note(const QString& what, int code);
-    // Drops the texts shown since the last note: a failure the commit recovers from.
+    // Drops the texts shown since the last note: a failure the save recovers from.
     void forget();
 
     bool isEmpty() const { return m_failures.isEmpty(); }

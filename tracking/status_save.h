@@ -21,11 +21,11 @@ struct StatusChange {
     QStringList links; // links to add to the task's link list, in the order they were chosen
 };
 
-// Commits a status change in a fixed order: the status with the comment as its detail text, the
+// Saves a status change in a fixed order: the status with the comment as its detail text, the
 // links into the task's link list, the files as attachments of type 'm'; then every list entry of
 // the task is read back and the summary tasks above it are rolled up. The status is the one step
-// that must succeed: when a later step fails the status stays changed and the commit goes on.
-class StatusCommit {
+// that must succeed: when a later step fails the status stays changed and the save goes on.
+class StatusSave {
 public:
     static constexpr int kMaxFiles = 15;
     static constexpr char kFileType = 'm';
@@ -33,10 +33,10 @@ public:
 
     enum class Outcome {
         Refused, // nothing changed on the server (or the user chose to go back); the form stays open
-        Committed
+        Saved
     };
 
-    StatusCommit(TrackingServer& server, CTaskList& list, AttachmentFolder& folder, const Session& session);
+    StatusSave(TrackingServer& server, CTaskList& list, AttachmentFolder& folder, const Session& session);
 
     Outcome run(const StatusChange& change);
 

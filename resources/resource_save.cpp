@@ -1,4 +1,4 @@
-#include "resources/resource_commit.h"
+#include "resources/resource_save.h"
 
 #include "core/server/record_read.h"
 
@@ -16,7 +16,7 @@
 
 namespace dravik {
 
-const QString ResourceCommit::kRemovalQuestion
+const QString ResourceSave::kRemovalQuestion
     = QStringLiteral("The resources of these user accounts were deleted from the resource list:\n%1\n\n"
                      "Do you want to remove the accounts from the project?\n"
                      "Click 'Yes' to remove them, 'No' to keep them and save the rest, 'Cancel' to stop saving");
@@ -107,7 +107,7 @@ struct GridAccounts {
 };
 
 // Why nothing may be saved, told to the user; nullopt when the save may go on.
-std::optional<QString> refusalOf(const ResourceBook& book, const ResourceCommit::Context& context)
+std::optional<QString> refusalOf(const ResourceBook& book, const ResourceSave::Context& context)
 {
     if (book.readFailure)
         return recordReadFailureText(QStringLiteral("resource list"), *book.readFailure);
@@ -206,7 +206,7 @@ GridAccounts readGrid(const ResourceBook& book, const QList<UserRecord>& users)
 
 // Accounts go only with the rows the user deleted: a stored id no row holds any more, of a person
 // the viewer was shown, and never the user's own.
-QStringList removalsOf(const ResourceBook& book, const QList<UserRecord>& users, const ResourceCommit::Context& context,
+QStringList removalsOf(const ResourceBook& book, const QList<UserRecord>& users, const ResourceSave::Context& context,
     const QStringList& gridIds)
 {
     QStringList removals;
@@ -227,7 +227,7 @@ std::optional<QStringList> askRemovals(QStringList removals)
 {
     if (removals.isEmpty())
         return removals;
-    const PromptAnswer answer = prompt().message(QString(), ResourceCommit::kRemovalQuestion.arg(removals.join(u'\n')),
+    const PromptAnswer answer = prompt().message(QString(), ResourceSave::kRemovalQuestion.arg(removals.join(u'\n')),
         PromptButtons::YesNoCancel, PromptIcon::Question, PromptAnswer::No);
     if (answer == PromptAnswer::Cancel)
         return std::nullopt;
@@ -330,13 +330,13 @@ void changeAccounts(ResourceServer& server, Progress& progress, GridAccounts& gr
 
 } // namespace
 
-ResourceCommit::ResourceCommit(ResourceServer& server, ResourceSaveProgress* progress)
+ResourceSave::ResourceSave(ResourceServer& server, ResourceSaveProgress* progress)
     : m_server(server)
     , m_progress(progress)
 {
 }
 
-QString ResourceCommit::ResourceText(const QList<ResourceRow>& rowsLastFirst, const ResourceBook& book)
+QString ResourceSave::ResourceText(const QList<ResourceRow>& rowsLastFirst, const ResourceBook& book)
 {
     QList<CResourceRecord> lines;
     for (const ResourceRow& row : rowsLastFirst) {
@@ -354,7 +354,7 @@ QString ResourceCommit::ResourceText(const QList<ResourceRow>& rowsLastFirst, co
     return formatResourceText(lines);
 }
 
-ResourceCommit::Outcome ResourceCommit::run(ResourceBook& book, const Context& context)
+ResourceSave::Outcome ResourceSave::run(ResourceBook& book, const Context& context)
 {
     m_ratesStale = false;
     if (const std::optional<QString> refusal = refusalOf(book, context)) {

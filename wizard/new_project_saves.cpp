@@ -1,4 +1,4 @@
-#include "wizard/new_project_commits.h"
+#include "wizard/new_project_saves.h"
 
 #include "core/text/code_page_check.h"
 #include "core/text/code_page_gate.h"
@@ -73,7 +73,7 @@ CodePageCheck::ShowField showAt(const ShowRow& showRow, int index)
 
 } // namespace
 
-bool ProjectCreationCommit::run(const QString& projectId, const QString& configPath, Session& session)
+bool ProjectCreationSave::run(const QString& projectId, const QString& configPath, Session& session)
 {
     const auto config = readUiConfigFile(configPath);
     if (!config) {
@@ -126,7 +126,7 @@ void addCalendarTexts(CodePageCheck& check, const QString& calendarText, CodePag
     check.add(QStringLiteral("Calendar"), calendarText, std::move(showCalendar));
 }
 
-QString ProjectCreationCommit::stored(const QString& projectId) const
+QString ProjectCreationSave::stored(const QString& projectId) const
 {
     if (!m_created)
         return QString();
@@ -141,7 +141,7 @@ QString ProjectCreationCommit::stored(const QString& projectId) const
         + (parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
 }
 
-bool commitCalendar(const QString& projectId, const QString& calendarText, const Session& session)
+bool saveCalendar(const QString& projectId, const QString& calendarText, const Session& session)
 {
     if (projectId.isEmpty())
         return true;
@@ -159,7 +159,7 @@ CResourceRecord managerResource(const NewManager& m)
         QString::asprintf("%.3f /d", m.costPerDay), m.eMail, true, false };
 }
 
-void ManagersCommit::addTexts(CodePageCheck& check, const QList<NewManager>& managers, const ShowRow& showManager)
+void ManagersSave::addTexts(CodePageCheck& check, const QList<NewManager>& managers, const ShowRow& showManager)
 {
     for (int i = 0; i < managers.size(); ++i) {
         const NewManager& m = managers[i];
@@ -170,7 +170,7 @@ void ManagersCommit::addTexts(CodePageCheck& check, const QList<NewManager>& man
     }
 }
 
-bool ManagersCommit::run(const QString& projectId, const QList<NewManager>& managers, const Session& session)
+bool ManagersSave::run(const QString& projectId, const QList<NewManager>& managers, const Session& session)
 {
     if (managers.isEmpty() || projectId.isEmpty())
         return true;
@@ -216,7 +216,7 @@ void addTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& row
             QStringLiteral("Task %1, Task Name").arg(records[i].taskNumber), records[i].name, showAt(showTask, i));
 }
 
-bool commitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now)
+bool saveTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now)
 {
     if (projectId.isEmpty() || rows.isEmpty())
         return true;
@@ -232,11 +232,11 @@ bool commitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& r
     return true;
 }
 
-const QString RisksCommit::kCannotStoreRisk = QStringLiteral(
+const QString RisksSave::kCannotStoreRisk = QStringLiteral(
     "The risk database could not be added.\nRisk %1, '%2': %3\nRemove the risk, add it again without that text "
     "and click Finish again.");
 
-bool RisksCommit::check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info,
+bool RisksSave::check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info,
     const ShowRow& showRisk, const ShowProjectInfoField& showInfoField) const
 {
     // An imported risk can hold what the risk database's readers take for its separators or tags;
@@ -253,7 +253,7 @@ bool RisksCommit::check(CodePageCheck& check, const QList<CRiskRecord>& risks, c
     return true;
 }
 
-bool RisksCommit::run(
+bool RisksSave::run(
     const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info, const Session& session)
 {
     if (!m_risksWritten && !projectId.isEmpty() && !risks.isEmpty()) {

@@ -1,4 +1,4 @@
-#include "planstore/commit_failure_log.h"
+#include "planstore/save_failure_log.h"
 
 #include "core/server/server_error.h"
 
@@ -11,18 +11,18 @@ constexpr int kMaxListedFailures = 10;
 
 } // namespace
 
-CommitFailureLog::CommitFailureLog()
+SaveFailureLog::SaveFailureLog()
     : m_previous(setPrompt(this))
     , m_installed(true)
 {
 }
 
-CommitFailureLog::~CommitFailureLog()
+SaveFailureLog::~SaveFailureLog()
 {
     uninstall();
 }
 
-void CommitFailureLog::uninstall()
+void SaveFailureLog::uninstall()
 {
     if (!m_installed)
         return;
@@ -30,7 +30,7 @@ void CommitFailureLog::uninstall()
     m_installed = false;
 }
 
-PromptAnswer CommitFailureLog::message(
+PromptAnswer SaveFailureLog::message(
     const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon, PromptAnswer defaultAnswer)
 {
     if (buttons != PromptButtons::Ok)
@@ -41,12 +41,12 @@ PromptAnswer CommitFailureLog::message(
     return PromptAnswer::Ok;
 }
 
-std::optional<QString> CommitFailureLog::askText(const QString& caption, const QString& label, const QString& initial)
+std::optional<QString> SaveFailureLog::askText(const QString& caption, const QString& label, const QString& initial)
 {
     return m_previous ? m_previous->askText(caption, label, initial) : std::nullopt;
 }
 
-void CommitFailureLog::note(const QString& what, int code)
+void SaveFailureLog::note(const QString& what, int code)
 {
     QString reason = m_pending.join(QLatin1Char(' '));
     if (reason.isEmpty() && code != 0)
@@ -55,12 +55,12 @@ void CommitFailureLog::note(const QString& what, int code)
     m_failures.append(reason.isEmpty() ? what : what + QStringLiteral(": ") + reason);
 }
 
-void CommitFailureLog::forget()
+void SaveFailureLog::forget()
 {
     m_pending.clear();
 }
 
-QString CommitFailureLog::summary() const
+QString SaveFailureLog::summary() const
 {
     QString text = QStringLiteral("The plan could not be saved completely. It stays modified, so that the next save "
                                   "tries again.\n");

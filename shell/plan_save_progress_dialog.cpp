@@ -1,14 +1,14 @@
-#include "shell/commit_progress_dialog.h"
+#include "shell/plan_save_progress_dialog.h"
 
 #include "shell/progress_dlg.h"
 
 namespace dravik {
 
-CommitProgressDialog::CommitProgressDialog() = default;
+PlanSaveProgressDialog::PlanSaveProgressDialog() = default;
 
-CommitProgressDialog::~CommitProgressDialog() = default;
+PlanSaveProgressDialog::~PlanSaveProgressDialog() = default;
 
-void CommitProgressDialog::start(int range, const QString& title, const QString& caption, const QString& status)
+void PlanSaveProgressDialog::start(int range, const QString& title, const QString& caption, const QString& status)
 {
     // Started again, the window that is up takes the new stage instead of a new window blinking in.
     const bool up = m_dialog != nullptr;
@@ -24,7 +24,7 @@ void CommitProgressDialog::start(int range, const QString& title, const QString&
     m_dialog->updateStage();
 }
 
-void CommitProgressDialog::setStatus(const QString& status)
+void PlanSaveProgressDialog::setStatus(const QString& status)
 {
     if (!m_dialog)
         return;
@@ -32,7 +32,7 @@ void CommitProgressDialog::setStatus(const QString& status)
     m_dialog->updateStage();
 }
 
-void CommitProgressDialog::showCount(const QString& text)
+void PlanSaveProgressDialog::showCount(const QString& text)
 {
     if (!m_dialog)
         return;
@@ -40,7 +40,7 @@ void CommitProgressDialog::showCount(const QString& text)
     m_dialog->updateData(false);
 }
 
-void CommitProgressDialog::step(int count)
+void PlanSaveProgressDialog::step(int count)
 {
     if (!m_dialog)
         return;
@@ -48,7 +48,7 @@ void CommitProgressDialog::step(int count)
         m_dialog->stepIt();
 }
 
-void CommitProgressDialog::finish()
+void PlanSaveProgressDialog::finish()
 {
     m_aside = false;
     if (!m_dialog)
@@ -57,7 +57,7 @@ void CommitProgressDialog::finish()
     m_dialog.reset();
 }
 
-void CommitProgressDialog::stepAside()
+void PlanSaveProgressDialog::stepAside()
 {
     if (!m_dialog || !m_dialog->isVisible())
         return;
@@ -65,7 +65,7 @@ void CommitProgressDialog::stepAside()
     m_aside = true;
 }
 
-void CommitProgressDialog::comeBack()
+void PlanSaveProgressDialog::comeBack()
 {
     if (!m_aside || !m_dialog)
         return;

@@ -65,9 +65,7 @@ protected:
             [] { return new CGanttView(dravik::taskModel(), dravik::session()); });
         m_area->resize(1200, 700);
         m_area->show();
-        m_doc = qobject_cast<CGanttDoc*>(m_templ->openDocument(m_area.get(), dravik::kViewGantt));
-        m_view = qobject_cast<CGanttView*>(m_doc->views().value(0));
-        m_frame = m_view->parentFrame();
+        openWindow();
         m_doc->setClock([] { return QDate(2024, 3, 10); });
         activate();
         // The window is painted before its chart is built.
@@ -77,6 +75,21 @@ protected:
     {
         if (m_doc)
             m_doc->onCloseDocument();
+    }
+
+    // A new Gantt chart window, as the main frame opens one: not active yet.
+    void openWindow()
+    {
+        m_doc = qobject_cast<CGanttDoc*>(m_templ->openDocument(m_area.get(), dravik::kViewGantt));
+        ASSERT_TRUE(m_doc);
+        m_view = qobject_cast<CGanttView*>(m_doc->views().value(0));
+        m_frame = m_view->parentFrame();
+    }
+    void reopenWindow()
+    {
+        m_doc->onCloseDocument();
+        QCoreApplication::processEvents();
+        openWindow();
     }
 
     // What the main frame does when the window becomes active.
@@ -140,12 +153,7 @@ protected:
 
 TEST_F(GanttWindowTest, ANewWindowIsOnScreenBeforeItsChartIsBuilt)
 {
-    m_doc->onCloseDocument();
-    QCoreApplication::processEvents();
-    m_doc = qobject_cast<CGanttDoc*>(m_templ->openDocument(m_area.get(), dravik::kViewGantt));
-    ASSERT_TRUE(m_doc);
-    m_view = qobject_cast<CGanttView*>(m_doc->views().value(0));
-    m_frame = m_view->parentFrame();
+    reopenWindow();
     int buildsAtFirstPaint = -1;
     PaintCounter paints(m_view->chartPane()->viewport());
     paints.onPaint = [&] {
@@ -168,12 +176,7 @@ TEST_F(GanttWindowTest, ANewWindowIsOnScreenBeforeItsChartIsBuilt)
 
 TEST_F(GanttWindowTest, APreviewAskedForBeforeTheChartIsBuiltShowsTheChart)
 {
-    m_doc->onCloseDocument();
-    QCoreApplication::processEvents();
-    m_doc = qobject_cast<CGanttDoc*>(m_templ->openDocument(m_area.get(), dravik::kViewGantt));
-    ASSERT_TRUE(m_doc);
-    m_view = qobject_cast<CGanttView*>(m_doc->views().value(0));
-    m_frame = m_view->parentFrame();
+    reopenWindow();
     activate();
     int pagesShown = -1;
     QTimer poll;

@@ -59,6 +59,19 @@ class PlanGridTest : public plantest::PlanTest {
 protected:
     PlanGridTest() { plantest::app(); }
 
+    // The plan window of the open project, on screen at 1600 x 1000 and painted.
+    struct ShownPlanWindow {
+        dravik::WindowContext context{ dravik::openProject() };
+        dravik::CProjMgmtView view{ context };
+        ShownPlanWindow()
+        {
+            view.resize(1600, 1000);
+            view.show();
+            view.onInitialUpdate();
+            QCoreApplication::processEvents();
+        }
+    };
+
     // 600 tasks, and far down the one row whose resources want a wide column.
     static constexpr int kFarRow = 500;
     static void appendPlanWithLongResourcesFarDown()
@@ -250,12 +263,8 @@ TEST_F(PlanGridTest, ASummarysCostShowsWhole)
 TEST_F(PlanGridTest, AListColumnWidensWhenALongTextComesIntoView)
 {
     appendPlanWithLongResourcesFarDown();
-    dravik::WindowContext context(dravik::openProject());
-    dravik::CProjMgmtView view(context);
-    view.resize(1600, 1000);
-    view.show();
-    view.onInitialUpdate();
-    QCoreApplication::processEvents();
+    ShownPlanWindow shown;
+    dravik::CProjMgmtView& view = shown.view;
     const QModelIndex far = view.model()->index(kFarRow - 1, CPlanGridModel::kResources);
     const int wanted = QFontMetrics(view.grid()->font()).horizontalAdvance(far.data().toString());
     ASSERT_LT(wanted, view.grid()->viewport()->width() / 4);
@@ -270,12 +279,8 @@ TEST_F(PlanGridTest, AListColumnWidensWhenALongTextComesIntoView)
 TEST_F(PlanGridTest, APrintoutShowsWholeTheListsOfRowsNobodyScrolledTo)
 {
     appendPlanWithLongResourcesFarDown();
-    dravik::WindowContext context(dravik::openProject());
-    dravik::CProjMgmtView view(context);
-    view.resize(1600, 1000);
-    view.show();
-    view.onInitialUpdate();
-    QCoreApplication::processEvents();
+    ShownPlanWindow shown;
+    dravik::CProjMgmtView& view = shown.view;
     const QString far = view.model()->index(kFarRow - 1, CPlanGridModel::kResources).data().toString();
     ASSERT_LT(
         view.grid()->columnWidth(CPlanGridModel::kResources), QFontMetrics(view.grid()->font()).horizontalAdvance(far));

@@ -281,7 +281,7 @@ BENCHMARK(BM_PlanAfterTaskList)
     ->UseRealTime()
     ->Iterations(3);
 
-// Each View command of the round from the plan window, at 100,000 tasks: from the command until it
+// Each View command of the round from the plan window, at 10,000 and 100,000 tasks: from the command until it
 // first showed something new (its window, its progress), beside the time until its window was active
 // and painted. Before each run the task list is opened and the plan again after it, so that the plan
 // window is the only one and the command's window is a new one each time.
@@ -318,12 +318,12 @@ void BM_ViewFromPlanFirstShown(benchmark::State& state)
     state.counters["active_ms"] = activeMs / double(state.iterations());
 }
 BENCHMARK(BM_ViewFromPlanFirstShown)
-    ->ArgsProduct({ { kLargePlan }, { 0, 1 } })
+    ->ArgsProduct({ { kSmallPlan, kLargePlan }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
 
-// File > Print Preview from the plan window (0) and from the Gantt chart (1) at 100,000 tasks, as the
+// File > Print Preview from the plan window (0) and from the Gantt chart (1) at 10,000 and 100,000 tasks, as the
 // menu gives it: from the command until the preview window was first painted; it is then closed.
 void BM_PrintPreviewFirstShown(benchmark::State& state)
 {
@@ -361,7 +361,7 @@ void BM_PrintPreviewFirstShown(benchmark::State& state)
     state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
 }
 BENCHMARK(BM_PrintPreviewFirstShown)
-    ->ArgsProduct({ { kLargePlan }, { 0, 1 } })
+    ->ArgsProduct({ { kSmallPlan, kLargePlan }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -52,6 +52,7 @@ public:
             (i % 16 == 15 ? kept : m_taken).push_back(std::move(block));
         }
         info.maxPage = 3;
+        laidOut = true;
     }
     void OnPrint(QPainter& painter, CPrintInfo& info) override
     {
@@ -60,21 +61,23 @@ public:
     void OnEndPrinting(CPrintInfo&) override { m_taken.clear(); }
 
     std::vector<std::unique_ptr<char[]>> kept;
+    // The preview is on screen before it lays its job out.
+    bool laidOut = false;
 
 private:
     int m_blocks;
     std::vector<std::unique_ptr<char[]>> m_taken;
 };
 
-// Opens the preview, notes the resident size once it is up, and closes it.
-double previewAndClose(dravik::CPrintJob& job)
+// Opens the preview, notes the resident size once its job is laid out, and closes it.
+double previewAndClose(MemoryTakingJob& job)
 {
     double whileOpen = 0;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* preview = QApplication::activeModalWidget();
-        if (!preview || !preview->isVisible())
+        if (!preview || !preview->isVisible() || !job.laidOut)
             return;
         poll.stop();
         whileOpen = residentMiB();

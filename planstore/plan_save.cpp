@@ -241,6 +241,8 @@ PlanSave::Outcome PlanSave::endOfSave(const SaveFailureLog& log)
 
     if (m_baseline && m_riskStep && !m_changes.isEmpty())
         m_riskStep->run(m_changes);
+    else if (m_riskStep)
+        m_riskStep->appendKept();
     const QStringList dropped = droppedLinkLines();
     // Told now that no lock is held: the resources the save took off the tasks that named them.
     if (!m_merged.resourcesTakenOff.isEmpty())

@@ -78,6 +78,39 @@ void relay(int client, int server, const std::atomic<bool>& stopping)
     }
 }
 
+// As relay, but of the server's bytes only its acknowledgement reaches the client: for a write, whose
+// server says nothing more before its final result, the server carries the call out and the client does
+// not learn it.
+void relayOnlyTheAcknowledgement(int client, int server, const std::atomic<bool>& stopping)
+{
+    constexpr std::size_t kAcknowledgement = 4;
+    char buffer[65536];
+    std::size_t forwarded = 0;
+    pollfd fds[2] = { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
+    while (!stopping) {
+        if (::poll(fds, 2, 200) < 0)
+            break;
+        bool ended = false;
+        for (int i = 0; i < 2 && !ended; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                ended = true;
+            } else if (i == 0) {
+                ended = !sendAll(server, buffer, static_cast<std::size_t>(got));
+            } else {
+                const std::size_t passing
+                    = std::min(static_cast<std::size_t>(got), kAcknowledgement - std::min(forwarded, kAcknowledgement));
+                ended = passing > 0 && !sendAll(client, buffer, passing);
+                forwarded += passing;
+            }
+        }
+        if (ended)
+            break;
+    }
+}
+
 } // namespace
 
 FaultingProxy::FaultingProxy(std::uint16_t targetPort)
@@ -223,6 +256,13 @@ void FaultingProxy::serve(int client)
                 }
             }
             break;
+        case Fault::DropResult:
+            server = connectToLoopback(m_targetPort);
+            if (server >= 0 && sendAll(server, head, kHead)) {
+                notePassed(request.command);
+                relayOnlyTheAcknowledgement(client, server, m_stopping);
+            }
+            break;
         case Fault::Reset:
             break;
         case Fault::Refuse: {
@@ -232,7 +272,7 @@ void FaultingProxy::serve(int client)
             break;
         }
         }
-        if (fault == Fault::DropAnswer || fault == Fault::Reset) {
+        if (fault == Fault::DropAnswer || fault == Fault::DropResult || fault == Fault::Reset) {
             const std::lock_guard lock(m_mutex);
             std::erase(m_sockets, client);
             resetAndClose(client);

@@ -26,6 +26,9 @@ public:
         // The request reaches the server and is carried out; its answer is dropped and the client's
         // connection reset.
         DropAnswer,
+        // For a write: the whole request crosses, its data included, and the server carries it out; of
+        // the server's answer only the acknowledgement reaches the client, whose connection is then reset.
+        DropResult,
         // The client's connection is reset before anything reaches the server.
         Reset,
         // The client is answered with a refusal (-315) in place of the acknowledgement; nothing

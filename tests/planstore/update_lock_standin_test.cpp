@@ -751,6 +751,26 @@ TEST_F(LockLife, ALateGrantThatReplacedAnotherPcsLockIsKeptWhileThatPcMayBeWriti
     dravik::UpdateLockCleanUp::setOtherPcSaveSpan(dravik::UpdateLockCleanUp::defaultOtherPcSaveSpan());
 }
 
+// A note left by a program that no longer runs, of a request noted at a moment still to come (the clock
+// was set back since): the request is as old as now, and the watch ends with the watch's limit, not a day
+// later.
+TEST_F(LockLife, ANoteFromTheFutureIsWatchedOnlyForTheWatchsLimit)
+{
+    dravik::UpdateLockCleanUp::setWatchLimit(3s);
+    dravik::UpdateLockNote note;
+    note.place = dravik::UpdateLockPlace::ofSession();
+    note.holder = { 0x7FFFFFF0, 1 };
+    note.taken = QDateTime::currentSecsSinceEpoch() + 24 * 3600;
+    ASSERT_TRUE(note.write());
+    const testsupport::TempDir folder;
+    ASSERT_TRUE(dravik::LoginProcess::run(
+        kDemo, adminId(), adminPassword(), false, QString::fromStdString(folder.path().string()), {}));
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_FALSE(noted());
+    EXPECT_EQ(holder(), QString());
+    dravik::UpdateLockCleanUp::setWatchLimit(dravik::UpdateLockCleanUp::defaultWatchLimit());
+}
+
 // The program ends while its lock may be held: a request whose answer was lost and whose grant every
 // release since was refused, or a request the user stopped waiting for that the server has not carried
 // out yet. It says once what other users meet, keeps its note, and the next start gives the lock back.

@@ -388,7 +388,11 @@ RiskLogAppendOutcome appendUnderLock(const PendingRiskLogEvents& kept, const std
                 const RiskLogAppend added = appendRiskLogEvent(log.text, *unkept);
                 log = RiskLogAppend{ added.text, log.repaired || added.repaired };
             }
-            if (!appended.isEmpty() || unkept)
+            // A grant that went meanwhile (a late grant of this user's other PC given back, an unlock)
+            // leaves the log to whoever holds it now: the events stay kept for the next turn.
+            if ((!appended.isEmpty() || unkept) && !wait.lock.stillGranted())
+                code = kProjectLocked;
+            else if (!appended.isEmpty() || unkept)
                 code = io.write(kRiskRecord, ReservedTexts{ kFiller, log.text, kFiller }, ReservedRecordIo::kRes);
             if (code == kServerOk)
                 held += appended;

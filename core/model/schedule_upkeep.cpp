@@ -1,6 +1,7 @@
 #include "core/model/schedule_upkeep.h"
 
 #include "core/model/cost_days.h"
+#include "core/model/cost_rule.h"
 #include "core/model/link_circles.h"
 #include "core/model/reversed_dates.h"
 #include "core/model/task_cost_ledger.h"
@@ -45,6 +46,16 @@ bool covers(const CTaskRecord& task, const QDate& day)
 {
     const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
     return s.isValid() && e.isValid() && s <= day && e >= day;
+}
+
+// A person's rate on a working day of the calendar, none on a day off: what the cost rule divides.
+auto personRate(const CWorkCalendar& calendar, const ResourceCosts& costs, const QString& id)
+{
+    return [&calendar, &costs, id](const QDate& day) -> std::optional<double> {
+        if (calendar.IsNonWorkingDay(day))
+            return std::nullopt;
+        return costs.rateOn(id, day);
+    };
 }
 
 // A span the users' look-up answers for; any other (a missing date, an end before the start) is left
@@ -711,10 +722,7 @@ void CScheduleUpkeep::setAmount(qsizetype pos, const QString& id, double amount)
         [&id](const TaskResourceAssignment& a) { return a.m_strResourceId == id; });
     if (entry == task.m_assignments.end())
         return;
-    double sum = 0.0;
-    for (const TaskResourceAssignment& a : task.m_assignments)
-        sum += &a == &*entry ? amount : a.m_dCost;
-    if (entry->m_dCost == amount && task.m_strCost == TaggedText::money(sum))
+    if (entry->m_dCost == amount && task.m_strCost == CostRule::costOf(task.m_assignments))
         return;
     {
         const CTaskList::TaskEdit edit = m_tasks.edit(pos);
@@ -731,10 +739,7 @@ void CScheduleUpkeep::setAmount(qsizetype pos, const QString& id, double amount)
 void CScheduleUpkeep::setCostFromAssignments(qsizetype pos)
 {
     const CTaskList::TaskEdit task = m_tasks.edit(pos);
-    double sum = 0.0;
-    for (const TaskResourceAssignment& a : task->m_assignments)
-        sum += a.m_dCost;
-    task->m_strCost = TaggedText::money(sum);
+    task->m_strCost = CostRule::costOf(task->m_assignments);
 }
 
 void CScheduleUpkeep::SpreadHumanResourceCost(
@@ -757,14 +762,11 @@ void CScheduleUpkeep::SpreadHumanResourceCost(
         if (overlaps(t, start, end))
             listed.push_back(p);
     }
+    const auto rateOn = personRate(m_calendar, costs, id);
+    const auto usersOn = [&users](const QDate& d) { return users.value(d); };
     for (qsizetype p : listed) {
         const CTaskRecord& t = m_tasks.at(p);
-        double amount = 0.0;
-        if (t.m_tPlannedStart.isValid() && t.m_tPlannedEnd.isValid())
-            for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
-                if (!m_calendar.IsNonWorkingDay(d))
-                    amount += costs.rateOn(id, d) / qMax(1, users.value(d));
-        setAmount(p, id, amount);
+        setAmount(p, id, CostRule::personAmount(t.m_tPlannedStart.date(), t.m_tPlannedEnd.date(), rateOn, usersOn));
     }
 }
 
@@ -786,8 +788,7 @@ void CScheduleUpkeep::SpreadSharedResourceCost(
         for (qsizetype q : listed)
             if (covers(m_tasks.at(q), day))
                 ++count;
-        const double amount = costs.rateOn(id, day) / qMax(1, count);
-        setAmount(p, id, amount);
+        setAmount(p, id, CostRule::sharedAmount(costs.rateOn(id, day), count));
     }
 }
 
@@ -848,12 +849,7 @@ void CScheduleUpkeep::shareOut(const ResourceCosts& costs, const std::function<b
         if (person == people.end() || !person->second.hasSpreads())
             return;
         person->second.settle(
-            [&](const QDate& d) -> std::optional<double> {
-                if (m_calendar.IsNonWorkingDay(d))
-                    return std::nullopt;
-                return costs.rateOn(id, d);
-            },
-            [&](qsizetype p, double amount) { setAmount(p, id, amount); });
+            personRate(m_calendar, costs, id), [&](qsizetype p, double amount) { setAmount(p, id, amount); });
     };
     const auto spreadHuman = [&](const QString& id, const QDate& start, const QDate& end, int taskNo) {
         if (!costs.find(id))
@@ -941,21 +937,6 @@ bool CScheduleUpkeep::deleteResources(const QStringList& ids, const std::functio
     return changed;
 }
 
-void CScheduleUpkeep::recostTasks(
-    const std::vector<qsizetype>& positions, const ResourceCosts& costs, const QStringList& gaveUp)
-{
-    CostDays days;
-    if (m_tasks.hasCostLedger())
-        days = TaskCostLedger(m_tasks).take();
-    for (const QString& id : gaveUp)
-        days.addEveryDay(id);
-    for (qsizetype pos : positions)
-        if (pos >= 0 && pos < m_tasks.count() && !m_tasks.at(pos).m_bSummary)
-            for (const QString& id : CostInputs::of(m_tasks.at(pos)).resources)
-                days.addEveryDay(id);
-    shareOutDays(days, costs);
-}
-
 void CScheduleUpkeep::shareOutChanges(TaskCostLedger& ledger, const ResourceCosts& costs)
 {
     shareOutDays(ledger.take(), costs);
@@ -968,12 +949,8 @@ void CScheduleUpkeep::shareOutDays(const CostDays& days, const ResourceCosts& co
     m_costChanged.clear();
     for (qsizetype pos : days.ownCostOnly())
         if (pos >= 0 && pos < m_tasks.count() && !m_tasks.at(pos).m_bSummary) {
-            const CTaskRecord& task = m_tasks.at(pos);
-            double sum = 0.0;
-            for (const TaskResourceAssignment& a : task.m_assignments)
-                sum += a.m_dCost;
-            if (task.m_strCost != TaggedText::money(sum)) {
-                m_tasks.edit(pos)->m_strCost = TaggedText::money(sum);
+            if (m_tasks.at(pos).m_strCost != CostRule::costOf(m_tasks.at(pos).m_assignments)) {
+                setCostFromAssignments(pos);
                 m_costChanged.push_back(pos);
             }
         }
@@ -1030,15 +1007,11 @@ void CScheduleUpkeep::sharePersonDays(const QString& id, const CostDays& days, c
         for (qint64 d = std::max(u.start, first); d <= std::min(u.end, last); ++d)
             if (const auto day = usersOn.find(d); day != usersOn.end())
                 ++day->second;
-    for (const User& u : due) {
-        double amount = 0.0;
-        for (qint64 d = u.start; d <= u.end; ++d) {
-            const QDate day = QDate::fromJulianDay(d);
-            if (!m_calendar.IsNonWorkingDay(day))
-                amount += costs.rateOn(id, day) / qMax(1, usersOn[d]);
-        }
-        setAmount(u.pos, id, amount);
-    }
+    const auto rateOn = personRate(m_calendar, costs, id);
+    const auto sharersOn = [&usersOn](const QDate& day) { return usersOn[day.toJulianDay()]; };
+    for (const User& u : due)
+        setAmount(u.pos, id,
+            CostRule::personAmount(QDate::fromJulianDay(u.start), QDate::fromJulianDay(u.end), rateOn, sharersOn));
 }
 
 } // namespace dravik

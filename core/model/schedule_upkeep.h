@@ -23,6 +23,8 @@ class TaskCostLedger;
 // by the date-edit rules, summary dates, durations and costs rolled up to every ancestor, successors
 // moved after their predecessors, and a resource's cost shared among the tasks that use it. Works on
 // a task list and a working calendar; the grid, the task sheet and the plan-wide updates call it.
+// Its three parts each have a file: the schedule (dates and successors) schedule_upkeep.cpp, the
+// roll-up of summaries schedule_upkeep_roll_up.cpp, the sharing of costs schedule_upkeep_cost.cpp.
 class CScheduleUpkeep {
 public:
     enum class DateColumn {

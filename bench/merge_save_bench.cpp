@@ -134,11 +134,8 @@ void addResource(qsizetype pos, const QList<dravik::ResourceRateRecord>& rates)
         const std::vector<dravik::TaskResourceAssignment>& had = g_taskList.at(pos).m_assignments;
         if (std::any_of(had.begin(), had.end(), [&](const auto& a) { return a.m_strResourceId == resource; }))
             continue;
-        g_taskList.edit(pos)->m_assignments.push_back({ resource, 1, 0.0, false });
-        dravik::CPlanCommandRunner(g_taskList, g_workCalendar).run([&] {
-            dravik::CScheduleUpkeep(g_taskList, g_workCalendar)
-                .recostTask(pos, dravik::ResourceCosts(rates, g_taskList, g_workCalendar));
-            return true;
+        dravik::CPlanCommandRunner(g_taskList, g_workCalendar, [&rates] { return &rates; }).run([&] {
+            g_taskList.edit(pos)->m_assignments.push_back({ resource, 1, 0.0, false });
         });
         return;
     }

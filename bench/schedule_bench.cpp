@@ -12,6 +12,7 @@
 #include "core/model/work_calendar.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_rows.h"
+#include "core/model/cost_days.h"
 #include "core/model/schedule_upkeep.h"
 
 #include <QDate>
@@ -129,9 +130,14 @@ void BM_RecostSharedPeople(benchmark::State& state)
     fillShared(tasks);
     const ResourceCosts costs(tenPeople(), tasks, calendar());
     CScheduleUpkeep upkeep(tasks, calendar());
+    // Each task's person priced again over all his days, one task after the other.
     for (auto _ : state)
-        for (qsizetype p = 0; p < tasks.count(); ++p)
-            upkeep.recostTask(p, costs);
+        for (qsizetype p = 0; p < tasks.count(); ++p) {
+            CostDays days;
+            for (const TaskResourceAssignment& a : tasks.at(p).m_assignments)
+                days.addEveryDay(a.m_strResourceId);
+            upkeep.shareOutDays(days, costs);
+        }
     state.counters["tasks"] = 1000;
 }
 BENCHMARK(BM_RecostSharedPeople)->Unit(benchmark::kMillisecond);

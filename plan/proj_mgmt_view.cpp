@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/model/status_tables.h"
 #include "plan/picture_right_delegate.h"
+#include "plan/plan_calendar_dating.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_grid_model.h"
@@ -26,8 +27,6 @@
 #include "shell/view_hints.h"
 #include "planstore/plan_loader.h"
 #include "planstore/version_cost_agreement.h"
-#include "core/model/task_cost_ledger.h"
-#include "core/model/cost_days.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"
@@ -557,16 +556,7 @@ void CProjMgmtView::recomputeDates()
         return;
     WaitCursor wait;
     m_grid->commitOpenEditor();
-    ScheduleGuard guard(m_tasks);
-    TaskCostLedger ledger(m_tasks);
-    // The days the new calendar made working or not are priced again for everyone, with the tasks it moved.
-    if (const std::optional<CWorkCalendar> before = m_project.takeCalendarDatedBy())
-        ledger.touchForEveryone(CostDays::turnedBy(m_tasks, *before, m_calendar));
-    CScheduleUpkeep upkeep(m_tasks, m_calendar);
-    upkeep.recomputeDatesFromCalendar();
-    upkeep.shareOutChanges(ledger, ResourceCosts(resourceRates(), m_tasks, m_calendar));
-    if (guard.holds(upkeep.unscheduled()))
-        m_project.setPlanModified(true);
+    PlanCalendarDating::date(m_tasks, m_calendar, m_project, resourceRates());
 }
 
 void CProjMgmtView::fitColumns()
@@ -765,10 +755,7 @@ void CProjMgmtView::OnOpenVersion()
     // no longer adds up their amounts are priced again and saved, so that the two agree on the server.
     if (!read)
         return;
-    const std::optional<QList<ResourceRateRecord>> rates = readResourceRates();
-    if (!rates)
-        return;
-    if (!m_runner.run([&] { return !VersionCostAgreement::mend(m_tasks, m_calendar, *rates).empty(); }))
+    if (!m_runner.run([&] { return !VersionCostAgreement::mend(m_tasks).empty(); }))
         return;
     m_project.setPlanModified(true);
     CommitPlan();

@@ -11,6 +11,7 @@
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
 #include "plan/general_page_rules.h"
+#include "plan/plan_command_runner.h"
 #include "plan/predecessor_links.h"
 #include "plan/schedule_guard.h"
 #include "core/model/schedule_upkeep.h"
@@ -215,6 +216,11 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
         return false;
     m_project.setPlanModified(true);
     return true;
+}
+
+bool CTaskSheetExchange::confirm(const TaskSheetValues& values, const std::optional<QList<ResourceRateRecord>>& rates)
+{
+    return CPlanCommandRunner(m_tasks, m_calendar).run([&] { return apply(values, rates); });
 }
 
 } // namespace dravik

@@ -44,6 +44,9 @@ public:
     // (the user is told, and the plan stays as it was).
     // The plan is marked modified.
     bool apply(const TaskSheetValues& values, const std::optional<QList<ResourceRateRecord>>& rates);
+    // What the user's Ok does: apply() run through the plan's command runner, so that the sheet's edit
+    // is priced, and its summaries rolled up, as every command of the plan is.
+    bool confirm(const TaskSheetValues& values, const std::optional<QList<ResourceRateRecord>>& rates);
 
 private:
     // The task at the row, created for an empty row before the first task below it.

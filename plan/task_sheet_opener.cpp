@@ -2,7 +2,6 @@
 
 #include "core/model/open_project.h"
 #include "core/model/resource_cost.h"
-#include "plan/plan_command_runner.h"
 #include "plan/task_prop_sheet.h"
 #include "plan/task_sheet_exchange.h"
 
@@ -30,7 +29,7 @@ bool OpenTaskSheet(COpenProject& project, const Session& session, QWidget* paren
     const int result = sheet.exec();
     if (result != QDialog::Accepted)
         return false;
-    return CPlanCommandRunner(tasks, calendar).run([&] { return exchange.apply(values, known); });
+    return exchange.confirm(values, known);
 }
 
 } // namespace dravik

@@ -32,7 +32,8 @@ bool ImportedTaskCosts::settle(COpenProject& project, const Session& session, in
             tasks.edit(pos)->m_assignments.push_back({ task.m_strOwner, 1, 0.0, true });
         // The server holds no line of an imported task: the ones it has now are the save's to write.
         tasks.edit(pos)->m_baseAssignments.clear();
-        days.addTask(CostInputs::of(tasks.at(pos)));
+        // The import brought the task: it had no days in the plan before.
+        days.addDifference(std::nullopt, CostInputs::of(tasks.at(pos)), pos);
     }
     if (days.isEmpty())
         return true;

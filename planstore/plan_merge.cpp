@@ -1,5 +1,6 @@
 #include "planstore/plan_merge.h"
 
+#include "core/model/cost_rule.h"
 #include "core/model/open_project.h"
 #include "core/model/record_codes.h"
 #include "core/model/report_positions.h"
@@ -81,26 +82,14 @@ PlanMergeResult PlanMerge::takeResult()
     return std::move(m_result);
 }
 
-namespace {
-
-QString linesOf(const CTaskRecord& task)
-{
-    double sum = 0.0;
-    for (const TaskResourceAssignment& a : task.m_assignments)
-        sum += a.m_dCost;
-    return TaggedText::money(sum);
-}
-
-} // namespace
-
 std::unordered_map<int, PlanMerge::CostState> PlanMerge::costInputsOf(const CTaskList& list)
 {
     std::unordered_map<int, CostState> states;
     states.reserve(static_cast<std::size_t>(list.count()));
     int newTasks = 0;
     for (const CTaskRecord& task : list)
-        states.emplace(
-            isNewTask(task) ? -(++newTasks) : task.m_nReportNo, CostState{ CostInputs::of(task), linesOf(task) });
+        states.emplace(isNewTask(task) ? -(++newTasks) : task.m_nReportNo,
+            CostState{ CostInputs::of(task), CostRule::costOf(task.m_assignments) });
     return states;
 }
 
@@ -557,7 +546,7 @@ void PlanMerge::priceWhatChanged()
     CostDays days;
     for (const auto& [key, was] : m_costInputs)
         if (now.find(key) == now.end())
-            days.addTask(was.inputs);
+            days.addDifference(was.inputs, std::nullopt, -1);
     int newTasks = 0;
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
@@ -566,18 +555,14 @@ void PlanMerge::priceWhatChanged()
         const auto was = m_costInputs.find(key);
         // A task brought back at the user's word was priced out by the session that deleted it.
         if (was == m_costInputs.end() || m_result.restored.contains(key)) {
-            days.addTask(state.inputs);
+            days.addDifference(std::nullopt, state.inputs, pos);
             continue;
         }
-        const CostInputs& had = was->second.inputs;
-        days.addChange(had, state.inputs);
+        days.addDifference(was->second.inputs, state.inputs, pos);
         // Amounts the merge took from the other session that no longer add up to the cost it kept (beside
         // days kept from this one, say): priced again.
         if (state.lines != was->second.lines && state.lines != task.m_strCost && !state.inputs.summary)
             days.addTask(state.inputs);
-        if ((had.summary && !state.inputs.summary)
-            || (!had.resources.empty() && state.inputs.resources.empty() && !state.inputs.summary))
-            days.addOwnCostOnly(pos);
     }
     if (m_calendarBefore)
         days.merge(CostDays::turnedBy(m_list, *m_calendarBefore, m_plan->workCalendar()));

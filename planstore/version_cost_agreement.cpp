@@ -1,5 +1,6 @@
 #include "planstore/version_cost_agreement.h"
 
+#include "core/model/cost_rule.h"
 #include "core/model/task_list.h"
 #include "core/text/tagged_text.h"
 
@@ -15,20 +16,13 @@ bool addsUp(const CTaskRecord& task)
 {
     if (task.m_assignments.empty())
         return true;
-    double amounts = 0.0;
-    for (const TaskResourceAssignment& a : task.m_assignments)
-        amounts += a.m_dCost;
-    return std::abs(amounts - TaggedText::toDouble(task.m_strCost)) < 0.0005;
+    return std::abs(CostRule::amountsOf(task.m_assignments) - TaggedText::toDouble(task.m_strCost)) < 0.0005;
 }
 
 } // namespace
 
-std::vector<qsizetype> VersionCostAgreement::mend(
-    CTaskList& tasks, const CWorkCalendar& calendar, const QList<ResourceRateRecord>& rates)
+std::vector<qsizetype> VersionCostAgreement::mend(CTaskList& tasks)
 {
-    // The version's costs stand whatever today's calendar and rates would make of them.
-    Q_UNUSED(calendar);
-    Q_UNUSED(rates);
     std::vector<qsizetype> disagreeing;
     for (qsizetype pos = 0; pos < tasks.count(); ++pos)
         if (!tasks.at(pos).m_bSummary && !addsUp(tasks.at(pos))) {
@@ -43,9 +37,7 @@ void VersionCostAgreement::amountsToCost(CTaskList& tasks, qsizetype pos)
     const CTaskList::TaskEdit task = tasks.edit(pos);
     std::vector<TaskResourceAssignment>& lines = task->m_assignments;
     const double cost = TaggedText::toDouble(task->m_strCost);
-    double held = 0.0;
-    for (const TaskResourceAssignment& a : lines)
-        held += a.m_dCost;
+    const double held = CostRule::amountsOf(lines);
     double given = 0.0;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const double share = held > 0.0 ? lines[i].m_dCost / held : 1.0 / double(lines.size());

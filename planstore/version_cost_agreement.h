@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/text/resource_text.h"
-
-#include <QList>
 #include <QtGlobal>
 
 #include <vector>
@@ -10,7 +7,6 @@
 namespace dravik {
 
 class CTaskList;
-class CWorkCalendar;
 
 // Opening a version makes the server bring back the version's task records, but not the assignment
 // record, which stays as it was before: a task whose duration changed since the version was saved
@@ -21,9 +17,10 @@ class CWorkCalendar;
 // cost is priced again. The caller saves the plan so that the server's costs and assignments agree.
 class VersionCostAgreement {
 public:
-    // The positions whose amounts were mended, empty when every cost adds up its amounts.
-    static std::vector<qsizetype> mend(
-        CTaskList& tasks, const CWorkCalendar& calendar, const QList<ResourceRateRecord>& rates);
+    // The positions whose amounts were mended, empty when every cost adds up its amounts. Neither
+    // today's calendar nor today's rates take part: the version's costs stand whatever they would make
+    // of them.
+    static std::vector<qsizetype> mend(CTaskList& tasks);
 
 private:
     static void amountsToCost(CTaskList& tasks, qsizetype pos);

@@ -64,6 +64,19 @@ void CostDays::addChange(const CostInputs& was, const CostInputs& now)
                 addDays(id, now.start, now.end);
 }
 
+void CostDays::addDifference(const std::optional<CostInputs>& was, const std::optional<CostInputs>& now, qsizetype pos)
+{
+    if (!was && now) {
+        addTask(*now);
+    } else if (was && !now) {
+        addTask(*was);
+    } else if (was && now) {
+        addChange(*was, *now);
+        if ((was->summary && !now->summary) || (!was->resources.empty() && now->resources.empty() && !now->summary))
+            addOwnCostOnly(pos);
+    }
+}
+
 void CostDays::addDayForEveryone(const QDate& day)
 {
     if (day.isValid())

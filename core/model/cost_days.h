@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     // What a task was and now is: a resource both use over the same days, on a task that stays as it
     // was (a summary or not), is touched nowhere; for every other one, both spans are.
     void addChange(const CostInputs& was, const CostInputs& now);
+    // What one task's change touched, found from what it was before the change and what it is after it:
+    // none before for a task the change brought into the plan, none after for one it took out. Every
+    // path that prices a change (a command's ledger, a merge, an import) finds its days here. A task at
+    // pos that stopped being a summary, or gave up every resource it had, costs its own resources'
+    // amounts from now on.
+    void addDifference(const std::optional<CostInputs>& was, const std::optional<CostInputs>& now, qsizetype pos);
     void addDays(const QString& id, const QDate& start, const QDate& end);
     // Every day of the resource: each task using it is due.
     void addEveryDay(const QString& id) { m_everyDay.insert(id); }

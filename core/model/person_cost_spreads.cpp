@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/model/cost_rule.h"
 #include "core/model/latest_spread_index.h"
 
 namespace dravik {
@@ -32,21 +33,14 @@ void PersonCostSpreads::spread(const QDate& start, const QDate& end)
 
 double PersonCostSpreads::shareAt(const User& user, int users, const DayRate& rate) const
 {
-    double amount = 0.0;
-    if (!user.start.isValid() || !user.end.isValid())
-        return amount;
-    for (QDate d = user.start; d <= user.end; d = d.addDays(1)) {
-        const std::optional<double> dayRate = rate(d);
-        if (!dayRate)
-            continue;
-        // Those of the day's users that were there when the spread was made.
-        const auto it = m_byDay.find(d.toJulianDay());
-        int sharers = 0;
-        if (it != m_byDay.end())
-            sharers = int(std::lower_bound(it->second.begin(), it->second.end(), users) - it->second.begin());
-        amount += *dayRate / qMax(1, sharers);
-    }
-    return amount;
+    // Those of the day's users that were there when the spread was made.
+    const auto sharersOn = [&](const QDate& day) {
+        const auto it = m_byDay.find(day.toJulianDay());
+        if (it == m_byDay.end())
+            return 0;
+        return int(std::lower_bound(it->second.begin(), it->second.end(), users) - it->second.begin());
+    };
+    return CostRule::personAmount(user.start, user.end, rate, sharersOn);
 }
 
 void PersonCostSpreads::settle(const DayRate& rate, const std::function<void(qsizetype pos, double amount)>& setShare)

@@ -1,5 +1,6 @@
 #include "core/model/resource_cost.h"
 
+#include "core/model/cost_rule.h"
 #include "core/server/reserved_record_io.h"
 #include "core/text/tagged_text.h"
 #include "core/text/wire_time.h"
@@ -150,19 +151,22 @@ double ResourceCosts::costForTask(
     }
     if (!first.isValid() || !last.isValid())
         return 0.0;
-    double cost = 0.0;
-    for (QDate day = first; day <= last; day = day.addDays(1)) {
+    const auto rate = [&](const QDate& day) -> std::optional<double> {
         if (m_calendar.IsNonWorkingDay(day))
-            continue;
+            return std::nullopt;
+        return rateOn(*resource, day);
+    };
+    // The task itself and the others covering the day; the count of the last working day is told.
+    const auto usersOn = [&](const QDate& day) {
         int count = 1;
         for (const Sharer& s : others)
             if (s.start <= day && s.end >= day)
                 ++count;
-        cost += rateOn(*resource, day) / count;
         if (sharers)
             *sharers = count;
-    }
-    return cost;
+        return count;
+    };
+    return CostRule::personAmount(first, last, rate, usersOn);
 }
 
 double ResourceCosts::dayShare(const QString& id, const QDate& start, const QDate& end, int taskNo) const
@@ -178,7 +182,7 @@ double ResourceCosts::dayShare(const QString& id, const QDate& start, const QDat
     for (const Sharer& s : sharers(id, start, end, taskNo))
         if (s.start <= day && s.end >= day)
             ++count;
-    return rateOn(*resource, day) / count;
+    return CostRule::sharedAmount(rateOn(*resource, day), count);
 }
 
 std::optional<QList<ResourceRateRecord>> readResourceRates()

@@ -23,6 +23,8 @@ class TaskCostLedger;
 // by the date-edit rules, summary dates, durations and costs rolled up to every ancestor, successors
 // moved after their predecessors, and a resource's cost shared among the tasks that use it. Works on
 // a task list and a working calendar; the grid, the task sheet and the plan-wide updates call it.
+// Its three parts each have a file: the schedule (dates and successors) schedule_upkeep.cpp, the
+// roll-up of summaries schedule_upkeep_roll_up.cpp, the sharing of costs schedule_upkeep_cost.cpp.
 class CScheduleUpkeep {
 public:
     enum class DateColumn {
@@ -89,8 +91,8 @@ public:
     // the shares of the remaining resources are not spread again. progress is told of each task.
     // True when a task changed.
     bool deleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress);
-    // The cost rule: a person's amount for a task is, over the task's working days, each day's rate
-    // divided among the tasks he works on that day. Every change of the plan touches days of the
+    // The cost rule (CostRule, cost_rule.h): a person's amount for a task is, over the task's working
+    // days, each day's rate divided among the tasks he works on that day. Every change of the plan touches days of the
     // resources it concerns (cost_days.h); the tasks of each resource whose span meets one of its days
     // touched have its cost shared out again, as the cost update shares out every resource, and no
     // other task is priced: one far from the change keeps its stored cost to the last decimal. A task
@@ -99,12 +101,9 @@ public:
     void shareOutDays(const CostDays& days, const ResourceCosts& costs);
     // What the ledger holds, shared out so; the ledger is drained.
     void shareOutChanges(TaskCostLedger& ledger, const ResourceCosts& costs);
-    // Every task of each resource the given tasks use (and of gaveUp, resources one of them no longer
-    // uses) shared out again, for a caller that changed them with no ledger over the list, which would
-    // tell the days they left; with what a ledger over the list holds besides.
-    void recostTasks(
-        const std::vector<qsizetype>& positions, const ResourceCosts& costs, const QStringList& gaveUp = {});
-    void recostTask(qsizetype pos, const ResourceCosts& costs) { recostTasks({ pos }, costs); }
+    // A spread over a span no index answers (a missing date, an end before the start), made at once by
+    // walking the plan: the person's or the sharable resource's share of every task it reaches, by the
+    // cost rule. The cost update makes the others through PersonCostSpreads and SharedCostSpreads.
     void SpreadHumanResourceCost(
         const ResourceCosts& costs, const QString& id, const QDate& start, const QDate& end, int taskNo);
     void SpreadSharedResourceCost(

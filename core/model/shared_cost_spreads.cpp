@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/model/cost_rule.h"
 #include "core/model/latest_spread_index.h"
 
 namespace dravik {
@@ -157,7 +158,7 @@ void SharedCostSpreads::settle()
 
     for (const Share& s : shares) {
         const int sharers = s.question == SIZE_MAX ? 0 : questions[s.question].answer;
-        m_setShare(s.pos, m_rate(s.day) / qMax(1, sharers));
+        m_setShare(s.pos, CostRule::sharedAmount(m_rate(s.day), sharers));
     }
     m_spreads.clear();
 }

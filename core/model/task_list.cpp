@@ -262,14 +262,10 @@ CostDays TaskCostLedger::take()
     TaskCostLedger& ledger = active();
     CostDays days = std::move(ledger.m_days);
     ledger.m_days = CostDays();
-    for (const auto& [pos, was] : ledger.m_kept) {
-        const CostInputs now = CostInputs::of(m_list.at(pos));
-        days.addChange(was, now);
-        if ((was.summary && !now.summary) || (!was.resources.empty() && now.resources.empty() && !now.summary))
-            days.addOwnCostOnly(pos);
-    }
+    for (const auto& [pos, was] : ledger.m_kept)
+        days.addDifference(was, CostInputs::of(m_list.at(pos)), pos);
     for (qsizetype pos : ledger.m_inserted)
-        days.addTask(CostInputs::of(m_list.at(pos)));
+        days.addDifference(std::nullopt, CostInputs::of(m_list.at(pos)), pos);
     ledger.m_kept.clear();
     ledger.m_keptAt.clear();
     ledger.m_inserted.clear();
@@ -323,10 +319,10 @@ void TaskCostLedger::removing(qsizetype pos, const CTaskRecord& task)
         m_inserted.erase(wasInserted);
     } else {
         if (const auto kept = m_keptAt.find(pos); kept != m_keptAt.end()) {
-            m_days.addTask(m_kept[kept->second].second);
+            m_days.addDifference(m_kept[kept->second].second, std::nullopt, pos);
             m_kept.erase(m_kept.begin() + std::ptrdiff_t(kept->second));
         }
-        m_days.addTask(CostInputs::of(task));
+        m_days.addDifference(CostInputs::of(task), std::nullopt, pos);
     }
     m_keptAt.clear();
     for (std::size_t i = 0; i < m_kept.size(); ++i) {

@@ -239,10 +239,8 @@ TEST_F(PlanRecords, AnAssignmentOfAResourceAnotherSessionRemovedIsToldAndNotWrit
         g_taskList.append(t);
     dravik::g_workCalendar = calendar;
     const qsizetype fix = g_taskList.indexOfTaskNo(36);
-    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar, [&rates] { return &rates; }).run([&] {
         g_taskList.edit(fix)->m_assignments.push_back({ QStringLiteral("testrig"), 1, 0.0, false });
-        dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
-            .recostTask(fix, dravik::ResourceCosts(rates, g_taskList, dravik::g_workCalendar));
         return true;
     }));
     m_prompt.clear();
@@ -308,7 +306,7 @@ TEST_F(PlanRecords, AVersionOpenedMakesItsAssignmentsAndCostsAgree)
     m_prompt.clear();
     openProject().deletedReports().clear();
     load();
-    const std::vector<qsizetype> priced = dravik::VersionCostAgreement::mend(g_taskList, dravik::g_workCalendar, rates);
+    const std::vector<qsizetype> priced = dravik::VersionCostAgreement::mend(g_taskList);
     EXPECT_FALSE(priced.empty());
     ASSERT_EQ(save(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
@@ -317,7 +315,7 @@ TEST_F(PlanRecords, AVersionOpenedMakesItsAssignmentsAndCostsAgree)
     EXPECT_EQ(task(unassignedNo).m_strCost, QStringLiteral("750.000"));
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
     // Nothing left to price: a later reading changes nothing.
-    EXPECT_TRUE(dravik::VersionCostAgreement::mend(g_taskList, dravik::g_workCalendar, rates).empty());
+    EXPECT_TRUE(dravik::VersionCostAgreement::mend(g_taskList).empty());
 }
 
 } // namespace

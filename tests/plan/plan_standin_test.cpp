@@ -1188,11 +1188,11 @@ const EditKind kEditKinds[] = {
     { "Assignment",
         [](const QString& who, const auto& rates) {
             const qsizetype pos = g_taskList.indexOfTaskNo(37);
-            g_taskList.edit(pos)->m_assignments.push_back(
-                { who == QLatin1String("admin") ? QStringLiteral("erin") : QStringLiteral("dave"), 1, 0.0, false });
-            ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
-                dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
-                    .recostTask(pos, dravik::ResourceCosts(rates, g_taskList, dravik::g_workCalendar));
+            ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar, [&rates] {
+                return &rates;
+            }).run([&] {
+                g_taskList.edit(pos)->m_assignments.push_back(
+                    { who == QLatin1String("admin") ? QStringLiteral("erin") : QStringLiteral("dave"), 1, 0.0, false });
                 return true;
             }));
         },
@@ -1443,11 +1443,9 @@ TEST_F(TwoLogins, ADurationChangedOnBothSidesIsTheOnlyLineAndTheSuccessorsFollow
         load();
         EXPECT_EQ(Task(c.taskNo).m_tPlannedEnd.date(), c.answer == dravik::PromptAnswer::Yes ? zoeEnd : adminEnd);
         // The cost stored is the task's price on the dates stored.
-        const QString storedCost = Task(c.taskNo).m_strCost;
-        dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
-            .recostTask(
-                g_taskList.indexOfTaskNo(c.taskNo), dravik::ResourceCosts(*rates, g_taskList, dravik::g_workCalendar));
-        EXPECT_EQ(Task(c.taskNo).m_strCost, storedCost);
+        const std::string ofTask = "task " + std::to_string(c.taskNo) + " ";
+        for (const std::string& fault : testsupport::costRuleFaults(g_taskList, dravik::g_workCalendar, *rates))
+            EXPECT_NE(fault.rfind(ofTask, 0), 0u) << fault;
         load();
         EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
         const dravik::CScheduleUpkeep upkeep(g_taskList, dravik::g_workCalendar);
@@ -1544,10 +1542,8 @@ TEST_F(ThreeLogins, SavingInTurnKeepsEveryChangeAndAsksOnceAboutTheOneConflict)
     const QString days13 = QString::number(Task(13).m_strPlannedDays.toInt() + 3);
     const auto assign = [&](int taskNo, const QString& resource) {
         const qsizetype pos = g_taskList.indexOfTaskNo(taskNo);
-        g_taskList.edit(pos)->m_assignments.push_back({ resource, 1, 0.0, false });
-        ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
-            dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
-                .recostTask(pos, dravik::ResourceCosts(*rates, g_taskList, dravik::g_workCalendar));
+        ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar, [&] { return &*rates; }).run([&] {
+            g_taskList.edit(pos)->m_assignments.push_back({ resource, 1, 0.0, false });
             return true;
         }));
     };
@@ -1639,10 +1635,8 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
         preds.setName(1, Task(33).m_strName);
         edit(36)->m_preds = preds;
         const qsizetype pos = g_taskList.indexOfTaskNo(36);
-        g_taskList.edit(pos)->m_assignments.push_back({ QStringLiteral("erin"), 1, 0.0, false });
-        ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
-            dravik::CScheduleUpkeep(g_taskList, dravik::g_workCalendar)
-                .recostTask(pos, dravik::ResourceCosts(*rates, g_taskList, dravik::g_workCalendar));
+        ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar, [&] { return &*rates; }).run([&] {
+            g_taskList.edit(pos)->m_assignments.push_back({ QStringLiteral("erin"), 1, 0.0, false });
             return true;
         }));
         days36 = Task(36).m_strPlannedDays;

@@ -21,9 +21,11 @@
 #include "core/model/task_list.h"
 #include "core/model/work_calendar.h"
 #include "core/prompt.h"
+#include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "core/text/holiday_calendar_text.h"
+#include "core/text/resource_text.h"
 #include "plan/general_page_rules.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_date_edit.h"
@@ -37,6 +39,7 @@
 #include "planstore/version_cost_agreement.h"
 #include "shell/window_context.h"
 #include "tests/plan/plan_widget_fixture.h"
+#include "tests/planstore/session_process.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/plan_invariants.h"
 #include "tests/support/scripted_prompt.h"
@@ -392,8 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, PricingPath,
                 // The plan window's reading of the opened version.
                 openProject().deletedReports().clear();
                 t.load();
-                t.m_run.run(
-                    [&] { return !dravik::VersionCostAgreement::mend(g_taskList, g_workCalendar, t.rates).empty(); });
+                t.m_run.run([&] { return !dravik::VersionCostAgreement::mend(g_taskList).empty(); });
                 EXPECT_EQ(PricingPaths::task(kDataLayer).m_tPlannedEnd.date(), day(2026, 12, 31));
             } }),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
@@ -417,6 +419,55 @@ TEST_F(PricingPaths, AnEditPricesOnlyTheTasksMeetingTheDaysItTouched)
     for (const auto& [no, cost] : others)
         EXPECT_EQ(task(no).m_strCost, cost) << "task " << no;
     ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(testsupport::untouchedRewrites(before, testsupport::storedPlan()), std::vector<std::string>{});
+}
+
+// The session driver of the tests that run two programs at once gives a duration as the task sheet
+// does: after alice's rate was raised to 500 on the server, the handover given two days through the
+// driver and saved leaves on the server what the task sheet's own edit makes of the plan, and nothing
+// else is written: alice's other tasks, months away, keep what they cost.
+TEST_F(PricingPaths, TheSessionDriversDurationWritesWhatTheTaskSheetsEditMakes)
+{
+    constexpr int kHandover = 40;
+    const std::optional<dravik::ReservedTexts> texts = dravik::ReservedRecordIo::read(dravik::kResourceRecord);
+    ASSERT_TRUE(texts.has_value());
+    QList<dravik::CResourceRecord> resources = dravik::ParseResourceText(texts->rep);
+    for (dravik::CResourceRecord& r : resources)
+        if (r.id == QLatin1String("alice"))
+            r.cost = QStringLiteral("500");
+    ASSERT_EQ(dravik::ReservedRecordIo::write(dravik::kResourceRecord, dravik::formatResourceText(resources),
+                  texts->res, texts->ver, dravik::ReservedRecordIo::kRep),
+        dravik::kServerOk);
+    const std::optional<QList<dravik::ResourceRateRecord>> raised = dravik::readResourceRates();
+    ASSERT_TRUE(raised.has_value());
+    rates = *raised;
+    const testsupport::StoredPlan before = testsupport::storedPlan();
+
+    // What the task sheet makes of the plan, in this program; not saved.
+    typeDuration(kHandover, "2");
+    ASSERT_EQ(task(kHandover).m_strCost, QStringLiteral("1000.000"));
+    std::vector<std::string> bySheet;
+    for (const CTaskRecord& t : g_taskList)
+        bySheet.push_back(std::to_string(t.m_nTaskNo) + " " + t.m_strCost.toStdString() + " "
+            + t.m_tPlannedStart.date().toString(Qt::ISODate).toStdString() + " "
+            + t.m_tPlannedEnd.date().toString(Qt::ISODate).toStdString());
+    load();
+
+    plansessiontest::SessionProcess driver(m_standin->port(), adminId(), adminPassword());
+    ASSERT_TRUE(driver.ready()) << driver.greeting().toStdString();
+    ASSERT_TRUE(driver.command(QStringLiteral("load")).startsWith(QLatin1String("loaded")));
+    ASSERT_EQ(driver.command(QStringLiteral("days %1 2").arg(kHandover)), "ok");
+    ASSERT_EQ(driver.command(QStringLiteral("save")), "saved Saved|");
+
+    load();
+    std::vector<std::string> stored;
+    for (const CTaskRecord& t : g_taskList)
+        stored.push_back(std::to_string(t.m_nTaskNo) + " " + t.m_strCost.toStdString() + " "
+            + t.m_tPlannedStart.date().toString(Qt::ISODate).toStdString() + " "
+            + t.m_tPlannedEnd.date().toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(stored, bySheet);
+    EXPECT_EQ(task(3).m_strCost, QStringLiteral("1200.000"));
+    EXPECT_EQ(task(5).m_strCost, QStringLiteral("400.000"));
     EXPECT_EQ(testsupport::untouchedRewrites(before, testsupport::storedPlan()), std::vector<std::string>{});
 }
 
@@ -446,7 +497,7 @@ TEST_F(PricingPaths, AnOpenedVersionKeepsTheCostsItWasSavedWith)
     ASSERT_TRUE(dravik::CServerCall().RetrieveVersion(QStringLiteral("before"), result));
     openProject().deletedReports().clear();
     load();
-    m_run.run([&] { return !dravik::VersionCostAgreement::mend(g_taskList, g_workCalendar, rates).empty(); });
+    m_run.run([&] { return !dravik::VersionCostAgreement::mend(g_taskList).empty(); });
     ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
     load();
     const testsupport::StoredPlan opened = testsupport::storedPlan();

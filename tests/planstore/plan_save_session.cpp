@@ -3,18 +3,22 @@
 //
 //   plan_save_session --port N --project P --user U --password W
 //
-// Logs in, then takes one command a line from standard input and answers each with one line:
-//   load                      the plan read as the plan window reads it: "loaded <tasks>"
+// Logs in, then takes one command a line from standard input and answers each with one line. Every
+// edit runs through the plan window's command runner, as the window's own commands do: what it touched
+// is priced with the rates the plan read at its load, and every summary adds up its children.
+//   load                      the plan read as the plan window reads it, with the project's rates:
+//                             "loaded <tasks>"
 //   rename <task> <name...>   the task's name
 //   link <task> <pred>        the predecessor added in the task's first free slot
 //   unlink <task> <pred>      the predecessor taken off
 //   assign <task> <resource>  the resource added to the task
 //   unassign <task> <resource>
-//   staff <task> <resource>   the resource added to the task and priced, as the task sheet does
-//   days <task> <n>           the task's duration, its end, cost, summaries and successors after it,
-//                             as the task sheet does
-//   holiday <yyyy-mm-dd>      a holiday stored in the calendar, the plan dated by it and each task
-//                             moved priced, as the calendar editor's Ok does
+//   staff <task> <resource>   the resource chosen on the task sheet's Resources page, and the sheet
+//                             confirmed
+//   days <task> <n>           the duration typed on the task sheet's General page, and the sheet
+//                             confirmed
+//   holiday <yyyy-mm-dd>      a holiday stored in the calendar and the plan dated by it, as the
+//                             calendar editor's Ok has the plan window do
 //   apply <yyyy-mm-dd>        the holiday stored by the calendar editor's Apply, then Cancel: the
 //                             plan keeps its dates
 //   cost                      every resource's cost shared out again and the summaries rolled up, as
@@ -31,6 +35,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -40,6 +45,7 @@
 #include "core/model/open_project.h"
 #include "core/model/resource_cost.h"
 #include "core/model/schedule_upkeep.h"
+#include "core/model/task_record.h"
 #include "core/text/holiday_calendar_text.h"
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
@@ -48,6 +54,11 @@
 #include "core/prompt.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
+#include "plan/general_page_rules.h"
+#include "plan/plan_calendar_dating.h"
+#include "plan/plan_command_runner.h"
+#include "plan/resource_assignments.h"
+#include "plan/task_sheet_exchange.h"
 #include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
 #include "risks/risk_step.h"
@@ -109,6 +120,21 @@ QString oneLine(const QStringList& told)
     return text;
 }
 
+// The project's rates as the plan window holds them: read with the plan, none when they could not be.
+std::optional<QList<dravik::ResourceRateRecord>>& planRates()
+{
+    static std::optional<QList<dravik::ResourceRateRecord>> rates;
+    return rates;
+}
+
+// The plan window's command runner, which prices what a command touched with the window's rates.
+const dravik::CPlanCommandRunner& planRunner()
+{
+    static const dravik::CPlanCommandRunner runner(dravik::openProject().taskList(),
+        dravik::openProject().workCalendar(), [] { return planRates() ? &*planRates() : nullptr; });
+    return runner;
+}
+
 // As the calendar editor's Apply: the holiday stored and the working calendar read again; its Ok
 // then has the plan dated by it (datePlan), its Cancel leaves the plan's dates alone.
 QString addHoliday(const QString& date, bool datePlan)
@@ -125,13 +151,14 @@ QString addHoliday(const QString& date, bool datePlan)
         != dravik::CalendarStore::SaveOutcome::Saved)
         return QStringLiteral("error calendar not saved");
     if (datePlan) {
-        const std::optional<QList<dravik::ResourceRateRecord>> rates = dravik::readResourceRates();
-        if (!rates)
+        if (!planRates())
             return QStringLiteral("error rates unread");
-        dravik::CTaskList& tasks = dravik::openProject().taskList();
-        dravik::CScheduleUpkeep upkeep(tasks, dravik::openProject().workCalendar());
-        upkeep.recomputeDatesFromCalendar();
-        upkeep.recostTasks(upkeep.moved(), dravik::ResourceCosts(*rates, tasks, dravik::openProject().workCalendar()));
+        dravik::COpenProject& project = dravik::openProject();
+        if (!planRunner().run([&] {
+                return dravik::PlanCalendarDating::date(
+                    project.taskList(), project.workCalendar(), project, *planRates());
+            }))
+            return QStringLiteral("error the plan could not be dated");
     }
     return QStringLiteral("ok");
 }
@@ -142,22 +169,70 @@ QString updateCost()
     if (!rates)
         return QStringLiteral("error rates unread");
     dravik::CTaskList& tasks = dravik::openProject().taskList();
-    dravik::CScheduleUpkeep upkeep(tasks, dravik::g_workCalendar);
-    upkeep.updateCostFromResources(dravik::ResourceCosts(*rates, tasks, dravik::g_workCalendar), {});
-    upkeep.rollUpSummaries();
+    planRunner().run([&] {
+        dravik::CScheduleUpkeep upkeep(tasks, dravik::g_workCalendar);
+        upkeep.updateCostFromResources(dravik::ResourceCosts(*rates, tasks, dravik::g_workCalendar), {});
+        upkeep.rollUpSummaries();
+        dravik::openProject().setPlanModified(true);
+    });
     return QStringLiteral("ok");
 }
 
-QString edit(const QStringList& words)
+// The task's sheet opened, changed and confirmed, as the plan window's task sheet carries it.
+QString onSheet(qsizetype pos, const std::function<QString(dravik::TaskSheetValues&)>& change)
 {
-    if (words.size() == 2 && (words.at(0) == QLatin1String("holiday") || words.at(0) == QLatin1String("apply")))
-        return addHoliday(words.at(1), words.at(0) == QLatin1String("holiday"));
-    if (words.size() == 1 && words.at(0) == QLatin1String("cost"))
-        return updateCost();
+    dravik::COpenProject& project = dravik::openProject();
+    dravik::CTaskList& tasks = project.taskList();
+    // The window hands the sheet the rates it holds, or has them read when it holds none.
+    std::optional<QList<dravik::ResourceRateRecord>> known = planRates();
+    if (!known || known->isEmpty())
+        known = dravik::readResourceRates();
+    dravik::CTaskSheetExchange exchange(tasks, project.workCalendar(), project);
+    dravik::TaskSheetValues values = exchange.open(
+        tasks.at(pos).m_nRow, 2, std::nullopt, dravik::CTaskSheetExchange::defaultPredecessorSetting(), known);
+    if (const QString refused = change(values); !refused.isEmpty())
+        return refused;
+    return exchange.confirm(values, known) ? QStringLiteral("ok") : QStringLiteral("error the sheet was refused");
+}
+
+QString typeDuration(qsizetype pos, const QString& days)
+{
+    return onSheet(pos, [&](dravik::TaskSheetValues& values) {
+        dravik::CGeneralPageRules rules(values, dravik::openProject().workCalendar());
+        rules.durationTyped(days);
+        return rules.leave() ? QString() : QStringLiteral("error no such duration");
+    });
+}
+
+QString chooseResource(qsizetype pos, const QString& id)
+{
+    if (!planRates())
+        return QStringLiteral("error rates unread");
     dravik::CTaskList& tasks = dravik::openProject().taskList();
-    const qsizetype pos = words.size() > 1 ? tasks.indexOfTaskNo(words.at(1).toInt()) : -1;
-    if (pos < 0 || words.size() < 3)
-        return QStringLiteral("error no such task");
+    const dravik::ResourceCosts costs(*planRates(), tasks, dravik::openProject().workCalendar());
+    if (!costs.find(id))
+        return QStringLiteral("error no such resource");
+    return onSheet(pos, [&](dravik::TaskSheetValues& values) {
+        dravik::CResourceAssignments page(tasks, costs, values.taskNo);
+        page.load(values.assignments, values.owner, values.start, values.end);
+        const auto& rows = page.rows();
+        const auto empty = std::find_if(
+            rows.begin(), rows.end(), [](const auto& row) { return row.id.isEmpty() && row.units.isEmpty(); });
+        if (empty == rows.end())
+            return QStringLiteral("error no free row");
+        page.chooseResource(int(empty - rows.begin()), id);
+        values.assignments = page.result();
+        values.owner = page.owner();
+        values.cost = page.totalCost();
+        values.sharesChanged = page.sharesChanged();
+        values.changedResources = page.changedResources();
+        return QString();
+    });
+}
+
+// One field of the task set, as a command of the plan window sets it.
+QString setField(dravik::CTaskList& tasks, qsizetype pos, const QStringList& words)
+{
     const QString& verb = words.at(0);
     const dravik::CTaskList::TaskEdit task = tasks.edit(pos);
     if (verb == QLatin1String("rename")) {
@@ -194,32 +269,6 @@ QString edit(const QStringList& words)
         task->m_assignments.push_back(dravik::TaskResourceAssignment{ words.at(2), 1, 0.0, false });
         return QStringLiteral("ok");
     }
-    if (verb == QLatin1String("staff") || verb == QLatin1String("days")) {
-        const std::optional<QList<dravik::ResourceRateRecord>> rates = dravik::readResourceRates();
-        if (!rates)
-            return QStringLiteral("error rates unread");
-        dravik::CScheduleUpkeep upkeep(tasks, dravik::g_workCalendar);
-        const dravik::ResourceCosts costs(*rates, tasks, dravik::g_workCalendar);
-        if (verb == QLatin1String("staff")) {
-            if (!costs.find(words.at(2)))
-                return QStringLiteral("error no such resource");
-            task->m_assignments.push_back(dravik::TaskResourceAssignment{ words.at(2), 1, 0.0, false });
-        } else {
-            int days = words.at(2).toInt();
-            QDateTime start = task->m_tPlannedStart, end;
-            if (days < 1 || !dravik::g_workCalendar.ComputeSchedule(start, end, days))
-                return QStringLiteral("error no such duration");
-            task->m_strPlannedDays = QString::number(days);
-            task->m_tPlannedStart = start;
-            task->m_tPlannedEnd = end;
-        }
-        upkeep.RollUpAncestors(pos);
-        upkeep.RescheduleSuccessors(pos);
-        std::vector<qsizetype> priced = upkeep.moved();
-        priced.push_back(pos);
-        upkeep.recostTasks(priced, costs);
-        return QStringLiteral("ok");
-    }
     if (verb == QLatin1String("unassign")) {
         auto& list = task->m_assignments;
         const auto before = list.size();
@@ -229,6 +278,24 @@ QString edit(const QStringList& words)
         return list.size() < before ? QStringLiteral("ok") : QStringLiteral("error not assigned");
     }
     return QStringLiteral("error unknown command");
+}
+
+QString edit(const QStringList& words)
+{
+    if (words.size() == 2 && (words.at(0) == QLatin1String("holiday") || words.at(0) == QLatin1String("apply")))
+        return addHoliday(words.at(1), words.at(0) == QLatin1String("holiday"));
+    if (words.size() == 1 && words.at(0) == QLatin1String("cost"))
+        return updateCost();
+    dravik::CTaskList& tasks = dravik::openProject().taskList();
+    const qsizetype pos = words.size() > 1 ? tasks.indexOfTaskNo(words.at(1).toInt()) : -1;
+    if (pos < 0 || words.size() < 3)
+        return QStringLiteral("error no such task");
+    const QString& verb = words.at(0);
+    if (verb == QLatin1String("days"))
+        return typeDuration(pos, words.at(2));
+    if (verb == QLatin1String("staff"))
+        return chooseResource(pos, words.at(2));
+    return planRunner().run([&] { return setField(tasks, pos, words); });
 }
 
 } // namespace
@@ -271,6 +338,7 @@ int main(int argc, char** argv)
             break;
         if (words.at(0) == QLatin1String("load")) {
             dravik::PlanLoader(dravik::openProject()).load();
+            planRates() = dravik::readResourceRates();
             reply(QStringLiteral("loaded %1%2")
                       .arg(dravik::openProject().taskList().count())
                       .arg(prompt.told.isEmpty() ? QString() : QStringLiteral("|") + oneLine(prompt.told)));

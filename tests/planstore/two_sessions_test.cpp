@@ -23,6 +23,7 @@
 #include "core/model/open_project.h"
 #include "core/model/resource_cost.h"
 #include "core/model/schedule_upkeep.h"
+#include "core/model/task_cost_ledger.h"
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
 #include "core/model/task_record.h"
@@ -75,13 +76,26 @@ QList<dravik::ResourceRateRecord> rates()
     return list;
 }
 
-// Dates, costs and successors follow an edit as the plan window makes them follow.
-void followDates(qsizetype pos)
+// Dates, costs and successors follow an edit (which gives the position of the task it changed) as the
+// plan window makes them follow: the tasks meeting the days it touched are priced once all have moved.
+void followDates(const std::function<qsizetype()>& edit)
 {
+    dravik::TaskCostLedger ledger(tasks());
+    const qsizetype pos = edit();
     CScheduleUpkeep upkeep(tasks(), openProject().workCalendar());
-    upkeep.recostTask(pos, dravik::ResourceCosts(rates(), tasks(), openProject().workCalendar()));
     upkeep.RollUpAncestors(pos);
     upkeep.RescheduleSuccessors(pos);
+    upkeep.shareOutChanges(ledger, dravik::ResourceCosts(rates(), tasks(), openProject().workCalendar()));
+}
+
+// A date of the grid's row edited, as the grid's date cell takes it.
+void editDate(int row, CScheduleUpkeep::DateColumn column, const QDateTime& date)
+{
+    followDates([&] {
+        qsizetype pos = -1;
+        CScheduleUpkeep(tasks(), openProject().workCalendar()).ApplyDateEdit(row, column, date, pos);
+        return pos;
+    });
 }
 
 void link(int taskNo, int predecessorNo)
@@ -96,9 +110,11 @@ void link(int taskNo, int predecessorNo)
 
 void assign(int taskNo, const QString& resource)
 {
-    const qsizetype pos = at(taskNo);
-    tasks().edit(pos)->m_assignments.push_back({ resource, 1, 0.0, false });
-    followDates(pos);
+    followDates([&] {
+        const qsizetype pos = at(taskNo);
+        tasks().edit(pos)->m_assignments.push_back({ resource, 1, 0.0, false });
+        return pos;
+    });
 }
 
 struct Edit {
@@ -108,12 +124,7 @@ struct Edit {
 
 // The plan both sessions load: 1 Design, 2 Build after 1, 3 Test after 2, 4 Ship, two days each.
 const Edit kRename{ "Rename", [](const QString& who) { tasks().edit(at(2))->m_strName = "Build by " + who; } };
-const Edit kDuration{ "Duration", [](const QString&) {
-                         qsizetype pos = -1;
-                         CScheduleUpkeep(tasks(), openProject().workCalendar())
-                             .ApplyDateEdit(2, CScheduleUpkeep::DateColumn::End, day(9), pos);
-                         followDates(pos);
-                     } };
+const Edit kDuration{ "Duration", [](const QString&) { editDate(2, CScheduleUpkeep::DateColumn::End, day(9)); } };
 const Edit kLinkDesign{ "LinkDesign", [](const QString&) { link(4, 1); } };
 const Edit kLinkTest{ "LinkTest", [](const QString&) { link(4, 3); } };
 const Edit kDelete{ "Delete", [](const QString&) {
@@ -417,15 +428,9 @@ TEST_P(DerivedDates, DatesDerivedFromAnAnsweredChangeFollowTheVersionKept)
     leave(m_ann);
 
     enter(m_bob);
-    qsizetype pos = -1;
-    CScheduleUpkeep(tasks(), openProject().workCalendar())
-        .ApplyDateEdit(2, CScheduleUpkeep::DateColumn::End, day(13), pos);
-    followDates(pos);
-    if (c.shipByHand) {
-        CScheduleUpkeep(tasks(), openProject().workCalendar())
-            .ApplyDateEdit(4, CScheduleUpkeep::DateColumn::Start, task(4)->m_tPlannedStart.addDays(7), pos);
-        followDates(pos);
-    }
+    editDate(2, CScheduleUpkeep::DateColumn::End, day(13));
+    if (c.shipByHand)
+        editDate(4, CScheduleUpkeep::DateColumn::Start, task(4)->m_tPlannedStart.addDays(7));
     const std::vector<std::string> bobs = { datesOf(2), datesOf(3), datesOf(4) };
     ASSERT_NE(bobs[1], anns[1]) << "Bob's schedule did not move Test";
     m_prompt.answer(c.answer);

@@ -1,4 +1,6 @@
 #include "core/model/schedule_upkeep.h"
+#include "core/model/cost_days.h"
+#include "core/model/task_cost_ledger.h"
 
 #include "core/model/resource_cost.h"
 #include "core/model/task_list.h"
@@ -421,15 +423,16 @@ CTaskRecord usingDays(int no, QDateTime start, QDateTime end)
 // The shares of a person's day add up to the day's rate, counted over every task using him that day.
 TEST_F(ScheduleTest, APersonsDayIsSharedSoThatTheSharesSumToTheRate)
 {
+    const ResourceCosts costs({ person("90") }, m_tasks, calendar);
+    TaskCostLedger ledger(m_tasks);
     m_tasks.append(usingDays(1, day(3, 2), day(3, 4))); // Monday to Wednesday
     m_tasks.append(usingDays(2, day(3, 2), day(3, 4)));
-    const ResourceCosts costs({ person("90") }, m_tasks, calendar);
-    m_upkeep.recostTask(0, costs);
+    m_upkeep.shareOutChanges(ledger, costs);
     EXPECT_EQ(t(1).m_strCost, QStringLiteral("135.000")); // half of three days
     EXPECT_EQ(t(2).m_strCost, QStringLiteral("135.000"));
 
     m_tasks.append(usingDays(3, day(3, 4), day(3, 6))); // shares Wednesday with both
-    m_upkeep.recostTask(0, costs);
+    m_upkeep.shareOutChanges(ledger, costs);
     EXPECT_EQ(t(1).m_strCost, QStringLiteral("120.000")); // 45 + 45 + 30
     EXPECT_EQ(t(2).m_strCost, QStringLiteral("120.000"));
     EXPECT_EQ(t(3).m_strCost, QStringLiteral("210.000")); // 30 + 90 + 90
@@ -448,10 +451,11 @@ TEST_F(ScheduleTest, ASharableResourcesDayShareLeavesTheEditedTaskOut)
     a.m_assignments = { { QStringLiteral("van"), 1, 0.0, false } };
     CTaskRecord b = Task(2, 0, day(3, 3), day(3, 5), 3);
     b.m_assignments = a.m_assignments;
+    const ResourceCosts costs({ van }, m_tasks, calendar);
+    TaskCostLedger ledger(m_tasks);
     m_tasks.append(a);
     m_tasks.append(b);
-    const ResourceCosts costs({ van }, m_tasks, calendar);
-    m_upkeep.recostTask(0, costs);
+    m_upkeep.shareOutChanges(ledger, costs);
     EXPECT_EQ(t(1).m_assignments[0].m_dCost, 60.0); // alone on its start day
     EXPECT_EQ(t(2).m_assignments[0].m_dCost, 60.0); // the edited task is not counted
 }
@@ -622,14 +626,23 @@ TEST_F(CostPlan, PricingSeveralTasksAtOnceGivesWhatPricingEachInTurnGives)
     positions.push_back(16); // task 17, without an end
     positions.push_back(22); // task 23, ending before it starts
     const ResourceCosts costs(m_rates, m_tasks, calendar);
+    // Every task of each resource the tasks at the positions use, priced over all its days.
+    const auto everyDayOf = [this](const std::vector<qsizetype>& at) {
+        CostDays days;
+        for (qsizetype pos : at)
+            if (!m_tasks.at(pos).m_bSummary)
+                for (const QString& id : CostInputs::of(m_tasks.at(pos)).resources)
+                    days.addEveryDay(id);
+        return days;
+    };
     for (qsizetype pos : positions)
-        m_upkeep.recostTask(pos, costs);
+        m_upkeep.shareOutDays(everyDayOf({ pos }), costs);
     const QString inTurn = costsText();
 
     m_tasks.Clear();
     for (const CTaskRecord& task : plan)
         m_tasks.append(task);
-    m_upkeep.recostTasks(positions, costs);
+    m_upkeep.shareOutDays(everyDayOf(positions), costs);
     EXPECT_EQ(costsText().toStdString(), inTurn.toStdString());
 }
 

@@ -1,0 +1,231 @@
+#include "core/model/schedule_upkeep.h"
+
+#include "core/model/reversed_dates.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
+#include "core/text/tagged_text.h"
+#include "core/text/wire_time.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace dravik {
+
+bool CScheduleUpkeep::FindSummaryAbove(qsizetype& pos, int row, int level) const
+{
+    for (qsizetype p = qMin(pos, m_tasks.count()) - 1; p >= 0; --p) {
+        const CTaskRecord& t = m_tasks.at(p);
+        if (t.m_nRow < row && t.m_nLevel == level - 1) {
+            pos = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CScheduleUpkeep::IsSummaryRow(int row) const
+{
+    const qsizetype pos = m_tasks.indexOfRow(row);
+    if (pos < 0 || pos + 1 >= m_tasks.count())
+        return false;
+    const CTaskRecord& task = m_tasks.at(pos);
+    const CTaskRecord& next = m_tasks.at(pos + 1);
+    return next.m_nRow > task.m_nRow && next.m_nLevel > task.m_nLevel;
+}
+
+bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
+{
+    const CTaskRecord& parent = m_tasks.at(summary);
+    QDateTime start, end;
+    double cost = 0.0;
+    int oneDay = 0;
+    bool first = true;
+    bool reversedChild = false;
+    for (qsizetype p = summary + 1; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
+        if (t.m_nRow <= parent.m_nRow || t.m_nLevel <= parent.m_nLevel)
+            break;
+        if (first) {
+            start = t.m_tPlannedStart;
+            end = t.m_tPlannedEnd;
+            oneDay = TaggedText::toInt(t.m_strPlannedDays);
+            first = false;
+        }
+        if (t.m_nLevel != parent.m_nLevel + 1)
+            continue;
+        reversedChild = reversedChild || ReversedDates::reversed(t);
+        if (t.m_tPlannedStart.isValid() && (!start.isValid() || t.m_tPlannedStart < start))
+            start = t.m_tPlannedStart;
+        if (t.m_tPlannedEnd.isValid() && (!end.isValid() || t.m_tPlannedEnd > end))
+            end = t.m_tPlannedEnd;
+        cost += TaggedText::toDouble(t.m_strCost);
+        if (TaggedText::toInt(t.m_strPlannedDays) == 1)
+            oneDay = 1;
+    }
+
+    // Worked out on a copy and written only where it differs, so that rolling up a summary that is
+    // already right tells no window of a change.
+    CTaskRecord rolled = parent;
+    bool ok = true;
+    if (!rolled.m_tPlannedEnd.isValid())
+        rolled.m_tPlannedEnd = WireTime::midnightOf(QDate::currentDate());
+    if (!rolled.m_tPlannedStart.isValid()) {
+        int d = TaggedText::toInt(rolled.m_strPlannedDays);
+        QDateTime s, e = rolled.m_tPlannedEnd;
+        if (d > 0 && m_calendar.ComputeStartDate(s, e, d)) {
+            rolled.m_tPlannedStart = s;
+            rolled.m_strPlannedDays = QString::number(d);
+        } else {
+            rolled.m_tPlannedStart = rolled.m_tPlannedEnd;
+            rolled.m_strPlannedDays = QStringLiteral("0");
+        }
+    }
+    if (first) {
+        // no children: nothing to take
+    } else if (reversedChild || (end.isValid() && start.isValid() && end < start)) {
+        // No span to take: a child that ends before it starts says nothing of where the summary lies.
+        ok = false;
+    } else {
+        rolled.m_strCost = TaggedText::money(cost);
+        rolled.m_tPlannedStart = start;
+        rolled.m_tPlannedEnd = end;
+        int days = 0;
+        if (!workingDaysBetween(start, end, days))
+            days = int(start.date().daysTo(end.date()));
+        if (days == 0 && oneDay == 1)
+            days = 1;
+        rolled.m_strPlannedDays = QString::number(days);
+    }
+    if (rolled.m_tPlannedStart != parent.m_tPlannedStart || rolled.m_tPlannedEnd != parent.m_tPlannedEnd
+        || rolled.m_strPlannedDays != parent.m_strPlannedDays || rolled.m_strCost != parent.m_strCost) {
+        const CTaskList::TaskEdit edit = m_tasks.edit(summary);
+        edit->m_tPlannedStart = rolled.m_tPlannedStart;
+        edit->m_tPlannedEnd = rolled.m_tPlannedEnd;
+        edit->m_strPlannedDays = rolled.m_strPlannedDays;
+        edit->m_strCost = rolled.m_strCost;
+    }
+    return ok;
+}
+
+void CScheduleUpkeep::rollUpSummaries()
+{
+    // A summary's children follow it in the list, so walking back from the last task every summary
+    // is rolled up after the summaries below it. `blocked` is the level under which the tasks met
+    // are ancestors of a summary that could not be rolled up: they keep what they have.
+    int blocked = -1;
+    for (qsizetype p = m_tasks.count() - 2; p >= 0; --p) {
+        const CTaskRecord& task = m_tasks.at(p);
+        const CTaskRecord& next = m_tasks.at(p + 1);
+        const int level = task.m_nLevel;
+        if (level < blocked) {
+            blocked = level;
+            continue;
+        }
+        blocked = std::min(blocked, level);
+        if (next.m_nRow > task.m_nRow && next.m_nLevel > level && !RollUpSummary(p))
+            blocked = level;
+    }
+}
+
+bool CScheduleUpkeep::RollUpAncestors(qsizetype pos)
+{
+    qsizetype current = pos;
+    while (current >= 0 && current < m_tasks.count()) {
+        const CTaskRecord& task = m_tasks.at(current);
+        qsizetype above = current;
+        if (!FindSummaryAbove(above, task.m_nRow, task.m_nLevel))
+            return true;
+        if (!RollUpSummary(above))
+            return false;
+        current = above;
+    }
+    return true;
+}
+
+std::vector<qsizetype> CScheduleUpkeep::summaryOfEach() const
+{
+    // Each task's summary, found in one pass: the last task before it one level up with a lower row
+    // (the walk of FindSummaryAbove when rows rise with the list, as they do).
+    std::vector<qsizetype> parent(size_t(m_tasks.count()), -1);
+    QHash<int, qsizetype> lastAtLevel;
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
+        const qsizetype candidate = lastAtLevel.value(t.m_nLevel - 1, -1);
+        if (candidate >= 0 && m_tasks.at(candidate).m_nRow < t.m_nRow) {
+            parent[size_t(p)] = candidate;
+        } else if (candidate >= 0) {
+            // No task before this one lies one level up when none was seen there: a top-level task
+            // (every other in a large plan) needs no walk back over the list.
+            qsizetype found = p;
+            if (FindSummaryAbove(found, t.m_nRow, t.m_nLevel))
+                parent[size_t(p)] = found;
+        }
+        lastAtLevel.insert(t.m_nLevel, p);
+    }
+    return parent;
+}
+
+void CScheduleUpkeep::rollUpAncestorsOf(const std::vector<qsizetype>& positions)
+{
+    if (positions.empty())
+        return;
+    const std::vector<qsizetype> parent = summaryOfEach();
+    // Each summary above the tasks once, the deepest first, so that it sees its children's final spans
+    // (a top summary spans the whole plan: rolling it once per task was most of a merge's work). A
+    // summary is reached from a task's own summary up through summaries that rolled up; one that fails
+    // stops the climb above it, though another task's climb may still reach those summaries.
+    std::vector<char> above(parent.size(), 0);
+    for (qsizetype pos : positions) {
+        if (pos < 0 || pos >= m_tasks.count())
+            continue;
+        for (qsizetype up = parent[size_t(pos)]; up >= 0 && !above[size_t(up)]; up = parent[size_t(up)])
+            above[size_t(up)] = 1;
+    }
+    std::vector<char> reached(parent.size(), 0);
+    std::vector<qsizetype> order;
+    for (qsizetype pos : positions)
+        if (pos >= 0 && pos < m_tasks.count() && parent[size_t(pos)] >= 0)
+            reached[size_t(parent[size_t(pos)])] = 1;
+    for (size_t p = 0; p < above.size(); ++p)
+        if (above[p])
+            order.push_back(qsizetype(p));
+    std::stable_sort(order.begin(), order.end(),
+        [this](qsizetype a, qsizetype b) { return m_tasks.at(a).m_nLevel > m_tasks.at(b).m_nLevel; });
+    for (qsizetype s : order)
+        if (reached[size_t(s)] && RollUpSummary(s) && parent[size_t(s)] >= 0)
+            reached[size_t(parent[size_t(s)])] = 1;
+}
+
+void CScheduleUpkeep::rollUpAll(const std::vector<qsizetype>& moved)
+{
+    const std::vector<qsizetype> parent = summaryOfEach();
+    // Every summary above a moved task, each rolled up once, the deepest first so that a parent sees
+    // its children's new spans.
+    QSet<qsizetype> summaries;
+    for (qsizetype p : moved)
+        for (qsizetype up = parent[size_t(p)]; up >= 0 && !summaries.contains(up); up = parent[size_t(up)])
+            summaries.insert(up);
+    std::vector<qsizetype> order(summaries.begin(), summaries.end());
+    std::sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+        const int la = m_tasks.at(a).m_nLevel, lb = m_tasks.at(b).m_nLevel;
+        return la != lb ? la > lb : a > b;
+    });
+    QSet<qsizetype> stopped;
+    for (qsizetype s : order) {
+        // A summary whose children end before they start stops the roll-up above it.
+        bool blocked = false;
+        for (qsizetype below : stopped)
+            for (qsizetype up = parent[size_t(below)]; up >= 0; up = parent[size_t(up)])
+                if (up == s)
+                    blocked = true;
+        if (blocked)
+            continue;
+        if (!RollUpSummary(s))
+            stopped.insert(s);
+    }
+}
+
+} // namespace dravik

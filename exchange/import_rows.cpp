@@ -105,7 +105,9 @@ struct RowReader {
         }
         // A day the server would carry as another day, or as no date at all, is refused by name: what
         // the sheet says is either stored or the import does not happen.
-        const std::optional<std::int32_t> seconds = WireTime::seconds(*when);
+        // A planned day goes at the plan's midnight, as every other date of the plan.
+        const std::optional<std::int32_t> seconds
+            = kind == DateKind::Planned && *when != now ? WireTime::secondsOf(when->date()) : WireTime::seconds(*when);
         if (!seconds || (*seconds <= 0 && *when != now)) {
             fail(QStringLiteral("Row %1 of the sheet: the cell %2 holds %3, a date the server cannot store (it stores "
                                 "dates from %4 to %5). Nothing was imported.")
@@ -117,7 +119,7 @@ struct RowReader {
         if (*when != now)
             field = *seconds;
         else if (kind == DateKind::Planned)
-            field = WireTime::seconds(WireTime::midnightOf(now.date())).value_or(0);
+            field = WireTime::secondsOf(now.date()).value_or(0);
         else
             field = nowSeconds;
         return true;

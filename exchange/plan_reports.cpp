@@ -9,6 +9,7 @@
 #include "core/prompt.h"
 #include "core/model/resource_record.h"
 #include "core/session.h"
+#include "core/text/wire_time.h"
 
 namespace dravik {
 
@@ -58,9 +59,10 @@ const ReportTexts& textsOf(PlanReportKind kind)
     return plan;
 }
 
+// The project's dates are calendar dates, stored at their writer's midnight.
 QString dateText(const QDateTime& time)
 {
-    return htmlTableDate(time);
+    return htmlTableDate(time.isValid() ? WireTime::midnightOf(WireTime::dayOf(time)) : time);
 }
 
 void writeShortProjectBlock(CHtmlPage& page, const PlanReportData& data)

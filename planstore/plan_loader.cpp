@@ -20,6 +20,7 @@
 #include "core/model/task_owner.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
+#include "core/text/wire_time.h"
 #include "core/model/task_list_queries.h"
 #include "planstore/plan_save_progress.h"
 #include "planstore/plan_server.h"
@@ -62,6 +63,15 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, RecordTimes& ti
     task.m_bHasAttachments = record.attachments == 'y';
     task.m_nServerPrint = recordPrint(record, userRole);
     return task;
+}
+
+QList<std::int32_t> plannedTimes(const QList<TaskListRecord>& records)
+{
+    QList<std::int32_t> times;
+    times.reserve(2 * records.size());
+    for (const TaskListRecord& record : records)
+        times << record.plannedStart << record.plannedEnd;
+    return times;
 }
 
 // The first value given for each report number. A plan's report numbers run close together, so they
@@ -199,6 +209,8 @@ CTaskRecord PlanLoader::taskFromRecord(const TaskListRecord& record, int userRol
 
 void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<PredecessorRecord>& links, int userRole)
 {
+    // The plan's dates are read on the midnight they were written at, not the reader's.
+    WireTime::setPlanMidnight(WireTime::learnedMidnight(plannedTimes(records)));
     RecordTimes times;
     // Inserting after the last equal row keeps an ascending list ascending; a list that is not
     // (only ever handed in from outside a load) is searched from the front as it always was.

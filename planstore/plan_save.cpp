@@ -241,6 +241,8 @@ PlanSave::Outcome PlanSave::endOfSave(const SaveFailureLog& log)
 
     if (m_baseline && m_riskStep && !m_changes.isEmpty())
         m_riskStep->run(m_changes);
+    else if (m_riskStep)
+        m_riskStep->appendKept();
     const QStringList dropped = droppedLinkLines();
     // Told now that no lock is held: the resources the save took off the tasks that named them.
     if (!m_merged.resourcesTakenOff.isEmpty())
@@ -267,7 +269,7 @@ PlanSave::Outcome PlanSave::endOfSave(const SaveFailureLog& log)
     return dropped.isEmpty() ? Outcome::Saved : Outcome::Incomplete;
 }
 
-std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock)
+std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock, int regrants)
 {
     // A merge that asked the user decided on a read older than the answer, and let the lock go while
     // the question was open: the plan is read and merged again, and only what changed on the server
@@ -292,6 +294,20 @@ std::optional<PlanSave::Outcome> PlanSave::readAndMerge(PlanUpdateLock& lock)
         merge.settle(asked && keepMine(lock, conflicts, merge.taskList()));
         if (!asked)
             break;
+    }
+    // Written only under this program's own grant: a grant of another PC of this user that landed since,
+    // or an unlock between, would let this merge overwrite a change made meanwhile. Nothing is written;
+    // the lock is taken again and the plan read and merged again.
+    if (!lock.stillGranted()) {
+        lock.release();
+        if (regrants == kMostMergeRounds) {
+            showMessage(QStringLiteral("The plan was not saved: right before its writes the server no longer named "
+                                       "this session as the holder of the project's update lock.\nYour changes are "
+                                       "kept; save again."),
+                PromptIcon::Warning);
+            return Outcome::Stopped;
+        }
+        return readAndMerge(lock, regrants + 1);
     }
     return takeMergedPlan(lock, merge.takeResult());
 }

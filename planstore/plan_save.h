@@ -92,7 +92,8 @@ private:
     // conflicts, until a round needs no answer; then the merged plan takes the session's place
     // (takeMergedPlan). An outcome when the save stops before that (the user has been told): the
     // session's plan is as it was.
-    std::optional<Outcome> readAndMerge(PlanUpdateLock& lock);
+    // regrants counts the times the save found its grant gone right before its writes.
+    std::optional<Outcome> readAndMerge(PlanUpdateLock& lock, int regrants = 0);
     // The outcome of a lock the save could not take, told to the user.
     Outcome lockNotTaken(int result);
     // Checks that the merged plan names only what the server holds and can be stored, and puts it in the

@@ -45,6 +45,9 @@ public:
     virtual bool UnlockUserUpdate(int& result) = 0;
     // Who holds the lock, from which machine, since when (seconds since 1970).
     virtual bool GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result) = 0;
+    // Whether the server still names the grant LockUserUpdate took (this user, PC and moment). A plan held
+    // in memory has no other holder.
+    virtual bool updateLockStillGranted() { return true; }
 
     // The writes of a save.
     virtual bool ImportXL(QList<TaskListRecord>& records, const QString& repTemplate, const QString& resTemplate,

@@ -29,6 +29,11 @@ bool PlanUpdateLock::take(int& result)
     return m_held;
 }
 
+bool PlanUpdateLock::stillGranted() const
+{
+    return m_held && m_server.updateLockStillGranted();
+}
+
 void PlanUpdateLock::release()
 {
     if (!m_held)

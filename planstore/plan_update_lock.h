@@ -19,6 +19,8 @@ public:
     bool take(int& result);
     void release();
     bool held() const { return m_held; }
+    // Whether the server still names this save's grant; asked right before the save writes.
+    bool stillGranted() const;
 
 private:
     PlanServer& m_server;

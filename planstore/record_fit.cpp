@@ -39,4 +39,13 @@ std::int32_t RecordFit::time(const QDateTime& time)
     return seconds;
 }
 
+std::int32_t RecordFit::day(const QDateTime& date)
+{
+    if (!date.isValid())
+        return 0;
+    const QDate day = WireTime::dayOf(date);
+    // Without a midnight of the plan's own, a date goes at the local one, through the same look-ups.
+    return WireTime::planMidnight() ? WireTime::secondsOf(day).value_or(0) : time(WireTime::midnightOf(day));
+}
+
 } // namespace dravik

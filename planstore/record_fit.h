@@ -16,6 +16,9 @@ public:
     // Seconds since 1970 as the record keeps them; 0 for an unset time, and for a time no record can
     // carry (never its seconds wrapped round), which a save refuses before it packs anything.
     static std::int32_t time(const QDateTime& time);
+    // A planned date as the plan stores its dates: its day at the plan's midnight; 0 for an unset date
+    // and for a day no record can carry.
+    static std::int32_t day(const QDateTime& date);
 };
 
 } // namespace dravik

@@ -67,6 +67,11 @@ bool ServerCallPlanServer::UnlockUserUpdate(int& result)
     return true;
 }
 
+bool ServerCallPlanServer::updateLockStillGranted()
+{
+    return m_updateLock.stillGranted();
+}
+
 bool ServerCallPlanServer::GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result)
 {
     return CServerCall().GetLockStatus(userName, machineName, lockTime, result);

@@ -20,6 +20,7 @@ public:
     bool LockUserUpdate(int& result) override;
     bool UnlockUserUpdate(int& result) override;
     bool GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result) override;
+    bool updateLockStillGranted() override;
 
     bool ImportXL(QList<TaskListRecord>& records, const QString& repTemplate, const QString& resTemplate,
         const QString& verTemplate, int& result) override;

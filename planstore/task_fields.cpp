@@ -273,7 +273,7 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
             t.m_tPlannedStart = in.times.plannedDay(r.plannedStart);
             t.m_baseFields.setExactTime(SavedField::PlannedStart, in.times.timeOf(r.plannedStart));
         },
-        [](R& r, const CTaskRecord& t) { r.plannedStart = RecordFit::time(t.m_tPlannedStart); },
+        [](R& r, const CTaskRecord& t) { r.plannedStart = RecordFit::day(t.m_tPlannedStart); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
             v.setNumber(SavedField::PlannedStart, dayOf(t.m_tPlannedStart));
         },
@@ -290,7 +290,7 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
             t.m_tPlannedEnd = in.times.plannedDay(r.plannedEnd);
             t.m_baseFields.setExactTime(SavedField::PlannedEnd, in.times.timeOf(r.plannedEnd));
         },
-        [](R& r, const CTaskRecord& t) { r.plannedEnd = RecordFit::time(t.m_tPlannedEnd); },
+        [](R& r, const CTaskRecord& t) { r.plannedEnd = RecordFit::day(t.m_tPlannedEnd); },
         [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::PlannedEnd, dayOf(t.m_tPlannedEnd)); },
         [](CTaskRecord& t, const CTaskRecord& from) {
             t.m_tPlannedEnd = from.m_tPlannedEnd;

@@ -4,6 +4,7 @@
 #include "core/model/project_info_record.h"
 #include "core/server/reserved_record_io.h"
 #include "core/text/resource_text.h"
+#include "core/text/wire_time.h"
 #include "core/session.h"
 #include "core/model/task_list.h"
 #include "resources/resource_editing.h"
@@ -68,8 +69,8 @@ void CResourceGrid::EditResource(std::optional<QChar> typed)
         m_typedKeys = std::make_unique<CTypeAhead>();
     CTypeAhead* keys = m_typedKeys.get();
     {
-        CResourcePropSheet sheet(*setup, m_session.userRole, column, m_project.projectInfo().start.date(),
-            m_project.projectInfo().end.date(), this);
+        CResourcePropSheet sheet(*setup, m_session.userRole, column, WireTime::dayOf(m_project.projectInfo().start),
+            WireTime::dayOf(m_project.projectInfo().end), this);
         sheet.takeTypedKeys(keys);
         if (m_runSheet(sheet) == QDialog::Accepted)
             applySheet(*setup, sheet.sheetResult());

@@ -1,6 +1,7 @@
 #include "risks/risk_log_rows.h"
 
 #include "core/text/date_helpers.h"
+#include "core/text/wire_time.h"
 
 #include <QLocale>
 
@@ -11,11 +12,12 @@ namespace {
 // "Monday, 07 Dec 2026"
 QString sentenceDate(const QDateTime& time)
 {
-    // A time of 0 is no date (an old project's unset start): it has no weekday either.
-    const QString date = FormatDate(time, 1);
-    if (date.isEmpty())
+    // A time of 0 is no date (an old project's unset start): it has no weekday either. A task's date is
+    // the day its writer stored, whatever the reader's zone.
+    if (FormatDate(time, 1).isEmpty())
         return QString();
-    return WeekdayName(time.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + date;
+    const QDateTime day = WireTime::midnightOf(WireTime::dayOf(time));
+    return WeekdayName(day.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDate(day, 1);
 }
 
 // Joins two sentences of one log line: the second after "The " when it stands alone, after

@@ -2,8 +2,6 @@
 
 #include "core/model/risk_record.h"
 #include "core/prompt.h"
-#include "core/server/server_error.h"
-#include "serverapi/wire/result_codes.h"
 
 namespace dravik {
 
@@ -12,8 +10,6 @@ const QString RiskStep::kLogRepaired = QStringLiteral(
     "after them.");
 const QString RiskStep::kLogNotWritten
     = QStringLiteral("This change could not be recorded in the risk log: the log could not be read or written.");
-const QString RiskStep::kLogCancelled = QStringLiteral("This change could not be recorded in the risk log.\n")
-    + CServerError::message(ombrix::kWaitCancelled);
 
 RiskStep::RiskStep(std::function<QString(const PlanSaveChanges&)> runDialog)
     : m_runDialog(std::move(runDialog))
@@ -59,16 +55,20 @@ void RiskStep::run(const PlanSaveChanges& changes)
     case RiskLogAppendOutcome::Kind::Stored:
         if (outcome.repaired)
             showMessage(kLogRepaired, PromptIcon::Information);
+        tellRiskLogWaiting(outcome);
         return;
-    case RiskLogAppendOutcome::Kind::Refused:
-        return; // the lock's box named who holds the project
-    case RiskLogAppendOutcome::Kind::Cancelled:
-        showMessage(kLogCancelled, PromptIcon::Information);
+    case RiskLogAppendOutcome::Kind::Kept:
+        tellRiskLogWaiting(outcome);
         return;
     case RiskLogAppendOutcome::Kind::NotWritten:
         showMessage(kLogNotWritten, PromptIcon::Information);
         return;
     }
+}
+
+void RiskStep::appendKept()
+{
+    tellRiskLogWaiting(appendKeptRiskLogEvents());
 }
 
 } // namespace dravik

@@ -11,19 +11,19 @@
 namespace dravik {
 
 // The plan save's risk step: the risks-occurred dialog, then one event in the risk log with the
-// risks the user named. An event that was not stored is told, once.
+// risks the user named. An event that could not be stored yet is kept for the next save or start, and
+// what waits is told, once.
 class RiskStep : public RiskLogStep {
 public:
     static const QString kLogRepaired;
     static const QString kLogNotWritten;
-    // The user stopped waiting for the server on the way: told as every save tells a Cancel.
-    static const QString kLogCancelled;
 
     // runDialog runs the risks-occurred dialog over the changes and gives the risks it recorded
     // ("a,b"); it closes only once the risk database is stored.
     explicit RiskStep(std::function<QString(const PlanSaveChanges&)> runDialog);
 
     void run(const PlanSaveChanges& changes) override;
+    void appendKept() override;
 
     static QList<RiskLogTaskChange> taskChanges(const PlanSaveChanges& changes);
     static QList<RiskLogDeletedTask> deletedTasks(const PlanSaveChanges& changes);

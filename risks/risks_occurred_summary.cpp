@@ -1,6 +1,7 @@
 #include "risks/risks_occurred_summary.h"
 
 #include "core/text/date_helpers.h"
+#include "core/text/wire_time.h"
 
 namespace dravik {
 
@@ -126,11 +127,12 @@ const QStringList RisksOccurredSummary::kHeadings{ QStringLiteral("Project Detai
 
 QString RisksOccurredSummary::date(const QDateTime& time)
 {
-    // A time of 0 is no date (an old project's unset start): it has no weekday either.
-    const QString date = FormatDate(time, 1);
-    if (date.isEmpty())
+    // A time of 0 is no date (an old project's unset start): it has no weekday either. A task's date is
+    // the day its writer stored, whatever the reader's zone.
+    if (FormatDate(time, 1).isEmpty())
         return QString();
-    return WeekdayName(time.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + date;
+    const QDateTime day = WireTime::midnightOf(WireTime::dayOf(time));
+    return WeekdayName(day.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDate(day, 1);
 }
 
 int RisksOccurredSummary::durationDays(const QDateTime& start, const QDateTime& end)

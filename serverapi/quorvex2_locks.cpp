@@ -8,6 +8,7 @@
 #include "wire/member_steps.h"
 #include "wire/result_codes.h"
 #include "wire/transaction.h"
+#include "wire/unreadable_answer.h"
 #include "wire/windows1252.h"
 
 namespace ombrix {
@@ -66,8 +67,12 @@ com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& 
             return;
         if (*flag < 0)
             return t.stop(*flag);
-        if (*flag != 1)
+        // Only 0 says that nobody holds the project; a value the module does not know may be a lock whose
+        // holder it cannot read, and is never handed on as "not locked".
+        if (*flag == 0)
             return t.end(kProjectNotLocked, com::S_OK);
+        if (*flag != 1)
+            return t.end(kUnreadableAnswer, com::S_FALSE);
         // Each value goes to the caller as soon as it has arrived.
         const auto holder = t.receiveBlock(kHolderSize);
         if (!holder)

@@ -10,6 +10,7 @@
 
 #include "core/files/connection_settings_file.h"
 #include "core/model/open_project.h"
+#include "core/model/risk_record.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/model/work_calendar.h"
@@ -187,6 +188,10 @@ LoginProcess::Hooks CProjMgmtApp::loginHooks()
             m_pMainFrame->ResetCachedLists();
             m_pMainFrame->updateCommandUi();
         }
+        // The risk-log events an earlier run of this user kept, because the log could not take them then,
+        // are appended at the sign-in to their project.
+        if (!session().project.isEmpty())
+            tellRiskLogWaiting(appendKeptRiskLogEvents());
     };
     return hooks;
 }

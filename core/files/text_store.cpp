@@ -48,8 +48,10 @@ const TextFileRule kRules[] = {
     { "a user information file", kOwn, TextEncoding::Windows1252, 64 * 1024, true, true },
     // Six short lines; a longer file is not one of ours.
     { "an update lock note", kOwn, TextEncoding::Utf8, 4096, false, false, true },
+    // A line for each task a save changed: a plan of many thousand tasks fits many times over.
+    { "a pending risk-log event", kOwn, TextEncoding::Utf8, 16 * kMB, false, false, true },
 };
-static_assert(std::size(kRules) == std::size_t(TextFile::UpdateLockNote) + 1, "one rule for each kind of file");
+static_assert(std::size(kRules) == std::size_t(TextFile::PendingRiskLogEvent) + 1, "one rule for each kind of file");
 
 QString sizeText(qint64 bytes)
 {

@@ -31,6 +31,7 @@ enum class TextFile {
     ProtectionKey, // the user's key that seals stored passwords, binary, readable by its owner only
     InstallerUserInfo, // the installer's "userinfo.txt", quoted in the feedback mail
     UpdateLockNote, // which program of this machine holds a project's update lock, readable by its owner only
+    PendingRiskLogEvent, // a risk-log event kept until the log holds it, readable by its owner only
 };
 
 enum class TextEncoding {

@@ -3,6 +3,7 @@
 #include "core/model/record_read_state.h"
 
 #include "core/model/project_info_record.h"
+#include "core/text/wire_time.h"
 
 namespace dravik {
 
@@ -57,6 +58,7 @@ void COpenProject::reset()
     m_planUnread = false;
     m_calendar.Clear();
     m_calendarDatedBy.reset();
+    WireTime::setPlanMidnight(std::nullopt);
     setPlanModified(false);
     emit calendarChanged();
     emit projectInfoChanged();

@@ -60,6 +60,9 @@ class RiskLogStep {
 public:
     virtual ~RiskLogStep() = default;
     virtual void run(const PlanSaveChanges& changes) = 0;
+    // At the end of a save without an event of its own: the events earlier saves kept for the log are
+    // appended now.
+    virtual void appendKept() { }
 };
 
 } // namespace dravik

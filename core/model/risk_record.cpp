@@ -1,17 +1,25 @@
 #include "core/model/risk_record.h"
 
+#include "core/files/pending_risk_log_events.h"
 #include "core/model/in_order_match.h"
 #include "core/prompt.h"
-#include "core/text/code_page_check.h"
 #include "core/server/project_update_lock.h"
 #include "core/server/quiet_record_io.h"
+#include "core/server/quorvex2_client.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
+#include "core/server/server_call_wait.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
 #include "core/text/tagged_text.h"
+#include "serverapi/wire/result_codes.h"
 
 #include <algorithm>
-#include "serverapi/wire/result_codes.h"
+#include <atomic>
+#include <optional>
+#include <thread>
 
 namespace dravik {
 
@@ -226,62 +234,186 @@ namespace {
 
 const QString kRiskLog = QStringLiteral("risk log");
 
-RiskLogAppendOutcome appendFailed(RiskLogAppendOutcome::Kind kind, int code)
+using Kind = RiskLogAppendOutcome::Kind;
+using Reason = RiskLogAppendOutcome::Reason;
+
+// Another user's save holds the project for moments: an event waits many times that long before it is
+// left for a later turn.
+std::chrono::milliseconds g_lockWait{ 60000 };
+// How often the wait asks whether the project was given back.
+constexpr std::chrono::milliseconds kLockLook{ 250 };
+
+RiskLogAppendOutcome outcomeOf(Kind kind, Reason reason, int code)
 {
     RiskLogAppendOutcome outcome;
     outcome.kind = kind;
+    outcome.reason = reason;
     outcome.code = code;
     return outcome;
 }
 
-// The log is written whole: the read the event is appended to and the write are made in one span of
-// the update lock, so that the append is made onto every event other sessions stored before it.
-void tellNotRecorded(int code)
+// Whom the wait asks about, taken from the session before the wait leaves this thread.
+struct Asker {
+    QString host;
+    int port = 0;
+    QString project;
+    QString userId;
+    QString password;
+};
+
+// Whether the server says nobody holds the project. Asked on the wait's own thread, with nothing shown:
+// a question it does not answer tells nothing, and the wait goes on.
+bool projectLooksFree(const Asker& s)
 {
-    const QString who = code == ombrix::kHeldByOwnProgram
-        ? QStringLiteral("Another program of yours on this PC is updating the project.")
-        : ProjectUpdateLock::whoIsUpdating();
-    showMessage(QStringLiteral("This change could not be recorded in the risk log.\n") + who, PromptIcon::Information);
+    try {
+        IQuorvex2 client;
+        client.CreateDispatch();
+        client.SetPort(s.port);
+        client.SetHost(s.host);
+        QString holder;
+        QString machine;
+        int since = 0;
+        return client.GetLockStatus(s.project, s.userId, s.password, &holder, &machine, &since)
+            == ombrix::kProjectNotLocked;
+    } catch (const ComError&) {
+        return false;
+    } catch (const CodePageRefusal&) {
+        return false;
+    }
 }
 
-RiskLogAppendOutcome appendUnderLock(const QString& eventText)
+// Waits, in the waiting window with its Cancel, until the project looks free or until. False when the
+// user stopped waiting.
+bool waitForProjectGivenBack(std::chrono::steady_clock::time_point until)
 {
-    using Kind = RiskLogAppendOutcome::Kind;
-    // An event nothing keeps for a later save: its refusal says so, in a box of its own.
-    ProjectUpdateLock lock = ProjectUpdateLock::take(ProjectUpdateLock::Refusal::Quiet, kRiskLog);
-    if (!lock.held()) {
+    const Session& s = session();
+    const Asker asked{ s.serverHost, s.serverPort, s.project, s.userId, s.password };
+    std::atomic<bool> stop{ false };
+    const ServerCallWait::Outcome waited = ServerCallWait::run(
+        [&] {
+            for (;;) {
+                const auto look = std::chrono::steady_clock::now() + kLockLook;
+                while (!stop.load() && std::chrono::steady_clock::now() < look)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (stop.load() || std::chrono::steady_clock::now() >= until || projectLooksFree(asked))
+                    return;
+            }
+        },
+        [&] { stop.store(true); });
+    return waited == ServerCallWait::Outcome::Ended;
+}
+
+struct LockWait {
+    ProjectUpdateLock lock;
+    Reason reason = Reason::None;
+    int code = 0;
+};
+
+// The lock, taken as a save takes it, but waited for while another user's save holds the project: the
+// event is written as soon as that save ends instead of being left for later.
+LockWait takeWaiting()
+{
+    const auto until = std::chrono::steady_clock::now() + g_lockWait;
+    for (;;) {
+        ProjectUpdateLock lock = ProjectUpdateLock::take(ProjectUpdateLock::Refusal::Quiet, kRiskLog);
+        const int code = lock.code();
         switch (lock.state()) {
-        case ProjectUpdateLock::State::HeldByOther:
-            tellNotRecorded(lock.code());
-            return appendFailed(Kind::Refused, lock.code());
+        case ProjectUpdateLock::State::Held:
+            return { std::move(lock), Reason::None, code };
         case ProjectUpdateLock::State::Cancelled:
-            return appendFailed(Kind::Cancelled, lock.code());
+            return { {}, Reason::Cancelled, code };
+        case ProjectUpdateLock::State::HeldByOther:
+            // The lock's own take waited for this user's other program already.
+            if (code == ombrix::kHeldByOwnProgram)
+                return { {}, Reason::OwnProgram, code };
+            if (std::chrono::steady_clock::now() >= until)
+                return { {}, Reason::HeldByOther, code };
+            if (!waitForProjectGivenBack(until))
+                return { {}, Reason::Cancelled, ombrix::kWaitCancelled };
+            break;
         default:
-            return appendFailed(Kind::NotWritten, lock.code());
+            return { {}, Reason::Failed, code };
         }
     }
-    QuietRecordIo io;
-    ReservedTexts texts;
-    int code = io.read(kRiskRecord, texts);
+}
+
+Reason reasonOfWrite(int code)
+{
+    if (code == kProjectLocked)
+        return Reason::HeldByOther;
+    return code == ombrix::kWaitCancelled ? Reason::Cancelled : Reason::Failed;
+}
+
+// A text the server's code page can't hold would be refused at every try, and keep every later event
+// waiting behind it: such an event is never kept, and one found kept is passed over.
+bool storable(const QString& eventText)
+{
+    return unstorableCharacters(eventText).isEmpty();
+}
+
+// Appends the kept events, and unkept (an event that could not be kept) after them, under the lock. An
+// event the log holds already was written by a save whose answer was lost, or by another program of this
+// user: it is given up without a second append.
+RiskLogAppendOutcome appendUnderLock(const PendingRiskLogEvents& kept, const std::optional<QString>& unkept)
+{
+    const QList<PendingRiskLogEvents::Event> waiting = kept.events();
+    // Another program of this user may have written them all meanwhile.
+    if (std::none_of(waiting.begin(), waiting.end(), [](const auto& e) { return storable(e.text); }) && !unkept)
+        return outcomeOf(Kind::Stored, Reason::None, kServerOk);
+    LockWait wait = takeWaiting();
+    int code = wait.code;
+    Reason reason = wait.reason;
     RiskLogAppend log;
-    if (code == kServerOk) {
-        log = appendRiskLogEvent(texts.res, eventText);
-        code = io.write(kRiskRecord, ReservedTexts{ kFiller, log.text, kFiller }, ReservedRecordIo::kRes);
+    if (wait.lock.held()) {
+        QuietRecordIo io;
+        ReservedTexts texts;
+        code = io.read(kRiskRecord, texts);
+        if (code == kServerOk) {
+            log.text = texts.res;
+            // Listed again under the lock: another program of this user may have appended some meanwhile.
+            QList<PendingRiskLogEvents::Event> held;
+            QList<PendingRiskLogEvents::Event> appended;
+            for (const PendingRiskLogEvents::Event& e : kept.events()) {
+                if (!storable(e.text))
+                    continue;
+                if (log.text.contains(e.text)) {
+                    held.append(e);
+                    continue;
+                }
+                const RiskLogAppend added = appendRiskLogEvent(log.text, e.text);
+                log = RiskLogAppend{ added.text, log.repaired || added.repaired };
+                appended.append(e);
+            }
+            if (unkept) {
+                const RiskLogAppend added = appendRiskLogEvent(log.text, *unkept);
+                log = RiskLogAppend{ added.text, log.repaired || added.repaired };
+            }
+            if (!appended.isEmpty() || unkept)
+                code = io.write(kRiskRecord, ReservedTexts{ kFiller, log.text, kFiller }, ReservedRecordIo::kRes);
+            if (code == kServerOk)
+                held += appended;
+            // Given up while the lock still keeps this user's other programs from appending them again.
+            for (const PendingRiskLogEvents::Event& e : held)
+                PendingRiskLogEvents::drop(e);
+        }
+        reason = code == kServerOk ? Reason::None : reasonOfWrite(code);
+        wait.lock.release();
+        io.tellKept();
     }
-    lock.release();
-    io.tellKept();
+    qsizetype pending = 0;
+    for (const PendingRiskLogEvents::Event& e : kept.events())
+        pending += storable(e.text) ? 1 : 0;
     if (code == kServerOk) {
-        RiskLogAppendOutcome stored;
-        stored.kind = Kind::Stored;
+        RiskLogAppendOutcome stored = outcomeOf(Kind::Stored, Reason::None, code);
         stored.repaired = log.repaired;
+        stored.pending = static_cast<int>(pending);
         return stored;
     }
-    // A lock the server no longer counted as ours: told as a refusal at the lock is.
-    if (code == kProjectLocked) {
-        tellNotRecorded(code);
-        return appendFailed(Kind::Refused, code);
-    }
-    return appendFailed(code == ombrix::kWaitCancelled ? Kind::Cancelled : Kind::NotWritten, code);
+    if (unkept)
+        return outcomeOf(Kind::NotWritten, reason, code);
+    RiskLogAppendOutcome outcome = outcomeOf(pending > 0 ? Kind::Kept : Kind::Stored, reason, code);
+    outcome.pending = static_cast<int>(pending);
+    return outcome;
 }
 
 } // namespace
@@ -304,8 +436,65 @@ RiskLogAppendOutcome AppendRiskLog(const QList<RiskLogTaskChange>& changes, cons
     // A name the log can't carry would cut this event short, or a later one; the task sheet and the
     // risk editors refuse it where it is typed, and nothing else may store it.
     if (riskLogEventFault(event, deleted))
-        return appendFailed(RiskLogAppendOutcome::Kind::NotWritten, 0);
-    return appendUnderLock(formatRiskLogEvent(event, deleted));
+        return outcomeOf(Kind::NotWritten, Reason::Failed, 0);
+    const QString eventText = formatRiskLogEvent(event, deleted);
+    const PendingRiskLogEvents kept = PendingRiskLogEvents::ofSession();
+    // Kept before it is tried: whatever becomes of the append, or of the program, the event waits for its
+    // next turn until the log holds it.
+    const bool isKept = storable(eventText) && kept.keep(eventText);
+    return appendUnderLock(kept, isKept ? std::nullopt : std::optional<QString>(eventText));
+}
+
+RiskLogAppendOutcome appendKeptRiskLogEvents()
+{
+    return appendUnderLock(PendingRiskLogEvents::ofSession(), std::nullopt);
+}
+
+QString riskLogWaitingText(const RiskLogAppendOutcome& outcome)
+{
+    if (outcome.pending <= 0)
+        return QString();
+    QString why;
+    switch (outcome.reason) {
+    case Reason::HeldByOther:
+        why = ProjectUpdateLock::whoIsUpdating();
+        break;
+    case Reason::OwnProgram:
+        why = QStringLiteral("Another program of yours on this PC is updating the project.");
+        break;
+    case Reason::Cancelled:
+        why = CServerError::message(ombrix::kWaitCancelled);
+        break;
+    case Reason::Failed:
+        why = QStringLiteral("The risk log could not be read or written, or the server's answer was lost.");
+        break;
+    case Reason::None:
+        break;
+    }
+    const QString waiting = outcome.pending == 1
+        ? QStringLiteral("1 change waits to be recorded in the risk log. It is kept on this PC and recorded at your "
+                         "next save or sign-in.")
+        : QStringLiteral("%1 changes wait to be recorded in the risk log. They are kept on this PC and recorded, in "
+                         "order, at your next save or sign-in.")
+              .arg(outcome.pending);
+    return why.isEmpty() ? waiting : why + QStringLiteral("\n\n") + waiting;
+}
+
+void tellRiskLogWaiting(const RiskLogAppendOutcome& outcome)
+{
+    const QString text = riskLogWaitingText(outcome);
+    if (!text.isEmpty())
+        showMessage(text, PromptIcon::Information);
+}
+
+std::chrono::milliseconds riskLogLockWait()
+{
+    return g_lockWait;
+}
+
+void setRiskLogLockWait(std::chrono::milliseconds wait)
+{
+    g_lockWait = wait;
 }
 
 } // namespace dravik

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace dravik {
@@ -51,29 +52,53 @@ void addRiskTexts(
 
 // The log's events, oldest first, or why the record could not be read.
 RecordRead<QList<RiskLogEvent>> GetRiskLog();
-// What became of an event handed to AppendRiskLog.
+// What became of an event handed to AppendRiskLog, and of the events this user's saves kept before it.
 struct RiskLogAppendOutcome {
     enum class Kind {
-        Stored,
-        NotWritten, // the log could not be read or written, or the event holds what the log can't carry
-        Refused, // another user, or another program of this user, held the project: told already, naming who
-        Cancelled // the user stopped waiting for the server (on a write: its answer was not seen)
+        Stored, // in the log, with every event kept before it
+        Kept, // not in the log yet: kept on this machine and appended at the next save or start
+        NotWritten // neither written nor kept: the event holds what the log can't carry, or could not be kept
     } kind = Kind::NotWritten;
+    // Why the log was not written.
+    enum class Reason {
+        None,
+        HeldByOther, // another user, or this user on another PC, held the project for longer than the wait
+        OwnProgram, // another program of this user on this PC did
+        Cancelled, // the user stopped waiting for the server
+        Failed // the log could not be read or written, or the answer to its write was not seen
+    } reason = Reason::None;
     int code = 0; // the server's code of the step that failed; 0 when none came back
+    int pending = 0; // the events that still wait to be appended, this one included
     bool repaired = false; // stored after what a log that had lost its end tag held
     bool stored() const { return kind == Kind::Stored; }
 };
 
 // Appends one event, stamped with the current time and the session's user, after the last one the
-// server holds. The log is read and written back while the project's update lock is held, so an event
-// another user stores at the same time is never written over; nothing is written when the log can't
-// be read, and nothing is shown while the lock is held. A refusal by another user's lock is told in
-// the lock's own box, a client object that could not be had in its own once the lock is given back;
-// any other failure is the caller's to tell. A stored log that has lost its end tag keeps all it holds
-// and gets the event and the end tag after it. Nothing is written for an event holding a name the log
-// can't carry (riskLogEventFault).
+// server holds, and after the events this user's saves kept before it. The event is kept in the user's
+// data folder before it is tried, and given up only once the log holds it: an append refused, cancelled
+// or failed, or whose write was not seen answered, leaves it for the next save or start. An event the
+// log holds already (its write was carried out, its answer lost) is never appended again.
+//
+// The log is read and written back while the project's update lock is held, so an event another user
+// stores at the same time is never written over; while another user's save holds the lock the append
+// waits for it, with the waiting window and its Cancel. Nothing is shown while the lock is held, and
+// nothing at all: the caller tells what still waits (riskLogWaitingText). Nothing is written, nor kept,
+// for an event holding a name the log can't carry (riskLogEventFault).
 RiskLogAppendOutcome AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
     const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd, const QDateTime& newEnd,
     double oldCost, double newCost, const QString& risks);
+// Appends the events kept by earlier saves of this user on this machine, in order, each once: the next
+// save's and the next start's turn. Stored, asking nothing of the server, when none is kept.
+RiskLogAppendOutcome appendKeptRiskLogEvents();
+
+// The one box for events that still wait: why the log was not written now, and how many changes wait
+// to be recorded. Empty when none waits.
+QString riskLogWaitingText(const RiskLogAppendOutcome& outcome);
+// Shows it, when there is anything to say.
+void tellRiskLogWaiting(const RiskLogAppendOutcome& outcome);
+
+// How long an append waits for another user's save to give the project back; tests shorten it.
+std::chrono::milliseconds riskLogLockWait();
+void setRiskLogLockWait(std::chrono::milliseconds wait);
 
 } // namespace dravik

@@ -351,6 +351,12 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
             outcome.stored = theirs.value();
             return outcome;
         }
+        // Written only under this program's own grant: a grant of another PC of this user that landed
+        // since, or an unlock between, would let this merge overwrite a change made meanwhile.
+        if (!lock.stillGranted()) {
+            lock.release();
+            continue;
+        }
         const std::optional<int> written = m_write(merged);
         lock.release();
         if (written == kServerOk) {

@@ -13,6 +13,7 @@
 #include "core/server/update_lock_note.h"
 #include "core/session.h"
 #include "serverapi/wire/result_codes.h"
+#include "serverapi/wire/unreadable_answer.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -36,6 +37,9 @@ namespace {
 constexpr std::chrono::seconds kOwnProgramWait{ 60 };
 // How often the wait for another machine's save asks whether it is done.
 constexpr std::chrono::milliseconds kOtherMachineLook{ 250 };
+// An answer who holds the project that cannot be read is asked again this often, this many times.
+constexpr int kUnknownAskedAgain = 3;
+constexpr std::chrono::milliseconds kUnknownPause{ 200 };
 
 // The lock this program holds now, however many holds it has. No save runs inside another's span, but
 // a take made while the lock is held is counted all the same, and the server's lock goes back only with
@@ -76,12 +80,21 @@ UpdateLockNote noteOf(const UpdateLockPlace& place)
 
 UpdateLockHolder askHolder()
 {
-    QString user;
-    QString machine;
-    int since = 0;
-    int result = 0;
-    CServerCall().GetLockStatus(user, machine, since, result);
-    return UpdateLockHolder::fromStatus(result, user, machine, since);
+    return UpdateLockHolder::askForSession();
+}
+
+// Asks until the answer can be read, a few times at most: an answer that cannot be read says neither
+// that the lock is free nor whose it is.
+UpdateLockHolder askUntilKnown()
+{
+    UpdateLockHolder holder = askHolder();
+    for (int again = 0; again < kUnknownAskedAgain && holder.kind == UpdateLockHolder::Kind::Unknown
+         && holder.code != ombrix::kWaitCancelled;
+         ++again) {
+        std::this_thread::sleep_for(kUnknownPause);
+        holder = askHolder();
+    }
+    return holder;
 }
 
 // "Your changes to the <what> were not saved", without its full stop.
@@ -132,19 +145,15 @@ OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString
         [&] {
             while (!stop.load() && last.otherMachineOf(place.userId) && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(kOtherMachineLook);
-                QString user;
-                QString machine;
-                int since = 0;
-                int result = ombrix::kLocalFailure;
+                UpdateLockHolder now;
                 try {
                     IQuorvex2 client;
                     client.CreateDispatch();
                     client.SetPort(place.port);
                     client.SetHost(place.host);
-                    result = client.GetLockStatus(place.project, place.userId, password, &user, &machine, &since);
+                    now = UpdateLockHolder::ask(client, place.project, place.userId, password);
                 } catch (const ComError&) {
                 }
-                const UpdateLockHolder now = UpdateLockHolder::fromStatus(result, user, machine, since);
                 // A look the server did not answer tells nothing new.
                 if (now.kind != UpdateLockHolder::Kind::Unknown)
                     last = now;
@@ -280,8 +289,22 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
         lock.m_code = called ? result : 0;
         if (called && result == kServerOk) {
             settleAfterGrant(otherMachine.firstLook);
-            const UpdateLockHolder holder = askHolder();
+            const UpdateLockHolder holder = askUntilKnown();
+            if (holder.kind == UpdateLockHolder::Kind::Unknown) {
+                // Granted, but whose lock the server holds now cannot be read: nothing is written under it,
+                // and it is given back once the server names this program's grant.
+                machine.release();
+                UpdateLockCleanUp::watch(note, password);
+                if (holder.code == kWaitCancelled)
+                    return stopped(State::Cancelled, kWaitCancelled);
+                return stopped(State::Failed, holder.code == kServerOk ? ombrix::kUnreadableAnswer : holder.code);
+            }
             const bool goneAlready = holder.kind == UpdateLockHolder::Kind::Free;
+            if (goneAlready && attempt == kAttempts) {
+                if (noted)
+                    note.removeIfStillNoted();
+                return stopped(State::Failed, kProjectNotLocked);
+            }
             if ((holder.otherMachineOf(place.userId) || goneAlready) && attempt < kAttempts) {
                 // Both machines took it: the later grant is the one the server keeps, and its holder
                 // writes and releases. This save neither writes nor releases; it waits its turn.
@@ -296,13 +319,12 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
                     tellHeldBy(what, holder);
                 return stopped(State::HeldByOther, kProjectLocked);
             }
-            // The PC and the moment the server names for this lock: its release checks them.
-            if (holder.held()) {
-                note.machine = holder.machine;
-                note.since = holder.since;
-                if (noted)
-                    note.write();
-            }
+            // The PC and the moment the server names for this lock: the check before each write and the
+            // release hold the server to them.
+            note.machine = holder.machine;
+            note.since = holder.since;
+            if (noted)
+                note.write();
             lock.m_state = State::Held;
             ProgramHold& hold = programHold();
             hold.count = 1;
@@ -336,28 +358,17 @@ void ProjectUpdateLock::tellRefused(const QString& what)
 
 bool ProjectUpdateLock::tellHolder(const QString& what, bool lastAttempt)
 {
-    QString holder;
-    QString machine;
-    int since = 0;
-    int status = 0;
-    const bool known = CServerCall().GetLockStatus(holder, machine, since, status);
-    if (!known && status == kProjectNotLocked && !lastAttempt)
+    const UpdateLockHolder now = askHolder();
+    if (now.kind == UpdateLockHolder::Kind::Free && !lastAttempt)
         return false;
-    showMessage(
-        refusalText(what, known ? holder.trimmed() : QString(), machine.trimmed(), since), PromptIcon::Information);
+    tellHeldBy(what, now);
     return true;
 }
 
 bool ProjectUpdateLock::tellIfHeldByOther(const QString& what)
 {
-    QString holder;
-    QString machine;
-    int since = 0;
-    int status = 0;
-    if (!CServerCall().GetLockStatus(holder, machine, since, status))
-        return false;
-    const UpdateLockHolder now = UpdateLockHolder::fromStatus(status, holder, machine, since);
-    if (!now.held() || now.user.isEmpty() || (now.isUser(session().userId) && now.onThisMachine()))
+    const UpdateLockHolder now = askHolder();
+    if (!now.held() || (now.isUser(session().userId) && now.onThisMachine()))
         return false;
     tellHeldBy(what, now);
     return true;
@@ -365,16 +376,17 @@ bool ProjectUpdateLock::tellIfHeldByOther(const QString& what)
 
 void ProjectUpdateLock::tellHeldBy(const QString& what, const UpdateLockHolder& holder)
 {
-    showMessage(
-        refusalText(what, holder.user, holder.machine, static_cast<int>(holder.since)), PromptIcon::Information);
+    // A holder the server did not name is told as "another user", never as nobody.
+    showMessage(holder.held() ? refusalText(what, holder.user, holder.machine, static_cast<int>(holder.since))
+                              : refusalText(what, QString(), QString(), 0),
+        PromptIcon::Information);
 }
 
 QString ProjectUpdateLock::holderText(const QString& holder, const QString& machine, int since)
 {
     if (holder.isEmpty())
         return QStringLiteral("Another user is updating the project");
-    const QString when = QLocale::c().toString(
-        QDateTime::fromSecsSinceEpoch(since, Qt::LocalTime), QStringLiteral("HH:mm - ddd dd, yyyy"));
+    const QString when = UpdateLockHolder::momentText(since);
     return QStringLiteral("The project is being updated by user '%1' from the PC - '%2', since %3")
         .arg(holder, machine, when);
 }
@@ -413,6 +425,11 @@ QString ProjectUpdateLock::failedText(const QString& what, const QString& host, 
     if (code == ombrix::kConnectFailed || code == ombrix::kNotReached || code == ombrix::kNoSocket
         || code == ombrix::kHostNotResolved)
         why = QStringLiteral("The Quorvex Server '%1' could not be reached.").arg(host);
+    else if (code == ombrix::kUnreadableAnswer)
+        why = QStringLiteral("The Quorvex Server '%1' did not say in a form this program can read who holds the "
+                             "project. Should it hold this session's request, this program gives the project back "
+                             "as soon as the server names it.")
+                  .arg(host);
     else if (answerUnseen(code))
         why = QStringLiteral("The connection to the Quorvex Server '%1' was lost while this session asked to update "
                              "the project. Should the server have taken the request, this program gives the project "
@@ -458,6 +475,14 @@ void ProjectUpdateLock::release()
     UpdateLockCleanUp::release(hold.note, std::exchange(hold.password, QString()), std::move(hold.machine));
 }
 
+bool ProjectUpdateLock::stillGranted() const
+{
+    if (m_state != State::Held)
+        return false;
+    // An answer that cannot be read is no grant of this program's: the save writes nothing on it.
+    return programHold().note.isHeldAs(askUntilKnown());
+}
+
 void ProjectUpdateLock::releaseLeftBehind()
 {
     const UpdateLockPlace place = UpdateLockPlace::ofSession();
@@ -469,12 +494,19 @@ void ProjectUpdateLock::releaseLeftBehind()
         return;
     // A program of this user saving now holds the machine's lock, and the server's lock is its own.
     MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
-    const MachineUpdateLock machine = MachineUpdateLock::tryTake(place, &outcome);
+    MachineUpdateLock machine = MachineUpdateLock::tryTake(place, &outcome);
     if (outcome != MachineUpdateLock::Outcome::Taken)
         return;
     const UpdateLockHolder holder = askHolder();
-    if (holder.kind == UpdateLockHolder::Kind::Unknown)
+    if (holder.kind == UpdateLockHolder::Kind::Unknown) {
+        // Neither free nor named: the lock may still be the noted one. Asked again away from the window,
+        // released only once the server names it, and told once should the answer stay unreadable.
+        if (note->granted())
+            UpdateLockCleanUp::release(*note, session().password, std::move(machine));
+        else
+            UpdateLockCleanUp::watch(*note, session().password);
         return;
+    }
     if (note->isHeldAs(holder)) {
         int result = 0;
         CServerCall().UnlockUserUpdate(result);

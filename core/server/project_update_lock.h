@@ -9,26 +9,46 @@
 namespace dravik {
 
 // The open project's update lock, held by this session for the span of one write of records that are
-// read whole and written whole. While it is held the server refuses every other user's call on the
-// project, so the read the write was merged from cannot change before the write. It is released by
-// release() or at the end of its life, whichever way that comes (a failure, a Cancel of the waiting
-// window, an exception).
+// read whole and written whole: while it is held the server refuses every other user's call on the
+// project, so the read a write was merged from cannot change before the write. A save holds it from
+// that read to its write, lets it go before any question or box, and never runs another save inside
+// that span; taken again while held, it is counted, and the server's lock goes back with the last
+// release. Two programs of one user on this machine are kept apart by MachineUpdateLock, held over the
+// same span; on two machines the server tells them apart only by the PC it names.
 //
-// Every save keeps one rule: it holds the lock from the read its write is merged from to that write,
-// lets it go before any question or box it shows, and never runs another save inside that span; a
-// record it saves beside its own (the plan's project information) is saved after its release, under
-// a lock of its own. So no question or box ever waits under a lock. Taken again while this program
-// holds it all the same, it is held once more and goes back to the server with the last release.
+// "Who holds the project" is one question with one reading (UpdateLockHolder::ask): Free, Held by a
+// user from a PC since a moment, or Unknown (no answer, a refusal, no holder named, a flag the module
+// cannot read). Unknown is never Free and never this program's.
 //
-// The server lets its holder's calls through, so two programs of one user are kept apart on this
-// machine by the machine's lock (MachineUpdateLock), held over the same span. On two machines the
-// server tells them apart only by the PC it names for the lock: a lock of this user from another PC is
-// waited out as another program's is, and a grant the server then names for another PC (both took it
-// at one moment) is neither written under nor released. While the lock is held, or may be (a request
-// whose answer never came), a note in the user's data folder names this program and, once granted, the
-// PC and moment the server named, so that only this program, or this user's next start here after it
-// ended, releases it, and only while the server still names that lock. The release and the watch of
-// a request whose answer was not seen run away from the window (UpdateLockCleanUp).
+// The lock's life, kept in the note (UpdateLockNote) from the request on, so that this program or this
+// user's next start here takes it up:
+// clang-format off
+//
+// | state           | kept by                 | event                                      | next state      |
+// |-----------------|-------------------------|--------------------------------------------|-----------------|
+// | asked           | note (no PC, no moment) | LockUserUpdate -406                        | granted         |
+// |                 |                         | refused, another user named                | released        |
+// |                 |                         | answer not seen (Cancel, time-out, lost)   | watching unseen |
+// | granted         | note                    | this user, this PC and a moment named      | held            |
+// |                 |                         | another PC of this user named, or free     | asked again     |
+// |                 |                         | Unknown after asking again                 | watching unseen |
+// | held            | ProgramHold, note       | before the writes: the grant still named   | held, writes    |
+// |                 | with PC and moment      | before the writes: not named               | releasing       |
+// |                 |                         | the last release()                         | releasing       |
+// | releasing       | clean-up release job    | named as noted: UnlockUserUpdate -406      | released        |
+// |                 |                         | free, or another holder named              | released        |
+// |                 |                         | Unknown or refused, attempts left          | releasing       |
+// |                 |                         | attempts spent: told once                  | stuck           |
+// |                 |                         | the next save takes it over                | held            |
+// | watching unseen | clean-up watch job      | named as noted (after the other PC's save  | released        |
+// |                 |                         | span, when another PC of this user held it)|                 |
+// |                 |                         | the request an hour old                    | released        |
+// | stuck           | note                    | the next save, or a sign-in here           | held, releasing |
+// | any but released| note kept               | the program ends: said once, "stays locked | the next start  |
+// |                 |                         | for other users"                           |                 |
+//
+// clang-format on
+// An UnlockUserUpdate is sent only while the server names this user, this PC and the noted moment.
 class ProjectUpdateLock {
 public:
     enum class State {
@@ -89,6 +109,11 @@ public:
     State state() const { return m_state; }
     // The server's answer to the lock call; 0 when the call could not be made (already reported).
     int code() const { return m_code; }
+
+    // Whether the server still names this program's grant: this user, the PC and the moment it named at
+    // the grant. Asked right before a save writes: false (another PC's late grant, an unlock between, an
+    // answer that cannot be read) means the save writes nothing, takes the lock again and reads again.
+    bool stillGranted() const;
 
     // Gives the lock back; runs even after the user stopped waiting for the calls of the command
     // that took it. Nothing is shown; a release that fails is tried again away from the window.

@@ -6,16 +6,19 @@
 #include "core/server/server_call_wait.h"
 #include "core/server/server_error.h"
 #include "serverapi/wire/result_codes.h"
+#include "serverapi/wire/unreadable_answer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <condition_variable>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace dravik {
@@ -46,6 +49,11 @@ struct Job {
     bool takenOver = false;
     com::ComPtr<com::ICallCancel> callCancel; // of the call on its way
     std::thread thread;
+    // A watch's own: whether a look saw another PC of this user holding the lock, and from when its grant
+    // is given back then.
+    bool otherPcSeen = false;
+    std::optional<std::chrono::steady_clock::time_point> giveBackFrom;
+    std::chrono::seconds otherPcSpan{ 0 };
 };
 
 struct Registry {
@@ -54,6 +62,7 @@ struct Registry {
     std::list<std::shared_ptr<Job>> jobs;
     std::vector<std::chrono::milliseconds> pauses = UpdateLockCleanUp::defaultPauses();
     std::chrono::seconds watchLimit = UpdateLockCleanUp::defaultWatchLimit();
+    std::chrono::seconds otherPcSpan = UpdateLockCleanUp::defaultOtherPcSaveSpan();
     QStringList untold; // boxes of releases that gave up, for the application's thread
 
     ~Registry()
@@ -144,14 +153,10 @@ template <class Fn> bool callServer(Job& job, Fn&& fn)
 UpdateLockHolder askHolder(Job& job)
 {
     const UpdateLockPlace& place = job.note.place;
-    int result = ombrix::kLocalFailure;
-    QString user;
-    QString machine;
-    int since = 0;
-    callServer(job, [&](IQuorvex2& c) {
-        result = c.GetLockStatus(place.project, place.userId, job.password, &user, &machine, &since);
-    });
-    return UpdateLockHolder::fromStatus(result, user, machine, since);
+    UpdateLockHolder holder = UpdateLockHolder::fromStatus(ombrix::kLocalFailure, {}, {}, 0);
+    callServer(
+        job, [&](IQuorvex2& c) { holder = UpdateLockHolder::ask(c, place.project, place.userId, job.password); });
+    return holder;
 }
 
 int unlock(Job& job)
@@ -160,6 +165,12 @@ int unlock(Job& job)
     int result = ombrix::kLocalFailure;
     callServer(job, [&](IQuorvex2& c) { result = c.UnlockUserUpdate(place.project, place.userId, job.password); });
     return result;
+}
+
+// The failure a release tells when the answer who holds the project could not be read.
+int unreadable(const UpdateLockHolder& holder)
+{
+    return holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer : holder.code;
 }
 
 // Waits for the pause, or for the job to be stopped; true when it was.
@@ -195,14 +206,15 @@ void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::millis
             settled = true;
             break;
         }
-        if (holder.held()) {
+        {
+            // Named as this program's, or not named at all: either way it may still be held.
             std::lock_guard lock(registry().mutex);
             job->knownHeld = true;
         }
-        // A server that answers without naming a holder is asked to release all the same, as a program
-        // that could not check always did; one that did not answer is asked again after the pause.
-        const bool unnamed = holder.kind == UpdateLockHolder::Kind::Unknown && holder.code == ombrix::kServerOk;
-        const int unlocked = holder.held() || unnamed ? unlock(*job) : holder.code;
+        // An answer that cannot be read (no holder named, a flag the module does not know, no answer) is
+        // neither free nor this program's: nothing is released on it, and it is asked again after the
+        // pause. The release is sent only while the server names the noted lock.
+        const int unlocked = holder.held() ? unlock(*job) : unreadable(holder);
         if (unlocked == ombrix::kServerOk) {
             settled = true;
             break;
@@ -243,7 +255,20 @@ bool watchOnce(Job& job)
     if (outcome == MachineUpdateLock::Outcome::Busy)
         return false;
     const UpdateLockHolder holder = askHolder(job);
-    if (!job.note.isHeldAs(holder) || unlock(job) != ombrix::kServerOk)
+    if (holder.otherMachineOf(job.note.place.userId))
+        job.otherPcSeen = true;
+    if (!job.note.isHeldAs(holder))
+        return false;
+    // The late grant replaced the lock another PC of this user held for its save, which the server lets
+    // on writing under this grant: it is kept until that save can no longer be writing.
+    if (job.otherPcSeen) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!job.giveBackFrom)
+            job.giveBackFrom = now + job.otherPcSpan;
+        if (now < *job.giveBackFrom)
+            return false;
+    }
+    if (unlock(job) != ombrix::kServerOk)
         return false;
     job.note.removeIfStillNoted();
     return true;
@@ -252,7 +277,8 @@ bool watchOnce(Job& job)
 void runWatch(
     const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses, std::chrono::seconds limit)
 {
-    const qint64 until = job->note.taken + limit.count();
+    // A request noted at a moment still to come (the clock was set back since) is as old as now.
+    const qint64 until = std::min(job->note.taken, QDateTime::currentSecsSinceEpoch()) + limit.count();
     bool settled = false;
     for (std::size_t look = 0; !stopped(*job); ++look) {
         if (watchOnce(*job)) {
@@ -302,6 +328,7 @@ std::shared_ptr<Job> startJob(Kind kind, const UpdateLockNote& note, const QStri
     job->password = password;
     job->machine = std::move(machine);
     std::lock_guard lock(registry().mutex);
+    job->otherPcSpan = registry().otherPcSpan;
     forgetEnded(registry().jobs);
     registry().jobs.push_back(job);
     if (kind == Kind::Release)
@@ -331,6 +358,18 @@ void UpdateLockCleanUp::setPauses(std::vector<std::chrono::milliseconds> pauses)
 {
     std::lock_guard lock(registry().mutex);
     registry().pauses = std::move(pauses);
+}
+
+std::chrono::seconds UpdateLockCleanUp::defaultOtherPcSaveSpan()
+{
+    // As long as a save of this user waits for the other PC's before it gives up.
+    return std::chrono::seconds(60);
+}
+
+void UpdateLockCleanUp::setOtherPcSaveSpan(std::chrono::seconds span)
+{
+    std::lock_guard lock(registry().mutex);
+    registry().otherPcSpan = span;
 }
 
 void UpdateLockCleanUp::setWatchLimit(std::chrono::seconds limit)
@@ -397,6 +436,20 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
     ServerCallWait::run(
         [&] {
             std::unique_lock lock(registry().mutex);
+            registry().changed.wait_for(lock, kReleaseWait, [&] { return stopWaiting || settled(); });
+            if (stopWaiting)
+                return;
+            if (!settled() && !job->finishing && job->callCancel) {
+                // A call that hangs holds no save up beyond the short wait: it is cut, and the save takes the
+                // release over. Should it have reached the server all the same, the save's check of its
+                // grant before its writes finds the lock gone and takes it again.
+                job->callCancel->cancel();
+                job->stop = true;
+                job->takenOver = true;
+                machine = std::move(job->machine);
+                takenOver = true;
+                return;
+            }
             registry().changed.wait(lock, [&] { return stopWaiting || settled(); });
             if (!stopWaiting)
                 takeIfSettled();
@@ -458,8 +511,12 @@ void UpdateLockCleanUp::stopAll()
             // A save's release may have taken the note the watch began with: the next start watches on.
             job->note.write();
         }
-        if (job->kind == Kind::Release && job->knownHeld && !job->told)
-            left.append(leftLockedText(job->note.place));
+        // Said once for each project: a lock this program knows is held, or a request of its own whose
+        // answer never came and may yet be granted.
+        const bool mayBeHeld = job->kind == Kind::Watch || (job->knownHeld && !job->told);
+        const QString text = leftLockedText(job->note.place);
+        if (mayBeHeld && !left.contains(text))
+            left.append(text);
     }
     if (onApplicationThread()) {
         showUntold();
@@ -475,7 +532,10 @@ QString UpdateLockCleanUp::stuckText(const UpdateLockPlace& place, int code)
                           "open nor save the project. It is released when you save to the project again, or sign "
                           "in to it again on this PC, or by the project's administrator with Options > Unlock "
                           "Project.")
-        .arg(place.project, place.host, CServerError::message(code));
+        .arg(place.project, place.host,
+            code == ombrix::kUnreadableAnswer
+                ? QStringLiteral("The server did not say in a form this program can read who holds the project.")
+                : CServerError::message(code));
 }
 
 QString UpdateLockCleanUp::leftLockedText(const UpdateLockPlace& place)

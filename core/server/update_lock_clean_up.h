@@ -24,7 +24,13 @@ namespace dravik {
 //   answer): the server may grant it at any later moment. Until the grant is seen and given back, or
 //   the request is too old to be granted still, it asks the server now and then, and releases the lock
 //   as soon as it is held by this user from this machine while no save of this machine holds the
-//   machine's lock. The program's end leaves its note, and the next start watches on.
+//   machine's lock; a grant that replaced the lock another PC of this user was seen holding is kept
+//   until that PC's save can no longer be writing under it. The program's end leaves its note, and the
+//   next start watches on; the end says once that the project may stay locked.
+//
+// An answer who holds the project that cannot be read (no answer, no holder named, a flag the module
+// does not know) is neither "free" nor "this program's": nothing is released on it, the note stays, and
+// the server is asked again.
 class UpdateLockCleanUp {
 public:
     // Starts the release of the lock noted by note, signed in with password, and keeps machine until it
@@ -37,7 +43,8 @@ public:
     // A save about to take the lock of place takes over its release, if one runs: the release makes no
     // call after this, and the machine's lock it kept passes to machine, so no other program comes
     // between; the save's own release gives the server's lock back. A call of the release on its way is
-    // waited for (with the waiting window and its Cancel): it would land under the save's lock. A watch
+    // waited for the short wait (with the waiting window and its Cancel), then cut: should it land under
+    // the save's lock all the same, the save's check of its grant before its writes finds it. A watch
     // is never taken over: the request it follows may be granted after the save.
     enum class TakeOver {
         NoneRan, // no release of place runs: machine is left as it was
@@ -63,6 +70,10 @@ public:
     // repeats the last one. For tests.
     static void setPauses(std::vector<std::chrono::milliseconds> pauses);
     static std::vector<std::chrono::milliseconds> defaultPauses();
+    // How long a watch keeps a late grant that replaced the lock of another PC of this user, whose save
+    // may go on writing under it. For tests.
+    static void setOtherPcSaveSpan(std::chrono::seconds span);
+    static std::chrono::seconds defaultOtherPcSaveSpan();
     // How long after its request a grant is watched for. For tests.
     static void setWatchLimit(std::chrono::seconds limit);
     static std::chrono::seconds defaultWatchLimit();

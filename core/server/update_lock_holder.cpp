@@ -1,8 +1,12 @@
 #include "core/server/update_lock_holder.h"
 
+#include "core/server/quorvex2_client.h"
+#include "core/server/server_call.h"
 #include "platform/net/adapter_address.h"
 #include "serverapi/wire/result_codes.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace dravik {
@@ -21,6 +25,37 @@ UpdateLockHolder UpdateLockHolder::fromStatus(int result, const QString& user, c
         holder.since = since;
     }
     return holder;
+}
+
+UpdateLockHolder UpdateLockHolder::ask(
+    IQuorvex2& client, const QString& project, const QString& userId, const QString& password)
+{
+    QString user;
+    QString machine;
+    int since = 0;
+    int result = ombrix::kLocalFailure;
+    try {
+        result = client.GetLockStatus(project, userId, password, &user, &machine, &since);
+    } catch (const ComError&) {
+        result = ombrix::kLocalFailure;
+    }
+    return fromStatus(result, user, machine, since);
+}
+
+UpdateLockHolder UpdateLockHolder::askForSession()
+{
+    QString user;
+    QString machine;
+    int since = 0;
+    int result = ombrix::kLocalFailure;
+    CServerCall().GetLockStatus(user, machine, since, result);
+    return fromStatus(result, user, machine, since);
+}
+
+QString UpdateLockHolder::momentText(qint64 since)
+{
+    return QLocale::c().toString(
+        QDateTime::fromSecsSinceEpoch(since, Qt::LocalTime), QStringLiteral("HH:mm - ddd dd, yyyy"));
 }
 
 bool UpdateLockHolder::isUser(const QString& userId) const

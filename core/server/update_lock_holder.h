@@ -4,14 +4,17 @@
 
 namespace dravik {
 
+class IQuorvex2;
+
 // Who holds a project's update lock, as the server tells it: the user, the PC the lock was taken from
 // and the moment it was taken. The server knows a client's machine only by the adapter address that
 // opens each connection, so two machines are told apart by the address the PC's name carries.
 struct UpdateLockHolder {
+    // Unknown is never read as Free nor as a holder: a lock may be held, and by whom is not known.
     enum class Kind {
-        Free, // nobody holds the project
-        Held,
-        Unknown // the server did not say (no answer, a refusal): code() of the call says why
+        Free, // the server said nobody holds the project
+        Held, // the server named the holder
+        Unknown // no answer, a refusal, a lock with no holder named, a flag the module could not read
     };
 
     Kind kind = Kind::Unknown;
@@ -20,8 +23,16 @@ struct UpdateLockHolder {
     qint64 since = 0; // seconds since 1970, by the server's clock
     int code = 0; // the GetLockStatus call's result
 
-    // From what GetLockStatus handed back.
+    // From what GetLockStatus handed back: the one reading of the answer.
     static UpdateLockHolder fromStatus(int result, const QString& user, const QString& machine, int since);
+    // The one question who holds project, on client (a connection the caller may cut); Unknown when the
+    // call itself failed.
+    static UpdateLockHolder ask(
+        IQuorvex2& client, const QString& project, const QString& userId, const QString& password);
+    // The same for the session's project, user and server, on a client of its own.
+    static UpdateLockHolder askForSession();
+    // A lock's moment, in the one form every text of the program shows it.
+    static QString momentText(qint64 since);
 
     bool held() const { return kind == Kind::Held; }
     bool isUser(const QString& userId) const;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -26,21 +27,46 @@ public:
     static std::optional<std::int32_t> seconds(const QDateTime& time);
     // A time a record can carry (an invalid time is no date, and fits).
     static bool fits(const QDateTime& time);
-    // Local midnight of the day, as the plan holds dates, fits.
+    // The day, stored as the open plan stores it, fits.
     static bool fits(const QDate& day);
     // The last day as the messages name it: "19 Jan 2038" in UTC, "18 Jan 2038" in New York.
     static QString lastDateText();
     // The first day as the messages name it.
     static QString firstDateText();
 
-    // A task's stored date is a calendar date, whichever zone wrote it: the date of the local midnight
-    // nearest to the stored time, so that a date written as midnight anywhere within twelve hours of
-    // this zone reads as the date it was written for (a time at local noon is its own day's). Invalid
-    // for no date (0 or less).
+    // A stored date is a calendar date, whichever zone wrote it and whichever reads it. Every writer
+    // stores a date as its own midnight of that day, so a stored time's seconds past a UTC midnight tell
+    // the writer's offset from UTC, modulo a day. With offsets from UTC-12 to UTC+14 that is one offset,
+    // except where the times of 10:00 to 12:00 UTC are the midnights of both UTC-10..-12 and
+    // UTC+14..+12. There the one within two hours of the plan's midnight is taken, else the reader's
+    // own, else the side where people live: UTC-10 rather than UTC+14, UTC+12..+13:45 rather than
+    // UTC-12..-11. So the rule misreads by a day only a date written at UTC-11..-12 or UTC+14 in a plan
+    // whose midnight is not near its writer's, read by someone outside the writer's zone. A time that is
+    // no zone's midnight (not on a quarter hour past one) is a moment some client stored as a date: it
+    // reads as its day at the plan's midnight, or the reader's. planMidnight is in seconds east of UTC;
+    // none reads on the times and the reader alone. Invalid for no date (0 or less).
+    static QDate dayOf(std::int32_t seconds, std::optional<int> planMidnight);
+    // The seconds a day is stored as: its start at the plan's midnight, or at the local one for a plan
+    // that has none yet; nothing when a record cannot carry it. dayOf reads them back as the day.
+    static std::optional<std::int32_t> secondsOf(const QDate& day, std::optional<int> planMidnight);
+    // The midnight a plan's stored dates show: the offset most of them were written at, or the
+    // standard time of a zone whose dates carry its summer time beside it, so that a client in that
+    // zone which reads a time as the day it falls on still reads the day. None for a plan without dates.
+    static std::optional<int> learnedMidnight(const QList<std::int32_t>& stored);
+
+    // The open plan's midnight, learnt by each read of the plan; none before a plan is read. The plan's
+    // dates are read and written on it, so a plan keeps one midnight whoever edits it.
+    static std::optional<int> planMidnight();
+    static void setPlanMidnight(std::optional<int> offset);
+
+    // A stored date read on the open plan's midnight.
     static QDate dayOf(std::int32_t seconds);
-    // The same for a stored time already read; invalid for an invalid time.
+    // The same for a stored time already read, or a date the plan holds (local midnight of its day);
+    // invalid for an invalid time.
     static QDate dayOf(const QDateTime& stored);
-    // Local midnight of the day, as a task's date is kept and written.
+    // A day as the open plan stores it.
+    static std::optional<std::int32_t> secondsOf(const QDate& day);
+    // Local midnight of the day, as a task's date is kept in memory.
     static QDateTime midnightOf(const QDate& day);
     // A day as the messages name a limit: "2 Jan 1970".
     static QString dayText(const QDate& day);

@@ -110,9 +110,9 @@ int main(int argc, char** argv)
             const bool saved = window->save();
             const QStringList told = recording.take();
             const QString all = told.join(u' ');
-            // A record's save keeps its change for another save; the risk log's event is only told lost.
+            // A record's save keeps its change for another save, and so the risk log keeps its event.
             const bool refused = all.contains(QStringLiteral("save again once the update is done"))
-                || (all.contains(QStringLiteral("could not be recorded in the risk log"))
+                || (all.contains(QStringLiteral("to be recorded in the risk log"))
                     && (all.contains(QStringLiteral("being updated by user"))
                         || all.contains(QStringLiteral("Another user is updating"))));
             const QString word = saved ? QStringLiteral("saved")

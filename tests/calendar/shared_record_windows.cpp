@@ -157,19 +157,30 @@ RecordWindow detailsWindow()
 }
 
 // The plan save's last step once a baseline exists: the risks-occurred dialog names "event N", and the
-// step appends that event to the risk log. Stored when the step told the user nothing.
+// step appends that event to the risk log. Stored when the step told the user nothing. An event it told
+// as waiting is kept for the next save, which the next Ok is: it appends what was kept, and logs nothing
+// of its own.
 RecordWindow riskLogWindow()
 {
-    auto event = std::make_shared<int>(0);
-    return { [event](int n) {
-                *event = n;
+    struct State {
+        int event = 0;
+        bool waiting = false;
+    };
+    auto st = std::make_shared<State>();
+    return { [st](int n) {
+                st->event = n;
+                st->waiting = false;
                 return true;
             },
-        [event] {
+        [st] {
             int told = 0;
             const PromptAside counting([&told] { ++told; }, [] {});
-            RiskStep step([event](const PlanSaveChanges&) { return QStringLiteral("event %1").arg(*event); });
-            step.run(PlanSaveChanges{});
+            RiskStep step([st](const PlanSaveChanges&) { return QStringLiteral("event %1").arg(st->event); });
+            if (st->waiting)
+                step.appendKept();
+            else
+                step.run(PlanSaveChanges{});
+            st->waiting = told > 0;
             return told == 0;
         } };
 }

@@ -2,6 +2,7 @@
 
 #include "core/server/ombrix7_client.h"
 #include "core/server/quorvex2_client.h"
+#include "core/server/update_lock_holder.h"
 #include "core/session.h"
 #include "planstore/task_fields.h"
 #include "serverapi/wire/bytes.h"
@@ -333,14 +334,26 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
     const std::string name
         = m.name ? std::string(m.name) : (second ? "Quorvex2#" : "Ombrix7#") + std::to_string(member);
     const int reportNo = m.onRecord ? i4(args, 3) : -1;
-    // Asking who holds the lock changes nothing, and this server does not say: not logged.
-    if (second && member == IQuorvex2::kGetLockStatus)
+    // Asking who holds the lock changes nothing: not logged. The lock it granted is named as a server
+    // names it (the caller, this machine, a moment); anyone else's, this server does not say.
+    if (second && member == IQuorvex2::kGetLockStatus) {
+        if (m_lockHeld && args.size() > 5) {
+            *args[3].refBstr() = args[1].bstr() ? *args[1].bstr() : com::BSTR();
+            *args[4].refBstr() = dravik::UpdateLockHolder::thisAdapterAddress().toStdString();
+            *args[5].refI4() = 1'700'000'000;
+        }
         return ombrix::kServerOk;
+    }
     calls.push_back(reportNo == -1 ? name : name + " " + std::to_string(reportNo));
+    std::optional<int> code;
     if (fail)
-        if (const std::optional<int> code = fail(name, reportNo))
-            return *code;
-    return m.run(*this, reportNo, args);
+        code = fail(name, reportNo);
+    const std::int32_t answer = code ? *code : m.run(*this, reportNo, args);
+    if (second && member == IQuorvex2::kLockUserUpdate)
+        m_lockHeld = answer == ombrix::kServerOk;
+    if (second && member == IQuorvex2::kUnlockUserUpdate && answer == ombrix::kServerOk)
+        m_lockHeld = false;
+    return answer;
 }
 
 } // namespace plantest

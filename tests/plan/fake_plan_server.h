@@ -63,6 +63,7 @@ public:
     std::int32_t handle(bool second, com::DISPID member, std::vector<com::Variant>& args);
 
 private:
+    bool m_lockHeld = false; // the update lock granted and not given back
     testsupport::TempRegistry m_registry;
     testsupport::FakeDispatchClass::Counts m_counts;
     std::vector<std::unique_ptr<testsupport::FakeDispatchClass>> m_classes;

@@ -19,6 +19,8 @@
 //                             plan keeps its dates
 //   cost                      every resource's cost shared out again and the summaries rolled up, as
 //                             Update Project Cost does
+//   risks <text...>           from now on each save runs the plan window's risk step, once the project
+//                             has a baseline, and its risks-occurred dialog names these risks
 //   save                      the program's save of the plan: "saved <outcome>|<what the user was told>"
 //   quit
 // An edit answers "ok", or "error <why>". Every question is answered with its default.
@@ -41,12 +43,14 @@
 #include "core/text/holiday_calendar_text.h"
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
+#include "core/model/user_rights_record.h"
 #include "core/model/work_calendar.h"
 #include "core/prompt.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
+#include "risks/risk_step.h"
 
 namespace {
 
@@ -255,6 +259,8 @@ int main(int argc, char** argv)
     }
     reply(QStringLiteral("ready %1").arg(role));
 
+    QString risks;
+    std::optional<dravik::RiskStep> riskStep;
     std::string line;
     while (std::getline(std::cin, line)) {
         const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -268,8 +274,17 @@ int main(int argc, char** argv)
             reply(QStringLiteral("loaded %1%2")
                       .arg(dravik::openProject().taskList().count())
                       .arg(prompt.told.isEmpty() ? QString() : QStringLiteral("|") + oneLine(prompt.told)));
+        } else if (words.at(0) == QLatin1String("risks")) {
+            risks = words.mid(1).join(QLatin1Char(' '));
+            // As the plan window reads it when it opens.
+            dravik::openProject().setBaselineSaved(dravik::ReadBaselineFlag());
+            riskStep.emplace([&risks](const dravik::PlanSaveChanges&) { return risks; });
+            reply(QStringLiteral("ok"));
         } else if (words.at(0) == QLatin1String("save")) {
-            const PlanSave::Outcome outcome = PlanSave(dravik::openProject(), s).run();
+            PlanSave save(dravik::openProject(), s);
+            if (riskStep)
+                save.setRiskLogStep(&*riskStep);
+            const PlanSave::Outcome outcome = save.run();
             reply(QStringLiteral("saved %1|%2").arg(QLatin1String(outcomeName(outcome)), oneLine(prompt.told)));
         } else {
             reply(edit(words));

@@ -1,6 +1,6 @@
 // A plan is the same plan in every time zone: written by a session in UTC, it loads with the same
-// dates in New York and in Tokyo, and an edit saved there writes the task it changed and nothing else,
-// its dates and cost as the server held them.
+// dates in every zone from UTC-12 to UTC+14, and an edit saved there writes the task it changed and
+// nothing else, its dates and cost as the server held them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -40,8 +40,9 @@ CTaskRecord dated(int no, const char* name, int level, QDateTime start, QDateTim
     return t;
 }
 
-// Two phases, the second across New York's change to summer time (Sunday 10 March 2024), with owners,
-// costs and a link.
+// Three phases: the second across New York's change to summer time (Sunday 10 March 2024), the third
+// across London's (31 March) and Auckland's change back to winter time (7 April) and into its winter;
+// with owners, costs and a link.
 Plan writtenPlan()
 {
     Plan plan{
@@ -51,6 +52,9 @@ Plan writtenPlan()
         dated(4, "Build", 0, at(3, 9), at(3, 12), 4),
         dated(5, "Frame", 1, at(3, 9), at(3, 11), 3),
         dated(6, "Roof", 1, at(3, 12), at(3, 12), 1),
+        dated(7, "Ship", 0, at(3, 28), at(7, 5), 72),
+        dated(8, "Pack", 1, at(3, 28), at(4, 9), 9),
+        dated(9, "Deliver", 1, at(7, 1), at(7, 5), 5),
     };
     for (auto [no, owner, cost] : { std::tuple{ 2, "ann", 800.0 }, std::tuple{ 3, "bob", 1200.0 },
              std::tuple{ 5, "ann", 1200.0 }, std::tuple{ 6, "bob", 400.0 } }) {
@@ -107,10 +111,12 @@ TEST_P(PlanInZones, ReadsTheSameDatesAndARenameWritesOnlyItsTask)
     EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, PlanInZones, testing::Values("UTC", "America/New_York", "Asia/Tokyo"), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Zones, PlanInZones,
+    testing::Values("Etc/GMT+12", "Etc/GMT+10", "America/New_York", "UTC", "Europe/London", "Asia/Kolkata",
+        "Asia/Tokyo", "Pacific/Auckland", "Pacific/Kiritimati"),
+    [](const auto& info) {
         QString name = QString::fromLatin1(info.param);
-        return name.replace(u'/', u'_').toStdString();
+        return name.replace(u'/', u'_').replace(u'+', QStringLiteral("Minus")).toStdString();
     });
 
 } // namespace

@@ -31,7 +31,10 @@
 #include "shell/login_process.h"
 #include "tests/calendar/shared_record_windows.h"
 #include "tests/planstore/two_users_on_demo.h"
+#include "core/server/reserved_record_io.h"
 #include "core/server/update_lock_holder.h"
+#include "core/server/update_lock_note.h"
+#include "core/text/holiday_calendar_text.h"
 #include "platform/registry/registry.h"
 #include "serverapi/wire/link_settings.h"
 #include "tests/support/faulting_proxy.h"
@@ -48,6 +51,9 @@ using namespace std::chrono_literals;
 
 constexpr std::int32_t kLock = ombrix::command::kLockUserUpdate;
 constexpr std::int32_t kUnlock = ombrix::command::kUnlockUserUpdate;
+constexpr std::int32_t kStatus = ombrix::command::kGetLockStatus;
+constexpr std::int32_t kRead = ombrix::command::kReadReportDetails;
+constexpr std::int32_t kWrite = ombrix::command::kWriteReportInfo;
 const QString kDemo = QStringLiteral("Demo");
 
 // Long enough that a request the server took before its first answer is carried out before the
@@ -544,6 +550,283 @@ TEST(LockRefusal, ALockHeldForTenMinutesAndMoreIsToldAsPossiblyLeftBehind)
     const QString young = dravik::ProjectUpdateLock::refusalText(
         QStringLiteral("plan"), QStringLiteral("ann"), QStringLiteral("PC-1"), static_cast<int>(now - 60));
     EXPECT_FALSE(young.contains(QStringLiteral("left by a program"))) << young.toStdString();
+}
+
+// Waits until pred holds, for a minute at most.
+bool soon(const std::function<bool()>& pred)
+{
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// The rows of the lock's life that an answer the program cannot read, a grant lost before the writes,
+// a late grant of another PC and the program's end take. Each row is a save of the program's against
+// the stand-in through a relay that spoils one conversation at one moment, and ends with what the
+// server holds.
+class LockLife : public UpdateLockTest {
+protected:
+    // zoe, another user, adds a holiday to the calendar under a lock of her own.
+    void zoeAddsAHoliday() const
+    {
+        const QString zoe = QStringLiteral("zoe");
+        const QString pw = QStringLiteral("zoe-pw");
+        ASSERT_EQ(quorvex2()->LockUserUpdate(kDemo, zoe, pw), ombrix::kServerOk);
+        QString rep, res, ver;
+        ASSERT_EQ(
+            ombrix()->ReadReportDetails(kDemo, zoe, pw, dravik::kCalendarRecord, &rep, &res, &ver), ombrix::kServerOk);
+        dravik::HolidayLists lists = dravik::HolidayCalendarText::read(rep).lists;
+        lists.dated.append(dravik::DateHoliday{ 24, 12, 2027, QStringLiteral("by zoe") });
+        EXPECT_EQ(ombrix()->WriteReportInfo(kDemo, zoe, pw, dravik::kCalendarRecord,
+                      dravik::HolidayCalendarText::write(lists), res, ver, dravik::ReservedRecordIo::kRep),
+            ombrix::kServerOk);
+        EXPECT_EQ(quorvex2()->UnlockUserUpdate(kDemo, zoe, pw), ombrix::kServerOk);
+    }
+    // Whether the calendar holds a holiday named name.
+    bool calendarHolds(const QString& name) const
+    {
+        QString rep, res, ver;
+        EXPECT_EQ(
+            ombrix()->ReadReportDetails(kDemo, adminId(), adminPassword(), dravik::kCalendarRecord, &rep, &res, &ver),
+            ombrix::kServerOk);
+        for (const dravik::DateHoliday& h : dravik::HolidayCalendarText::read(rep).lists.dated)
+            if (h.comment == name)
+                return true;
+        return false;
+    }
+    static bool noted() { return dravik::UpdateLockNote::read(dravik::UpdateLockPlace::ofSession()).has_value(); }
+    int toldWith(const QString& words) const { return static_cast<int>(m_told.texts().filter(words).size()); }
+};
+
+// The release's unlock is carried out but its answer lost; another user takes the lock; the next answer
+// says "locked" and names nobody. That answer is no lock of this program's: the other user's lock stays.
+TEST_F(LockLife, ALockWhoseHolderIsNotNamedIsNeverReleasedAsThisProgramsOwn)
+{
+    dravik::UpdateLockCleanUp::setPauses({ 1500ms, 500ms, 500ms, 500ms });
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    relay.spoil(kUnlock, Fault::DropAnswer);
+    std::thread zoe([&] {
+        ASSERT_TRUE(soon([&] { return relay.passed(kUnlock) == 1; }));
+        ASSERT_EQ(
+            quorvex2()->LockUserUpdate(kDemo, QStringLiteral("zoe"), QStringLiteral("zoe-pw")), ombrix::kServerOk);
+        relay.spoil(kStatus, Fault::LockedWithoutHolder);
+    });
+    EXPECT_TRUE(save.save());
+    zoe.join();
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_EQ(relay.seen(kUnlock), 1);
+    EXPECT_EQ(holder(), QStringLiteral("zoe"));
+    EXPECT_EQ(toldWith(QStringLiteral("may stay locked")), 0) << m_told.texts().join(u'|').toStdString();
+    quorvex2()->UnlockUserUpdate(kDemo, QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
+}
+
+// A lock flag the module cannot read (2) where the release asks who holds the project: it is not "free".
+// Nothing is released on it, the note stays, the user is told once; once the answer reads again, the
+// next save gives the lock back.
+TEST_F(LockLife, AnUnreadableLockFlagAtTheReleaseKeepsTheLockNotedAndIsToldOnce)
+{
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    // The write lands at once; its answer comes a moment later, once every question after it meets a
+    // flag of 2.
+    relay.spoil(kWrite, Fault::DelayAnswer, 1, 1000ms);
+    std::thread flagTwo([&] {
+        ASSERT_TRUE(soon([&] { return relay.passed(kWrite) == 1; }));
+        relay.spoil(kStatus, Fault::LockFlagTwo, 1000);
+    });
+    EXPECT_TRUE(save.save());
+    flagTwo.join();
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_EQ(relay.seen(kUnlock), 0);
+    EXPECT_EQ(holder(), adminId());
+    EXPECT_TRUE(noted());
+    EXPECT_EQ(toldWith(QStringLiteral("may stay locked")), 1) << m_told.texts().join(u'|').toStdString();
+
+    relay.stopSpoiling(kStatus);
+    save.prepare(2);
+    EXPECT_TRUE(save.save());
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_EQ(holder(), QString());
+    EXPECT_FALSE(noted());
+}
+
+// The same flag right after the grant: the save cannot tell its grant from another and writes nothing;
+// the lock is watched and given back once the server names it.
+TEST_F(LockLife, AnUnreadableLockFlagAfterTheGrantWritesNothingAndTheLockGoesBackOnceNamed)
+{
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    relay.spoil(kStatus, Fault::LockFlagTwo, 1000);
+    EXPECT_FALSE(save.save());
+    EXPECT_EQ(relay.seen(kWrite), 0);
+    EXPECT_FALSE(calendarHolds(QStringLiteral("by ") + adminId()));
+    EXPECT_EQ(holder(), adminId());
+    EXPECT_TRUE(noted());
+    EXPECT_EQ(relay.seen(kUnlock), 0);
+    relay.stopSpoiling(kStatus);
+    EXPECT_TRUE(freeWithin(15s)) << "held by " << holder().toStdString();
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_TRUE(save.save());
+    EXPECT_EQ(holder(), QString());
+}
+
+// Between the save's read and its write, the same user's other PC is granted the lock late, its watch
+// gives it back, and another user saves a holiday. The save finds right before its writes that the
+// server no longer names its grant: it writes nothing, takes the lock again, reads again, and both
+// holidays are kept.
+TEST_F(LockLife, ASaveWhoseGrantWentBeforeItsWritesReadsAgainAndAThirdUsersChangeSurvives)
+{
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    const int readsBefore = relay.passed(kRead);
+    relay.spoil(kRead, Fault::DelayAnswer, 1, 3000ms);
+    std::thread between([&] {
+        ASSERT_TRUE(soon([&] { return relay.passed(kRead) > readsBefore; }));
+        FaultingProxy otherPc(m_standin->port());
+        otherPc.actAsMachine({ 0x02, 0xAA, 0x00, 0x00, 0x0B, 0x0B });
+        ASSERT_EQ(quorvex2At(otherPc.port())->LockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+        ASSERT_EQ(quorvex2At(otherPc.port())->UnlockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+        zoeAddsAHoliday();
+    });
+    EXPECT_TRUE(save.save());
+    between.join();
+    EXPECT_TRUE(calendarHolds(QStringLiteral("by zoe")));
+    EXPECT_TRUE(calendarHolds(QStringLiteral("by ") + adminId()));
+    EXPECT_GE(relay.seen(kRead), readsBefore + 2);
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_EQ(holder(), QString());
+}
+
+// This PC's request lands late, while the same user's other PC held the lock for a save that the server
+// lets on writing under the new grant: the grant is kept while that save may still write, then given back.
+TEST_F(LockLife, ALateGrantThatReplacedAnotherPcsLockIsKeptWhileThatPcMayBeWriting)
+{
+    dravik::UpdateLockCleanUp::setOtherPcSaveSpan(5s);
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    FaultingProxy otherPc(m_standin->port());
+    otherPc.actAsMachine({ 0x02, 0xAA, 0x00, 0x00, 0x0B, 0x0B });
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    relay.spoil(kLock, Fault::HoldUntilClientGone, 1, 2s);
+    // The other PC takes the lock for its save while this one's request is on its way, before the user
+    // gives up on it.
+    bool otherPcSaves = false;
+    std::thread otherPcSave([&] {
+        ASSERT_TRUE(soon([&] { return relay.seen(kLock) == 1; }));
+        otherPcSaves
+            = quorvex2At(otherPc.port())->LockUserUpdate(kDemo, adminId(), adminPassword()) == ombrix::kServerOk;
+    });
+    testsupport::ScriptedWaitNotice notice;
+    notice.onShow = [&] {
+        if (otherPcSave.joinable())
+            otherPcSave.join();
+    };
+    {
+        const dravik::ServerWaitNoticeScope noticeScope(notice);
+        EXPECT_FALSE(save.save());
+    }
+    if (otherPcSave.joinable())
+        otherPcSave.join();
+    ASSERT_TRUE(otherPcSaves);
+    ASSERT_TRUE(soon([&] { return relay.passed(kLock) == 1; }));
+    EXPECT_NE(holderMachine(), OtherMachine::name());
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(holder(), adminId());
+    EXPECT_NE(holderMachine(), OtherMachine::name());
+    EXPECT_TRUE(freeWithin(30s)) << "held by " << holder().toStdString();
+    dravik::UpdateLockCleanUp::setOtherPcSaveSpan(dravik::UpdateLockCleanUp::defaultOtherPcSaveSpan());
+}
+
+// A note left by a program that no longer runs, of a request noted at a moment still to come (the clock
+// was set back since): the request is as old as now, and the watch ends with the watch's limit, not a day
+// later.
+TEST_F(LockLife, ANoteFromTheFutureIsWatchedOnlyForTheWatchsLimit)
+{
+    dravik::UpdateLockCleanUp::setWatchLimit(3s);
+    dravik::UpdateLockNote note;
+    note.place = dravik::UpdateLockPlace::ofSession();
+    note.holder = { 0x7FFFFFF0, 1 };
+    note.taken = QDateTime::currentSecsSinceEpoch() + 24 * 3600;
+    ASSERT_TRUE(note.write());
+    const testsupport::TempDir folder;
+    ASSERT_TRUE(dravik::LoginProcess::run(
+        kDemo, adminId(), adminPassword(), false, QString::fromStdString(folder.path().string()), {}));
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_FALSE(noted());
+    EXPECT_EQ(holder(), QString());
+    dravik::UpdateLockCleanUp::setWatchLimit(dravik::UpdateLockCleanUp::defaultWatchLimit());
+}
+
+// The program ends while its lock may be held: a request whose answer was lost and whose grant every
+// release since was refused, or a request the user stopped waiting for that the server has not carried
+// out yet. It says once what other users meet, keeps its note, and the next start gives the lock back.
+struct EndingRow {
+    const char* name;
+    Fault lockFault;
+    std::chrono::milliseconds grantAfter;
+    bool releasesRefused;
+};
+
+void PrintTo(const EndingRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class ProgramEnds : public LockLife, public testing::WithParamInterface<EndingRow> { };
+
+const EndingRow kEndings[] = {
+    { "GrantSeenButEveryReleaseRefused", Fault::DropAnswer, 0ms, true },
+    { "RequestStillOnItsWay", Fault::HoldUntilClientGone, 3000ms, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryWayTheLockMayStay, ProgramEnds, testing::ValuesIn(kEndings),
+    [](const testing::TestParamInfo<EndingRow>& info) { return std::string(info.param.name); });
+
+TEST_P(ProgramEnds, TheEndSaysOnceThatTheProjectStaysLockedAndTheNextStartReleasesIt)
+{
+    const EndingRow& r = GetParam();
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    relay.spoil(kLock, r.lockFault, 1, r.grantAfter);
+    if (r.releasesRefused)
+        relay.spoil(kUnlock, Fault::Refuse, 1000);
+    testsupport::ScriptedWaitNotice notice;
+    {
+        const dravik::ServerWaitNoticeScope noticeScope(notice);
+        EXPECT_FALSE(save.save());
+    }
+    if (r.releasesRefused) {
+        ASSERT_TRUE(soon([&] { return relay.seen(kUnlock) >= 1; }));
+    }
+    m_told.clear();
+    dravik::UpdateLockCleanUp::stopAll();
+    EXPECT_EQ(toldWith(QStringLiteral("The project 'Demo' stays locked for other users")), 1)
+        << m_told.texts().join(u'|').toStdString();
+    EXPECT_TRUE(noted());
+
+    relay.stopSpoiling(kUnlock);
+    ASSERT_TRUE(soon([&] { return relay.passed(kLock) == 1; }));
+    EXPECT_EQ(holder(), adminId());
+    const testsupport::TempDir folder;
+    ASSERT_TRUE(dravik::LoginProcess::run(
+        kDemo, adminId(), adminPassword(), false, QString::fromStdString(folder.path().string()), {}));
+    EXPECT_TRUE(freeWithin(15s)) << "held by " << holder().toStdString();
 }
 
 } // namespace

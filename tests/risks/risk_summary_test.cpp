@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
+#include "tests/support/scoped_zone.h"
+
 namespace dravik {
 namespace {
 
@@ -179,6 +183,28 @@ TEST(RiskLogRows, LayEachEventOutWithItsSentences)
     EXPECT_EQ(RiskLogRows::detailsText(rows[5]),
         QStringLiteral("Task ID - Name :\r\n8 - Paint\r\n\r\nChange Type :\r\nThis new task was added\r\n\r\n"
                        "Schedule Change :\r\nNone\r\n\r\nResource Change :\r\nNone\r\n\r\n"));
+}
+
+// The log's dates are the days their writer stored, in every zone it is read in: a log written in UTC
+// shows its days at UTC-12 and at UTC+14 alike.
+TEST(RiskLogRows, ShowTheDaysTheirWriterStoredInEveryZone)
+{
+    const auto storedInUtc = [](int month, int d) {
+        return QDateTime(QDate(2026, month, d), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    };
+    for (const char* zone : { "Etc/GMT+12", "UTC", "Pacific/Auckland", "Pacific/Kiritimati" }) {
+        const testsupport::ScopedZone scoped(zone);
+        RiskLogEvent e = event();
+        e.oldStart = QDateTime::fromSecsSinceEpoch(storedInUtc(3, 2));
+        e.newStart = QDateTime::fromSecsSinceEpoch(storedInUtc(3, 4));
+        e.oldEnd = QDateTime::fromSecsSinceEpoch(storedInUtc(3, 31));
+        e.newEnd = QDateTime::fromSecsSinceEpoch(storedInUtc(4, 2));
+        EXPECT_EQ(RiskLogRows::rows({ e })[1].details,
+            QStringList{ "The project start date was changed from 'Monday, 02 Mar 2026' to 'Wednesday, 04 Mar 2026' "
+                         "and, the project end date was changed from 'Tuesday, 31 Mar 2026' to 'Thursday, 02 Apr "
+                         "2026'" })
+            << zone;
+    }
 }
 
 // A project whose start was stored as 0 (an old project without dates) shows no date there, in

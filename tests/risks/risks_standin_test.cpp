@@ -180,38 +180,6 @@ TEST_F(RisksOnStandin, AddRiskRefusesAPlanHoldingTheRiskEndTagAndKeepsWhatWasTyp
 
 // Two sessions open Update Risk Database on the same three risks; the second is stale when it saves.
 // Remove Risk numbers the rest 1..n again, so a risk is known by what it is, not by its id.
-// The plan save's risk step while another user holds the project's update lock: the one box names that
-// user, and the event is not written; the next save's event comes after those stored before.
-TEST_F(RisksOnStandin, AnEventRefusedByAnotherUsersLockIsToldByNameAndWritesNothing)
-{
-    const QString project = session().project;
-    addUser(project, QStringLiteral("holder"), Session::kProjectManager, QStringLiteral("holderpw"));
-    const auto stepNaming
-        = [](const QString& risks) { return RiskStep([risks](const PlanSaveChanges&) { return risks; }); };
-    stepNaming(QStringLiteral("Rain")).run({});
-    ASSERT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
-    const QString before = ReservedRecordIo::read(kRiskRecord)->res;
-
-    ASSERT_EQ(quorvex2()->LockUserUpdate(project, QStringLiteral("holder"), QStringLiteral("holderpw")), kServerOk);
-    stepNaming(QStringLiteral("Strike")).run({});
-    ASSERT_EQ(quorvex2()->UnlockUserUpdate(project, QStringLiteral("holder"), QStringLiteral("holderpw")), kServerOk);
-    ASSERT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'|').toStdString();
-    EXPECT_TRUE(m_prompt.texts().first().contains(QStringLiteral("could not be recorded in the risk log")));
-    EXPECT_FALSE(m_prompt.texts().first().contains(QStringLiteral("kept here")));
-    EXPECT_TRUE(m_prompt.texts().first().contains(QStringLiteral("by user 'holder'")));
-    EXPECT_EQ(ReservedRecordIo::read(kRiskRecord)->res, before);
-
-    m_prompt.clear();
-    stepNaming(QStringLiteral("Flood")).run({});
-    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
-    QStringList risks;
-    const RecordRead<QList<RiskLogEvent>> log = GetRiskLog();
-    ASSERT_TRUE(log.ok()) << log.reason().toStdString();
-    for (const RiskLogEvent& e : log.value())
-        risks.append(e.risks);
-    EXPECT_EQ(risks, QStringList({ QStringLiteral("Rain"), QStringLiteral("Flood") }));
-}
-
 // The user stops waiting for a stalled server while the risk database is saved: the box says so in a
 // sentence of its own.
 TEST_F(RisksOnStandin, ASaveOfTheRisksTheUserStoppedWaitingForSaysSo)

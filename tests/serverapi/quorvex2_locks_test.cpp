@@ -7,6 +7,7 @@
 
 #include "quorvex2_fixture.h"
 #include "serverapi/wire/result_codes.h"
+#include "serverapi/wire/unreadable_answer.h"
 #include "tests/support/fake_server.h"
 
 namespace quorvex2test {
@@ -102,12 +103,14 @@ struct NoLockCase {
     com::HRESULT hr;
 };
 
-// Without a lock the module answers -1512 itself and touches none of the out values.
+// Without a lock, or with a flag it cannot read, the module touches none of the out values.
 TEST_F(Quorvex2Locks, LockStatusWithoutALockOrWithARefusalLeavesTheOutValues)
 {
     const std::vector<NoLockCase> cases = {
         { "flag 0", Script().expect(kUserRequest).sendInt(0).sendInt(0), -1512, com::S_OK },
-        { "flag 2", Script().expect(kUserRequest).sendInt(0).sendInt(2).sendInt(ombrix::kServerOk), -1512, com::S_OK },
+        // A flag the module cannot read is no answer that nobody holds the project.
+        { "flag 2", Script().expect(kUserRequest).sendInt(0).sendInt(2).sendInt(ombrix::kServerOk),
+            ombrix::kUnreadableAnswer, com::S_FALSE },
         { "refused flag", Script().expect(kUserRequest).sendInt(0).sendInt(-1511), -1511, com::S_FALSE },
         { "refused request", Script().expect(kUserRequest).sendInt(-1511), -1511, com::S_FALSE },
     };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace testsupport {
 namespace {
@@ -78,6 +79,87 @@ void relay(int client, int server, const std::atomic<bool>& stopping)
     }
 }
 
+void appendInt(std::string& out, std::int32_t value)
+{
+    const std::uint32_t net = htonl(static_cast<std::uint32_t>(value));
+    out.append(reinterpret_cast<const char*>(&net), sizeof net);
+}
+
+// A lock-status answer as a server would send it: the acknowledgement, the flag, for a flag of 1 a
+// blank holder, a moment and a blank PC, then a success result.
+std::string lockStatusAnswer(std::int32_t flag)
+{
+    constexpr std::size_t kHolder = 15;
+    constexpr std::size_t kMoment = 4;
+    constexpr std::size_t kPc = 256;
+    constexpr std::int32_t kServerOk = -406;
+    std::string out;
+    appendInt(out, 0);
+    appendInt(out, flag);
+    if (flag == 1) {
+        out.append(kHolder, '\0');
+        out.append("\x10\x27\x00\x00", kMoment);
+        out.append(kPc, '\0');
+    }
+    appendInt(out, kServerOk);
+    return out;
+}
+
+// As relay, but what the server sends reaches the client only once delay has passed.
+void relayHoldingAnswers(int client, int server, std::chrono::milliseconds delay, const std::atomic<bool>& stopping)
+{
+    const auto until = std::chrono::steady_clock::now() + delay;
+    char buffer[65536];
+    while (!stopping) {
+        const bool answering = std::chrono::steady_clock::now() >= until;
+        pollfd fds[2] = { { client, POLLIN, 0 }, { server, static_cast<short>(answering ? POLLIN : 0), 0 } };
+        if (::poll(fds, 2, 20) < 0)
+            break;
+        bool ended = false;
+        for (int i = 0; i < 2 && !ended; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+            ended = got <= 0 || !sendAll(fds[1 - i].fd, buffer, static_cast<std::size_t>(got));
+        }
+        if (ended)
+            break;
+    }
+}
+
+// As relay, but of the server's bytes only its acknowledgement reaches the client: for a write, whose
+// server says nothing more before its final result, the server carries the call out and the client does
+// not learn it.
+void relayOnlyTheAcknowledgement(int client, int server, const std::atomic<bool>& stopping)
+{
+    constexpr std::size_t kAcknowledgement = 4;
+    char buffer[65536];
+    std::size_t forwarded = 0;
+    pollfd fds[2] = { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
+    while (!stopping) {
+        if (::poll(fds, 2, 200) < 0)
+            break;
+        bool ended = false;
+        for (int i = 0; i < 2 && !ended; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                ended = true;
+            } else if (i == 0) {
+                ended = !sendAll(server, buffer, static_cast<std::size_t>(got));
+            } else {
+                const std::size_t passing
+                    = std::min(static_cast<std::size_t>(got), kAcknowledgement - std::min(forwarded, kAcknowledgement));
+                ended = passing > 0 && !sendAll(client, buffer, passing);
+                forwarded += passing;
+            }
+        }
+        if (ended)
+            break;
+    }
+}
+
 } // namespace
 
 FaultingProxy::FaultingProxy(std::uint16_t targetPort)
@@ -107,6 +189,12 @@ void FaultingProxy::spoil(std::int32_t command, Fault fault, int times, std::chr
     const std::lock_guard lock(m_mutex);
     auto& queue = m_faults[command];
     queue.insert(queue.end(), static_cast<std::size_t>(std::max(times, 0)), Spoiling{ fault, delay });
+}
+
+void FaultingProxy::stopSpoiling(std::int32_t command)
+{
+    const std::lock_guard lock(m_mutex);
+    m_faults.erase(command);
 }
 
 int FaultingProxy::passed(std::int32_t command) const
@@ -223,6 +311,13 @@ void FaultingProxy::serve(int client)
                 }
             }
             break;
+        case Fault::DropResult:
+            server = connectToLoopback(m_targetPort);
+            if (server >= 0 && sendAll(server, head, kHead)) {
+                notePassed(request.command);
+                relayOnlyTheAcknowledgement(client, server, m_stopping);
+            }
+            break;
         case Fault::Reset:
             break;
         case Fault::Refuse: {
@@ -231,8 +326,23 @@ void FaultingProxy::serve(int client)
                 sendAll(client, reinterpret_cast<const char*>(&refusal), sizeof refusal);
             break;
         }
+        case Fault::DelayAnswer:
+            server = connectToLoopback(m_targetPort);
+            if (server >= 0 && sendAll(server, head, kHead)) {
+                notePassed(request.command);
+                relayHoldingAnswers(client, server, spoiling.delay, m_stopping);
+            }
+            break;
+        case Fault::LockedWithoutHolder:
+        case Fault::LockFlagTwo:
+            if (recvAll(client, head + kHead, kRecordRest)) {
+                const std::string answer = lockStatusAnswer(fault == Fault::LockFlagTwo ? 2 : 1);
+                sendAll(client, answer.data(), answer.size());
+                drain(client);
+            }
+            break;
         }
-        if (fault == Fault::DropAnswer || fault == Fault::Reset) {
+        if (fault == Fault::DropAnswer || fault == Fault::DropResult || fault == Fault::Reset) {
             const std::lock_guard lock(m_mutex);
             std::erase(m_sockets, client);
             resetAndClose(client);

@@ -26,11 +26,22 @@ public:
         // The request reaches the server and is carried out; its answer is dropped and the client's
         // connection reset.
         DropAnswer,
+        // For a write: the whole request crosses, its data included, and the server carries it out; of
+        // the server's answer only the acknowledgement reaches the client, whose connection is then reset.
+        DropResult,
         // The client's connection is reset before anything reaches the server.
         Reset,
         // The client is answered with a refusal (-315) in place of the acknowledgement; nothing
         // reaches the server.
         Refuse,
+        // For GetLockStatus, answered by the relay itself, nothing reaching the server: a lock (flag 1)
+        // whose holder and PC are blank, with a moment and a success result.
+        LockedWithoutHolder,
+        // The same, with a lock flag of 2 and nothing after it but a success result.
+        LockFlagTwo,
+        // The request reaches the server at once and is carried out; its answer reaches the client only
+        // the delay given with it later, as over a link that stalls on the way back.
+        DelayAnswer,
     };
 
     explicit FaultingProxy(std::uint16_t targetPort);
@@ -44,6 +55,8 @@ public:
     // is how much later than the client's end a held request reaches the server.
     void spoil(std::int32_t command, Fault fault, int times = 1,
         std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    // The requests of command still to be spoilt cross as usual from now on.
+    void stopSpoiling(std::int32_t command);
     // Requests of command seen so far, spoilt or not.
     int seen(std::int32_t command) const;
     // Requests of command handed on to the server so far.

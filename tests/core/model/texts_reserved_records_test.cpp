@@ -10,6 +10,7 @@
 #include "core/model/task_list.h"
 #include "core/model/user_rights_record.h"
 #include "core/text/user_rights_text.h"
+#include "tests/support/private_data_home.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +43,8 @@ protected:
     std::string& text(int record, int field) { return m_state.records[record][static_cast<size_t>(field)]; }
     const Write& lastWrite() const { return m_state.writes.back(); }
 
+    // What an append keeps for a later turn stays with the test.
+    testsupport::PrivateDataHome m_dataHome;
     texts_fake::State m_state;
     texts_fake::Registration m_registration{ m_state };
     testsupport::ScriptedPrompt m_prompt;
@@ -214,24 +218,47 @@ TEST_F(ReservedRecordsTest, ARiskLogThatLostItsEndTagIsRepairedWithoutLosingIt)
     EXPECT_EQ(events[1].risks, QStringLiteral("Flood"));
     m_state.writes.clear();
 
-    // Nor is anything written when the stored log can't be read.
+    // Nor is anything written when the stored log can't be read: the event waits for a later turn.
     text(100005, 1) = "";
     m_state.readResult = -3;
-    EXPECT_EQ(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QString()).kind, RiskLogAppendOutcome::Kind::NotWritten);
+    const RiskLogAppendOutcome unread = AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Hail"));
+    EXPECT_EQ(unread.kind, RiskLogAppendOutcome::Kind::Kept);
+    EXPECT_EQ(unread.reason, RiskLogAppendOutcome::Reason::Failed);
+    EXPECT_EQ(unread.pending, 1);
     EXPECT_TRUE(m_state.writes.empty());
     EXPECT_TRUE(m_prompt.messages().empty());
 }
 
-// Another user holds the project: the lock's one box tells it, and nothing is read or written.
-TEST_F(ReservedRecordsTest, ARiskLogAppendRefusedByTheLockWritesNothing)
+// Another user holds the project for longer than the append waits: nothing is written and nothing shown;
+// the event is kept, and its caller's box says that it waits, and why. Once the project is free, the next
+// turn writes it, and a turn after that writes nothing more.
+TEST_F(ReservedRecordsTest, ARiskLogAppendRefusedByTheLockIsKeptForTheNextTurn)
 {
+    const std::chrono::milliseconds wait = riskLogLockWait();
+    setRiskLogLockWait(std::chrono::milliseconds(200));
     m_state.lockResult = ombrix::kProjectLocked;
     const RiskLogAppendOutcome appended = AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Flood"));
-    EXPECT_EQ(appended.kind, RiskLogAppendOutcome::Kind::Refused);
+    setRiskLogLockWait(wait);
+    EXPECT_EQ(appended.kind, RiskLogAppendOutcome::Kind::Kept);
+    EXPECT_EQ(appended.reason, RiskLogAppendOutcome::Reason::HeldByOther);
     EXPECT_TRUE(m_state.writes.empty());
-    ASSERT_EQ(m_prompt.texts().size(), 1);
-    EXPECT_TRUE(
-        m_prompt.texts().first().startsWith(QStringLiteral("This change could not be recorded in the risk log.")));
+    EXPECT_TRUE(m_prompt.messages().empty());
+    EXPECT_EQ(riskLogWaitingText(appended),
+        QStringLiteral("Another user is updating the project.\n\n1 change waits to be recorded in the risk log. It "
+                       "is kept on this PC and recorded at your next save or sign-in."));
+
+    m_state.lockResult = ombrix::kServerOk;
+    const RiskLogAppendOutcome next = appendKeptRiskLogEvents();
+    EXPECT_EQ(next.kind, RiskLogAppendOutcome::Kind::Stored);
+    EXPECT_EQ(next.pending, 0);
+    EXPECT_EQ(riskLogWaitingText(next), QString());
+    const auto events = GetRiskLog().value();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].risks, QStringLiteral("Flood"));
+    const std::size_t writes = m_state.writes.size();
+    EXPECT_TRUE(appendKeptRiskLogEvents().stored());
+    EXPECT_EQ(m_state.writes.size(), writes);
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 TEST_F(ReservedRecordsTest, PhasesAndNotesRoundTrip)

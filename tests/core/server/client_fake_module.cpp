@@ -1,5 +1,8 @@
 #include "tests/core/server/client_fake_module.h"
 
+#include "core/server/quorvex2_client.h"
+#include "core/server/update_lock_holder.h"
+
 #include <sstream>
 
 namespace testsupport {
@@ -90,15 +93,34 @@ com::HRESULT FakeModule::invoke(Class cls, int object, com::DISPID dispid, std::
     if (flags != com::DISPATCH_METHOD)
         return com::S_OK;
     Behavior behavior;
-    if (auto it = m_behaviors.find({ cls, dispid }); it != m_behaviors.end())
-        behavior = it->second;
+    const auto scripted = m_behaviors.find({ cls, dispid });
+    if (scripted != m_behaviors.end())
+        behavior = scripted->second;
     if (com::failed(behavior.hr))
         return behavior.hr;
     if (behavior.fill)
         behavior.fill(args);
     if (result)
         *result = com::Variant(behavior.retval);
+    if (cls == Class::Quorvex2)
+        keepLock(dispid, scripted == m_behaviors.end(), behavior.retval, args);
     return com::S_OK;
+}
+
+void FakeModule::keepLock(com::DISPID dispid, bool unscripted, std::int32_t retval, std::vector<com::Variant>& args)
+{
+    using Q = dravik::IQuorvex2;
+    if (dispid == Q::kLockUserUpdate && retval == ombrix::kServerOk)
+        m_lockHolder = args.size() > 1 && args[1].bstr() ? *args[1].bstr() : com::BSTR();
+    else if (dispid == Q::kUnlockUserUpdate && retval == ombrix::kServerOk)
+        m_lockHolder.reset();
+    // Unscripted, the server names the lock it granted as a server does: its holder, this machine and a
+    // moment, so that the program's check of its grant finds it.
+    if (dispid == Q::kGetLockStatus && unscripted && m_lockHolder && args.size() > 5) {
+        *args[3].refBstr() = *m_lockHolder;
+        *args[4].refBstr() = dravik::UpdateLockHolder::thisAdapterAddress().toStdString();
+        *args[5].refI4() = kLockMoment;
+    }
 }
 
 } // namespace testsupport

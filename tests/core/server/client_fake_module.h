@@ -71,7 +71,12 @@ private:
     com::HRESULT invoke(Class cls, int object, com::DISPID dispid, std::uint16_t flags, std::vector<com::Variant>& args,
         com::Variant* result);
 
+    // Keeps the update lock as a server does, for a GetLockStatus left unscripted.
+    void keepLock(com::DISPID dispid, bool unscripted, std::int32_t retval, std::vector<com::Variant>& args);
+    static constexpr std::int32_t kLockMoment = 1'700'000'000;
+
     TempRegistry m_registry;
+    std::optional<com::BSTR> m_lockHolder;
     std::map<std::pair<Class, com::DISPID>, Behavior> m_behaviors;
     std::vector<Invocation> m_invocations;
     FakeDispatchClass::Counts m_counts;

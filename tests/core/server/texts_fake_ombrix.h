@@ -20,6 +20,7 @@
 #include "core/server/ombrix7_client.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_records.h"
+#include "core/server/update_lock_holder.h"
 #include "platform/com/com.h"
 #include "serverapi/wire/result_codes.h"
 #include "tests/support/fake_dispatch_class.h"
@@ -52,11 +53,13 @@ struct State {
     // The update-lock members of the second class called, in order, and what taking the lock answers.
     std::vector<int> lockCalls;
     int lockResult = ombrix::kServerOk;
+    bool lockHeld = false;
     testsupport::FakeDispatchClass::Counts lockObjects;
 };
 
 // What the second class does with the project's update lock: it answers; no one else is there.
-inline com::HRESULT invokeLock(State& state, com::DISPID member, std::uint16_t flags, com::Variant* result)
+inline com::HRESULT invokeLock(
+    State& state, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result)
 {
     using Q = dravik::IQuorvex2;
     if (flags == com::DISPATCH_PROPERTYPUT)
@@ -66,13 +69,21 @@ inline com::HRESULT invokeLock(State& state, com::DISPID member, std::uint16_t f
         state.lockCalls.push_back(member);
     switch (member) {
     case Q::kLockUserUpdate:
+        state.lockHeld = state.lockResult == ombrix::kServerOk;
         *result = com::Variant(std::int32_t(state.lockResult));
         return com::S_OK;
     case Q::kUnlockUserUpdate:
+        state.lockHeld = false;
         *result = com::Variant(std::int32_t(ombrix::kServerOk));
         return com::S_OK;
     case Q::kGetLockStatus:
-        // Whether anyone holds it, this server does not say.
+        // The lock it granted is named as a server names it: the caller, this machine, a moment. Whether
+        // anyone else holds it, this server does not say.
+        if (state.lockHeld && args.size() > 5) {
+            *args[3].refBstr() = args[1].bstr() ? *args[1].bstr() : com::BSTR();
+            *args[4].refBstr() = dravik::UpdateLockHolder::thisAdapterAddress().toStdString();
+            *args[5].refI4() = 1'700'000'000;
+        }
         *result = com::Variant(std::int32_t(ombrix::kServerOk));
         return com::S_OK;
     default:
@@ -167,9 +178,8 @@ public:
                 return Invoke(s, member, flags, args, result);
             })
         , m_lockClass(std::string(dravik::IQuorvex2::kProgId), kLockClsid, s.lockObjects,
-              [&s](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>&, com::Variant* result) {
-                  return invokeLock(s, member, flags, result);
-              })
+              [&s](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
+                  com::Variant* result) { return invokeLock(s, member, flags, args, result); })
     {
     }
 

@@ -5,6 +5,7 @@
 #include "core/server/update_lock_holder.h"
 #include "core/server/update_lock_note.h"
 #include "serverapi/wire/result_codes.h"
+#include "serverapi/wire/unreadable_answer.h"
 
 namespace dravik {
 namespace {
@@ -45,6 +46,35 @@ TEST(UpdateLockHolder, APcNameWithoutAnAddressCountsAsThisMachine)
     EXPECT_FALSE(held(other).otherMachineOf(QStringLiteral("bob")));
     EXPECT_EQ(UpdateLockHolder::fromStatus(ombrix::kProjectNotLocked, {}, {}, 0).kind, UpdateLockHolder::Kind::Free);
     EXPECT_EQ(UpdateLockHolder::fromStatus(ombrix::kReceiveFailed, {}, {}, 0).kind, UpdateLockHolder::Kind::Unknown);
+}
+
+// An answer that cannot be read is neither "free" nor anybody's lock, and no note takes it for its own.
+TEST(UpdateLockHolder, AnAnswerThatCannotBeReadIsUnknownNeverFreeNorMine)
+{
+    const QString here = UpdateLockHolder::thisAdapterAddress();
+    struct Case {
+        const char* what;
+        int result;
+        const char* user;
+        UpdateLockHolder::Kind kind;
+    };
+    const Case cases[] = {
+        { "nobody holds it", ombrix::kProjectNotLocked, "", UpdateLockHolder::Kind::Free },
+        { "a holder named", ombrix::kServerOk, "ann", UpdateLockHolder::Kind::Held },
+        { "locked, no holder named", ombrix::kServerOk, "  ", UpdateLockHolder::Kind::Unknown },
+        { "a flag the module cannot read", ombrix::kUnreadableAnswer, "", UpdateLockHolder::Kind::Unknown },
+        { "no answer", ombrix::kReceiveFailed, "", UpdateLockHolder::Kind::Unknown },
+        { "a refusal", ombrix::kNotAllowed, "", UpdateLockHolder::Kind::Unknown },
+    };
+    UpdateLockNote note;
+    note.place = { QStringLiteral("host"), 6900, QStringLiteral("Demo"), QStringLiteral("ann") };
+    note.holder = { 42, 7 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UpdateLockHolder now = UpdateLockHolder::fromStatus(c.result, QString::fromLatin1(c.user), here, 1001);
+        EXPECT_EQ(now.kind, c.kind);
+        EXPECT_EQ(note.isHeldAs(now), c.kind == UpdateLockHolder::Kind::Held);
+    }
 }
 
 TEST(UpdateLockNote, AGrantedNoteNamesOnlyTheLockOfItsPcAndMoment)

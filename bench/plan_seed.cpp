@@ -148,6 +148,11 @@ QString calendarText()
     return dravik::HolidayCalendarText::write(lists);
 }
 
+QList<dravik::ResourceRateRecord> ratesOf(ShapeKind kind)
+{
+    return dravik::buildResourceRates(QString::fromStdString(resourceText(kind)), QString());
+}
+
 void schedulePlan(const std::vector<ShapedTask>& plan, ShapeKind kind, dravik::CTaskList& tasks)
 {
     dravik::CWorkCalendar calendar;
@@ -158,7 +163,7 @@ void schedulePlan(const std::vector<ShapedTask>& plan, ShapeKind kind, dravik::C
         tasks.append(planTask(t));
     dravik::CScheduleUpkeep upkeep(tasks, calendar);
     upkeep.recomputeDatesFromCalendar();
-    const auto rates = dravik::buildResourceRates(QString::fromStdString(resourceText(kind)), QString());
+    const auto rates = ratesOf(kind);
     if (!rates.isEmpty())
         upkeep.updateCostFromResources(dravik::ResourceCosts(rates, tasks, calendar), {});
     // A task's cost is what its assignments add up to, as the task sheet has it.

@@ -2,6 +2,7 @@
 
 #include "bench/plan_shape.h"
 
+#include <QList>
 #include <QString>
 
 #include <filesystem>
@@ -10,7 +11,8 @@
 
 namespace dravik {
 class CTaskList;
-}
+struct ResourceRateRecord;
+} // namespace dravik
 
 namespace benchseed {
 
@@ -32,6 +34,9 @@ QString calendarText();
 // of them, every summary spanning its children and adding up their costs, and each task's cost what
 // its resources' rates give (an Outline plan's) or what its assignments add up to.
 void schedulePlan(const std::vector<ShapedTask>& plan, ShapeKind kind, dravik::CTaskList& tasks);
+
+// The rates of the plan's resources, as the plan window reads them from the resource list.
+QList<dravik::ResourceRateRecord> ratesOf(ShapeKind kind);
 
 // Writes a project holding that plan straight into a stand-in database (created when missing) before
 // the stand-in starts: one transaction instead of two server exchanges per task, so a plan of a

@@ -7,7 +7,6 @@
 #include "plan/plan_rows.h"
 #include "planstore/task_fields.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -69,11 +68,7 @@ bool CPlanClipboard::cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo
 
     {
         const CTaskList::ResetScope reload(tasks);
-        CPlanRows rows(tasks, calendar, *m_project);
-        std::sort(selectedRows.rbegin(), selectedRows.rend());
-        for (int row : selectedRows)
-            rows.removeTask(row);
-        CTaskListHelper(tasks).FillPredecessorNames();
+        CPlanRows(tasks, calendar, *m_project).removeTasks(std::move(selectedRows));
     }
     m_project->setPlanModified(true);
     return true;
@@ -139,6 +134,8 @@ bool CPlanClipboard::paste(CTaskList& tasks, int currentRow, int endRow) const
     const int last = tasks.isEmpty() ? 0 : tasks.at(tasks.count() - 1).m_nTaskNo;
 
     const CTaskList::ResetScope reload(tasks);
+    std::vector<CTaskRecord> made;
+    qsizetype at = tasks.count();
     if (target <= last) {
         int level = 0;
         if (target > 1)
@@ -147,41 +144,44 @@ bool CPlanClipboard::paste(CTaskList& tasks, int currentRow, int endRow) const
                     level = t.m_nLevel;
                     break;
                 }
-        QHash<int, int> renumbered;
-        for (qsizetype p = tasks.count() - 1; p >= 0; --p) {
-            const CTaskRecord& t = tasks.at(p);
-            if (t.m_nRow < target)
+        // Every task from the target row down moves down by the block, and every link to one of them
+        // follows it.
+        int highest = 0;
+        for (const CTaskRecord& t : tasks)
+            highest = std::max(highest, t.m_nTaskNo);
+        std::vector<bool> moved(size_t(highest) + 1, false);
+        for (qsizetype p = 0; p < tasks.count();) {
+            if (tasks.at(p).m_nRow < target) {
+                ++p;
                 continue;
-            renumbered.insert(t.m_nTaskNo, t.m_nTaskNo + count);
-            tasks.renumber(p, t.m_nTaskNo + count, t.m_nRow + count);
+            }
+            const qsizetype first = p;
+            for (; p < tasks.count() && tasks.at(p).m_nRow >= target; ++p)
+                if (const int n = tasks.at(p).m_nTaskNo; n >= 0)
+                    moved[size_t(n)] = true;
+            tasks.shiftNumbers(first, p - 1, count);
         }
+        const auto follows = [&](int n) { return n > 0 && n <= highest && moved[size_t(n)]; };
         for (qsizetype p = 0; p < tasks.count(); ++p) {
-            const CTaskRecord& t = tasks.at(p);
-            if (std::none_of(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(),
-                    [&](int n) { return n != 0 && renumbered.contains(n); }))
+            if (std::none_of(tasks.at(p).m_preds.taskNo.begin(), tasks.at(p).m_preds.taskNo.end(), follows))
                 continue;
-            const CTaskList::TaskEdit edit = tasks.edit(p);
-            for (size_t slot = 0; slot < size_t(TaskPredecessors::kSlots); ++slot)
-                if (renumbered.contains(edit->m_preds.taskNo[slot]))
-                    edit->m_preds.taskNo[slot] = renumbered.value(edit->m_preds.taskNo[slot]);
+            TaskPredecessors preds = tasks.at(p).m_preds;
+            for (int& n : preds.taskNo)
+                if (follows(n))
+                    n += count;
+            tasks.setPredecessors(p, preds);
         }
-        for (int i = 0; i < count; ++i) {
-            if (m_entries[size_t(i)].m_nTaskNo == 0)
-                continue; // a blank entry keeps its row empty
-            const int number = target + i;
-            qsizetype at = tasks.count();
-            for (qsizetype p = 0; p < tasks.count(); ++p)
-                if (tasks.at(p).m_nTaskNo > number) {
-                    at = p;
-                    break;
-                }
-            tasks.insert(at, pasted(m_entries[size_t(i)], number, level));
-        }
+        // The block goes in before the first task numbered beyond it; the tasks above keep their places.
+        for (at = 0; at < tasks.count() && tasks.at(at).m_nTaskNo <= target; ++at) { }
+        for (int i = 0; i < count; ++i)
+            if (m_entries[size_t(i)].m_nTaskNo != 0) // a blank entry keeps its row empty
+                made.push_back(pasted(m_entries[size_t(i)], target + i, level));
     } else {
         for (int i = 0; i < count; ++i)
             if (m_entries[size_t(i)].m_nTaskNo != 0)
-                tasks.append(pasted(m_entries[size_t(i)], target + i, 0));
+                made.push_back(pasted(m_entries[size_t(i)], target + i, 0));
     }
+    tasks.insert(at, std::move(made));
     CTaskListHelper(tasks).FillPredecessorNames();
     m_project->setPlanModified(true);
     return true;

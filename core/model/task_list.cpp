@@ -113,6 +113,44 @@ void CTaskList::setLevel(qsizetype pos, int level)
         m_observer->onTaskChanged(pos);
 }
 
+void CTaskList::shiftNumbers(qsizetype first, qsizetype last, int by)
+{
+    first = std::max<qsizetype>(first, 0);
+    last = std::min(last, count() - 1);
+    if (first > last || by == 0)
+        return;
+    if (m_journal) {
+        // A step that may be taken back keeps each task it renumbers.
+        for (qsizetype pos = first; pos <= last; ++pos)
+            renumber(pos, m_tasks[size_t(pos)].m_nTaskNo + by, m_tasks[size_t(pos)].m_nRow + by);
+        return;
+    }
+    for (qsizetype pos = first; pos <= last; ++pos) {
+        CTaskRecord& task = m_tasks[size_t(pos)];
+        task.m_nTaskNo += by;
+        task.m_nRow += by;
+        m_placementKeys[size_t(pos)].taskNo = task.m_nTaskNo;
+    }
+    touch();
+    m_stale = true;
+    if (announcing())
+        for (qsizetype pos = first; pos <= last; ++pos)
+            m_observer->onTaskChanged(pos);
+}
+
+void CTaskList::setPredecessors(qsizetype pos, const TaskPredecessors& preds)
+{
+    if (m_journal) {
+        edit(pos)->m_preds = preds;
+        return;
+    }
+    // Neither key nor placement reads the links: the index and the placement keys stand.
+    m_tasks.at(size_t(pos)).m_preds = preds;
+    touch();
+    if (announcing())
+        m_observer->onTaskChanged(pos);
+}
+
 void CTaskList::reserve(qsizetype count)
 {
     m_tasks.reserve(size_t(count));
@@ -147,6 +185,94 @@ void CTaskList::insert(qsizetype pos, CTaskRecord task)
         m_stale = true; // every later position moved
     if (announce)
         m_observer->onTasksInserted(pos, pos);
+}
+
+void CTaskList::insert(qsizetype pos, std::vector<CTaskRecord> tasks)
+{
+    if (tasks.empty())
+        return;
+    pos = std::clamp<qsizetype>(pos, 0, count());
+    const qsizetype last = pos + qsizetype(tasks.size()) - 1;
+    const bool atEnd = pos == count();
+    const bool announce = announcing();
+    if (announce)
+        m_observer->onTasksAboutToBeInserted(pos, last);
+    std::vector<PlacementKey> keys;
+    keys.reserve(tasks.size());
+    for (const CTaskRecord& task : tasks)
+        keys.push_back(placementKeyOf(task));
+    m_tasks.insert(m_tasks.begin() + pos, std::make_move_iterator(tasks.begin()), std::make_move_iterator(tasks.end()));
+    m_placementKeys.insert(m_placementKeys.begin() + pos, keys.begin(), keys.end());
+    // Told one after another, each at its place, as single inserts tell them.
+    for (qsizetype at = pos; at <= last; ++at) {
+        if (m_journal)
+            m_journal->inserted(at);
+        if (m_costLedger)
+            m_costLedger->inserted(at);
+    }
+    touch();
+    if (atEnd && !m_stale)
+        for (qsizetype at = pos; at <= last; ++at)
+            indexAt(at);
+    else
+        m_stale = true;
+    if (announce)
+        m_observer->onTasksInserted(pos, last);
+}
+
+void CTaskList::removeAt(const std::vector<qsizetype>& positions)
+{
+    if (positions.empty())
+        return;
+    if (announcing()) {
+        // Each run of neighbours is its own removal for those who follow the list.
+        for (auto end = positions.rbegin(); end != positions.rend();) {
+            auto start = end;
+            while (std::next(start) != positions.rend() && *std::next(start) == *start - 1)
+                ++start;
+            const qsizetype first = *start, last = *end;
+            m_observer->onTasksAboutToBeRemoved(first, last);
+            for (qsizetype pos = last; pos >= first; --pos) {
+                if (m_costLedger)
+                    m_costLedger->removing(pos, m_tasks[size_t(pos)]);
+                if (m_journal)
+                    m_journal->removed(pos);
+            }
+            m_tasks.erase(m_tasks.begin() + first, m_tasks.begin() + last + 1);
+            m_placementKeys.erase(m_placementKeys.begin() + first, m_placementKeys.begin() + last + 1);
+            touch();
+            m_stale = true;
+            m_observer->onTasksRemoved(first, last);
+            end = std::next(start);
+        }
+        return;
+    }
+    for (auto pos = positions.rbegin(); pos != positions.rend(); ++pos) {
+        if (*pos < 0 || *pos >= count())
+            continue;
+        if (m_costLedger)
+            m_costLedger->removing(*pos, m_tasks[size_t(*pos)]);
+        if (m_journal)
+            m_journal->removed(*pos);
+    }
+    // The tasks that stay close up in one pass.
+    size_t kept = 0;
+    auto out = positions.begin();
+    for (size_t pos = 0; pos < m_tasks.size(); ++pos) {
+        while (out != positions.end() && *out < qsizetype(pos))
+            ++out;
+        if (out != positions.end() && *out == qsizetype(pos))
+            continue;
+        if (kept != pos) {
+            m_tasks[kept] = std::move(m_tasks[pos]);
+            m_placementKeys[kept] = m_placementKeys[pos];
+        }
+        ++kept;
+    }
+    m_tasks.erase(m_tasks.begin() + qsizetype(kept), m_tasks.end());
+    m_placementKeys.erase(m_placementKeys.begin() + qsizetype(kept), m_placementKeys.end());
+    touch();
+    m_stale = true;
 }
 
 void CTaskList::removeAt(qsizetype pos)

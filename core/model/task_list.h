@@ -83,11 +83,25 @@ public:
     // that shifting the sub-tree of a summary over most of a large plan copies none of its tasks.
     void setLevel(qsizetype pos, int level);
 
+    // Gives the tasks from first to last (positions, inclusive) a number and a row `by` higher (lower
+    // when negative), as a renumbering does. Neither is a cost input, so the cost ledger keeps nothing
+    // of them, and a renumbering of most of a large plan copies no task but under a journal.
+    void shiftNumbers(qsizetype first, qsizetype last, int by);
+
+    // A task's links, told as an edit is. They are no cost input, so the cost ledger keeps nothing of
+    // them: a renumbering that moves the links of most of a large plan keeps no task's inputs.
+    void setPredecessors(qsizetype pos, const TaskPredecessors& preds);
+
     // Room for that many tasks, so that filling a large plan moves none of them.
     void reserve(qsizetype count);
     void append(CTaskRecord task);
     void insert(qsizetype pos, CTaskRecord task);
+    // The tasks put in at pos in their order, the tasks after it moved once for all of them.
+    void insert(qsizetype pos, std::vector<CTaskRecord> tasks);
     void removeAt(qsizetype pos);
+    // Takes out the tasks at the positions (ascending, each once), told to the journal, the ledger
+    // and the observer as one removeAt after another from the last; the others move once.
+    void removeAt(const std::vector<qsizetype>& positions);
     void Clear();
 
     // First position in list order, -1 when no task has it.

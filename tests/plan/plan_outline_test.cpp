@@ -223,6 +223,55 @@ TEST_F(OutlineTest, DeletingASummaryTakesItsSubtreeAfterTheQuestion)
     EXPECT_EQ(m_prompt.messages().back().defaultAnswer, PromptAnswer::No);
 }
 
+// Rows 1 to 8 with row 4 empty: task 2 is the summary of tasks 3 and 5, task 8 follows 5, task 7
+// follows 6 and task 1 follows 8.
+class RowsOverAGapTest : public OutlineTest {
+protected:
+    RowsOverAGapTest()
+    {
+        plan({ 0, 0, 1, 1, 1, 0, 0, 0 });
+        m_tasks.removeAt(3);
+        m_tasks.edit(m_tasks.indexOfTaskNo(8))->m_preds.taskNo[0] = 5;
+        m_tasks.edit(m_tasks.indexOfTaskNo(7))->m_preds.taskNo[0] = 6;
+        m_tasks.edit(m_tasks.indexOfTaskNo(1))->m_preds.taskNo[0] = 8;
+    }
+};
+
+// Each row goes as the user sees it go, from the last up: the tasks below an empty row move up into
+// it, and the links follow the tasks of every step.
+TEST_F(RowsOverAGapTest, DeletingPlainTasksAndAnEmptyRowClosesThePlanUp)
+{
+    ASSERT_TRUE(CPlanRows(m_tasks, calendar, dravik::openProject()).deleteRows(4, 6));
+    ASSERT_EQ(m_tasks.count(), 5);
+    EXPECT_EQ(t(4).m_strName, QStringLiteral("Task 7"));
+    EXPECT_EQ(t(5).m_strName, QStringLiteral("Task 8"));
+    EXPECT_EQ(t(4).m_preds.taskNo[0], 0); // named task 6, deleted
+    EXPECT_EQ(t(5).m_preds.taskNo[0], 0); // named task 5, deleted
+    EXPECT_TRUE(t(5).m_preds.name[0].isEmpty());
+    EXPECT_EQ(t(1).m_preds.taskNo[0], 5);
+    EXPECT_EQ(t(1).m_preds.name[0], QStringLiteral("Task 8"));
+    EXPECT_TRUE(t(2).m_bSummary); // task 3 is still under it
+    EXPECT_EQ(openProject().deletedReports(), (QList<int>{ 100016, 100015 }));
+}
+
+// The summary's turn comes after its sub-task below it went: it takes what is left of its sub-tree
+// with the empty row inside it, and the task queued for deletion is as the plan stood at its step.
+TEST_F(RowsOverAGapTest, DeletingASummaryAfterOneOfItsTasksTakesTheRestOfItsSubtree)
+{
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(CPlanRows(m_tasks, calendar, dravik::openProject()).deleteRows(2, 3));
+    ASSERT_EQ(m_tasks.count(), 4);
+    EXPECT_EQ(t(2).m_strName, QStringLiteral("Task 6"));
+    EXPECT_EQ(t(3).m_strName, QStringLiteral("Task 7"));
+    EXPECT_EQ(t(3).m_preds.taskNo[0], 2);
+    EXPECT_EQ(t(3).m_preds.name[0], QStringLiteral("Task 6"));
+    EXPECT_EQ(t(4).m_preds.taskNo[0], 0);
+    EXPECT_EQ(t(1).m_preds.taskNo[0], 4);
+    EXPECT_FALSE(t(1).m_bSummary);
+    EXPECT_EQ(openProject().deletedReports(), (QList<int>{ 100013, 100015, 100012 }));
+    EXPECT_EQ(openProject().deletedTasks().value(100015).m_nTaskNo, 4); // after task 3 went
+}
+
 TEST_F(OutlineTest, TasksWithResourcesAreNotDeleted)
 {
     plan({ 0, 0 });
@@ -254,6 +303,26 @@ TEST_F(OutlineTest, CuttingASummaryTakesItsSubtreeAndLinksFollow)
     EXPECT_EQ(t(3).m_preds.taskNo[0], 5); // the former task 9
     EXPECT_EQ(t(3).m_preds.taskNo[1], 0); // the cut task's link is gone
     EXPECT_EQ(openProject().deletedReports().size(), 4);
+}
+
+// Each selected task goes with its sub-tree, the last first; the task above each one goes on as a
+// summary only while tasks still lie below it.
+TEST_F(OutlineTest, CuttingSeveralSummariesAndTasksLeavesEachTaskAboveAsItNowIs)
+{
+    plan({ 0, 1, 1, 0, 1, 1, 0 });
+    m_tasks.edit(6)->m_preds.taskNo = { 6, 1 };
+    m_tasks.edit(2)->m_preds.taskNo[0] = 2;
+    CPlanClipboard clipboard(dravik::openProject());
+    ASSERT_TRUE(clipboard.cut(m_tasks, calendar, 2, 4));
+    ASSERT_EQ(clipboard.entries().size(), 5u);
+    EXPECT_EQ(clipboard.entries()[4].m_strName, QStringLiteral("Task 6")); // beyond the selection
+    ASSERT_EQ(m_tasks.count(), 2);
+    EXPECT_FALSE(t(1).m_bSummary);
+    EXPECT_EQ(t(2).m_strName, QStringLiteral("Task 7"));
+    EXPECT_EQ(t(2).m_preds.taskNo[0], 0);
+    EXPECT_EQ(t(2).m_preds.taskNo[1], 1);
+    EXPECT_EQ(t(2).m_preds.name[1], QStringLiteral("Task 1"));
+    EXPECT_EQ(openProject().deletedReports(), (QList<int>{ 100016, 100015, 100014, 100013, 100012 }));
 }
 
 TEST_F(OutlineTest, ACutKeepsAnEmptyRowOfTheSelectionAtItsPlace)

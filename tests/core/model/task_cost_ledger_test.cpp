@@ -119,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(Changes, TaskCostLedgerTest,
             "ARemovalGivesItsShareBack", [](CTaskList& t) { t.removeAt(1); }, { { 1, "360.000" }, { 3, "270.000" } } },
         LedgerCase{ "AnInsertTakesItsShare", [](CTaskList& t) { t.insert(3, annFrom(5, 17, 17)); },
             { { 1, "225.000" }, { 2, "225.000" }, { 3, "300.000" }, { 5, "60.000" } } },
+        LedgerCase{ "SeveralInsertedAtOnce",
+            [](CTaskList& t) {
+                t.insert(3, std::vector<CTaskRecord>{ annFrom(5, 17, 17), annFrom(6, 24, 24) });
+            },
+            { { 1, "225.000" }, { 2, "225.000" }, { 3, "300.000" }, { 5, "60.000" }, { 6, "120.000" } } },
+        LedgerCase{ "SeveralRemovedAtOnce",
+            [](CTaskList& t) {
+                t.removeAt(std::vector<qsizetype>{ 0, 2 });
+            },
+            { { 2, "360.000" } } },
+        LedgerCase{ "ARenumberingTouchesNothing",
+            [](CTaskList& t) {
+                t.shiftNumbers(0, 3, 10);
+                t.setPredecessors(1, TaskPredecessors{});
+            },
+            { { 11, "225.000" }, { 12, "225.000" }, { 13, "270.000" } } },
         LedgerCase{ "AnInsertRemovedAgainTouchesNothing",
             [](CTaskList& t) {
                 t.insert(0, annFrom(5, 3, 3));

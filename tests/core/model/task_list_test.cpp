@@ -163,6 +163,87 @@ TEST(TaskList, AJournalTakesLevelsBackWithEveryOtherChange)
     EXPECT_EQ(list.indexOfTaskNo(9), -1);
 }
 
+// What the list's followers hear, in order.
+class RecordingObserver final : public TaskListObserver {
+public:
+    void onTasksAboutToBeInserted(qsizetype first, qsizetype last) override { heard("insert", first, last); }
+    void onTasksInserted(qsizetype first, qsizetype last) override { heard("inserted", first, last); }
+    void onTasksAboutToBeRemoved(qsizetype first, qsizetype last) override { heard("remove", first, last); }
+    void onTasksRemoved(qsizetype first, qsizetype last) override { heard("removed", first, last); }
+    void onTaskChanged(qsizetype pos) override { heard("changed", pos, pos); }
+    void onListAboutToBeReset() override { heard("reset", 0, 0); }
+    void onListReset() override { heard("was reset", 0, 0); }
+
+    std::vector<QString> calls;
+
+private:
+    void heard(const char* what, qsizetype first, qsizetype last)
+    {
+        calls.push_back(QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(first).arg(last));
+    }
+};
+
+// Tasks put in or taken out several at once, and a run renumbered, leave the list, its look-ups and
+// its placement keys as the same changes made one at a time; its followers hear of each run of
+// neighbours once.
+TEST(TaskList, ChangesOfSeveralTasksAtOnceLeaveTheListAsSingleChangesDo)
+{
+    CTaskList many, single;
+    for (int n = 1; n <= 8; ++n) {
+        many.append(Task(n));
+        single.append(Task(n));
+    }
+    RecordingObserver heard;
+    many.setObserver(&heard);
+
+    many.removeAt(std::vector<qsizetype>{ 1, 2, 5 });
+    for (qsizetype pos : { 5, 2, 1 })
+        single.removeAt(pos);
+    EXPECT_EQ(heard.calls,
+        (std::vector<QString>{ QStringLiteral("remove 5-5"), QStringLiteral("removed 5-5"),
+            QStringLiteral("remove 1-2"), QStringLiteral("removed 1-2") }));
+
+    heard.calls.clear();
+    many.insert(2, std::vector<CTaskRecord>{ Task(20), Task(21) });
+    single.insert(2, Task(20));
+    single.insert(3, Task(21));
+    EXPECT_EQ(heard.calls, (std::vector<QString>{ QStringLiteral("insert 2-3"), QStringLiteral("inserted 2-3") }));
+
+    many.shiftNumbers(4, many.count() - 1, 3);
+    for (qsizetype pos = 4; pos < single.count(); ++pos)
+        single.renumber(pos, single.at(pos).m_nTaskNo + 3, single.at(pos).m_nRow + 3);
+    many.insert(many.count(), std::vector<CTaskRecord>{ Task(40) }); // onto the end
+    single.append(Task(40));
+
+    ASSERT_EQ(many.count(), single.count());
+    for (qsizetype pos = 0; pos < many.count(); ++pos) {
+        EXPECT_EQ(many.at(pos).m_nTaskNo, single.at(pos).m_nTaskNo) << pos;
+        EXPECT_EQ(many.at(pos).m_nRow, single.at(pos).m_nRow) << pos;
+        EXPECT_EQ(many.at(pos).m_strName, single.at(pos).m_strName) << pos;
+        EXPECT_EQ(many.placementKeys()[size_t(pos)].taskNo, single.placementKeys()[size_t(pos)].taskNo) << pos;
+        EXPECT_EQ(many.indexOfTaskNo(single.at(pos).m_nTaskNo), pos);
+        EXPECT_EQ(many.indexOfRow(single.at(pos).m_nRow), pos);
+    }
+    many.setObserver(nullptr);
+}
+
+// A renumbering under a journal is taken back with the step.
+TEST(TaskList, AJournalTakesARenumberingBack)
+{
+    CTaskList list;
+    for (int n : { 1, 2, 3 })
+        list.append(Task(n));
+    TaskListJournal journal(list);
+    list.shiftNumbers(1, 2, 5);
+    TaskPredecessors links;
+    links.taskNo[0] = 1;
+    list.setPredecessors(2, links);
+    EXPECT_EQ(list.indexOfTaskNo(8), 2);
+    journal.rollBack();
+    EXPECT_EQ(list.indexOfTaskNo(3), 2);
+    EXPECT_EQ(list.at(2).m_preds.taskNo[0], 0);
+}
+
 TEST(TaskList, ProgramWideListResets)
 {
     g_taskList.append(Task(1));

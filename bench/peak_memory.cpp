@@ -13,14 +13,29 @@ void restartPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double peakMegabytes()
+namespace {
+
+// One line of the kernel's account of this process, in megabytes.
+double statusMegabytes(const std::string& key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0; // kilobytes
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0; // kilobytes
     return 0.0;
+}
+
+} // namespace
+
+double peakMegabytes()
+{
+    return statusMegabytes("VmHWM:");
+}
+
+double residentMegabytes()
+{
+    return statusMegabytes("VmRSS:");
 }
 
 } // namespace benchhome

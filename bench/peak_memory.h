@@ -10,4 +10,7 @@ void restartPeakMemory();
 // never lowered).
 double peakMegabytes();
 
+// What this process holds resident now, in megabytes.
+double residentMegabytes();
+
 } // namespace benchhome

@@ -204,14 +204,20 @@ void BM_SaveEveryTask(benchmark::State& state)
     view.onInitialUpdate();
     static int round = 0;
     double firstShownMs = 0.0;
+    double residentBefore = 0.0;
+    double residentAfter = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         changeEveryTask(++round);
+        residentBefore = benchhome::residentMegabytes();
         state.ResumeTiming();
         const benchhome::FirstShown shown;
         if (view.CommitPlan() != dravik::PlanSave::Outcome::Saved)
             state.SkipWithError("the save did not complete");
         firstShownMs += shown.ms();
+        state.PauseTiming();
+        residentAfter = benchhome::residentMegabytes();
+        state.ResumeTiming();
     }
     if (prompt.asked > 0)
         state.SkipWithError("the save asked a question");
@@ -219,6 +225,10 @@ void BM_SaveEveryTask(benchmark::State& state)
     // The time until the save's progress is on screen, beside the save's whole time.
     state.counters["first_shown_ms"] = firstShownMs / double(state.iterations());
     state.counters["peak_MB"] = peakMegabytes();
+    // What the save keeps of its memory once it is done: the resident size after it beside the size
+    // before it.
+    state.counters["resident_before_MB"] = residentBefore;
+    state.counters["resident_after_MB"] = residentAfter;
 }
 BENCHMARK(BM_SaveEveryTask)->Apply(bothShapesOnce);
 

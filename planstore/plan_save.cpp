@@ -22,6 +22,7 @@
 #include "planstore/plan_save_progress.h"
 #include "planstore/save_failure_log.h"
 #include "planstore/task_saved_fields.h"
+#include "platform/memory/freed_memory.h"
 #include "core/model/plan_rights.h"
 #include "core/model/work_calendar.h"
 #include "planstore/relation_merge.h"
@@ -177,6 +178,17 @@ const TaskListRecord* PlanSave::FindServerRecord(int reportNo) const
 }
 
 PlanSave::Outcome PlanSave::run()
+{
+    const Outcome outcome = save();
+    // What the save read and merged is as large as the plan, and the allocator would keep its memory
+    // for reuse long after the save: it is let go of whichever way the save ended, and given back.
+    m_serverPlan.clear();
+    m_merged = PlanMergeResult{};
+    platform::returnFreedMemory();
+    return outcome;
+}
+
+PlanSave::Outcome PlanSave::save()
 {
     // One Cancel of the waiting window stops the rest of the save's calls too; each one left is told
     // as not saved, and the plan stays modified.

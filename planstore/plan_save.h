@@ -107,6 +107,8 @@ private:
     // Once everything is written and the locks are given back: the risk log, the windows that follow
     // the calendar, and what the user is told of the links that found no slot and of the calls that
     // failed.
+    // The save itself; run() lets go of what it read and merged when it ends.
+    Outcome save();
     Outcome endOfSave(const SaveFailureLog& log);
     // Another user's lock kept the save out: says who holds it and that the plan can be saved again.
     Outcome refusedByLock();

@@ -50,15 +50,17 @@ std::optional<ServerPlan::ReadFailure> ServerPlan::read(PlanServer& server, cons
 
 void ServerPlan::clear()
 {
-    m_records.clear();
+    // Emptied with their room: a list's clear() keeps it, and a large plan's read is as large as the
+    // plan.
+    m_records = {};
     m_recordIndex.clear();
-    m_links.clear();
+    m_links = {};
     m_linkIndex.clear();
-    m_assignments.clear();
+    m_assignments = {};
     m_assignmentsOf.clear();
     m_recordsRead = false;
     m_assignmentsRead = false;
-    m_deletedRecords.clear();
+    m_deletedRecords = {};
     m_calendar.reset();
     m_rates.reset();
 }

@@ -1,7 +1,12 @@
 #include "core/server/server_records.h"
 
 #include <algorithm>
+#include <array>
+#include <exception>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/memory/huge_pages.h"
 #include "serverapi/wire/windows1252.h"
@@ -17,6 +22,49 @@ namespace {
 struct FromWire {
     void operator()(QString& program, const std::string& wire) const { program = fromAnsi(wire); }
     template <class T> void operator()(T& program, const T& wire) const { program = wire; }
+};
+// The same, for the records of one list: the texts many records repeat (who saved them, owners,
+// reviewers, durations) take the string an earlier record of the list made for the same bytes, so a
+// large list holds one copy of each rather than one per record. Each text of a record has its own
+// few recent values, looked for by their bytes.
+class FromWireSharing {
+public:
+    // The next record's texts come in the same order as the last one's.
+    void startRecord() { m_text = 0; }
+
+    void operator()(QString& program, const std::string& wire)
+    {
+        if (m_text == m_recent.size()) {
+            program = fromAnsi(wire);
+            return;
+        }
+        Recent& recent = m_recent[m_text++];
+        for (const Kept& kept : recent.values)
+            if (kept.made && kept.bytes == wire) {
+                program = kept.text;
+                return;
+            }
+        program = fromAnsi(wire);
+        Kept& replaced = recent.values[recent.next];
+        recent.next = (recent.next + 1) % recent.values.size();
+        replaced.bytes = wire;
+        replaced.text = program;
+        replaced.made = true;
+    }
+    template <class T> void operator()(T& program, const T& wire) const { program = wire; }
+
+private:
+    struct Kept {
+        std::string bytes;
+        QString text;
+        bool made = false;
+    };
+    struct Recent {
+        std::array<Kept, 4> values;
+        std::size_t next = 0;
+    };
+    std::array<Recent, 12> m_recent;
+    std::size_t m_text = 0;
 };
 struct ToWire {
     void operator()(const QString& program, std::string& wire) const { wire = toAnsi(program); }
@@ -34,6 +82,13 @@ template <class R, class W> struct PairedLayout {
     {
         R r;
         Layout<R>::pairs(r, w, FromWire{});
+        return r;
+    }
+    static R from(const Wire& w, FromWireSharing& sharing)
+    {
+        R r;
+        sharing.startRecord();
+        Layout<R>::pairs(r, w, std::ref(sharing));
         return r;
     }
     static Wire to(const R& r)
@@ -146,6 +201,7 @@ template <> struct Layout<AttachmentRecord> : PairedLayout<AttachmentRecord, omb
 template <class R> struct Identity {
     using Wire = R;
     static R from(const Wire& w) { return w; }
+    static R from(const Wire& w, FromWireSharing&) { return w; }
     static Wire to(const R& r) { return r; }
 };
 template <> struct Layout<PredecessorRecord> : Identity<PredecessorRecord> {
@@ -181,14 +237,58 @@ template <class R> ombrix::Bytes encodeRecord(const R& record)
     return bytes;
 }
 
+namespace {
+
+// Records from first to last (not included) of a received array into their places in out.
+template <class R> void decodeRange(std::span<const std::uint8_t> bytes, std::size_t first, std::size_t last, R* out)
+{
+    using L = Layout<R>;
+    FromWireSharing sharing;
+    for (std::size_t i = first; i < last; ++i) {
+        const std::span<const std::uint8_t> one = bytes.subspan(i * R::kSize, R::kSize);
+        out[i] = L::from(w::decode<typename L::Wire>(one, w::IntOrder::Host), sharing);
+        if constexpr (HasByteFixups<L>)
+            L::fromBytes(out[i], one);
+    }
+}
+
+// A plan's record list is the largest answer the program waits for, and its records are decoded each
+// on its own: a long list is shared out among a few threads, each decoding its own stretch.
+constexpr std::size_t kRecordsPerThread = 16384;
+constexpr unsigned kMostDecodingThreads = 4;
+
+} // namespace
+
 template <class R> QList<R> decodeRecords(std::span<const std::uint8_t> bytes, std::size_t maxCount)
 {
     const std::size_t count = std::min(maxCount, bytes.size() / R::kSize);
-    QList<R> records;
-    records.reserve(static_cast<qsizetype>(count));
-    platform::adviseHugePages(records.constData(), count * sizeof(R));
-    for (std::size_t i = 0; i < count; ++i)
-        records.push_back(decodeRecord<R>(bytes.subspan(i * R::kSize, R::kSize)));
+    QList<R> records(static_cast<qsizetype>(count));
+    R* out = records.data();
+    platform::adviseHugePages(out, count * sizeof(R));
+    const std::size_t threads = std::clamp<std::size_t>(
+        std::min<std::size_t>(count / kRecordsPerThread, std::thread::hardware_concurrency()), 1, kMostDecodingThreads);
+    if (threads == 1) {
+        decodeRange(bytes, 0, count, out);
+        return records;
+    }
+    const std::size_t stretch = (count + threads - 1) / threads;
+    std::vector<std::exception_ptr> failures(threads);
+    std::vector<std::thread> helpers;
+    const auto decodeStretch = [&](std::size_t t) {
+        try {
+            decodeRange(bytes, t * stretch, std::min(count, (t + 1) * stretch), out);
+        } catch (...) {
+            failures[t] = std::current_exception();
+        }
+    };
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(decodeStretch, t);
+    decodeStretch(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     return records;
 }
 

@@ -69,7 +69,8 @@ QList<AssignmentEntry> parseAssignmentText(const QString& text)
             first = false;
             continue;
         }
-        if (whole.compare(kEnd, Qt::CaseInsensitive) == 0)
+        // Only a line that opens a tag can be the end; the entries' lines are not compared.
+        if (whole.startsWith(u'<') && whole.compare(kEnd, Qt::CaseInsensitive) == 0)
             break;
         // Without the comma and the owner letter.
         const QStringView line = whole.chopped(qMin<qsizetype>(2, whole.size()));

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "serverapi/wire/bytes.h"
+#include "serverapi/wire/field_codec.h"
+#include "serverapi/wire/task_list_record.h"
 #include "serverapi/wire/windows1252.h"
 
 namespace dravik {
@@ -65,6 +68,39 @@ TEST(ServerRecords, InterfaceConfigurationTravelsByteForByte)
     const ombrix::Bytes bytes = encodeRecord(record);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), file);
     EXPECT_EQ(decodeRecord<UIConfigRecord>(bytes), record);
+}
+
+// A list as long as a large plan's reads every record as a read of that record alone: texts that
+// records repeat, texts of their own, shorter texts after longer ones, a full field, code-page bytes,
+// and nothing of the bytes after the last whole record.
+TEST(ServerRecords, AListReadsEveryRecordAsItsOwnReadWould)
+{
+    constexpr int kRecords = 70000;
+    const std::string owners[] = { "ann", "bob", "\x80uro", "" };
+    ombrix::Bytes bytes;
+    for (int i = 0; i < kRecords; ++i) {
+        ombrix::TaskListRecord record;
+        record.recordNumber = 100011 + i;
+        record.taskNumber = std::to_string(i + 1);
+        record.owner = owners[i % 4];
+        record.savedBy = owners[(i / 7) % 4];
+        record.name = i % 1000 == 0 ? std::string(90, char('A' + i % 26)) : "Task " + std::to_string(i % 13 * i);
+        record.plannedDuration = i % 3 ? "D5" : "";
+        record.outlineLevel = char('1' + i % 3);
+        const ombrix::Bytes one = ombrix::wire::encode(record, ombrix::wire::IntOrder::Host);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    bytes.resize(bytes.size() + 100, 'x');
+
+    const QList<TaskListRecord> list = decodeRecords<TaskListRecord>(bytes, std::size_t(kRecords) + 5);
+    ASSERT_EQ(list.size(), kRecords);
+    for (int i = 0; i < kRecords; ++i) {
+        const auto one = std::span<const std::uint8_t>(bytes).subspan(
+            std::size_t(i) * TaskListRecord::kSize, TaskListRecord::kSize);
+        ASSERT_EQ(list.at(i), decodeRecord<TaskListRecord>(one)) << i;
+    }
+    EXPECT_EQ(list.at(2).owner, QStringLiteral("\u20acuro"));
+    EXPECT_EQ(decodeRecords<TaskListRecord>(bytes, 3).size(), 3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <chrono>
 #include <cstdio>
@@ -132,13 +133,23 @@ TEST_F(RiskLogSaves, TwoUsersSavingAtOneInstantLogEveryEventOnce)
     EXPECT_EQ(f.logged, f.events);
 }
 
+// A plan save through 10-40 ms a call takes seconds, so the suite runs fewer rounds than the direct race;
+// DRAVIK_SLOW_RACE_ROUNDS asks for more (50 for the figure of 100 events).
+int slowRaceRounds()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("DRAVIK_SLOW_RACE_ROUNDS", &ok);
+    return ok && asked > 0 ? asked : 10;
+}
+
 TEST_F(RiskLogSaves, TwoUsersSavingAtOneInstantThroughASlowServerLogEveryEventOnce)
 {
     testsupport::DelayingProxy slow(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
-    const Figures f = race(50, slow.port());
+    const int rounds = slowRaceRounds();
+    const Figures f = race(rounds, slow.port());
     report("10-40 ms a call", f);
     RecordProperty("logged_delayed", f.logged);
-    EXPECT_EQ(f.events, 100);
+    EXPECT_EQ(f.events, 2 * rounds);
     EXPECT_EQ(f.logged, f.events);
 }
 

@@ -60,25 +60,6 @@ void resetAndClose(int fd)
     ::close(fd);
 }
 
-void relay(int client, int server, const std::atomic<bool>& stopping)
-{
-    char buffer[65536];
-    pollfd fds[2] = { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
-    while (!stopping) {
-        if (::poll(fds, 2, 200) < 0)
-            break;
-        bool ended = false;
-        for (int i = 0; i < 2 && !ended; ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            const ssize_t got = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
-            ended = got <= 0 || !sendAll(fds[1 - i].fd, buffer, static_cast<std::size_t>(got));
-        }
-        if (ended)
-            break;
-    }
-}
-
 void appendInt(std::string& out, std::int32_t value)
 {
     const std::uint32_t net = htonl(static_cast<std::uint32_t>(value));
@@ -105,7 +86,8 @@ std::string lockStatusAnswer(std::int32_t flag)
     return out;
 }
 
-// As relay, but what the server sends reaches the client only once delay has passed.
+// What the client sends goes on at once; what the server sends reaches the client only once delay has
+// passed.
 void relayHoldingAnswers(int client, int server, std::chrono::milliseconds delay, const std::atomic<bool>& stopping)
 {
     const auto until = std::chrono::steady_clock::now() + delay;
@@ -125,6 +107,12 @@ void relayHoldingAnswers(int client, int server, std::chrono::milliseconds delay
         if (ended)
             break;
     }
+}
+
+// Every byte both ways, as it comes.
+void relay(int client, int server, const std::atomic<bool>& stopping)
+{
+    relayHoldingAnswers(client, server, std::chrono::milliseconds(0), stopping);
 }
 
 // As relay, but of the server's bytes only its acknowledgement reaches the client: for a write, whose

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <functional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/memory/huge_pages.h"
 #include "serverapi/wire/windows1252.h"
@@ -252,11 +249,6 @@ template <class R> void decodeRange(std::span<const std::uint8_t> bytes, std::si
     }
 }
 
-// A plan's record list is the largest answer the program waits for, and its records are decoded each
-// on its own: a long list is shared out among a few threads, each decoding its own stretch.
-constexpr std::size_t kRecordsPerThread = 16384;
-constexpr unsigned kMostDecodingThreads = 4;
-
 } // namespace
 
 template <class R> QList<R> decodeRecords(std::span<const std::uint8_t> bytes, std::size_t maxCount)
@@ -265,30 +257,7 @@ template <class R> QList<R> decodeRecords(std::span<const std::uint8_t> bytes, s
     QList<R> records(static_cast<qsizetype>(count));
     R* out = records.data();
     platform::adviseHugePages(out, count * sizeof(R));
-    const std::size_t threads = std::clamp<std::size_t>(
-        std::min<std::size_t>(count / kRecordsPerThread, std::thread::hardware_concurrency()), 1, kMostDecodingThreads);
-    if (threads == 1) {
-        decodeRange(bytes, 0, count, out);
-        return records;
-    }
-    const std::size_t stretch = (count + threads - 1) / threads;
-    std::vector<std::exception_ptr> failures(threads);
-    std::vector<std::thread> helpers;
-    const auto decodeStretch = [&](std::size_t t) {
-        try {
-            decodeRange(bytes, t * stretch, std::min(count, (t + 1) * stretch), out);
-        } catch (...) {
-            failures[t] = std::current_exception();
-        }
-    };
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(decodeStretch, t);
-    decodeStretch(0);
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    decodeRange(bytes, 0, count, out);
     return records;
 }
 

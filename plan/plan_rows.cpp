@@ -257,32 +257,7 @@ bool CPlanRows::insertRow(int row)
         return false;
     // The windows over the plan hear of one change, not of every renumbered task.
     const CTaskList::ResetScope reload(m_tasks);
-    int lastNo = 0;
-    for (const CTaskRecord& t : m_tasks)
-        lastNo = std::max(lastNo, t.m_nTaskNo);
-    std::vector<bool> moved(size_t(std::max(lastNo, 0)) + 1, false);
-    for (qsizetype p = 0; p < m_tasks.count();) {
-        if (m_tasks.at(p).m_nRow < row) {
-            ++p;
-            continue;
-        }
-        const qsizetype first = p;
-        for (; p < m_tasks.count() && m_tasks.at(p).m_nRow >= row; ++p)
-            if (m_tasks.at(p).m_nTaskNo >= 0)
-                moved[size_t(m_tasks.at(p).m_nTaskNo)] = true;
-        m_tasks.shiftNumbers(first, p - 1, 1);
-    }
-    const auto follows = [&](int n) { return n > 0 && n <= lastNo && moved[size_t(n)]; };
-    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
-        const TaskPredecessors& preds = m_tasks.at(p).m_preds;
-        if (std::none_of(preds.taskNo.begin(), preds.taskNo.end(), follows))
-            continue;
-        TaskPredecessors links = preds;
-        for (int& n : links.taskNo)
-            if (follows(n))
-                ++n;
-        m_tasks.setPredecessors(p, links);
-    }
+    m_tasks.openRowAt(row);
     CTaskListHelper(m_tasks).FillPredecessorNames();
     m_project.setPlanModified(true);
     return true;

@@ -60,17 +60,9 @@ void CScheduleUpkeep::noteUnscheduled(qsizetype pos)
 
 bool CScheduleUpkeep::workingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const
 {
-    QDateTime s = start, e = end;
-    int counted = -1;
-    if (!m_calendar.ComputeSchedule(s, e, counted))
-        return false;
-    // The calendar counts on to the working day a non-working end moves to; the span itself holds
-    // only the working days up to its end, as a task's own duration counts them (a template's
-    // Monday to Saturday is five days, not six).
-    if (counted > 0 && e.date() != end.date())
-        --counted;
-    days = counted;
-    return true;
+    if (!m_workingDays)
+        m_workingDays.emplace(m_calendar);
+    return m_workingDays->daysBetween(start, end, days);
 }
 
 int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& date, qsizetype& pos)

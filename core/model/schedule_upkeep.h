@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/model/working_day_tally.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -136,7 +138,9 @@ private:
     std::vector<qsizetype> summaryOfEach() const;
     // The summary's span, duration and cost from its direct children; false, the summary as it was, when
     // they end before they start or one of them does.
-    bool RollUpSummary(qsizetype summary);
+    // subtreeEnds, where given, holds for each summary rolled up so far the position after its last
+    // task, which this one is given too.
+    bool RollUpSummary(qsizetype summary, std::vector<qsizetype>* subtreeEnds = nullptr);
     // Rolls up every summary above the given tasks once, the deepest first.
     void rollUpAll(const std::vector<qsizetype>& moved);
     QDateTime nextWorkingDay(const QDateTime& date, qsizetype pos);
@@ -161,6 +165,8 @@ private:
     std::optional<qsizetype> m_unscheduled;
     std::vector<qsizetype> m_moved;
     QSet<qsizetype> m_movedSet;
+    // Made at the first span counted: an upkeep that counts none looks no day up.
+    mutable std::optional<WorkingDayTally> m_workingDays;
 };
 
 } // namespace dravik

@@ -36,7 +36,7 @@ bool CScheduleUpkeep::IsSummaryRow(int row) const
     return next.m_nRow > task.m_nRow && next.m_nLevel > task.m_nLevel;
 }
 
-bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
+bool CScheduleUpkeep::RollUpSummary(qsizetype summary, std::vector<qsizetype>* subtreeEnds)
 {
     const CTaskRecord& parent = m_tasks.at(summary);
     QDateTime start, end;
@@ -44,7 +44,8 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
     int oneDay = 0;
     bool first = true;
     bool reversedChild = false;
-    for (qsizetype p = summary + 1; p < m_tasks.count(); ++p) {
+    qsizetype p = summary + 1;
+    for (; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
         if (t.m_nRow <= parent.m_nRow || t.m_nLevel <= parent.m_nLevel)
             break;
@@ -56,6 +57,11 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
         }
         if (t.m_nLevel != parent.m_nLevel + 1)
             continue;
+        // A child summary's own tasks lie deeper and lower than it, so none of them is a child of
+        // this one nor ends its tasks: where the child was rolled up already, they are stepped over
+        // rather than walked once for every summary above them.
+        if (subtreeEnds && (*subtreeEnds)[size_t(p)] > p + 1)
+            p = (*subtreeEnds)[size_t(p)] - 1;
         reversedChild = reversedChild || ReversedDates::reversed(t);
         if (t.m_tPlannedStart.isValid() && (!start.isValid() || t.m_tPlannedStart < start))
             start = t.m_tPlannedStart;
@@ -66,21 +72,26 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
             oneDay = 1;
     }
 
-    // Worked out on a copy and written only where it differs, so that rolling up a summary that is
-    // already right tells no window of a change.
-    CTaskRecord rolled = parent;
+    if (subtreeEnds)
+        (*subtreeEnds)[size_t(summary)] = p;
+    // Worked out beside the summary and written only where it differs, so that rolling up a summary
+    // that is already right tells no window of a change (nor copies the whole task to find that out).
+    QDateTime rolledStart = parent.m_tPlannedStart;
+    QDateTime rolledEnd = parent.m_tPlannedEnd;
+    QString rolledDays = parent.m_strPlannedDays;
+    QString rolledCost = parent.m_strCost;
     bool ok = true;
-    if (!rolled.m_tPlannedEnd.isValid())
-        rolled.m_tPlannedEnd = WireTime::midnightOf(QDate::currentDate());
-    if (!rolled.m_tPlannedStart.isValid()) {
-        int d = TaggedText::toInt(rolled.m_strPlannedDays);
-        QDateTime s, e = rolled.m_tPlannedEnd;
+    if (!rolledEnd.isValid())
+        rolledEnd = WireTime::midnightOf(QDate::currentDate());
+    if (!rolledStart.isValid()) {
+        int d = TaggedText::toInt(rolledDays);
+        QDateTime s, e = rolledEnd;
         if (d > 0 && m_calendar.ComputeStartDate(s, e, d)) {
-            rolled.m_tPlannedStart = s;
-            rolled.m_strPlannedDays = QString::number(d);
+            rolledStart = s;
+            rolledDays = QString::number(d);
         } else {
-            rolled.m_tPlannedStart = rolled.m_tPlannedEnd;
-            rolled.m_strPlannedDays = QStringLiteral("0");
+            rolledStart = rolledEnd;
+            rolledDays = QStringLiteral("0");
         }
     }
     if (first) {
@@ -89,23 +100,23 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
         // No span to take: a child that ends before it starts says nothing of where the summary lies.
         ok = false;
     } else {
-        rolled.m_strCost = TaggedText::money(cost);
-        rolled.m_tPlannedStart = start;
-        rolled.m_tPlannedEnd = end;
+        rolledCost = TaggedText::money(cost);
+        rolledStart = start;
+        rolledEnd = end;
         int days = 0;
         if (!workingDaysBetween(start, end, days))
             days = int(start.date().daysTo(end.date()));
         if (days == 0 && oneDay == 1)
             days = 1;
-        rolled.m_strPlannedDays = QString::number(days);
+        rolledDays = QString::number(days);
     }
-    if (rolled.m_tPlannedStart != parent.m_tPlannedStart || rolled.m_tPlannedEnd != parent.m_tPlannedEnd
-        || rolled.m_strPlannedDays != parent.m_strPlannedDays || rolled.m_strCost != parent.m_strCost) {
+    if (rolledStart != parent.m_tPlannedStart || rolledEnd != parent.m_tPlannedEnd
+        || rolledDays != parent.m_strPlannedDays || rolledCost != parent.m_strCost) {
         const CTaskList::TaskEdit edit = m_tasks.edit(summary);
-        edit->m_tPlannedStart = rolled.m_tPlannedStart;
-        edit->m_tPlannedEnd = rolled.m_tPlannedEnd;
-        edit->m_strPlannedDays = rolled.m_strPlannedDays;
-        edit->m_strCost = rolled.m_strCost;
+        edit->m_tPlannedStart = rolledStart;
+        edit->m_tPlannedEnd = rolledEnd;
+        edit->m_strPlannedDays = rolledDays;
+        edit->m_strCost = rolledCost;
     }
     return ok;
 }
@@ -116,6 +127,8 @@ void CScheduleUpkeep::rollUpSummaries()
     // is rolled up after the summaries below it. `blocked` is the level under which the tasks met
     // are ancestors of a summary that could not be rolled up: they keep what they have.
     int blocked = -1;
+    // Each summary's end (the position after its last task), once it was rolled up.
+    std::vector<qsizetype> subtreeEnds(size_t(m_tasks.count()), -1);
     for (qsizetype p = m_tasks.count() - 2; p >= 0; --p) {
         const CTaskRecord& task = m_tasks.at(p);
         const CTaskRecord& next = m_tasks.at(p + 1);
@@ -125,7 +138,7 @@ void CScheduleUpkeep::rollUpSummaries()
             continue;
         }
         blocked = std::min(blocked, level);
-        if (next.m_nRow > task.m_nRow && next.m_nLevel > level && !RollUpSummary(p))
+        if (next.m_nRow > task.m_nRow && next.m_nLevel > level && !RollUpSummary(p, &subtreeEnds))
             blocked = level;
     }
 }

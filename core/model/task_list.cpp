@@ -31,6 +31,12 @@ CTaskList::CTaskList()
 void CTaskList::touch()
 {
     m_revision = ++g_lastRevision;
+    m_sumsRevision = m_revision;
+}
+
+void CTaskList::touchLinks()
+{
+    m_revision = ++g_lastRevision;
 }
 
 CTaskList::TaskEdit::TaskEdit(CTaskList& list, qsizetype pos)
@@ -146,9 +152,70 @@ void CTaskList::setPredecessors(qsizetype pos, const TaskPredecessors& preds)
     }
     // Neither key nor placement reads the links: the index and the placement keys stand.
     m_tasks.at(size_t(pos)).m_preds = preds;
-    touch();
+    touchLinks();
     if (announcing())
         m_observer->onTaskChanged(pos);
+}
+
+void CTaskList::setPredecessorNumbers(qsizetype pos, const std::array<int, TaskPredecessors::kSlots>& numbers)
+{
+    if (m_journal) {
+        edit(pos)->m_preds.taskNo = numbers;
+        return;
+    }
+    m_tasks.at(size_t(pos)).m_preds.taskNo = numbers;
+    touchLinks();
+    if (announcing())
+        m_observer->onTaskChanged(pos);
+}
+
+bool CTaskList::openRowAt(int row)
+{
+    // Every task at the row or lower moves on by one and every other stays: two tasks on either side
+    // of the row keep their order, and so do two on the same side.
+    // The highest number read from the placement keys, a small array, not from every task.
+    int lastNo = 0;
+    for (const PlacementKey& key : m_placementKeys)
+        lastNo = std::max(lastNo, key.taskNo);
+    std::vector<bool> moved(size_t(std::max(lastNo, 0)) + 1, false);
+    bool any = false;
+    const bool keepEach = m_journal != nullptr;
+    for (qsizetype pos = 0; pos < count(); ++pos) {
+        CTaskRecord& task = m_tasks[size_t(pos)];
+        if (task.m_nRow < row)
+            continue;
+        if (task.m_nTaskNo >= 0)
+            moved[size_t(task.m_nTaskNo)] = true;
+        any = true;
+        if (keepEach) {
+            // A step that may be taken back keeps each task it renumbers.
+            renumber(pos, task.m_nTaskNo + 1, task.m_nRow + 1);
+            continue;
+        }
+        ++task.m_nTaskNo;
+        ++task.m_nRow;
+        m_placementKeys[size_t(pos)].taskNo = task.m_nTaskNo;
+        if (announcing())
+            m_observer->onTaskChanged(pos);
+    }
+    if (!any)
+        return false;
+    if (!keepEach) {
+        m_stale = true;
+        touchLinks();
+    }
+    const auto follows = [&](int n) { return n > 0 && n <= lastNo && moved[size_t(n)]; };
+    for (qsizetype pos = 0; pos < count(); ++pos) {
+        const std::array<int, TaskPredecessors::kSlots>& links = m_tasks[size_t(pos)].m_preds.taskNo;
+        if (std::none_of(links.begin(), links.end(), follows))
+            continue;
+        std::array<int, TaskPredecessors::kSlots> now = links;
+        for (int& n : now)
+            if (follows(n))
+                ++n;
+        setPredecessorNumbers(pos, now);
+    }
+    return true;
 }
 
 void CTaskList::reserve(qsizetype count)
@@ -366,6 +433,18 @@ QList<qsizetype> CTaskList::positionsOfTaskNo(int taskNo) const
         if (m_tasks[size_t(pos)].m_nTaskNo == taskNo)
             positions.append(pos);
     return positions;
+}
+
+qsizetype CTaskList::lastIndexOfTaskNo(int taskNo) const
+{
+    ensureIndex();
+    const qsizetype first = m_firstByTaskNo.find(taskNo);
+    if (first < 0 || m_taskNumbersUnique)
+        return first;
+    for (qsizetype pos = count() - 1; pos > first; --pos)
+        if (m_tasks[size_t(pos)].m_nTaskNo == taskNo)
+            return pos;
+    return first;
 }
 
 // The cost ledger: see task_cost_ledger.h.

@@ -91,6 +91,14 @@ public:
     // A task's links, told as an edit is. They are no cost input, so the cost ledger keeps nothing of
     // them: a renumbering that moves the links of most of a large plan keeps no task's inputs.
     void setPredecessors(qsizetype pos, const TaskPredecessors& preds);
+    // The numbers alone of a task's links, its link names kept: a renumbering that moves the links of
+    // most of a large plan then touches none of their names.
+    void setPredecessorNumbers(qsizetype pos, const std::array<int, TaskPredecessors::kSlots>& numbers);
+
+    // Room for a new row at the row: every task there or lower gets a number and a row one higher, and
+    // every link to them follows. Each task keeps its place among the others and its links their
+    // tasks, so what a summary adds up stays as it was (sumsRevision stands). True when a task moved.
+    bool openRowAt(int row);
 
     // Room for that many tasks, so that filling a large plan moves none of them.
     void reserve(qsizetype count);
@@ -109,6 +117,9 @@ public:
     qsizetype indexOfRow(int row) const;
     // Every position holding the task number, in list order (a loaded plan has at most one).
     QList<qsizetype> positionsOfTaskNo(int taskNo) const;
+    // Last position in list order, -1 when no task has it: asked of every link of a large plan, it
+    // makes no list.
+    qsizetype lastIndexOfTaskNo(int taskNo) const;
 
     // What a grid needs to place each task, per position in list order, kept at every change so that a
     // walk over a large plan reads one small array rather than every task and every task's name (a
@@ -131,6 +142,10 @@ public:
     // what it derived from the list while the revision stands. 0 while an edit handle lives: its task
     // can change at any moment then.
     quint64 revision() const { return m_openEdits.empty() ? m_revision : 0; }
+    // Changes whenever something a summary adds up may have changed: a task's dates, duration, cost,
+    // level or place among the rows, a task put in or taken out. Links alone, or a new row opened,
+    // leave it as it is. 0 while an edit handle lives.
+    quint64 sumsRevision() const { return m_openEdits.empty() ? m_sumsRevision : 0; }
 
 private:
     friend class TaskListJournal;
@@ -142,6 +157,8 @@ private:
     void indexAt(qsizetype pos) const;
     bool announcing() const { return m_observer && m_resetDepth == 0; }
     void touch();
+    // A change of links or numbers only, which no summary adds up.
+    void touchLinks();
 
     std::vector<CTaskRecord> m_tasks;
     std::vector<PlacementKey> m_placementKeys; // per position, always current once an edit ends
@@ -157,6 +174,7 @@ private:
     TaskCostLedger* m_costLedger = nullptr; // keeps the days an open command touched
     int m_resetDepth = 0;
     quint64 m_revision = 0;
+    quint64 m_sumsRevision = 0;
 };
 
 // The program-wide task list of the open plan: filled by the plan loader, changed by the plan editor,

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,18 +43,27 @@ std::array<int, TaskPredecessors::kSlots> CTaskListHelper::GetPredecessorReportN
 void CTaskListHelper::FillPredecessorNames()
 {
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
-        TaskPredecessors preds = m_list.at(pos).m_preds;
+        const TaskPredecessors& now = m_list.at(pos).m_preds;
+        // Most links already carry their name: a task is copied and rewritten only where one does not.
+        std::optional<TaskPredecessors> named;
         for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot) {
-            if (preds.taskNo[slot] == 0)
+            if (now.taskNo[slot] == 0)
                 continue; // an empty slot keeps its empty name
-            const QList<qsizetype> named = m_list.positionsOfTaskNo(preds.taskNo[slot]);
-            if (named.isEmpty())
-                continue;
             // Of several tasks with that number, the last in list order gives the name.
-            preds.setName(slot, m_list.at(named.last()).m_strName);
+            const qsizetype source = m_list.lastIndexOfTaskNo(now.taskNo[slot]);
+            if (source < 0)
+                continue;
+            const QString& name = m_list.at(source).m_strName;
+            // A name given before shares the task's text: that is seen without reading either text.
+            const bool shared = name.constData() == now.name[slot].constData() && name.size() == now.name[slot].size();
+            if (shared || QStringView(name).left(TaskPredecessors::kMaxNameLength) == QStringView(now.name[slot]))
+                continue;
+            if (!named)
+                named = now;
+            named->setName(slot, name);
         }
-        if (preds != m_list.at(pos).m_preds)
-            m_list.edit(pos)->m_preds = preds;
+        if (named)
+            m_list.edit(pos)->m_preds = *named;
     }
 }
 

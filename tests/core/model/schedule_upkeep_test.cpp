@@ -362,6 +362,44 @@ TEST_F(ScheduleTest, TheAncestorsOfSeveralTasksRollUpAsEachTasksInTurnDo)
     }
 }
 
+// Outlines of several shapes, each task with a cost and span of its own: rolling up every summary of
+// the plan in one pass leaves it as climbing from each task in turn, from the last, does. A summary
+// adds up its direct children only, however deep the tasks under them lie.
+TEST_F(ScheduleTest, EverySummaryOfThePlanRollsUpAsClimbingFromEachTaskDoes)
+{
+    const std::vector<std::vector<int>> shapes = {
+        { 0, 1, 2, 2, 1, 2, 3, 3, 0, 1 },
+        { 0, 2, 2, 1, 0, 1 },
+        { 0, 1, 2, 3, 4, 3, 2, 1, 0 },
+        { 0, 1, 1, 0, 0, 1, 2, 2, 2 },
+    };
+    for (const std::vector<int>& levels : shapes) {
+        SCOPED_TRACE(::testing::PrintToString(levels));
+        m_tasks.Clear();
+        for (int no = 1; no <= int(levels.size()); ++no) {
+            CTaskRecord task = Task(no, levels[size_t(no - 1)], day(3, 2 + no), day(3, 4 + 2 * no), 3);
+            task.m_strCost = QStringLiteral("%1.000").arg(no * 10);
+            m_tasks.append(task);
+        }
+        const std::vector<CTaskRecord> plan(m_tasks.begin(), m_tasks.end());
+        for (qsizetype p = m_tasks.count() - 1; p >= 0; --p)
+            m_upkeep.RollUpAncestors(p);
+        const std::vector<CTaskRecord> climbed(m_tasks.begin(), m_tasks.end());
+
+        m_tasks.Clear();
+        for (const CTaskRecord& task : plan)
+            m_tasks.append(task);
+        m_upkeep.rollUpSummaries();
+        for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+            SCOPED_TRACE(p + 1);
+            EXPECT_EQ(m_tasks.at(p).m_tPlannedStart, climbed[size_t(p)].m_tPlannedStart);
+            EXPECT_EQ(m_tasks.at(p).m_tPlannedEnd, climbed[size_t(p)].m_tPlannedEnd);
+            EXPECT_EQ(m_tasks.at(p).m_strPlannedDays, climbed[size_t(p)].m_strPlannedDays);
+            EXPECT_EQ(m_tasks.at(p).m_strCost, climbed[size_t(p)].m_strCost);
+        }
+    }
+}
+
 // Links in a circle (stored data can hold them; a task naming itself is the smallest) are kept but
 // not followed: a task moves only after its predecessors outside the circle, and a second pass, or a
 // pass over the whole plan, moves nothing more.

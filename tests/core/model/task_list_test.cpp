@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace dravik {
@@ -242,6 +243,49 @@ TEST(TaskList, AJournalTakesARenumberingBack)
     journal.rollBack();
     EXPECT_EQ(list.indexOfTaskNo(3), 2);
     EXPECT_EQ(list.at(2).m_preds.taskNo[0], 0);
+}
+
+// Room for a row: the tasks there and below move on by one and the links to them follow, a link to
+// a task above and one naming no task stay. Nothing a summary adds up changed, so the sums' revision
+// stands while the list's own moves on; under a journal the step is taken back whole.
+TEST(TaskList, ARowOpenedMovesTheTasksBelowAndTheirLinksAndNoSum)
+{
+    CTaskList list;
+    for (int n : { 1, 2, 3, 4 })
+        list.append(Task(n));
+    const auto link = [&](qsizetype pos, std::array<int, TaskPredecessors::kSlots> numbers) {
+        TaskPredecessors links;
+        links.taskNo = numbers;
+        list.setPredecessors(pos, links);
+    };
+    link(2, { 1, 2 });
+    link(3, { 3, 9 });
+    const quint64 sums = list.sumsRevision();
+    const quint64 before = list.revision();
+
+    EXPECT_TRUE(list.openRowAt(2));
+    for (qsizetype pos = 0; pos < list.count(); ++pos) {
+        EXPECT_EQ(list.at(pos).m_nTaskNo, pos == 0 ? 1 : pos + 2);
+        EXPECT_EQ(list.at(pos).m_nRow, list.at(pos).m_nTaskNo);
+    }
+    EXPECT_EQ(list.indexOfTaskNo(5), 3);
+    EXPECT_EQ(list.indexOfTaskNo(2), -1);
+    EXPECT_EQ(list.at(2).m_preds.taskNo, (std::array<int, TaskPredecessors::kSlots>{ 1, 3 }));
+    EXPECT_EQ(list.at(3).m_preds.taskNo, (std::array<int, TaskPredecessors::kSlots>{ 4, 9 }));
+    EXPECT_EQ(list.sumsRevision(), sums);
+    EXPECT_NE(list.revision(), before);
+    EXPECT_FALSE(list.openRowAt(9));
+
+    list.edit(0)->m_strCost = QStringLiteral("5.000");
+    EXPECT_NE(list.sumsRevision(), sums);
+
+    TaskListJournal journal(list);
+    EXPECT_TRUE(list.openRowAt(1));
+    EXPECT_EQ(list.at(3).m_preds.taskNo[0], 5);
+    journal.rollBack();
+    EXPECT_EQ(list.indexOfTaskNo(1), 0);
+    EXPECT_EQ(list.indexOfTaskNo(5), 3);
+    EXPECT_EQ(list.at(3).m_preds.taskNo[0], 4);
 }
 
 TEST(TaskList, ProgramWideListResets)

@@ -32,6 +32,7 @@
 #include "core/model/open_project.h"
 #include "core/model/task_list.h"
 #include "core/model/task_model.h"
+#include "core/model/work_calendar.h"
 #include "core/prompt.h"
 #include "core/server/server_records.h"
 #include "core/session.h"
@@ -198,6 +199,10 @@ void BM_SaveEveryTask(benchmark::State& state)
     restartPeakMemory();
     DefaultPrompt prompt;
     const dravik::PromptScope scope(prompt);
+    // The project's calendar as the login reads it: without it every save would take the server's
+    // calendar as a change and date the whole plan again.
+    const dravik::Session& s = dravik::session();
+    dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password);
     dravik::PlanLoader(dravik::openProject()).load();
     dravik::WindowContext context(dravik::openProject());
     dravik::CProjMgmtView view(context);

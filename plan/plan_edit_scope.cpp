@@ -11,7 +11,6 @@ CPlanEditScope::CPlanEditScope(CTaskList& tasks, const CWorkCalendar& calendar, 
     , m_calendar(calendar)
     , m_rates(rates)
     , m_revisionAtStart(tasks.revision())
-    , m_sumsRevisionAtStart(tasks.sumsRevision())
     , m_ledger(tasks)
 {
 }
@@ -24,10 +23,7 @@ CPlanEditScope::~CPlanEditScope()
     CScheduleUpkeep upkeep(m_tasks, m_calendar);
     if (const QList<ResourceRateRecord>* rates = m_rates ? m_rates() : nullptr)
         upkeep.shareOutChanges(m_ledger, ResourceCosts(*rates, m_tasks, m_calendar));
-    // A command that moved no date, cost, level or row leaves every sum as it found it: a new row opened
-    // in a large plan does not add up every summary again.
-    if (m_tasks.sumsRevision() != m_sumsRevisionAtStart || m_sumsRevisionAtStart == 0)
-        upkeep.rollUpSummaries();
+    upkeep.rollUpSummaries();
 }
 
 } // namespace dravik

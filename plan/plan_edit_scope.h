@@ -38,7 +38,6 @@ private:
     const CWorkCalendar& m_calendar;
     const CommandRates& m_rates;
     quint64 m_revisionAtStart;
-    quint64 m_sumsRevisionAtStart;
     TaskCostLedger m_ledger;
 };
 

@@ -31,12 +31,6 @@ CTaskList::CTaskList()
 void CTaskList::touch()
 {
     m_revision = ++g_lastRevision;
-    m_sumsRevision = m_revision;
-}
-
-void CTaskList::touchLinks()
-{
-    m_revision = ++g_lastRevision;
 }
 
 CTaskList::TaskEdit::TaskEdit(CTaskList& list, qsizetype pos)
@@ -152,7 +146,7 @@ void CTaskList::setPredecessors(qsizetype pos, const TaskPredecessors& preds)
     }
     // Neither key nor placement reads the links: the index and the placement keys stand.
     m_tasks.at(size_t(pos)).m_preds = preds;
-    touchLinks();
+    touch();
     if (announcing())
         m_observer->onTaskChanged(pos);
 }
@@ -164,7 +158,7 @@ void CTaskList::setPredecessorNumbers(qsizetype pos, const std::array<int, TaskP
         return;
     }
     m_tasks.at(size_t(pos)).m_preds.taskNo = numbers;
-    touchLinks();
+    touch();
     if (announcing())
         m_observer->onTaskChanged(pos);
 }
@@ -202,7 +196,7 @@ bool CTaskList::openRowAt(int row)
         return false;
     if (!keepEach) {
         m_stale = true;
-        touchLinks();
+        touch();
     }
     const auto follows = [&](int n) { return n > 0 && n <= lastNo && moved[size_t(n)]; };
     for (qsizetype pos = 0; pos < count(); ++pos) {

@@ -96,8 +96,8 @@ public:
     void setPredecessorNumbers(qsizetype pos, const std::array<int, TaskPredecessors::kSlots>& numbers);
 
     // Room for a new row at the row: every task there or lower gets a number and a row one higher, and
-    // every link to them follows. Each task keeps its place among the others and its links their
-    // tasks, so what a summary adds up stays as it was (sumsRevision stands). True when a task moved.
+    // every link to them follows, in one pass over the tasks and one over their links; no task is
+    // copied but under a journal. True when a task moved.
     bool openRowAt(int row);
 
     // Room for that many tasks, so that filling a large plan moves none of them.
@@ -142,10 +142,6 @@ public:
     // what it derived from the list while the revision stands. 0 while an edit handle lives: its task
     // can change at any moment then.
     quint64 revision() const { return m_openEdits.empty() ? m_revision : 0; }
-    // Changes whenever something a summary adds up may have changed: a task's dates, duration, cost,
-    // level or place among the rows, a task put in or taken out. Links alone, or a new row opened,
-    // leave it as it is. 0 while an edit handle lives.
-    quint64 sumsRevision() const { return m_openEdits.empty() ? m_sumsRevision : 0; }
 
 private:
     friend class TaskListJournal;
@@ -157,8 +153,6 @@ private:
     void indexAt(qsizetype pos) const;
     bool announcing() const { return m_observer && m_resetDepth == 0; }
     void touch();
-    // A change of links or numbers only, which no summary adds up.
-    void touchLinks();
 
     std::vector<CTaskRecord> m_tasks;
     std::vector<PlacementKey> m_placementKeys; // per position, always current once an edit ends
@@ -174,7 +168,6 @@ private:
     TaskCostLedger* m_costLedger = nullptr; // keeps the days an open command touched
     int m_resetDepth = 0;
     quint64 m_revision = 0;
-    quint64 m_sumsRevision = 0;
 };
 
 // The program-wide task list of the open plan: filled by the plan loader, changed by the plan editor,

@@ -246,9 +246,8 @@ TEST(TaskList, AJournalTakesARenumberingBack)
 }
 
 // Room for a row: the tasks there and below move on by one and the links to them follow, a link to
-// a task above and one naming no task stay. Nothing a summary adds up changed, so the sums' revision
-// stands while the list's own moves on; under a journal the step is taken back whole.
-TEST(TaskList, ARowOpenedMovesTheTasksBelowAndTheirLinksAndNoSum)
+// a task above and one naming no task stay; under a journal the step is taken back whole.
+TEST(TaskList, ARowOpenedMovesTheTasksBelowAndTheLinksToThem)
 {
     CTaskList list;
     for (int n : { 1, 2, 3, 4 })
@@ -260,7 +259,6 @@ TEST(TaskList, ARowOpenedMovesTheTasksBelowAndTheirLinksAndNoSum)
     };
     link(2, { 1, 2 });
     link(3, { 3, 9 });
-    const quint64 sums = list.sumsRevision();
     const quint64 before = list.revision();
 
     EXPECT_TRUE(list.openRowAt(2));
@@ -272,12 +270,8 @@ TEST(TaskList, ARowOpenedMovesTheTasksBelowAndTheirLinksAndNoSum)
     EXPECT_EQ(list.indexOfTaskNo(2), -1);
     EXPECT_EQ(list.at(2).m_preds.taskNo, (std::array<int, TaskPredecessors::kSlots>{ 1, 3 }));
     EXPECT_EQ(list.at(3).m_preds.taskNo, (std::array<int, TaskPredecessors::kSlots>{ 4, 9 }));
-    EXPECT_EQ(list.sumsRevision(), sums);
     EXPECT_NE(list.revision(), before);
     EXPECT_FALSE(list.openRowAt(9));
-
-    list.edit(0)->m_strCost = QStringLiteral("5.000");
-    EXPECT_NE(list.sumsRevision(), sums);
 
     TaskListJournal journal(list);
     EXPECT_TRUE(list.openRowAt(1));

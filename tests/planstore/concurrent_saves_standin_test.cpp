@@ -101,11 +101,13 @@ protected:
     // Rounds of two sessions saving at once; port is where the sessions reach the server. secondPc, when
     // given, makes the second session another machine.
     Figures run(int rounds, std::uint16_t port, const QString& secondUser, const QString& secondPassword,
-        const std::optional<QProcessEnvironment>& secondPc = std::nullopt)
+        const std::optional<QProcessEnvironment>& secondPc = std::nullopt, bool secondOnItsOwnNetwork = false)
     {
         Figures f;
         SessionProcess one(port, QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
-        SessionProcess two(port, secondUser, secondPassword, secondPc);
+        const std::unique_ptr<testsupport::MachineNamespace> network
+            = secondOnItsOwnNetwork ? std::make_unique<testsupport::MachineNamespace>(port) : nullptr;
+        SessionProcess two(port, secondUser, secondPassword, secondPc, network.get());
         if (!one.ready() || !two.ready()) {
             ADD_FAILURE() << one.greeting().toStdString() << " / " << two.greeting().toStdString();
             return f;
@@ -240,6 +242,24 @@ TEST_F(ConcurrentSaves, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
     testsupport::DelayingProxy proxy(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
     const Figures slow = run(50, proxy.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc);
     report("one user, two machines, 10-40 ms a call", slow);
+    RecordProperty("lost_direct", direct.lost);
+    RecordProperty("lost_delayed", slow.lost);
+    EXPECT_EQ(direct.rounds + slow.rounds, 100);
+}
+
+// The same, with the other machine a network namespace whose only adapter carries an address of its own.
+TEST_F(ConcurrentSaves, TwoProgramsOfOneUserOnTwoNetworksAreMeasured)
+{
+    if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const testsupport::TempDir home;
+    QProcessEnvironment otherPc = QProcessEnvironment::systemEnvironment();
+    otherPc.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.path().string()));
+    const Figures direct = run(50, m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc, true);
+    report("one user, two machines each on a network of its own", direct);
+    testsupport::DelayingProxy proxy(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
+    const Figures slow = run(50, proxy.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc, true);
+    report("one user, two machines each on a network of its own, 10-40 ms a call", slow);
     RecordProperty("lost_direct", direct.lost);
     RecordProperty("lost_delayed", slow.lost);
     EXPECT_EQ(direct.rounds + slow.rounds, 100);

@@ -247,22 +247,38 @@ TEST_F(ConcurrentSaves, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
     EXPECT_EQ(direct.rounds + slow.rounds, 100);
 }
 
-// The same, with the other machine a network namespace whose only adapter carries an address of its own.
-TEST_F(ConcurrentSaves, TwoProgramsOfOneUserOnTwoNetworksAreMeasured)
+// The same, with the other machine a network namespace whose only adapter carries an address of its own;
+// straight to the stand-in and through 10-40 ms a call, each a test of its own to keep within the time
+// limit of one.
+class OnTwoNetworks : public ConcurrentSaves, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ConcurrentSaves::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EitherLink, OnTwoNetworks, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Slow" : "Direct"); });
+
+TEST_P(OnTwoNetworks, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
 {
-    if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    const bool slow = GetParam();
     const testsupport::TempDir home;
     QProcessEnvironment otherPc = QProcessEnvironment::systemEnvironment();
     otherPc.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.path().string()));
-    const Figures direct = run(50, m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc, true);
-    report("one user, two machines each on a network of its own", direct);
-    testsupport::DelayingProxy proxy(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
-    const Figures slow = run(50, proxy.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc, true);
-    report("one user, two machines each on a network of its own, 10-40 ms a call", slow);
-    RecordProperty("lost_direct", direct.lost);
-    RecordProperty("lost_delayed", slow.lost);
-    EXPECT_EQ(direct.rounds + slow.rounds, 100);
+    std::optional<testsupport::DelayingProxy> proxy;
+    if (slow)
+        proxy.emplace(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
+    const Figures f = run(
+        50, slow ? proxy->port() : m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc, true);
+    report(slow ? "one user, two machines each on a network of its own, 10-40 ms a call"
+                : "one user, two machines each on a network of its own",
+        f);
+    RecordProperty("lost", f.lost);
+    EXPECT_EQ(f.rounds, 50);
 }
 
 // Answers the save's question only after another session, in its own process, saved a change of its

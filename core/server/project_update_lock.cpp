@@ -78,21 +78,16 @@ UpdateLockNote noteOf(const UpdateLockPlace& place)
     return UpdateLockNote{ place, ProgramIdentity::self(), QDateTime::currentSecsSinceEpoch(), QString(), 0 };
 }
 
-UpdateLockHolder askHolder()
-{
-    return UpdateLockHolder::askForSession();
-}
-
 // Asks until the answer can be read, a few times at most: an answer that cannot be read says neither
 // that the lock is free nor whose it is.
 UpdateLockHolder askUntilKnown()
 {
-    UpdateLockHolder holder = askHolder();
+    UpdateLockHolder holder = UpdateLockHolder::askForSession();
     for (int again = 0; again < kUnknownAskedAgain && holder.kind == UpdateLockHolder::Kind::Unknown
          && holder.code != ombrix::kWaitCancelled;
          ++again) {
         std::this_thread::sleep_for(kUnknownPause);
-        holder = askHolder();
+        holder = UpdateLockHolder::askForSession();
     }
     return holder;
 }
@@ -128,7 +123,7 @@ OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString
 {
     OtherMachineWait wait;
     const auto asked = std::chrono::steady_clock::now();
-    wait.holder = askHolder();
+    wait.holder = UpdateLockHolder::askForSession();
     wait.firstLook = std::chrono::steady_clock::now() - asked;
     // The user's Cancel of the question is a Cancel of the save: nothing more is asked.
     if (wait.holder.code == ombrix::kWaitCancelled) {
@@ -267,13 +262,7 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
     };
     const QString password = session().password;
     for (int attempt = 1;; ++attempt) {
-        // Noted before it is asked for: a program killed on the way leaves the note, and this user's
-        // next start releases what it may have been granted.
-        UpdateLockNote note = noteOf(place);
-        const bool noted = note.write();
         const OtherMachineWait otherMachine = waitOutOtherMachine(place, password);
-        if (otherMachine.outcome != OtherMachineWait::Outcome::Gone && noted)
-            note.removeIfStillNoted();
         if (otherMachine.outcome == OtherMachineWait::Outcome::Cancelled)
             return stopped(State::Cancelled, kWaitCancelled);
         if (otherMachine.outcome == OtherMachineWait::Outcome::StillHeld) {
@@ -281,73 +270,77 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
                 tellHeldBy(what, otherMachine.holder);
             return stopped(State::HeldByOther, kProjectLocked);
         }
+        // Noted before it is asked for: a program killed on the way leaves the note, and this user's
+        // next start here watches for what it may have been granted.
+        UpdateLockNote note = noteOf(place);
+        const bool noted = note.write();
+        const auto ended = [&](UpdateLockEvent event) {
+            note.life.move(event);
+            if (noted)
+                note.removeIfStillNoted();
+        };
         int result = 0;
         const bool called = CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
             result = client.LockUserUpdate(place.project, place.userId, password);
             return true;
         });
         lock.m_code = called ? result : 0;
-        if (called && result == kServerOk) {
-            settleAfterGrant(otherMachine.firstLook);
-            const UpdateLockHolder holder = askUntilKnown();
-            if (holder.kind == UpdateLockHolder::Kind::Unknown) {
-                // Granted, but whose lock the server holds now cannot be read: nothing is written under it,
-                // and it is given back once the server names this program's grant.
-                machine.release();
-                UpdateLockCleanUp::watch(note, password);
-                if (holder.code == kWaitCancelled)
-                    return stopped(State::Cancelled, kWaitCancelled);
-                return stopped(State::Failed, holder.code == kServerOk ? ombrix::kUnreadableAnswer : holder.code);
-            }
-            const bool goneAlready = holder.kind == UpdateLockHolder::Kind::Free;
-            if (goneAlready && attempt == kAttempts) {
-                if (noted)
-                    note.removeIfStillNoted();
-                return stopped(State::Failed, kProjectNotLocked);
-            }
-            if ((holder.otherMachineOf(place.userId) || goneAlready) && attempt < kAttempts) {
-                // Both machines took it: the later grant is the one the server keeps, and its holder
-                // writes and releases. This save neither writes nor releases; it waits its turn.
-                if (noted)
-                    note.removeIfStillNoted();
-                continue;
-            }
-            if (holder.otherMachineOf(place.userId) || (holder.held() && !holder.isUser(place.userId))) {
-                if (noted)
-                    note.removeIfStillNoted();
-                if (refusal == Refusal::Told)
-                    tellHeldBy(what, holder);
-                return stopped(State::HeldByOther, kProjectLocked);
-            }
-            // The PC and the moment the server names for this lock: the check before each write and the
-            // release hold the server to them.
-            note.machine = holder.machine;
-            note.since = holder.since;
-            if (noted)
-                note.write();
-            lock.m_state = State::Held;
-            ProgramHold& hold = programHold();
-            hold.count = 1;
-            hold.note = note;
-            hold.password = password;
-            hold.machine = std::move(machine);
-            return lock;
-        }
         if (called && answerUnseen(result)) {
             // The server may grant it at any later moment: watched until known, and given back then.
+            note.life.move(UpdateLockEvent::AnswerUnseen);
             machine.release();
             UpdateLockCleanUp::watch(note, password);
             return stopped(result == kWaitCancelled ? State::Cancelled : State::Failed, result);
         }
+        if (!called || result != kServerOk) {
+            ended(UpdateLockEvent::Refused);
+            if (!called || result != kProjectLocked)
+                return stopped(State::Failed, lock.m_code);
+            lock.m_state = State::HeldByOther;
+            if (refusal == Refusal::Quiet || tellHolder(what, attempt == kAttempts))
+                return lock;
+            continue;
+        }
+        note.life.move(UpdateLockEvent::Granted);
+        settleAfterGrant(otherMachine.firstLook);
+        const UpdateLockHolder holder = askUntilKnown();
+        if (holder.kind == UpdateLockHolder::Kind::Unknown) {
+            // Granted, but whose lock the server holds now cannot be read: nothing is written under it,
+            // and it is given back once the server names this program's grant.
+            note.life.move(UpdateLockEvent::Unknown);
+            machine.release();
+            UpdateLockCleanUp::watch(note, password);
+            if (holder.code == kWaitCancelled)
+                return stopped(State::Cancelled, kWaitCancelled);
+            return stopped(State::Failed, holder.code == kServerOk ? ombrix::kUnreadableAnswer : holder.code);
+        }
+        if (!holder.held() || !holder.isUser(place.userId) || holder.otherMachineOf(place.userId)) {
+            ended(UpdateLockEvent::NamedElsewhere);
+            const bool free = holder.kind == UpdateLockHolder::Kind::Free;
+            // Both PCs took it: the later grant is the one the server keeps, and its holder writes and
+            // releases. This save neither writes nor releases; it waits its turn.
+            if (attempt < kAttempts && (free || holder.otherMachineOf(place.userId)))
+                continue;
+            if (free)
+                return stopped(State::Failed, kProjectNotLocked);
+            if (refusal == Refusal::Told)
+                tellHeldBy(what, holder);
+            return stopped(State::HeldByOther, kProjectLocked);
+        }
+        // The PC and the moment the server names for this lock: the check before each write and the
+        // release hold the server to them.
+        note.machine = holder.machine;
+        note.since = holder.since;
+        note.life.move(UpdateLockEvent::NamedAsNoted);
         if (noted)
-            note.removeIfStillNoted();
-        if (!called || result != kProjectLocked)
-            return stopped(State::Failed, lock.m_code);
-        lock.m_state = State::HeldByOther;
-        if (refusal == Refusal::Quiet)
-            return lock;
-        if (tellHolder(what, attempt == kAttempts))
-            return lock;
+            note.write();
+        lock.m_state = State::Held;
+        ProgramHold& hold = programHold();
+        hold.count = 1;
+        hold.note = note;
+        hold.password = password;
+        hold.machine = std::move(machine);
+        return lock;
     }
 }
 
@@ -358,7 +351,7 @@ void ProjectUpdateLock::tellRefused(const QString& what)
 
 bool ProjectUpdateLock::tellHolder(const QString& what, bool lastAttempt)
 {
-    const UpdateLockHolder now = askHolder();
+    const UpdateLockHolder now = UpdateLockHolder::askForSession();
     if (now.kind == UpdateLockHolder::Kind::Free && !lastAttempt)
         return false;
     tellHeldBy(what, now);
@@ -367,8 +360,8 @@ bool ProjectUpdateLock::tellHolder(const QString& what, bool lastAttempt)
 
 bool ProjectUpdateLock::tellIfHeldByOther(const QString& what)
 {
-    const UpdateLockHolder now = askHolder();
-    if (!now.held() || (now.isUser(session().userId) && now.onThisMachine()))
+    const UpdateLockHolder now = UpdateLockHolder::askForSession();
+    if (!now.held() || (now.isUser(session().userId) && !now.onOtherMachine()))
         return false;
     tellHeldBy(what, now);
     return true;
@@ -393,7 +386,7 @@ QString ProjectUpdateLock::holderText(const QString& holder, const QString& mach
 
 QString ProjectUpdateLock::whoIsUpdating()
 {
-    const UpdateLockHolder now = askHolder();
+    const UpdateLockHolder now = UpdateLockHolder::askForSession();
     if (!now.held())
         return holderText(QString(), QString(), 0) + u'.';
     const QString hint = lockLeftBehindHint(static_cast<int>(now.since));
@@ -472,55 +465,60 @@ void ProjectUpdateLock::release()
         return;
     // Given back only while the server still names the lock this program took; a release that does not
     // answer goes on away from the window.
+    hold.note.life.move(UpdateLockEvent::LastRelease);
+    hold.note.keepIfStillNoted();
     UpdateLockCleanUp::release(hold.note, std::exchange(hold.password, QString()), std::move(hold.machine));
 }
 
 bool ProjectUpdateLock::stillGranted() const
 {
-    if (m_state != State::Held)
+    UpdateLockNote& note = programHold().note;
+    if (m_state != State::Held || note.life.stage() != UpdateLockStage::Held)
         return false;
     // An answer that cannot be read is no grant of this program's: the save writes nothing on it.
-    return programHold().note.isHeldAs(askUntilKnown());
+    const UpdateLockHolder now = askUntilKnown();
+    if (note.isHeldAs(now))
+        return note.life.move(UpdateLockEvent::NamedAsNoted);
+    note.life.move(now.held() || now.kind == UpdateLockHolder::Kind::Free ? UpdateLockEvent::NamedElsewhere
+                                                                          : UpdateLockEvent::Unknown);
+    note.keepIfStillNoted();
+    return false;
 }
 
 void ProjectUpdateLock::releaseLeftBehind()
 {
     const UpdateLockPlace place = UpdateLockPlace::ofSession();
-    const std::optional<UpdateLockNote> note = UpdateLockNote::read(place);
-    if (!note)
-        return;
+    std::optional<UpdateLockNote> note = UpdateLockNote::read(place);
     // A running program's lock is its own to give back, whatever user it serves.
-    if (!(note->holder == ProgramIdentity::self()) && note->holder.runs())
+    if (!note || (!(note->holder == ProgramIdentity::self()) && note->holder.runs()))
         return;
     // A program of this user saving now holds the machine's lock, and the server's lock is its own.
     MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
     MachineUpdateLock machine = MachineUpdateLock::tryTake(place, &outcome);
     if (outcome != MachineUpdateLock::Outcome::Taken)
         return;
-    const UpdateLockHolder holder = askHolder();
-    if (holder.kind == UpdateLockHolder::Kind::Unknown) {
-        // Neither free nor named: the lock may still be the noted one. Asked again away from the window,
-        // released only once the server names it, and told once should the answer stay unreadable.
-        if (note->granted())
-            UpdateLockCleanUp::release(*note, session().password, std::move(machine));
-        else
-            UpdateLockCleanUp::watch(*note, session().password);
-        return;
-    }
-    if (note->isHeldAs(holder)) {
-        int result = 0;
-        CServerCall().UnlockUserUpdate(result);
-        if (result == kServerOk)
-            note->removeIfStillNoted();
+    if (!note->life.move(UpdateLockEvent::SignIn)) {
+        note->removeIfStillNoted();
         return;
     }
     // A request whose answer the ended program never saw may still be granted: watched on from here.
-    if (!note->granted()) {
+    const bool watching = note->life.stage() == UpdateLockStage::Watching;
+    const UpdateLockHolder holder = UpdateLockHolder::askForSession();
+    if (note->isHeldAs(holder)) {
+        int result = 0;
+        CServerCall().UnlockUserUpdate(result);
+        if (result == kServerOk && note->life.move(UpdateLockEvent::Unlocked))
+            note->removeIfStillNoted();
+    } else if (watching) {
         UpdateLockCleanUp::watch(*note, session().password);
-        return;
+    } else if (holder.kind == UpdateLockHolder::Kind::Unknown) {
+        // Neither free nor named: the lock may still be the noted one. Asked again away from the window,
+        // released only once the server names it, and told once should the answer stay unreadable.
+        UpdateLockCleanUp::release(*note, session().password, std::move(machine));
+    } else if (note->life.move(UpdateLockEvent::NamedElsewhere)) {
+        // The lock it noted is gone: released since, or taken by another machine of this user or another user.
+        note->removeIfStillNoted();
     }
-    // The lock it noted is gone: released since, or taken by another machine of this user or another user.
-    note->removeIfStillNoted();
 }
 
 } // namespace dravik

@@ -35,18 +35,13 @@ enum class Kind {
 
 struct Job {
     Kind kind = Kind::Release;
-    UpdateLockNote note;
+    UpdateLockNote note; // its life is moved only under the registry's mutex
     QString password;
     MachineUpdateLock machine; // a release's, for its whole span
     // Guarded by the registry's mutex.
     bool stop = false; // the program ends, or a save took the release over: no further call
     bool inCall = false;
-    bool finishing = false; // it has decided and is putting its note and locks in order
     bool done = false;
-    bool knownHeld = false; // a release found the lock still this program's
-    bool settled = false; // it ended by itself, with nothing of this program's left on the server
-    bool told = false;
-    bool takenOver = false;
     com::ComPtr<com::ICallCancel> callCancel; // of the call on its way
     std::thread thread;
     // A watch's own: whether a look saw another PC of this user holding the lock, and from when its grant
@@ -195,52 +190,53 @@ void finish(Job& job)
     registry().changed.notify_all();
 }
 
+// Moves the job's life; a life a save took over meanwhile is that save's, and no answer moves it any more.
+bool move(Job& job, UpdateLockEvent event)
+{
+    std::lock_guard lock(registry().mutex);
+    return !job.note.life.ended() && job.note.life.move(event);
+}
+
+UpdateLockEvent eventOf(const UpdateLockHolder& holder)
+{
+    return holder.kind == UpdateLockHolder::Kind::Unknown ? UpdateLockEvent::Unknown : UpdateLockEvent::NamedElsewhere;
+}
+
 void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
 {
-    bool settled = false; // nothing of this program's is held any more
     int code = ombrix::kLocalFailure;
     for (std::size_t attempt = 0;; ++attempt) {
         const UpdateLockHolder holder = askHolder(*job);
-        if (holder.kind == UpdateLockHolder::Kind::Free || (holder.held() && !job->note.isHeldAs(holder))) {
-            // Released already, or taken since by another machine of this user or another user: theirs.
-            settled = true;
+        // Free, or taken since by another machine of this user or another user: theirs.
+        if (holder.kind != UpdateLockHolder::Kind::Unknown && !job->note.isHeldAs(holder)) {
+            move(*job, UpdateLockEvent::NamedElsewhere);
             break;
         }
-        {
-            // Named as this program's, or not named at all: either way it may still be held.
-            std::lock_guard lock(registry().mutex);
-            job->knownHeld = true;
-        }
-        // An answer that cannot be read (no holder named, a flag the module does not know, no answer) is
-        // neither free nor this program's: nothing is released on it, and it is asked again after the
-        // pause. The release is sent only while the server names the noted lock.
+        // The release is sent only while the server names the noted lock.
         const int unlocked = holder.held() ? unlock(*job) : unreadable(holder);
         if (unlocked == ombrix::kServerOk) {
-            settled = true;
+            move(*job, UpdateLockEvent::Unlocked);
             break;
         }
+        move(*job, holder.held() ? UpdateLockEvent::Refused : UpdateLockEvent::Unknown);
         code = unlocked;
         if (attempt >= pauses.size() || pauseOrStop(*job, pauses[attempt]))
             break;
     }
-
-    bool stop = false;
+    UpdateLockStage stage = UpdateLockStage::Releasing;
     {
         std::lock_guard lock(registry().mutex);
-        stop = job->stop;
-        job->finishing = true;
+        if (!job->stop && job->note.life.stage() == UpdateLockStage::Releasing)
+            job->note.life.move(UpdateLockEvent::AttemptsSpent);
+        stage = job->note.life.stage();
     }
     // A save that took over noted the lock anew; one the program's end stopped keeps it for the next start.
-    if (settled && !stop)
+    if (stage == UpdateLockStage::Released)
         job->note.removeIfStillNoted();
+    else if (stage == UpdateLockStage::Stuck)
+        job->note.keepIfStillNoted();
     job->machine.release();
-    const bool tell = !settled && !stop;
-    {
-        std::lock_guard lock(registry().mutex);
-        job->told = tell;
-        job->settled = settled && !stop;
-    }
-    if (tell)
+    if (stage == UpdateLockStage::Stuck)
         tellLater(UpdateLockCleanUp::stuckText(job->note.place, code));
     finish(*job);
 }
@@ -257,8 +253,11 @@ bool watchOnce(Job& job)
     const UpdateLockHolder holder = askHolder(job);
     if (holder.otherMachineOf(job.note.place.userId))
         job.otherPcSeen = true;
-    if (!job.note.isHeldAs(holder))
+    if (!job.note.isHeldAs(holder)) {
+        move(job, eventOf(holder));
         return false;
+    }
+    move(job, UpdateLockEvent::NamedAsNoted);
     // The late grant replaced the lock another PC of this user held for its save, which the server lets
     // on writing under this grant: it is kept until that save can no longer be writing.
     if (job.otherPcSeen) {
@@ -270,6 +269,7 @@ bool watchOnce(Job& job)
     }
     if (unlock(job) != ombrix::kServerOk)
         return false;
+    move(job, UpdateLockEvent::Unlocked);
     job.note.removeIfStillNoted();
     return true;
 }
@@ -279,29 +279,20 @@ void runWatch(
 {
     // A request noted at a moment still to come (the clock was set back since) is as old as now.
     const qint64 until = std::min(job->note.taken, QDateTime::currentSecsSinceEpoch()) + limit.count();
-    bool settled = false;
-    for (std::size_t look = 0; !stopped(*job); ++look) {
-        if (watchOnce(*job)) {
-            settled = true;
-            break;
-        }
+    for (std::size_t look = 0; !stopped(*job) && !watchOnce(*job); ++look) {
         if (QDateTime::currentSecsSinceEpoch() >= until) {
             // A request this old is not going to be granted any more.
             MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
             const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->note.place, &outcome);
             if (outcome != MachineUpdateLock::Outcome::Busy)
                 job->note.removeIfStillNoted();
-            settled = true;
+            move(*job, UpdateLockEvent::WatchLimit);
             break;
         }
         const std::chrono::milliseconds pause
             = pauses.empty() ? std::chrono::milliseconds(1000) : pauses[std::min(look, pauses.size() - 1)];
         if (pauseOrStop(*job, pause))
             break;
-    }
-    {
-        std::lock_guard lock(registry().mutex);
-        job->settled = settled;
     }
     finish(*job);
 }
@@ -413,17 +404,20 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
     }
     if (!job)
         return TakeOver::NoneRan;
-    // Idle: between calls, or done; a release that has decided is let finish.
-    const auto settled = [&job] { return job->done || (!job->inCall && !job->finishing); };
+    // Idle between calls, or done; a release that has decided (its life no longer releasing) is let finish.
+    const auto releasing = [&job] { return job->note.life.stage() == UpdateLockStage::Releasing; };
+    const auto settled = [&] { return job->done || (!job->inCall && releasing()); };
     bool stopWaiting = false;
     bool takenOver = false;
-    const auto takeIfSettled = [&] {
-        if (!settled() || job->done)
-            return;
+    const auto takeIt = [&] {
         job->stop = true;
-        job->takenOver = true;
+        job->note.life.move(UpdateLockEvent::NextSave);
         machine = std::move(job->machine);
         takenOver = true;
+    };
+    const auto takeIfSettled = [&] {
+        if (settled() && !job->done)
+            takeIt();
     };
     {
         std::lock_guard lock(registry().mutex);
@@ -439,15 +433,12 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
             registry().changed.wait_for(lock, kReleaseWait, [&] { return stopWaiting || settled(); });
             if (stopWaiting)
                 return;
-            if (!settled() && !job->finishing && job->callCancel) {
+            if (!settled() && releasing() && job->callCancel) {
                 // A call that hangs holds no save up beyond the short wait: it is cut, and the save takes the
                 // release over. Should it have reached the server all the same, the save's check of its
                 // grant before its writes finds the lock gone and takes it again.
                 job->callCancel->cancel();
-                job->stop = true;
-                job->takenOver = true;
-                machine = std::move(job->machine);
-                takenOver = true;
+                takeIt();
                 return;
             }
             registry().changed.wait(lock, [&] { return stopWaiting || settled(); });
@@ -505,17 +496,15 @@ void UpdateLockCleanUp::stopAll()
     for (const auto& job : jobs) {
         if (job->thread.joinable())
             job->thread.join();
-        if (job->settled || job->takenOver)
+        if (job->note.life.ended() || !job->note.life.move(UpdateLockEvent::ProgramEnds))
             continue;
-        if (job->kind == Kind::Watch && !UpdateLockNote::read(job->note.place)) {
-            // A save's release may have taken the note the watch began with: the next start watches on.
-            job->note.write();
-        }
-        // Said once for each project: a lock this program knows is held, or a request of its own whose
-        // answer never came and may yet be granted.
-        const bool mayBeHeld = job->kind == Kind::Watch || (job->knownHeld && !job->told);
+        // Kept with its stage for the next start, which takes it up; a save's release may have taken
+        // the note a watch began with.
+        job->note.keepIfStillNoted();
+        // Said once for each project: a lock this program knows may be held, or a request of its own
+        // whose answer never came and may yet be granted. A release that gave up has said so already.
         const QString text = leftLockedText(job->note.place);
-        if (mayBeHeld && !left.contains(text))
+        if (job->note.life.stage() != UpdateLockStage::Stuck && !left.contains(text))
             left.append(text);
     }
     if (onApplicationThread()) {

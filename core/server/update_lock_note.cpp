@@ -114,7 +114,8 @@ QByteArray UpdateLockNote::format() const
     return field("server", place.host) + field("port", QString::number(place.port)) + field("project", place.project)
         + field("user", place.userId) + field("pid", QString::number(holder.pid))
         + field("started", QString::number(holder.started)) + field("taken", QString::number(taken))
-        + field("machine", machine) + field("since", QString::number(since));
+        + field("machine", machine) + field("since", QString::number(since))
+        + field("stage", QString::fromLatin1(UpdateLockLife::word(life.stage())));
 }
 
 std::optional<UpdateLockNote> UpdateLockNote::parse(const QByteArray& bytes)
@@ -122,6 +123,7 @@ std::optional<UpdateLockNote> UpdateLockNote::parse(const QByteArray& bytes)
     UpdateLockNote note;
     int seen = 0;
     bool ok = true;
+    std::optional<UpdateLockStage> stage;
     for (const QByteArray& line : bytes.split('\n')) {
         if (line.isEmpty())
             continue;
@@ -149,14 +151,18 @@ std::optional<UpdateLockNote> UpdateLockNote::parse(const QByteArray& bytes)
             note.machine = value;
         else if (name == "since")
             note.since = value.toLongLong(&number);
+        else if (name == "stage")
+            stage = UpdateLockLife::fromWord(value.toLatin1());
         else
             continue;
         ok = ok && number;
         ++seen;
     }
-    // A note of an earlier build names no PC nor moment: it is read as a lock whose grant was unseen.
+    // A note of an earlier build names no PC nor moment (read as a request whose grant was unseen), or
+    // no stage: it is held once the PC and moment were seen, and watched before.
     if (!ok || seen < 7 || note.holder.pid <= 0)
         return std::nullopt;
+    note.life = UpdateLockLife(stage.value_or(note.granted() ? UpdateLockStage::Held : UpdateLockStage::Watching));
     return note;
 }
 
@@ -188,16 +194,35 @@ bool UpdateLockNote::isHeldAs(const UpdateLockHolder& now) const
 {
     if (!now.held() || !now.isUser(place.userId))
         return false;
+    // A PC name that carries no adapter address cannot say it is this machine: never this request's.
     if (!granted())
         return now.onThisMachine();
     return now.since == since && now.machine.compare(machine.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// Whether noted is the request of note, at whatever stage it was written.
+bool sameRequest(std::optional<UpdateLockNote> noted, const UpdateLockNote& note)
+{
+    if (noted)
+        noted->life = note.life;
+    return noted && *noted == note;
+}
+
+} // namespace
+
 void UpdateLockNote::removeIfStillNoted() const
 {
-    const std::optional<UpdateLockNote> noted = read(place);
-    if (noted && *noted == *this)
+    if (sameRequest(read(place), *this))
         remove(place);
+}
+
+void UpdateLockNote::keepIfStillNoted() const
+{
+    const std::optional<UpdateLockNote> noted = read(place);
+    if (!noted || sameRequest(noted, *this))
+        write();
 }
 
 void UpdateLockNote::remove(const UpdateLockPlace& place)

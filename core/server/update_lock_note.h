@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/server/update_lock_holder.h"
+#include "core/server/update_lock_life.h"
 
 namespace dravik {
 
@@ -57,11 +58,13 @@ struct UpdateLockNote {
     qint64 taken = 0; // seconds since 1970, when the lock was asked for
     QString machine; // the PC, as the server named it after the grant; empty while the grant is unseen
     qint64 since = 0; // the lock's moment, as the server named it after the grant; 0 while unseen
+    UpdateLockLife life;
 
     // Whether the lock was seen granted (the server named its PC and moment).
     bool granted() const { return since != 0; }
-    // Whether the holder the server names now is the lock this note is of: this user, from this machine,
-    // and, once seen granted, the very PC and moment the server named then.
+    // Whether the holder the server names now is the lock this note is of: this user, from a PC whose
+    // name carries this machine's adapter address, and, once seen granted, the very PC and moment the
+    // server named then.
     bool isHeldAs(const UpdateLockHolder& now) const;
 
     QByteArray format() const;
@@ -72,9 +75,10 @@ struct UpdateLockNote {
     bool write() const;
     static std::optional<UpdateLockNote> read(const UpdateLockPlace& place);
     static void remove(const UpdateLockPlace& place);
-    // Removes the note of place only while it is still this one: a save of this machine may have noted
-    // a lock of its own since.
+    // Removes, or writes again with its stage, the note of place only while it still notes this request:
+    // a save of this machine may have noted a lock of its own since.
     void removeIfStillNoted() const;
+    void keepIfStillNoted() const;
 
     friend bool operator==(const UpdateLockNote&, const UpdateLockNote&) = default;
 };

@@ -1,28 +1,22 @@
 #include "core/server/project_update_lock.h"
 
 #include "core/prompt.h"
-
 #include "core/server/lock_left_behind.h"
-#include "core/server/machine_update_lock.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
 #include "core/server/server_wait_notice.h"
-#include "core/server/update_lock_holder.h"
 #include "core/server/update_lock_clean_up.h"
-#include "core/server/update_lock_note.h"
 #include "core/session.h"
 #include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/unreadable_answer.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
-
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace dravik {
@@ -60,22 +54,9 @@ ProgramHold& programHold()
 // A lock request whose answer this program did not see: the server may have granted it.
 bool answerUnseen(int code)
 {
-    switch (code) {
-    case ombrix::kReceiveFailed:
-    case ombrix::kSendFailed:
-    case ombrix::kNoAnswerInTime:
-    case ombrix::kWaitCancelled:
-    case ombrix::kSocketReadFailed:
-    case ombrix::kSocketWriteFailed:
-        return true;
-    default:
-        return false;
-    }
-}
-
-UpdateLockNote noteOf(const UpdateLockPlace& place)
-{
-    return UpdateLockNote{ place, ProgramIdentity::self(), QDateTime::currentSecsSinceEpoch(), QString(), 0 };
+    constexpr int kUnseen[] = { ombrix::kReceiveFailed, ombrix::kSendFailed, ombrix::kNoAnswerInTime,
+        ombrix::kWaitCancelled, ombrix::kSocketReadFailed, ombrix::kSocketWriteFailed };
+    return std::find(std::begin(kUnseen), std::end(kUnseen), code) != std::end(kUnseen);
 }
 
 // Asks until the answer can be read, a few times at most: an answer that cannot be read says neither
@@ -105,14 +86,10 @@ QString otherMachineWaitText(const QString& machine)
         .arg(machine);
 }
 
-// How a wait for this user's save on another machine ended.
+// How a wait for this user's save on another machine ended: cancelled, or with the last holder the
+// server named (another machine of this user's still, when the wait ran out).
 struct OtherMachineWait {
-    enum class Outcome {
-        Gone, // no other machine of this user holds the project (now, or any more)
-        StillHeld, // it still did when the wait ended: holder names it
-        Cancelled
-    };
-    Outcome outcome = Outcome::Gone;
+    bool cancelled = false;
     UpdateLockHolder holder;
     std::chrono::steady_clock::duration firstLook{}; // how long the first question took: the link's round trip
 };
@@ -126,11 +103,8 @@ OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString
     wait.holder = UpdateLockHolder::askForSession();
     wait.firstLook = std::chrono::steady_clock::now() - asked;
     // The user's Cancel of the question is a Cancel of the save: nothing more is asked.
-    if (wait.holder.code == ombrix::kWaitCancelled) {
-        wait.outcome = OtherMachineWait::Outcome::Cancelled;
-        return wait;
-    }
-    if (!wait.holder.otherMachineOf(place.userId))
+    wait.cancelled = wait.holder.code == ombrix::kWaitCancelled;
+    if (wait.cancelled || !wait.holder.otherMachineOf(place.userId))
         return wait;
     std::atomic<bool> stop{ false };
     const auto until = std::chrono::steady_clock::now() + kOwnProgramWait;
@@ -156,22 +130,8 @@ OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString
         },
         [&] { stop.store(true); });
     wait.holder = last;
-    if (waited == ServerCallWait::Outcome::Cancelled)
-        wait.outcome = OtherMachineWait::Outcome::Cancelled;
-    else if (last.otherMachineOf(place.userId))
-        wait.outcome = OtherMachineWait::Outcome::StillHeld;
+    wait.cancelled = waited == ServerCallWait::Outcome::Cancelled;
     return wait;
-}
-
-// Another PC of this user that found the project free when this one did asks for the lock a round trip
-// later, and its grant replaces this one: the server keeps the later grant. The question who holds the
-// lock waits that long, so that such a grant has landed and is seen.
-void settleAfterGrant(std::chrono::steady_clock::duration roundTrip)
-{
-    using std::chrono::milliseconds;
-    const auto settle
-        = std::clamp(std::chrono::duration_cast<milliseconds>(2 * roundTrip), milliseconds(20), milliseconds(1000));
-    std::this_thread::sleep_for(settle);
 }
 
 } // namespace
@@ -209,10 +169,7 @@ ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal, const QString& what)
     ProgramHold& hold = programHold();
     if (hold.count > 0) {
         ++hold.count;
-        ProjectUpdateLock lock;
-        lock.m_state = State::Held;
-        lock.m_code = kServerOk;
-        return lock;
+        return { State::Held, kServerOk };
     }
     ProjectUpdateLock lock = takeFirst(refusal, what);
     // A Cancel is the caller's to tell, as it tells a Cancel of any other call of its save.
@@ -223,27 +180,20 @@ ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal, const QString& what)
 
 ProjectUpdateLock ProjectUpdateLock::takeFirst(Refusal refusal, const QString& what)
 {
-    ProjectUpdateLock lock;
     const UpdateLockPlace place = UpdateLockPlace::ofSession();
-    const auto stopped = [&lock](State state, int code) {
-        lock.m_state = state;
-        lock.m_code = code;
-        return std::move(lock);
-    };
     // A release of this project's lock still on its way would give back the lock this save takes: the
     // save takes it over, and its own release gives the lock back.
     MachineUpdateLock machine;
-    const UpdateLockCleanUp::TakeOver cleanUp = UpdateLockCleanUp::takeOver(place, machine);
-    if (cleanUp == UpdateLockCleanUp::TakeOver::Cancelled)
-        return stopped(State::Cancelled, kWaitCancelled);
-    if (cleanUp == UpdateLockCleanUp::TakeOver::NoneRan) {
+    if (!UpdateLockCleanUp::takeOver(place, machine))
+        return { State::Cancelled, kWaitCancelled };
+    if (!machine.held()) {
         MachineUpdateLock::Outcome waited = MachineUpdateLock::Outcome::Unavailable;
         const WaitingForScope waitingFor(ownProgramWaitText());
         machine = MachineUpdateLock::take(place, kOwnProgramWait, waited);
         if (waited == MachineUpdateLock::Outcome::Cancelled)
-            return stopped(State::Cancelled, ombrix::kOwnProgramWaitCancelled);
+            return { State::Cancelled, ombrix::kOwnProgramWaitCancelled };
         if (waited == MachineUpdateLock::Outcome::Busy)
-            return stopped(State::HeldByOther, kHeldByOwnProgram);
+            return { State::HeldByOther, kHeldByOwnProgram };
     }
     return takeServerLock(std::move(machine), place, refusal, what);
 }
@@ -254,25 +204,19 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
     // Another user's save holds the lock for moments: one that ended between the refusal and the
     // question who holds it is no reason to refuse this save, and the lock is asked for again.
     constexpr int kAttempts = 3;
-    ProjectUpdateLock lock;
-    const auto stopped = [&lock](State state, int code) {
-        lock.m_state = state;
-        lock.m_code = code;
-        return std::move(lock);
-    };
     const QString password = session().password;
     for (int attempt = 1;; ++attempt) {
         const OtherMachineWait otherMachine = waitOutOtherMachine(place, password);
-        if (otherMachine.outcome == OtherMachineWait::Outcome::Cancelled)
-            return stopped(State::Cancelled, kWaitCancelled);
-        if (otherMachine.outcome == OtherMachineWait::Outcome::StillHeld) {
+        if (otherMachine.cancelled)
+            return { State::Cancelled, kWaitCancelled };
+        if (otherMachine.holder.otherMachineOf(place.userId)) {
             if (refusal == Refusal::Told)
                 tellHeldBy(what, otherMachine.holder);
-            return stopped(State::HeldByOther, kProjectLocked);
+            return { State::HeldByOther, kProjectLocked };
         }
         // Noted before it is asked for: a program killed on the way leaves the note, and this user's
         // next start here watches for what it may have been granted.
-        UpdateLockNote note = noteOf(place);
+        UpdateLockNote note{ place, ProgramIdentity::self(), QDateTime::currentSecsSinceEpoch(), QString(), 0 };
         const bool noted = note.write();
         const auto ended = [&](UpdateLockEvent event) {
             note.life.move(event);
@@ -284,35 +228,36 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
             result = client.LockUserUpdate(place.project, place.userId, password);
             return true;
         });
-        lock.m_code = called ? result : 0;
+        const int code = called ? result : 0;
         if (called && answerUnseen(result)) {
             // The server may grant it at any later moment: watched until known, and given back then.
             note.life.move(UpdateLockEvent::AnswerUnseen);
-            machine.release();
-            UpdateLockCleanUp::watch(note, password);
-            return stopped(result == kWaitCancelled ? State::Cancelled : State::Failed, result);
+            UpdateLockCleanUp::takeUp(note, password, std::move(machine));
+            return { result == kWaitCancelled ? State::Cancelled : State::Failed, result };
         }
         if (!called || result != kServerOk) {
             ended(UpdateLockEvent::Refused);
             if (!called || result != kProjectLocked)
-                return stopped(State::Failed, lock.m_code);
-            lock.m_state = State::HeldByOther;
+                return { State::Failed, code };
             if (refusal == Refusal::Quiet || tellHolder(what, attempt == kAttempts))
-                return lock;
+                return { State::HeldByOther, code };
             continue;
         }
         note.life.move(UpdateLockEvent::Granted);
-        settleAfterGrant(otherMachine.firstLook);
+        // Another PC of this user that found the project free when this one did asks for the lock a round
+        // trip later, and the server keeps the later grant: the question who holds it waits that long.
+        std::this_thread::sleep_for(
+            std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(2 * otherMachine.firstLook),
+                std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
         const UpdateLockHolder holder = askUntilKnown();
         if (holder.kind == UpdateLockHolder::Kind::Unknown) {
             // Granted, but whose lock the server holds now cannot be read: nothing is written under it,
             // and it is given back once the server names this program's grant.
             note.life.move(UpdateLockEvent::Unknown);
-            machine.release();
-            UpdateLockCleanUp::watch(note, password);
+            UpdateLockCleanUp::takeUp(note, password, std::move(machine));
             if (holder.code == kWaitCancelled)
-                return stopped(State::Cancelled, kWaitCancelled);
-            return stopped(State::Failed, holder.code == kServerOk ? ombrix::kUnreadableAnswer : holder.code);
+                return { State::Cancelled, kWaitCancelled };
+            return { State::Failed, holder.code == kServerOk ? ombrix::kUnreadableAnswer : holder.code };
         }
         if (!holder.held() || !holder.isUser(place.userId) || holder.otherMachineOf(place.userId)) {
             ended(UpdateLockEvent::NamedElsewhere);
@@ -322,10 +267,10 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
             if (attempt < kAttempts && (free || holder.otherMachineOf(place.userId)))
                 continue;
             if (free)
-                return stopped(State::Failed, kProjectNotLocked);
+                return { State::Failed, kProjectNotLocked };
             if (refusal == Refusal::Told)
                 tellHeldBy(what, holder);
-            return stopped(State::HeldByOther, kProjectLocked);
+            return { State::HeldByOther, kProjectLocked };
         }
         // The PC and the moment the server names for this lock: the check before each write and the
         // release hold the server to them.
@@ -334,13 +279,8 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
         note.life.move(UpdateLockEvent::NamedAsNoted);
         if (noted)
             note.write();
-        lock.m_state = State::Held;
-        ProgramHold& hold = programHold();
-        hold.count = 1;
-        hold.note = note;
-        hold.password = password;
-        hold.machine = std::move(machine);
-        return lock;
+        programHold() = { 1, note, password, std::move(machine) };
+        return { State::Held, code };
     }
 }
 
@@ -467,7 +407,7 @@ void ProjectUpdateLock::release()
     // answer goes on away from the window.
     hold.note.life.move(UpdateLockEvent::LastRelease);
     hold.note.keepIfStillNoted();
-    UpdateLockCleanUp::release(hold.note, std::exchange(hold.password, QString()), std::move(hold.machine));
+    UpdateLockCleanUp::takeUp(hold.note, std::exchange(hold.password, QString()), std::move(hold.machine));
 }
 
 bool ProjectUpdateLock::stillGranted() const
@@ -501,20 +441,17 @@ void ProjectUpdateLock::releaseLeftBehind()
         note->removeIfStillNoted();
         return;
     }
-    // A request whose answer the ended program never saw may still be granted: watched on from here.
-    const bool watching = note->life.stage() == UpdateLockStage::Watching;
     const UpdateLockHolder holder = UpdateLockHolder::askForSession();
     if (note->isHeldAs(holder)) {
         int result = 0;
         CServerCall().UnlockUserUpdate(result);
         if (result == kServerOk && note->life.move(UpdateLockEvent::Unlocked))
             note->removeIfStillNoted();
-    } else if (watching) {
-        UpdateLockCleanUp::watch(*note, session().password);
-    } else if (holder.kind == UpdateLockHolder::Kind::Unknown) {
-        // Neither free nor named: the lock may still be the noted one. Asked again away from the window,
-        // released only once the server names it, and told once should the answer stay unreadable.
-        UpdateLockCleanUp::release(*note, session().password, std::move(machine));
+    } else if (note->life.stage() == UpdateLockStage::Watching || holder.kind == UpdateLockHolder::Kind::Unknown) {
+        // A request the ended program never saw answered may still be granted; a lock the server names
+        // nobody for may still be the noted one: taken up away from the window, released only once the
+        // server names it, and told once should the answer stay unreadable.
+        UpdateLockCleanUp::takeUp(*note, session().password, std::move(machine));
     } else if (note->life.move(UpdateLockEvent::NamedElsewhere)) {
         // The lock it noted is gone: released since, or taken by another machine of this user or another user.
         note->removeIfStillNoted();

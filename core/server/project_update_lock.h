@@ -8,21 +8,16 @@
 
 namespace dravik {
 
-// The open project's update lock, held by this session for the span of one write of records that are
-// read whole and written whole: while it is held the server refuses every other user's call on the
-// project, so the read a write was merged from cannot change before the write. A save holds it from
-// that read to its write, lets it go before any question or box, and never runs another save inside
-// that span; taken again while held, it is counted, and the server's lock goes back with the last
-// release. Two programs of one user on this machine are kept apart by MachineUpdateLock, held over the
+// The open project's update lock, held by this session from the read a write of whole records was
+// merged from to that write, so no other user's call on the project comes between. It is let go before
+// any question or box; taken again while held, it is counted, and the server's lock goes back with the
+// last release. Two programs of one user on this machine are kept apart by MachineUpdateLock over the
 // same span; on two machines the server tells them apart only by the PC it names.
 //
-// "Who holds the project" is one question with one reading (UpdateLockHolder::ask): Free, Held by a
-// user from a PC since a moment, or Unknown (no answer, a refusal, no holder named, a flag the module
-// cannot read). Unknown is never Free and never this program's.
-//
-// The lock's life is the table in update_lock_life.h, kept in the request's note from LockUserUpdate on,
-// so that this program or this user's next start here takes it up. An UnlockUserUpdate is sent only
-// while the server names this user, this PC and the noted moment.
+// Who holds the project is one question with one reading (UpdateLockHolder::ask); Unknown is never Free
+// and never this program's. The lock's life is the table in update_lock_life.h, kept in the request's
+// note from LockUserUpdate on, so that this program or this user's next start here takes it up. An
+// UnlockUserUpdate is sent only while the server names this user, this PC and the noted moment.
 class ProjectUpdateLock {
 public:
     // How take() ended, for its caller; the lock's own life is the note's UpdateLockStage.
@@ -100,6 +95,11 @@ public:
     static void releaseLeftBehind();
 
 private:
+    ProjectUpdateLock(State state, int code)
+        : m_state(state)
+        , m_code(code)
+    {
+    }
     // Asks who holds the project and tells the refusal; false, telling nothing, when the lock was given
     // back meanwhile and another attempt may take it.
     static bool tellHolder(const QString& what, bool lastAttempt);

@@ -60,9 +60,9 @@ struct Registry {
     std::chrono::seconds otherPcSpan = UpdateLockCleanUp::defaultOtherPcSaveSpan();
     QStringList untold; // boxes of releases that gave up, for the application's thread
 
-    ~Registry()
+    // Stops every job, a call on its way included, and waits for their threads; the jobs stay listed.
+    void stopEvery()
     {
-        // The program's last moments: nothing that runs may outlive the module it calls.
         std::list<std::shared_ptr<Job>> left;
         {
             std::lock_guard lock(mutex);
@@ -78,6 +78,9 @@ struct Registry {
             if (job->thread.joinable())
                 job->thread.join();
     }
+
+    // The program's last moments: nothing that runs may outlive the module it calls.
+    ~Registry() { stopEvery(); }
 };
 
 Registry& registry()
@@ -113,9 +116,9 @@ void tellLater(const QString& text)
         QMetaObject::invokeMethod(app, &showUntold, Qt::QueuedConnection);
 }
 
-// One call on a connection of the job's own, which the end of the program can cut; false when the job
-// was stopped before it.
-template <class Fn> bool callServer(Job& job, Fn&& fn)
+// One call on a connection of the job's own, which the end of the program can cut; none once the job
+// was stopped.
+template <class Fn> void callServer(Job& job, Fn&& fn)
 {
     IQuorvex2 client;
     try {
@@ -123,12 +126,12 @@ template <class Fn> bool callServer(Job& job, Fn&& fn)
         client.SetPort(job.note.place.port);
         client.SetHost(job.note.place.host);
     } catch (const ComError&) {
-        return true;
+        return;
     }
     {
         std::lock_guard lock(registry().mutex);
         if (job.stop)
-            return false;
+            return;
         job.callCancel = client.callCancel();
         job.inCall = true;
     }
@@ -142,7 +145,6 @@ template <class Fn> bool callServer(Job& job, Fn&& fn)
         job.inCall = false;
     }
     registry().changed.notify_all();
-    return true;
 }
 
 UpdateLockHolder askHolder(Job& job)
@@ -162,12 +164,6 @@ int unlock(Job& job)
     return result;
 }
 
-// The failure a release tells when the answer who holds the project could not be read.
-int unreadable(const UpdateLockHolder& holder)
-{
-    return holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer : holder.code;
-}
-
 // Waits for the pause, or for the job to be stopped; true when it was.
 bool pauseOrStop(Job& job, std::chrono::milliseconds pause)
 {
@@ -181,11 +177,12 @@ bool stopped(Job& job)
     return job.stop;
 }
 
-void finish(Job& job)
+// Sets flag under the registry's mutex, and wakes whoever waits on it.
+void raise(bool& flag)
 {
     {
         std::lock_guard lock(registry().mutex);
-        job.done = true;
+        flag = true;
     }
     registry().changed.notify_all();
 }
@@ -195,11 +192,6 @@ bool move(Job& job, UpdateLockEvent event)
 {
     std::lock_guard lock(registry().mutex);
     return !job.note.life.ended() && job.note.life.move(event);
-}
-
-UpdateLockEvent eventOf(const UpdateLockHolder& holder)
-{
-    return holder.kind == UpdateLockHolder::Kind::Unknown ? UpdateLockEvent::Unknown : UpdateLockEvent::NamedElsewhere;
 }
 
 void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
@@ -213,7 +205,9 @@ void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::millis
             break;
         }
         // The release is sent only while the server names the noted lock.
-        const int unlocked = holder.held() ? unlock(*job) : unreadable(holder);
+        const int unlocked = holder.held()     ? unlock(*job)
+            : holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer
+                                               : holder.code;
         if (unlocked == ombrix::kServerOk) {
             move(*job, UpdateLockEvent::Unlocked);
             break;
@@ -238,7 +232,7 @@ void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::millis
     job->machine.release();
     if (stage == UpdateLockStage::Stuck)
         tellLater(UpdateLockCleanUp::stuckText(job->note.place, code));
-    finish(*job);
+    raise(job->done);
 }
 
 // One look of a watch, holding the machine's lock for its span; true when the grant was seen and given
@@ -254,7 +248,9 @@ bool watchOnce(Job& job)
     if (holder.otherMachineOf(job.note.place.userId))
         job.otherPcSeen = true;
     if (!job.note.isHeldAs(holder)) {
-        move(job, eventOf(holder));
+        move(job,
+            holder.kind == UpdateLockHolder::Kind::Unknown ? UpdateLockEvent::Unknown
+                                                           : UpdateLockEvent::NamedElsewhere);
         return false;
     }
     move(job, UpdateLockEvent::NamedAsNoted);
@@ -294,7 +290,7 @@ void runWatch(
         if (pauseOrStop(*job, pause))
             break;
     }
-    finish(*job);
+    raise(job->done);
 }
 
 // Joins the threads of the jobs that ended; under the registry's mutex.
@@ -369,8 +365,14 @@ void UpdateLockCleanUp::setWatchLimit(std::chrono::seconds limit)
     registry().watchLimit = limit;
 }
 
-void UpdateLockCleanUp::release(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
+void UpdateLockCleanUp::takeUp(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
 {
+    if (note.life.stage() == UpdateLockStage::Watching) {
+        // A watch's looks take the machine's lock each for their own span.
+        machine.release();
+        startJob(Kind::Watch, note, password, MachineUpdateLock());
+        return;
+    }
     const std::shared_ptr<Job> job = startJob(Kind::Release, note, password, std::move(machine));
     bool stopWaiting = false;
     const ServerCallCleanup cleanup;
@@ -379,21 +381,10 @@ void UpdateLockCleanUp::release(const UpdateLockNote& note, const QString& passw
             std::unique_lock lock(registry().mutex);
             registry().changed.wait_for(lock, kReleaseWait, [&] { return stopWaiting || job->done; });
         },
-        [&] {
-            {
-                std::lock_guard lock(registry().mutex);
-                stopWaiting = true;
-            }
-            registry().changed.notify_all();
-        });
+        [&] { raise(stopWaiting); });
 }
 
-void UpdateLockCleanUp::watch(const UpdateLockNote& note, const QString& password)
-{
-    startJob(Kind::Watch, note, password, MachineUpdateLock());
-}
-
-UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock& machine)
+bool UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock& machine)
 {
     std::shared_ptr<Job> job;
     {
@@ -403,7 +394,7 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
                 job = j;
     }
     if (!job)
-        return TakeOver::NoneRan;
+        return true;
     // Idle between calls, or done; a release that has decided (its life no longer releasing) is let finish.
     const auto releasing = [&job] { return job->note.life.stage() == UpdateLockStage::Releasing; };
     const auto settled = [&] { return job->done || (!job->inCall && releasing()); };
@@ -424,7 +415,7 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
         if (settled()) {
             takeIfSettled();
             registry().changed.notify_all();
-            return takenOver ? TakeOver::TakenOver : TakeOver::NoneRan;
+            return true;
         }
     }
     ServerCallWait::run(
@@ -445,20 +436,12 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
             if (!stopWaiting)
                 takeIfSettled();
         },
-        [&] {
-            {
-                std::lock_guard lock(registry().mutex);
-                stopWaiting = true;
-            }
-            registry().changed.notify_all();
-        });
+        [&] { raise(stopWaiting); });
     registry().changed.notify_all();
     if (onApplicationThread())
         showUntold();
     std::lock_guard lock(registry().mutex);
-    if (takenOver)
-        return TakeOver::TakenOver;
-    return job->done ? TakeOver::NoneRan : TakeOver::Cancelled;
+    return takenOver || job->done;
 }
 
 bool UpdateLockCleanUp::waitFor(Which which, std::chrono::milliseconds wait)
@@ -481,21 +464,14 @@ bool UpdateLockCleanUp::waitFor(Which which, std::chrono::milliseconds wait)
 
 void UpdateLockCleanUp::stopAll()
 {
+    registry().stopEvery();
     std::list<std::shared_ptr<Job>> jobs;
     {
         std::lock_guard lock(registry().mutex);
-        for (const auto& job : registry().jobs) {
-            job->stop = true;
-            if (job->callCancel)
-                job->callCancel->cancel();
-        }
         jobs.swap(registry().jobs);
     }
-    registry().changed.notify_all();
     QStringList left;
     for (const auto& job : jobs) {
-        if (job->thread.joinable())
-            job->thread.join();
         if (job->note.life.ended() || !job->note.life.move(UpdateLockEvent::ProgramEnds))
             continue;
         // Kept with its stage for the next start, which takes it up; a save's release may have taken

@@ -69,12 +69,6 @@ bool UpdateLockHolder::onThisMachine() const
     return !named.isEmpty() && named == thisAdapterAddress();
 }
 
-bool UpdateLockHolder::onOtherMachine() const
-{
-    const QString named = adapterAddressIn(machine);
-    return !named.isEmpty() && named != thisAdapterAddress();
-}
-
 QString UpdateLockHolder::adapterAddressIn(const QString& machine)
 {
     // Six pairs of hex digits, joined by '-' or ':' or by nothing, standing apart from other letters

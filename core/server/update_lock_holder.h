@@ -40,7 +40,7 @@ struct UpdateLockHolder {
     // none cannot tell: it is neither, so nothing of this machine is released on it, and no save waits
     // on it as on another PC's.
     bool onThisMachine() const;
-    bool onOtherMachine() const;
+    bool onOtherMachine() const { return !adapterAddressIn(machine).isEmpty() && !onThisMachine(); }
     // Held by userId from another machine: another program of the same user, which the server lets
     // through as its holder.
     bool otherMachineOf(const QString& userId) const { return held() && isUser(userId) && onOtherMachine(); }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -120,48 +121,31 @@ QByteArray UpdateLockNote::format() const
 
 std::optional<UpdateLockNote> UpdateLockNote::parse(const QByteArray& bytes)
 {
-    UpdateLockNote note;
-    int seen = 0;
-    bool ok = true;
-    std::optional<UpdateLockStage> stage;
+    QHash<QByteArray, QString> value;
     for (const QByteArray& line : bytes.split('\n')) {
-        if (line.isEmpty())
-            continue;
         const qsizetype eq = line.indexOf('=');
-        if (eq <= 0)
+        if (eq <= 0 && !line.isEmpty())
             return std::nullopt;
-        const QByteArray name = line.left(eq);
-        const QString value = QUrl::fromPercentEncoding(line.mid(eq + 1));
-        bool number = true;
-        if (name == "server")
-            note.place.host = value;
-        else if (name == "port")
-            note.place.port = value.toInt(&number);
-        else if (name == "project")
-            note.place.project = value;
-        else if (name == "user")
-            note.place.userId = value;
-        else if (name == "pid")
-            note.holder.pid = value.toLongLong(&number);
-        else if (name == "started")
-            note.holder.started = value.toLongLong(&number);
-        else if (name == "taken")
-            note.taken = value.toLongLong(&number);
-        else if (name == "machine")
-            note.machine = value;
-        else if (name == "since")
-            note.since = value.toLongLong(&number);
-        else if (name == "stage")
-            stage = UpdateLockLife::fromWord(value.toLatin1());
-        else
-            continue;
-        ok = ok && number;
-        ++seen;
+        if (eq > 0)
+            value.insert(line.left(eq), QUrl::fromPercentEncoding(line.mid(eq + 1)));
     }
     // A note of an earlier build names no PC nor moment (read as a request whose grant was unseen), or
     // no stage: it is held once the PC and moment were seen, and watched before.
-    if (!ok || seen < 7 || note.holder.pid <= 0)
+    bool ok = value.contains("server") && value.contains("project") && value.contains("user");
+    const auto number = [&](const char* name, bool needed) {
+        bool read = !needed && !value.contains(name);
+        const qint64 n = read ? 0 : value.value(name).toLongLong(&read);
+        ok = ok && read;
+        return n;
+    };
+    bool portRead = false;
+    UpdateLockNote note{ { value.value("server"), value.value("port").toInt(&portRead), value.value("project"),
+                             value.value("user") },
+        { number("pid", true), number("started", true) }, number("taken", true), value.value("machine"),
+        number("since", false) };
+    if (!ok || !portRead || note.holder.pid <= 0)
         return std::nullopt;
+    const std::optional<UpdateLockStage> stage = UpdateLockLife::fromWord(value.value("stage").toLatin1());
     note.life = UpdateLockLife(stage.value_or(note.granted() ? UpdateLockStage::Held : UpdateLockStage::Watching));
     return note;
 }
@@ -214,8 +198,9 @@ bool sameRequest(std::optional<UpdateLockNote> noted, const UpdateLockNote& note
 
 void UpdateLockNote::removeIfStillNoted() const
 {
+    // A note was read, so its path is not empty.
     if (sameRequest(read(place), *this))
-        remove(place);
+        QFile::remove(place.notePath());
 }
 
 void UpdateLockNote::keepIfStillNoted() const
@@ -223,13 +208,6 @@ void UpdateLockNote::keepIfStillNoted() const
     const std::optional<UpdateLockNote> noted = read(place);
     if (!noted || sameRequest(noted, *this))
         write();
-}
-
-void UpdateLockNote::remove(const UpdateLockPlace& place)
-{
-    const QString path = place.notePath();
-    if (!path.isEmpty())
-        QFile::remove(path);
 }
 
 } // namespace dravik

@@ -178,7 +178,7 @@ bool stopped(Job& job)
 }
 
 // Sets flag under the registry's mutex, and wakes whoever waits on it.
-void raise(bool& flag)
+void raiseFlag(bool& flag)
 {
     {
         std::lock_guard lock(registry().mutex);
@@ -188,7 +188,7 @@ void raise(bool& flag)
 }
 
 // Moves the job's life; a life a save took over meanwhile is that save's, and no answer moves it any more.
-bool move(Job& job, UpdateLockEvent event)
+bool moveLife(Job& job, UpdateLockEvent event)
 {
     std::lock_guard lock(registry().mutex);
     return !job.note.life.ended() && job.note.life.move(event);
@@ -201,7 +201,7 @@ void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::millis
         const UpdateLockHolder holder = askHolder(*job);
         // Free, or taken since by another machine of this user or another user: theirs.
         if (holder.kind != UpdateLockHolder::Kind::Unknown && !job->note.isHeldAs(holder)) {
-            move(*job, UpdateLockEvent::NamedElsewhere);
+            moveLife(*job, UpdateLockEvent::NamedElsewhere);
             break;
         }
         // The release is sent only while the server names the noted lock.
@@ -209,10 +209,10 @@ void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::millis
             : holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer
                                                : holder.code;
         if (unlocked == ombrix::kServerOk) {
-            move(*job, UpdateLockEvent::Unlocked);
+            moveLife(*job, UpdateLockEvent::Unlocked);
             break;
         }
-        move(*job, holder.held() ? UpdateLockEvent::Refused : UpdateLockEvent::Unknown);
+        moveLife(*job, holder.held() ? UpdateLockEvent::Refused : UpdateLockEvent::Unknown);
         code = unlocked;
         if (attempt >= pauses.size() || pauseOrStop(*job, pauses[attempt]))
             break;
@@ -232,7 +232,7 @@ void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::millis
     job->machine.release();
     if (stage == UpdateLockStage::Stuck)
         tellLater(UpdateLockCleanUp::stuckText(job->note.place, code));
-    raise(job->done);
+    raiseFlag(job->done);
 }
 
 // One look of a watch, holding the machine's lock for its span; true when the grant was seen and given
@@ -248,12 +248,12 @@ bool watchOnce(Job& job)
     if (holder.otherMachineOf(job.note.place.userId))
         job.otherPcSeen = true;
     if (!job.note.isHeldAs(holder)) {
-        move(job,
+        moveLife(job,
             holder.kind == UpdateLockHolder::Kind::Unknown ? UpdateLockEvent::Unknown
                                                            : UpdateLockEvent::NamedElsewhere);
         return false;
     }
-    move(job, UpdateLockEvent::NamedAsNoted);
+    moveLife(job, UpdateLockEvent::NamedAsNoted);
     // The late grant replaced the lock another PC of this user held for its save, which the server lets
     // on writing under this grant: it is kept until that save can no longer be writing.
     if (job.otherPcSeen) {
@@ -265,7 +265,7 @@ bool watchOnce(Job& job)
     }
     if (unlock(job) != ombrix::kServerOk)
         return false;
-    move(job, UpdateLockEvent::Unlocked);
+    moveLife(job, UpdateLockEvent::Unlocked);
     job.note.removeIfStillNoted();
     return true;
 }
@@ -282,7 +282,7 @@ void runWatch(
             const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->note.place, &outcome);
             if (outcome != MachineUpdateLock::Outcome::Busy)
                 job->note.removeIfStillNoted();
-            move(*job, UpdateLockEvent::WatchLimit);
+            moveLife(*job, UpdateLockEvent::WatchLimit);
             break;
         }
         const std::chrono::milliseconds pause
@@ -290,7 +290,7 @@ void runWatch(
         if (pauseOrStop(*job, pause))
             break;
     }
-    raise(job->done);
+    raiseFlag(job->done);
 }
 
 // Joins the threads of the jobs that ended; under the registry's mutex.
@@ -381,7 +381,7 @@ void UpdateLockCleanUp::takeUp(const UpdateLockNote& note, const QString& passwo
             std::unique_lock lock(registry().mutex);
             registry().changed.wait_for(lock, kReleaseWait, [&] { return stopWaiting || job->done; });
         },
-        [&] { raise(stopWaiting); });
+        [&] { raiseFlag(stopWaiting); });
 }
 
 bool UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock& machine)
@@ -436,7 +436,7 @@ bool UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock
             if (!stopWaiting)
                 takeIfSettled();
         },
-        [&] { raise(stopWaiting); });
+        [&] { raiseFlag(stopWaiting); });
     registry().changed.notify_all();
     if (onApplicationThread())
         showUntold();

@@ -259,8 +259,9 @@ public:
     // A record's other fields, decoded into a wire record whose texts stay empty.
     static Wire withoutTexts(std::span<const std::uint8_t> bytes)
     {
+        static const auto fields = Wire::fields();
         Wire wire{};
-        std::apply([&](const auto&... f) { (decodeUnlessText(wire, f, bytes), ...); }, Wire::fields());
+        std::apply([&](const auto&... f) { (decodeUnlessText(wire, f, bytes), ...); }, fields);
         return wire;
     }
 

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <QSet>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <numeric>
@@ -141,29 +140,22 @@ bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& dele
 
 std::size_t recordPrint(const TaskListRecord& r, int userRole)
 {
-    // The record's own members, read where they lie and hashed at once: a load prints every record of
-    // a large plan, and a value copied out and hashed per field costs more than the whole record's
-    // hash. Every field of the field table but the plan's own flag byte, which the table's test
-    // holds to. Each text goes after its length, so that no two records' values run together alike.
+    // The record's own members, read where they lie: a load prints every record of a large plan, and
+    // a value copied out per field costs more than its hash. Every field of the field table but the
+    // plan's own flag byte, which the table's test holds to.
     static_assert(kSavedFieldCount == 17, "a new saved field is printed here too");
     const int slot = reminderSlotOf(userRole);
     const std::int32_t reminder
         = slot >= 0 && slot < int(r.reminderTimes.size()) ? r.reminderTimes[std::size_t(slot)] : 0;
-    QVarLengthArray<char16_t, 512> values;
-    const auto number = [&values](std::int32_t n) {
-        values.append(static_cast<char16_t>(quint32(n) & 0xffff));
-        values.append(static_cast<char16_t>(quint32(n) >> 16));
-    };
+    const auto code = [](char c) { return uint(static_cast<unsigned char>(c)); };
+    std::size_t print = 0x51a7;
     for (const QString* text :
-        { &r.taskNumber, &r.summary, &r.name, &r.cost, &r.plannedDuration, &r.owner, &r.reviewer, &r.actualDuration }) {
-        number(std::int32_t(text->size()));
-        values.append(reinterpret_cast<const char16_t*>(text->constData()), text->size());
-    }
-    for (const char code : { r.outlineLevel, r.milestone, r.priority })
-        values.append(static_cast<char16_t>(static_cast<unsigned char>(code)));
+        { &r.taskNumber, &r.summary, &r.name, &r.cost, &r.plannedDuration, &r.owner, &r.reviewer, &r.actualDuration })
+        print = qHash(QStringView(*text), print);
+    for (const uint byte : { code(r.outlineLevel), code(r.milestone), code(r.priority) })
+        print = qHash(byte, print);
     for (const std::int32_t time : { r.plannedStart, r.plannedEnd, r.actualStart, r.actualEnd, reminder })
-        number(time);
-    const std::size_t print = qHashBits(values.constData(), std::size_t(values.size()) * sizeof(char16_t), 0x51a7);
+        print = qHash(time, print);
     return print != 0 ? print : 1;
 }
 

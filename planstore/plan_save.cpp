@@ -13,6 +13,7 @@
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
 #include "core/server/project_update_lock.h"
+#include "core/server/update_lock_holder.h"
 #include "core/server/server_error.h"
 #include "core/model/open_project.h"
 #include "core/session.h"
@@ -449,14 +450,17 @@ bool PlanSave::readServerPlan(PlanUpdateLock& lock)
 
 PlanSave::Outcome PlanSave::refusedByLock()
 {
-    QString holder;
+    QString user;
     QString machine;
     int since = 0;
-    int result = 0;
-    if (!m_server.GetLockStatus(holder, machine, since, result))
-        holder.clear();
-    // In the words of every save another user's lock refuses.
-    showMessage(ProjectUpdateLock::refusalText(QStringLiteral("plan"), holder.trimmed(), machine.trimmed(), since),
+    int result = ombrix::kLocalFailure;
+    m_server.GetLockStatus(user, machine, since, result);
+    // In the words of every save another user's lock refuses; a holder the answer does not name is
+    // told as another user, never as nobody.
+    const UpdateLockHolder holder = UpdateLockHolder::fromStatus(result, user, machine, since);
+    showMessage(holder.held() ? ProjectUpdateLock::refusalText(
+                    QStringLiteral("plan"), holder.user, holder.machine, static_cast<int>(holder.since))
+                              : ProjectUpdateLock::refusalText(QStringLiteral("plan"), QString(), QString(), 0),
         PromptIcon::Information);
     return Outcome::Locked;
 }

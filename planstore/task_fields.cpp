@@ -218,8 +218,8 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](R& r, const CTaskRecord& t) { r.cost = RecordFit::text(t.m_strCost, kCostWidth); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
-            v.setNumber(
-                SavedField::Cost, std::llround(TaggedText::toDouble(t.m_strCost.left(kCostWidth - 1)) * 1000.0));
+            v.setNumber(SavedField::Cost,
+                std::llround(TaggedText::toDouble(QStringView(t.m_strCost).left(kCostWidth - 1)) * 1000.0));
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strCost = from.m_strCost; },
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strCost); } },

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <numeric>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace dravik {
@@ -141,16 +140,22 @@ bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& dele
 
 std::size_t recordPrint(const TaskListRecord& r, int userRole)
 {
+    // The record's own members, read where they lie: a load prints every record of a large plan, and
+    // a value copied out per field costs more than its hash. Every field of the field table but the
+    // plan's own flag byte, which the table's test holds to.
+    static_assert(kSavedFieldCount == 17, "a new saved field is printed here too");
     const int slot = reminderSlotOf(userRole);
+    const std::int32_t reminder
+        = slot >= 0 && slot < int(r.reminderTimes.size()) ? r.reminderTimes[std::size_t(slot)] : 0;
+    const auto code = [](char c) { return uint(static_cast<unsigned char>(c)); };
     std::size_t print = 0x51a7;
-    for (const TaskField& field : taskFields()) {
-        if (field.kind == TaskFieldKind::PlanOwn)
-            continue;
-        const RecordValue value = field.inRecord(r, slot);
-        const std::size_t h
-            = std::holds_alternative<QString>(value) ? qHash(std::get<QString>(value)) : qHash(std::get<qint64>(value));
-        print ^= h + 0x9e3779b9 + (print << 6) + (print >> 2);
-    }
+    for (const QString* text :
+        { &r.taskNumber, &r.summary, &r.name, &r.cost, &r.plannedDuration, &r.owner, &r.reviewer, &r.actualDuration })
+        print = qHash(QStringView(*text), print);
+    for (const uint byte : { code(r.outlineLevel), code(r.milestone), code(r.priority) })
+        print = qHash(byte, print);
+    for (const std::int32_t time : { r.plannedStart, r.plannedEnd, r.actualStart, r.actualEnd, reminder })
+        print = qHash(time, print);
     return print != 0 ? print : 1;
 }
 

@@ -3,36 +3,44 @@
 #include "core/prompt.h"
 #include "core/server/server_call.h"
 #include "core/server/server_error.h"
+#include "core/server/update_lock_holder.h"
 #include "core/session.h"
 #include "serverapi/wire/result_codes.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 namespace dravik {
+
+namespace {
+
+void tellNotLocked(const QString& project)
+{
+    showMessage(QStringLiteral("The project '%1' is not locked: there is no lock to release.").arg(project),
+        PromptIcon::Information);
+}
+
+} // namespace
 
 bool UnlockProject::run(const Session& session)
 {
     const QString project = session.project;
-    // Whose lock it is decides whether releasing it is safe: the question names the holder.
-    QString holder;
-    QString machine;
-    int since = 0;
-    int status = 0;
-    CServerCall().GetLockStatus(holder, machine, since, status);
-    if (status == ombrix::kProjectNotLocked) {
-        showMessage(QStringLiteral("The project '%1' is not locked: there is no lock to release.").arg(project),
-            PromptIcon::Information);
+    // Whose lock it is decides whether releasing it is safe: the question names the holder. A lock whose
+    // holder the answer does not name may be another user's live save, so it is never taken as yours.
+    const UpdateLockHolder holder = UpdateLockHolder::askForSession();
+    if (holder.kind == UpdateLockHolder::Kind::Free) {
+        tellNotLocked(project);
         return false;
     }
-    holder = holder.trimmed();
-    QString whose = QStringLiteral("your lock");
-    if (status == kServerOk && !holder.isEmpty()) {
-        const QString when = QLocale::c().toString(
-            QDateTime::fromSecsSinceEpoch(since, Qt::LocalTime), QStringLiteral("HH:mm - ddd dd, yyyy"));
-        whose = QStringLiteral("the lock that user '%1' took from the PC - '%2', at %3,")
-                    .arg(holder, machine.trimmed(), when);
+    if (!holder.held()) {
+        if (holder.code == ombrix::kLocalFailure)
+            return false; // the call's own failure has been told
+        const QString why = CServerError::isNoConnection(holder.code)
+            ? CServerError::message(holder.code)
+            : QStringLiteral("The server did not say in a form this program can read who holds the project.");
+        showMessage(
+            QStringLiteral("The project '%1' could not be unlocked.\r\n").arg(project) + why, PromptIcon::Information);
+        return false;
     }
+    const QString whose = QStringLiteral("the lock that user '%1' took from the PC - '%2', at %3,")
+                              .arg(holder.user, holder.machine, UpdateLockHolder::momentText(holder.since));
     if (prompt().message(QString(),
             QStringLiteral("Do you want to release %1 on the project '%2'?\nDo this only when no program of that user "
                            "is still saving to the project.")
@@ -44,16 +52,13 @@ bool UnlockProject::run(const Session& session)
     CServerCall call;
     call.m_bQuiet = true;
     if (call.UnlockUserUpdate(result)) {
-        showMessage(holder.isEmpty() ? QStringLiteral("The project '%1' has been unlocked.").arg(project)
-                                     : QStringLiteral("The project '%1' has been unlocked: the lock of user '%2' is "
-                                                      "released.")
-                                           .arg(project, holder),
+        showMessage(QStringLiteral("The project '%1' has been unlocked: the lock of user '%2' is released.")
+                        .arg(project, holder.user),
             PromptIcon::Information);
         return true;
     }
     if (result == ombrix::kProjectNotLocked)
-        showMessage(QStringLiteral("The project '%1' is not locked: there is no lock to release.").arg(project),
-            PromptIcon::Information);
+        tellNotLocked(project);
     else if (result != 0)
         showMessage(
             QStringLiteral("The project '%1' could not be unlocked.\r\n").arg(project) + CServerError::message(result),

@@ -87,29 +87,20 @@ MachineUpdateLock MachineUpdateLock::take(
     MachineUpdateLock lock = tryTake(place, &outcome);
     if (outcome != Outcome::Busy)
         return lock;
-    const int fd = open(place);
-    if (fd < 0) {
-        outcome = Outcome::Unavailable;
-        return lock;
-    }
     // The other program's save holds it for moments; the wait is the one every server call makes, so a
     // longer one shows the waiting window and its Cancel.
     std::atomic<bool> stop{ false };
-    bool taken = false;
     const auto until = std::chrono::steady_clock::now() + wait;
     const ServerCallWait::Outcome waited = ServerCallWait::run(
         [&] {
-            while (!stop.load() && !(taken = lockNow(fd)) && std::chrono::steady_clock::now() < until)
+            while (!stop.load() && outcome == Outcome::Busy && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                lock = tryTake(place, &outcome);
+            }
         },
         [&] { stop.store(true); });
-    if (taken) {
-        lock.m_fd = fd;
-        outcome = Outcome::Taken;
-        return lock;
-    }
-    ::close(fd);
-    outcome = waited == ServerCallWait::Outcome::Ended ? Outcome::Busy : Outcome::Cancelled;
+    if (outcome == Outcome::Busy && waited != ServerCallWait::Outcome::Ended)
+        outcome = Outcome::Cancelled;
     return lock;
 }
 

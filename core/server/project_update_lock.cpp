@@ -1,28 +1,22 @@
 #include "core/server/project_update_lock.h"
 
 #include "core/prompt.h"
-
 #include "core/server/lock_left_behind.h"
-#include "core/server/machine_update_lock.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
 #include "core/server/server_wait_notice.h"
-#include "core/server/update_lock_holder.h"
 #include "core/server/update_lock_clean_up.h"
-#include "core/server/update_lock_note.h"
 #include "core/session.h"
 #include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/unreadable_answer.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
-
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace dravik {
@@ -60,39 +54,21 @@ ProgramHold& programHold()
 // A lock request whose answer this program did not see: the server may have granted it.
 bool answerUnseen(int code)
 {
-    switch (code) {
-    case ombrix::kReceiveFailed:
-    case ombrix::kSendFailed:
-    case ombrix::kNoAnswerInTime:
-    case ombrix::kWaitCancelled:
-    case ombrix::kSocketReadFailed:
-    case ombrix::kSocketWriteFailed:
-        return true;
-    default:
-        return false;
-    }
-}
-
-UpdateLockNote noteOf(const UpdateLockPlace& place)
-{
-    return UpdateLockNote{ place, ProgramIdentity::self(), QDateTime::currentSecsSinceEpoch(), QString(), 0 };
-}
-
-UpdateLockHolder askHolder()
-{
-    return UpdateLockHolder::askForSession();
+    constexpr int kUnseen[] = { ombrix::kReceiveFailed, ombrix::kSendFailed, ombrix::kNoAnswerInTime,
+        ombrix::kWaitCancelled, ombrix::kSocketReadFailed, ombrix::kSocketWriteFailed };
+    return std::find(std::begin(kUnseen), std::end(kUnseen), code) != std::end(kUnseen);
 }
 
 // Asks until the answer can be read, a few times at most: an answer that cannot be read says neither
 // that the lock is free nor whose it is.
 UpdateLockHolder askUntilKnown()
 {
-    UpdateLockHolder holder = askHolder();
+    UpdateLockHolder holder = UpdateLockHolder::askForSession();
     for (int again = 0; again < kUnknownAskedAgain && holder.kind == UpdateLockHolder::Kind::Unknown
          && holder.code != ombrix::kWaitCancelled;
          ++again) {
         std::this_thread::sleep_for(kUnknownPause);
-        holder = askHolder();
+        holder = UpdateLockHolder::askForSession();
     }
     return holder;
 }
@@ -110,14 +86,10 @@ QString otherMachineWaitText(const QString& machine)
         .arg(machine);
 }
 
-// How a wait for this user's save on another machine ended.
+// How a wait for this user's save on another machine ended: cancelled, or with the last holder the
+// server named (another machine of this user's still, when the wait ran out).
 struct OtherMachineWait {
-    enum class Outcome {
-        Gone, // no other machine of this user holds the project (now, or any more)
-        StillHeld, // it still did when the wait ended: holder names it
-        Cancelled
-    };
-    Outcome outcome = Outcome::Gone;
+    bool cancelled = false;
     UpdateLockHolder holder;
     std::chrono::steady_clock::duration firstLook{}; // how long the first question took: the link's round trip
 };
@@ -128,14 +100,11 @@ OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString
 {
     OtherMachineWait wait;
     const auto asked = std::chrono::steady_clock::now();
-    wait.holder = askHolder();
+    wait.holder = UpdateLockHolder::askForSession();
     wait.firstLook = std::chrono::steady_clock::now() - asked;
     // The user's Cancel of the question is a Cancel of the save: nothing more is asked.
-    if (wait.holder.code == ombrix::kWaitCancelled) {
-        wait.outcome = OtherMachineWait::Outcome::Cancelled;
-        return wait;
-    }
-    if (!wait.holder.otherMachineOf(place.userId))
+    wait.cancelled = wait.holder.code == ombrix::kWaitCancelled;
+    if (wait.cancelled || !wait.holder.otherMachineOf(place.userId))
         return wait;
     std::atomic<bool> stop{ false };
     const auto until = std::chrono::steady_clock::now() + kOwnProgramWait;
@@ -161,22 +130,8 @@ OtherMachineWait waitOutOtherMachine(const UpdateLockPlace& place, const QString
         },
         [&] { stop.store(true); });
     wait.holder = last;
-    if (waited == ServerCallWait::Outcome::Cancelled)
-        wait.outcome = OtherMachineWait::Outcome::Cancelled;
-    else if (last.otherMachineOf(place.userId))
-        wait.outcome = OtherMachineWait::Outcome::StillHeld;
+    wait.cancelled = waited == ServerCallWait::Outcome::Cancelled;
     return wait;
-}
-
-// Another PC of this user that found the project free when this one did asks for the lock a round trip
-// later, and its grant replaces this one: the server keeps the later grant. The question who holds the
-// lock waits that long, so that such a grant has landed and is seen.
-void settleAfterGrant(std::chrono::steady_clock::duration roundTrip)
-{
-    using std::chrono::milliseconds;
-    const auto settle
-        = std::clamp(std::chrono::duration_cast<milliseconds>(2 * roundTrip), milliseconds(20), milliseconds(1000));
-    std::this_thread::sleep_for(settle);
 }
 
 } // namespace
@@ -214,10 +169,7 @@ ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal, const QString& what)
     ProgramHold& hold = programHold();
     if (hold.count > 0) {
         ++hold.count;
-        ProjectUpdateLock lock;
-        lock.m_state = State::Held;
-        lock.m_code = kServerOk;
-        return lock;
+        return { State::Held, kServerOk };
     }
     ProjectUpdateLock lock = takeFirst(refusal, what);
     // A Cancel is the caller's to tell, as it tells a Cancel of any other call of its save.
@@ -228,27 +180,20 @@ ProjectUpdateLock ProjectUpdateLock::take(Refusal refusal, const QString& what)
 
 ProjectUpdateLock ProjectUpdateLock::takeFirst(Refusal refusal, const QString& what)
 {
-    ProjectUpdateLock lock;
     const UpdateLockPlace place = UpdateLockPlace::ofSession();
-    const auto stopped = [&lock](State state, int code) {
-        lock.m_state = state;
-        lock.m_code = code;
-        return std::move(lock);
-    };
     // A release of this project's lock still on its way would give back the lock this save takes: the
     // save takes it over, and its own release gives the lock back.
     MachineUpdateLock machine;
-    const UpdateLockCleanUp::TakeOver cleanUp = UpdateLockCleanUp::takeOver(place, machine);
-    if (cleanUp == UpdateLockCleanUp::TakeOver::Cancelled)
-        return stopped(State::Cancelled, kWaitCancelled);
-    if (cleanUp == UpdateLockCleanUp::TakeOver::NoneRan) {
+    if (!UpdateLockCleanUp::takeOver(place, machine))
+        return { State::Cancelled, kWaitCancelled };
+    if (!machine.held()) {
         MachineUpdateLock::Outcome waited = MachineUpdateLock::Outcome::Unavailable;
         const WaitingForScope waitingFor(ownProgramWaitText());
         machine = MachineUpdateLock::take(place, kOwnProgramWait, waited);
         if (waited == MachineUpdateLock::Outcome::Cancelled)
-            return stopped(State::Cancelled, ombrix::kOwnProgramWaitCancelled);
+            return { State::Cancelled, ombrix::kOwnProgramWaitCancelled };
         if (waited == MachineUpdateLock::Outcome::Busy)
-            return stopped(State::HeldByOther, kHeldByOwnProgram);
+            return { State::HeldByOther, kHeldByOwnProgram };
     }
     return takeServerLock(std::move(machine), place, refusal, what);
 }
@@ -259,95 +204,83 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
     // Another user's save holds the lock for moments: one that ended between the refusal and the
     // question who holds it is no reason to refuse this save, and the lock is asked for again.
     constexpr int kAttempts = 3;
-    ProjectUpdateLock lock;
-    const auto stopped = [&lock](State state, int code) {
-        lock.m_state = state;
-        lock.m_code = code;
-        return std::move(lock);
-    };
     const QString password = session().password;
     for (int attempt = 1;; ++attempt) {
-        // Noted before it is asked for: a program killed on the way leaves the note, and this user's
-        // next start releases what it may have been granted.
-        UpdateLockNote note = noteOf(place);
-        const bool noted = note.write();
         const OtherMachineWait otherMachine = waitOutOtherMachine(place, password);
-        if (otherMachine.outcome != OtherMachineWait::Outcome::Gone && noted)
-            note.removeIfStillNoted();
-        if (otherMachine.outcome == OtherMachineWait::Outcome::Cancelled)
-            return stopped(State::Cancelled, kWaitCancelled);
-        if (otherMachine.outcome == OtherMachineWait::Outcome::StillHeld) {
+        if (otherMachine.cancelled)
+            return { State::Cancelled, kWaitCancelled };
+        if (otherMachine.holder.otherMachineOf(place.userId)) {
             if (refusal == Refusal::Told)
                 tellHeldBy(what, otherMachine.holder);
-            return stopped(State::HeldByOther, kProjectLocked);
+            return { State::HeldByOther, kProjectLocked };
         }
+        // Noted before it is asked for: a program killed on the way leaves the note, and this user's
+        // next start here watches for what it may have been granted.
+        UpdateLockNote note{ place, ProgramIdentity::self(), QDateTime::currentSecsSinceEpoch(), QString(), 0 };
+        const bool noted = note.write();
+        const auto ended = [&](UpdateLockEvent event) {
+            note.life.move(event);
+            if (noted)
+                note.removeIfStillNoted();
+        };
         int result = 0;
         const bool called = CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
             result = client.LockUserUpdate(place.project, place.userId, password);
             return true;
         });
-        lock.m_code = called ? result : 0;
-        if (called && result == kServerOk) {
-            settleAfterGrant(otherMachine.firstLook);
-            const UpdateLockHolder holder = askUntilKnown();
-            if (holder.kind == UpdateLockHolder::Kind::Unknown) {
-                // Granted, but whose lock the server holds now cannot be read: nothing is written under it,
-                // and it is given back once the server names this program's grant.
-                machine.release();
-                UpdateLockCleanUp::watch(note, password);
-                if (holder.code == kWaitCancelled)
-                    return stopped(State::Cancelled, kWaitCancelled);
-                return stopped(State::Failed, holder.code == kServerOk ? ombrix::kUnreadableAnswer : holder.code);
-            }
-            const bool goneAlready = holder.kind == UpdateLockHolder::Kind::Free;
-            if (goneAlready && attempt == kAttempts) {
-                if (noted)
-                    note.removeIfStillNoted();
-                return stopped(State::Failed, kProjectNotLocked);
-            }
-            if ((holder.otherMachineOf(place.userId) || goneAlready) && attempt < kAttempts) {
-                // Both machines took it: the later grant is the one the server keeps, and its holder
-                // writes and releases. This save neither writes nor releases; it waits its turn.
-                if (noted)
-                    note.removeIfStillNoted();
-                continue;
-            }
-            if (holder.otherMachineOf(place.userId) || (holder.held() && !holder.isUser(place.userId))) {
-                if (noted)
-                    note.removeIfStillNoted();
-                if (refusal == Refusal::Told)
-                    tellHeldBy(what, holder);
-                return stopped(State::HeldByOther, kProjectLocked);
-            }
-            // The PC and the moment the server names for this lock: the check before each write and the
-            // release hold the server to them.
-            note.machine = holder.machine;
-            note.since = holder.since;
-            if (noted)
-                note.write();
-            lock.m_state = State::Held;
-            ProgramHold& hold = programHold();
-            hold.count = 1;
-            hold.note = note;
-            hold.password = password;
-            hold.machine = std::move(machine);
-            return lock;
-        }
+        const int code = called ? result : 0;
         if (called && answerUnseen(result)) {
             // The server may grant it at any later moment: watched until known, and given back then.
-            machine.release();
-            UpdateLockCleanUp::watch(note, password);
-            return stopped(result == kWaitCancelled ? State::Cancelled : State::Failed, result);
+            note.life.move(UpdateLockEvent::AnswerUnseen);
+            UpdateLockCleanUp::takeUp(note, password, std::move(machine));
+            return { result == kWaitCancelled ? State::Cancelled : State::Failed, result };
         }
+        if (!called || result != kServerOk) {
+            ended(UpdateLockEvent::Refused);
+            if (!called || result != kProjectLocked)
+                return { State::Failed, code };
+            if (refusal == Refusal::Quiet || tellHolder(what, attempt == kAttempts))
+                return { State::HeldByOther, code };
+            continue;
+        }
+        note.life.move(UpdateLockEvent::Granted);
+        // Another PC of this user that found the project free when this one did asks for the lock a round
+        // trip later, and the server keeps the later grant: the question who holds it waits that long.
+        std::this_thread::sleep_for(
+            std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(2 * otherMachine.firstLook),
+                std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
+        const UpdateLockHolder holder = askUntilKnown();
+        if (holder.kind == UpdateLockHolder::Kind::Unknown) {
+            // Granted, but whose lock the server holds now cannot be read: nothing is written under it,
+            // and it is given back once the server names this program's grant.
+            note.life.move(UpdateLockEvent::Unknown);
+            UpdateLockCleanUp::takeUp(note, password, std::move(machine));
+            if (holder.code == kWaitCancelled)
+                return { State::Cancelled, kWaitCancelled };
+            return { State::Failed, holder.code == kServerOk ? ombrix::kUnreadableAnswer : holder.code };
+        }
+        if (!holder.held() || !holder.isUser(place.userId) || holder.otherMachineOf(place.userId)) {
+            ended(UpdateLockEvent::NamedElsewhere);
+            const bool free = holder.kind == UpdateLockHolder::Kind::Free;
+            // Both PCs took it: the later grant is the one the server keeps, and its holder writes and
+            // releases. This save neither writes nor releases; it waits its turn.
+            if (attempt < kAttempts && (free || holder.otherMachineOf(place.userId)))
+                continue;
+            if (free)
+                return { State::Failed, kProjectNotLocked };
+            if (refusal == Refusal::Told)
+                tellHeldBy(what, holder);
+            return { State::HeldByOther, kProjectLocked };
+        }
+        // The PC and the moment the server names for this lock: the check before each write and the
+        // release hold the server to them.
+        note.machine = holder.machine;
+        note.since = holder.since;
+        note.life.move(UpdateLockEvent::NamedAsNoted);
         if (noted)
-            note.removeIfStillNoted();
-        if (!called || result != kProjectLocked)
-            return stopped(State::Failed, lock.m_code);
-        lock.m_state = State::HeldByOther;
-        if (refusal == Refusal::Quiet)
-            return lock;
-        if (tellHolder(what, attempt == kAttempts))
-            return lock;
+            note.write();
+        programHold() = { 1, note, password, std::move(machine) };
+        return { State::Held, code };
     }
 }
 
@@ -358,7 +291,7 @@ void ProjectUpdateLock::tellRefused(const QString& what)
 
 bool ProjectUpdateLock::tellHolder(const QString& what, bool lastAttempt)
 {
-    const UpdateLockHolder now = askHolder();
+    const UpdateLockHolder now = UpdateLockHolder::askForSession();
     if (now.kind == UpdateLockHolder::Kind::Free && !lastAttempt)
         return false;
     tellHeldBy(what, now);
@@ -367,8 +300,8 @@ bool ProjectUpdateLock::tellHolder(const QString& what, bool lastAttempt)
 
 bool ProjectUpdateLock::tellIfHeldByOther(const QString& what)
 {
-    const UpdateLockHolder now = askHolder();
-    if (!now.held() || (now.isUser(session().userId) && now.onThisMachine()))
+    const UpdateLockHolder now = UpdateLockHolder::askForSession();
+    if (!now.held() || (now.isUser(session().userId) && !now.onOtherMachine()))
         return false;
     tellHeldBy(what, now);
     return true;
@@ -393,7 +326,7 @@ QString ProjectUpdateLock::holderText(const QString& holder, const QString& mach
 
 QString ProjectUpdateLock::whoIsUpdating()
 {
-    const UpdateLockHolder now = askHolder();
+    const UpdateLockHolder now = UpdateLockHolder::askForSession();
     if (!now.held())
         return holderText(QString(), QString(), 0) + u'.';
     const QString hint = lockLeftBehindHint(static_cast<int>(now.since));
@@ -472,55 +405,57 @@ void ProjectUpdateLock::release()
         return;
     // Given back only while the server still names the lock this program took; a release that does not
     // answer goes on away from the window.
-    UpdateLockCleanUp::release(hold.note, std::exchange(hold.password, QString()), std::move(hold.machine));
+    hold.note.life.move(UpdateLockEvent::LastRelease);
+    hold.note.keepIfStillNoted();
+    UpdateLockCleanUp::takeUp(hold.note, std::exchange(hold.password, QString()), std::move(hold.machine));
 }
 
 bool ProjectUpdateLock::stillGranted() const
 {
-    if (m_state != State::Held)
+    UpdateLockNote& note = programHold().note;
+    if (m_state != State::Held || note.life.stage() != UpdateLockStage::Held)
         return false;
     // An answer that cannot be read is no grant of this program's: the save writes nothing on it.
-    return programHold().note.isHeldAs(askUntilKnown());
+    const UpdateLockHolder now = askUntilKnown();
+    if (note.isHeldAs(now))
+        return note.life.move(UpdateLockEvent::NamedAsNoted);
+    note.life.move(now.held() || now.kind == UpdateLockHolder::Kind::Free ? UpdateLockEvent::NamedElsewhere
+                                                                          : UpdateLockEvent::Unknown);
+    note.keepIfStillNoted();
+    return false;
 }
 
 void ProjectUpdateLock::releaseLeftBehind()
 {
     const UpdateLockPlace place = UpdateLockPlace::ofSession();
-    const std::optional<UpdateLockNote> note = UpdateLockNote::read(place);
-    if (!note)
-        return;
+    std::optional<UpdateLockNote> note = UpdateLockNote::read(place);
     // A running program's lock is its own to give back, whatever user it serves.
-    if (!(note->holder == ProgramIdentity::self()) && note->holder.runs())
+    if (!note || (!(note->holder == ProgramIdentity::self()) && note->holder.runs()))
         return;
     // A program of this user saving now holds the machine's lock, and the server's lock is its own.
     MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
     MachineUpdateLock machine = MachineUpdateLock::tryTake(place, &outcome);
     if (outcome != MachineUpdateLock::Outcome::Taken)
         return;
-    const UpdateLockHolder holder = askHolder();
-    if (holder.kind == UpdateLockHolder::Kind::Unknown) {
-        // Neither free nor named: the lock may still be the noted one. Asked again away from the window,
-        // released only once the server names it, and told once should the answer stay unreadable.
-        if (note->granted())
-            UpdateLockCleanUp::release(*note, session().password, std::move(machine));
-        else
-            UpdateLockCleanUp::watch(*note, session().password);
+    if (!note->life.move(UpdateLockEvent::SignIn)) {
+        note->removeIfStillNoted();
         return;
     }
+    const UpdateLockHolder holder = UpdateLockHolder::askForSession();
     if (note->isHeldAs(holder)) {
         int result = 0;
         CServerCall().UnlockUserUpdate(result);
-        if (result == kServerOk)
+        if (result == kServerOk && note->life.move(UpdateLockEvent::Unlocked))
             note->removeIfStillNoted();
-        return;
+    } else if (note->life.stage() == UpdateLockStage::Watching || holder.kind == UpdateLockHolder::Kind::Unknown) {
+        // A request the ended program never saw answered may still be granted; a lock the server names
+        // nobody for may still be the noted one: taken up away from the window, released only once the
+        // server names it, and told once should the answer stay unreadable.
+        UpdateLockCleanUp::takeUp(*note, session().password, std::move(machine));
+    } else if (note->life.move(UpdateLockEvent::NamedElsewhere)) {
+        // The lock it noted is gone: released since, or taken by another machine of this user or another user.
+        note->removeIfStillNoted();
     }
-    // A request whose answer the ended program never saw may still be granted: watched on from here.
-    if (!note->granted()) {
-        UpdateLockCleanUp::watch(*note, session().password);
-        return;
-    }
-    // The lock it noted is gone: released since, or taken by another machine of this user or another user.
-    note->removeIfStillNoted();
 }
 
 } // namespace dravik

@@ -8,49 +8,19 @@
 
 namespace dravik {
 
-// The open project's update lock, held by this session for the span of one write of records that are
-// read whole and written whole: while it is held the server refuses every other user's call on the
-// project, so the read a write was merged from cannot change before the write. A save holds it from
-// that read to its write, lets it go before any question or box, and never runs another save inside
-// that span; taken again while held, it is counted, and the server's lock goes back with the last
-// release. Two programs of one user on this machine are kept apart by MachineUpdateLock, held over the
+// The open project's update lock, held by this session from the read a write of whole records was
+// merged from to that write, so no other user's call on the project comes between. It is let go before
+// any question or box; taken again while held, it is counted, and the server's lock goes back with the
+// last release. Two programs of one user on this machine are kept apart by MachineUpdateLock over the
 // same span; on two machines the server tells them apart only by the PC it names.
 //
-// "Who holds the project" is one question with one reading (UpdateLockHolder::ask): Free, Held by a
-// user from a PC since a moment, or Unknown (no answer, a refusal, no holder named, a flag the module
-// cannot read). Unknown is never Free and never this program's.
-//
-// The lock's life, kept in the note (UpdateLockNote) from the request on, so that this program or this
-// user's next start here takes it up:
-// clang-format off
-//
-// | state           | kept by                 | event                                      | next state      |
-// |-----------------|-------------------------|--------------------------------------------|-----------------|
-// | asked           | note (no PC, no moment) | LockUserUpdate -406                        | granted         |
-// |                 |                         | refused, another user named                | released        |
-// |                 |                         | answer not seen (Cancel, time-out, lost)   | watching unseen |
-// | granted         | note                    | this user, this PC and a moment named      | held            |
-// |                 |                         | another PC of this user named, or free     | asked again     |
-// |                 |                         | Unknown after asking again                 | watching unseen |
-// | held            | ProgramHold, note       | before the writes: the grant still named   | held, writes    |
-// |                 | with PC and moment      | before the writes: not named               | releasing       |
-// |                 |                         | the last release()                         | releasing       |
-// | releasing       | clean-up release job    | named as noted: UnlockUserUpdate -406      | released        |
-// |                 |                         | free, or another holder named              | released        |
-// |                 |                         | Unknown or refused, attempts left          | releasing       |
-// |                 |                         | attempts spent: told once                  | stuck           |
-// |                 |                         | the next save takes it over                | held            |
-// | watching unseen | clean-up watch job      | named as noted (after the other PC's save  | released        |
-// |                 |                         | span, when another PC of this user held it)|                 |
-// |                 |                         | the request an hour old                    | released        |
-// | stuck           | note                    | the next save, or a sign-in here           | held, releasing |
-// | any but released| note kept               | the program ends: said once, "stays locked | the next start  |
-// |                 |                         | for other users"                           |                 |
-//
-// clang-format on
-// An UnlockUserUpdate is sent only while the server names this user, this PC and the noted moment.
+// Who holds the project is one question with one reading (UpdateLockHolder::ask); Unknown is never Free
+// and never this program's. The lock's life is the table in update_lock_life.h, kept in the request's
+// note from LockUserUpdate on, so that this program or this user's next start here takes it up. An
+// UnlockUserUpdate is sent only while the server names this user, this PC and the noted moment.
 class ProjectUpdateLock {
 public:
+    // How take() ended, for its caller; the lock's own life is the note's UpdateLockStage.
     enum class State {
         NotHeld, // released, or never taken
         Held,
@@ -125,6 +95,11 @@ public:
     static void releaseLeftBehind();
 
 private:
+    ProjectUpdateLock(State state, int code)
+        : m_state(state)
+        , m_code(code)
+    {
+    }
     // Asks who holds the project and tells the refusal; false, telling nothing, when the lock was given
     // back meanwhile and another attempt may take it.
     static bool tellHolder(const QString& what, bool lastAttempt);

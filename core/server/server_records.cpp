@@ -4,6 +4,9 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/memory/huge_pages.h"
 #include "serverapi/wire/windows1252.h"
@@ -29,7 +32,8 @@ public:
     // The next record's texts come in the same order as the last one's.
     void startRecord() { m_text = 0; }
 
-    void operator()(QString& program, const std::string& wire)
+    void operator()(QString& program, const std::string& wire) { take(program, wire); }
+    void take(QString& program, std::string_view wire)
     {
         if (m_text == m_recent.size()) {
             program = fromAnsi(wire);
@@ -236,6 +240,104 @@ template <class R> ombrix::Bytes encodeRecord(const R& record)
 
 namespace {
 
+// The bytes of each single text field of a wire record, in the order its layout pairs them with the
+// program's texts. The texts of a list are then read where they lie in the received array, with no
+// wire string made and dropped per text; every other field is decoded as the wire layer does it.
+template <class R> class WireTexts {
+public:
+    using Wire = typename Layout<R>::Wire;
+
+    static const WireTexts& get()
+    {
+        static const WireTexts texts;
+        return texts;
+    }
+    // False when a program text is paired with anything but a whole text field: such a layout is
+    // decoded through wire strings.
+    bool direct() const { return m_direct; }
+
+    // A record's other fields, decoded into a wire record whose texts stay empty.
+    static Wire withoutTexts(std::span<const std::uint8_t> bytes)
+    {
+        static const auto fields = Wire::fields();
+        Wire wire{};
+        std::apply([&](const auto&... f) { (decodeUnlessText(wire, f, bytes), ...); }, fields);
+        return wire;
+    }
+
+    // The record's program texts from their bytes, the rest from the wire record.
+    void into(R& record, const Wire& others, std::span<const std::uint8_t> bytes, FromWireSharing& sharing) const
+    {
+        sharing.startRecord();
+        std::size_t next = 0;
+        Layout<R>::pairs(record, others, [&](auto& program, const auto& wire) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(program)>, QString>)
+                sharing.take(program, m_spots[next++].of(bytes));
+            else
+                program = wire;
+        });
+    }
+
+private:
+    struct Spot {
+        std::size_t position = 0;
+        std::size_t width = 0;
+        bool raw = false;
+        std::size_t offset = 0; // of the member in a wire record
+
+        // As the wire layer reads it: what the buffer holds of the field, up to its first zero unless raw.
+        std::string_view of(std::span<const std::uint8_t> bytes) const
+        {
+            const std::size_t at = std::min(position, bytes.size());
+            const std::size_t n = std::min(width, bytes.size() - at);
+            const auto* begin = reinterpret_cast<const char*>(bytes.data() + at);
+            const std::string_view field(begin, n);
+            return raw ? field : field.substr(0, std::min(field.find('\0'), n));
+        }
+    };
+
+    template <class M>
+    static void decodeUnlessText(Wire& wire, const w::Field<Wire, M>& f, std::span<const std::uint8_t> in)
+    {
+        if constexpr (!std::is_same_v<M, std::string>)
+            w::detail::decodeField(wire, f, in, w::IntOrder::Host);
+    }
+
+    WireTexts()
+    {
+        std::vector<Spot> fields;
+        const Wire shape{};
+        const auto offsetOf = [&shape](const void* member) {
+            return std::size_t(static_cast<const char*>(member) - reinterpret_cast<const char*>(&shape));
+        };
+        std::apply(
+            [&](const auto&... f) {
+                (
+                    [&] {
+                        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(shape.*f.member)>, std::string>)
+                            fields.push_back({ f.position(0), f.width, f.kind == w::FieldKind::RawBytes,
+                                offsetOf(&(shape.*f.member)) });
+                    }(),
+                    ...);
+            },
+            Wire::fields());
+        R probe;
+        Layout<R>::pairs(probe, shape, [&](auto& program, const auto& wire) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(program)>, QString>) {
+                const auto found = std::find_if(
+                    fields.begin(), fields.end(), [&](const Spot& spot) { return spot.offset == offsetOf(&wire); });
+                if (found == fields.end() || !std::is_same_v<std::remove_cvref_t<decltype(wire)>, std::string>)
+                    m_direct = false;
+                else
+                    m_spots.push_back(*found);
+            }
+        });
+    }
+
+    std::vector<Spot> m_spots;
+    bool m_direct = true;
+};
+
 // Records from first to last (not included) of a received array into their places in out.
 template <class R> void decodeRange(std::span<const std::uint8_t> bytes, std::size_t first, std::size_t last, R* out)
 {
@@ -243,7 +345,17 @@ template <class R> void decodeRange(std::span<const std::uint8_t> bytes, std::si
     FromWireSharing sharing;
     for (std::size_t i = first; i < last; ++i) {
         const std::span<const std::uint8_t> one = bytes.subspan(i * R::kSize, R::kSize);
-        out[i] = L::from(w::decode<typename L::Wire>(one, w::IntOrder::Host), sharing);
+        if constexpr (std::is_base_of_v<PairedLayout<R, typename L::Wire>, L>) {
+            const WireTexts<R>& texts = WireTexts<R>::get();
+            if (texts.direct()) {
+                R record;
+                texts.into(record, WireTexts<R>::withoutTexts(one), one, sharing);
+                out[i] = std::move(record);
+            } else
+                out[i] = L::from(w::decode<typename L::Wire>(one, w::IntOrder::Host), sharing);
+        } else {
+            out[i] = L::from(w::decode<typename L::Wire>(one, w::IntOrder::Host), sharing);
+        }
         if constexpr (HasByteFixups<L>)
             L::fromBytes(out[i], one);
     }

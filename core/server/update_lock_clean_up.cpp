@@ -35,18 +35,13 @@ enum class Kind {
 
 struct Job {
     Kind kind = Kind::Release;
-    UpdateLockNote note;
+    UpdateLockNote note; // its life is moved only under the registry's mutex
     QString password;
     MachineUpdateLock machine; // a release's, for its whole span
     // Guarded by the registry's mutex.
     bool stop = false; // the program ends, or a save took the release over: no further call
     bool inCall = false;
-    bool finishing = false; // it has decided and is putting its note and locks in order
     bool done = false;
-    bool knownHeld = false; // a release found the lock still this program's
-    bool settled = false; // it ended by itself, with nothing of this program's left on the server
-    bool told = false;
-    bool takenOver = false;
     com::ComPtr<com::ICallCancel> callCancel; // of the call on its way
     std::thread thread;
     // A watch's own: whether a look saw another PC of this user holding the lock, and from when its grant
@@ -65,9 +60,9 @@ struct Registry {
     std::chrono::seconds otherPcSpan = UpdateLockCleanUp::defaultOtherPcSaveSpan();
     QStringList untold; // boxes of releases that gave up, for the application's thread
 
-    ~Registry()
+    // Stops every job, a call on its way included, and waits for their threads; the jobs stay listed.
+    void stopEvery()
     {
-        // The program's last moments: nothing that runs may outlive the module it calls.
         std::list<std::shared_ptr<Job>> left;
         {
             std::lock_guard lock(mutex);
@@ -83,6 +78,9 @@ struct Registry {
             if (job->thread.joinable())
                 job->thread.join();
     }
+
+    // The program's last moments: nothing that runs may outlive the module it calls.
+    ~Registry() { stopEvery(); }
 };
 
 Registry& registry()
@@ -118,9 +116,9 @@ void tellLater(const QString& text)
         QMetaObject::invokeMethod(app, &showUntold, Qt::QueuedConnection);
 }
 
-// One call on a connection of the job's own, which the end of the program can cut; false when the job
-// was stopped before it.
-template <class Fn> bool callServer(Job& job, Fn&& fn)
+// One call on a connection of the job's own, which the end of the program can cut; none once the job
+// was stopped.
+template <class Fn> void callServer(Job& job, Fn&& fn)
 {
     IQuorvex2 client;
     try {
@@ -128,12 +126,12 @@ template <class Fn> bool callServer(Job& job, Fn&& fn)
         client.SetPort(job.note.place.port);
         client.SetHost(job.note.place.host);
     } catch (const ComError&) {
-        return true;
+        return;
     }
     {
         std::lock_guard lock(registry().mutex);
         if (job.stop)
-            return false;
+            return;
         job.callCancel = client.callCancel();
         job.inCall = true;
     }
@@ -147,7 +145,6 @@ template <class Fn> bool callServer(Job& job, Fn&& fn)
         job.inCall = false;
     }
     registry().changed.notify_all();
-    return true;
 }
 
 UpdateLockHolder askHolder(Job& job)
@@ -167,12 +164,6 @@ int unlock(Job& job)
     return result;
 }
 
-// The failure a release tells when the answer who holds the project could not be read.
-int unreadable(const UpdateLockHolder& holder)
-{
-    return holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer : holder.code;
-}
-
 // Waits for the pause, or for the job to be stopped; true when it was.
 bool pauseOrStop(Job& job, std::chrono::milliseconds pause)
 {
@@ -186,63 +177,62 @@ bool stopped(Job& job)
     return job.stop;
 }
 
-void finish(Job& job)
+// Sets flag under the registry's mutex, and wakes whoever waits on it.
+void raiseFlag(bool& flag)
 {
     {
         std::lock_guard lock(registry().mutex);
-        job.done = true;
+        flag = true;
     }
     registry().changed.notify_all();
 }
 
+// Moves the job's life; a life a save took over meanwhile is that save's, and no answer moves it any more.
+bool moveLife(Job& job, UpdateLockEvent event)
+{
+    std::lock_guard lock(registry().mutex);
+    return !job.note.life.ended() && job.note.life.move(event);
+}
+
 void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
 {
-    bool settled = false; // nothing of this program's is held any more
     int code = ombrix::kLocalFailure;
     for (std::size_t attempt = 0;; ++attempt) {
         const UpdateLockHolder holder = askHolder(*job);
-        if (holder.kind == UpdateLockHolder::Kind::Free || (holder.held() && !job->note.isHeldAs(holder))) {
-            // Released already, or taken since by another machine of this user or another user: theirs.
-            settled = true;
+        // Free, or taken since by another machine of this user or another user: theirs.
+        if (holder.kind != UpdateLockHolder::Kind::Unknown && !job->note.isHeldAs(holder)) {
+            moveLife(*job, UpdateLockEvent::NamedElsewhere);
             break;
         }
-        {
-            // Named as this program's, or not named at all: either way it may still be held.
-            std::lock_guard lock(registry().mutex);
-            job->knownHeld = true;
-        }
-        // An answer that cannot be read (no holder named, a flag the module does not know, no answer) is
-        // neither free nor this program's: nothing is released on it, and it is asked again after the
-        // pause. The release is sent only while the server names the noted lock.
-        const int unlocked = holder.held() ? unlock(*job) : unreadable(holder);
+        // The release is sent only while the server names the noted lock.
+        const int unlocked = holder.held()     ? unlock(*job)
+            : holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer
+                                               : holder.code;
         if (unlocked == ombrix::kServerOk) {
-            settled = true;
+            moveLife(*job, UpdateLockEvent::Unlocked);
             break;
         }
+        moveLife(*job, holder.held() ? UpdateLockEvent::Refused : UpdateLockEvent::Unknown);
         code = unlocked;
         if (attempt >= pauses.size() || pauseOrStop(*job, pauses[attempt]))
             break;
     }
-
-    bool stop = false;
+    UpdateLockStage stage = UpdateLockStage::Releasing;
     {
         std::lock_guard lock(registry().mutex);
-        stop = job->stop;
-        job->finishing = true;
+        if (!job->stop && job->note.life.stage() == UpdateLockStage::Releasing)
+            job->note.life.move(UpdateLockEvent::AttemptsSpent);
+        stage = job->note.life.stage();
     }
     // A save that took over noted the lock anew; one the program's end stopped keeps it for the next start.
-    if (settled && !stop)
+    if (stage == UpdateLockStage::Released)
         job->note.removeIfStillNoted();
+    else if (stage == UpdateLockStage::Stuck)
+        job->note.keepIfStillNoted();
     job->machine.release();
-    const bool tell = !settled && !stop;
-    {
-        std::lock_guard lock(registry().mutex);
-        job->told = tell;
-        job->settled = settled && !stop;
-    }
-    if (tell)
+    if (stage == UpdateLockStage::Stuck)
         tellLater(UpdateLockCleanUp::stuckText(job->note.place, code));
-    finish(*job);
+    raiseFlag(job->done);
 }
 
 // One look of a watch, holding the machine's lock for its span; true when the grant was seen and given
@@ -257,8 +247,13 @@ bool watchOnce(Job& job)
     const UpdateLockHolder holder = askHolder(job);
     if (holder.otherMachineOf(job.note.place.userId))
         job.otherPcSeen = true;
-    if (!job.note.isHeldAs(holder))
+    if (!job.note.isHeldAs(holder)) {
+        moveLife(job,
+            holder.kind == UpdateLockHolder::Kind::Unknown ? UpdateLockEvent::Unknown
+                                                           : UpdateLockEvent::NamedElsewhere);
         return false;
+    }
+    moveLife(job, UpdateLockEvent::NamedAsNoted);
     // The late grant replaced the lock another PC of this user held for its save, which the server lets
     // on writing under this grant: it is kept until that save can no longer be writing.
     if (job.otherPcSeen) {
@@ -270,6 +265,7 @@ bool watchOnce(Job& job)
     }
     if (unlock(job) != ombrix::kServerOk)
         return false;
+    moveLife(job, UpdateLockEvent::Unlocked);
     job.note.removeIfStillNoted();
     return true;
 }
@@ -279,19 +275,14 @@ void runWatch(
 {
     // A request noted at a moment still to come (the clock was set back since) is as old as now.
     const qint64 until = std::min(job->note.taken, QDateTime::currentSecsSinceEpoch()) + limit.count();
-    bool settled = false;
-    for (std::size_t look = 0; !stopped(*job); ++look) {
-        if (watchOnce(*job)) {
-            settled = true;
-            break;
-        }
+    for (std::size_t look = 0; !stopped(*job) && !watchOnce(*job); ++look) {
         if (QDateTime::currentSecsSinceEpoch() >= until) {
             // A request this old is not going to be granted any more.
             MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
             const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->note.place, &outcome);
             if (outcome != MachineUpdateLock::Outcome::Busy)
                 job->note.removeIfStillNoted();
-            settled = true;
+            moveLife(*job, UpdateLockEvent::WatchLimit);
             break;
         }
         const std::chrono::milliseconds pause
@@ -299,11 +290,7 @@ void runWatch(
         if (pauseOrStop(*job, pause))
             break;
     }
-    {
-        std::lock_guard lock(registry().mutex);
-        job->settled = settled;
-    }
-    finish(*job);
+    raiseFlag(job->done);
 }
 
 // Joins the threads of the jobs that ended; under the registry's mutex.
@@ -378,8 +365,14 @@ void UpdateLockCleanUp::setWatchLimit(std::chrono::seconds limit)
     registry().watchLimit = limit;
 }
 
-void UpdateLockCleanUp::release(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
+void UpdateLockCleanUp::takeUp(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
 {
+    if (note.life.stage() == UpdateLockStage::Watching) {
+        // A watch's looks take the machine's lock each for their own span.
+        machine.release();
+        startJob(Kind::Watch, note, password, MachineUpdateLock());
+        return;
+    }
     const std::shared_ptr<Job> job = startJob(Kind::Release, note, password, std::move(machine));
     bool stopWaiting = false;
     const ServerCallCleanup cleanup;
@@ -388,21 +381,10 @@ void UpdateLockCleanUp::release(const UpdateLockNote& note, const QString& passw
             std::unique_lock lock(registry().mutex);
             registry().changed.wait_for(lock, kReleaseWait, [&] { return stopWaiting || job->done; });
         },
-        [&] {
-            {
-                std::lock_guard lock(registry().mutex);
-                stopWaiting = true;
-            }
-            registry().changed.notify_all();
-        });
+        [&] { raiseFlag(stopWaiting); });
 }
 
-void UpdateLockCleanUp::watch(const UpdateLockNote& note, const QString& password)
-{
-    startJob(Kind::Watch, note, password, MachineUpdateLock());
-}
-
-UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock& machine)
+bool UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock& machine)
 {
     std::shared_ptr<Job> job;
     {
@@ -412,25 +394,28 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
                 job = j;
     }
     if (!job)
-        return TakeOver::NoneRan;
-    // Idle: between calls, or done; a release that has decided is let finish.
-    const auto settled = [&job] { return job->done || (!job->inCall && !job->finishing); };
+        return true;
+    // Idle between calls, or done; a release that has decided (its life no longer releasing) is let finish.
+    const auto releasing = [&job] { return job->note.life.stage() == UpdateLockStage::Releasing; };
+    const auto settled = [&] { return job->done || (!job->inCall && releasing()); };
     bool stopWaiting = false;
     bool takenOver = false;
-    const auto takeIfSettled = [&] {
-        if (!settled() || job->done)
-            return;
+    const auto takeIt = [&] {
         job->stop = true;
-        job->takenOver = true;
+        job->note.life.move(UpdateLockEvent::NextSave);
         machine = std::move(job->machine);
         takenOver = true;
+    };
+    const auto takeIfSettled = [&] {
+        if (settled() && !job->done)
+            takeIt();
     };
     {
         std::lock_guard lock(registry().mutex);
         if (settled()) {
             takeIfSettled();
             registry().changed.notify_all();
-            return takenOver ? TakeOver::TakenOver : TakeOver::NoneRan;
+            return true;
         }
     }
     ServerCallWait::run(
@@ -439,35 +424,24 @@ UpdateLockCleanUp::TakeOver UpdateLockCleanUp::takeOver(const UpdateLockPlace& p
             registry().changed.wait_for(lock, kReleaseWait, [&] { return stopWaiting || settled(); });
             if (stopWaiting)
                 return;
-            if (!settled() && !job->finishing && job->callCancel) {
+            if (!settled() && releasing() && job->callCancel) {
                 // A call that hangs holds no save up beyond the short wait: it is cut, and the save takes the
                 // release over. Should it have reached the server all the same, the save's check of its
                 // grant before its writes finds the lock gone and takes it again.
                 job->callCancel->cancel();
-                job->stop = true;
-                job->takenOver = true;
-                machine = std::move(job->machine);
-                takenOver = true;
+                takeIt();
                 return;
             }
             registry().changed.wait(lock, [&] { return stopWaiting || settled(); });
             if (!stopWaiting)
                 takeIfSettled();
         },
-        [&] {
-            {
-                std::lock_guard lock(registry().mutex);
-                stopWaiting = true;
-            }
-            registry().changed.notify_all();
-        });
+        [&] { raiseFlag(stopWaiting); });
     registry().changed.notify_all();
     if (onApplicationThread())
         showUntold();
     std::lock_guard lock(registry().mutex);
-    if (takenOver)
-        return TakeOver::TakenOver;
-    return job->done ? TakeOver::NoneRan : TakeOver::Cancelled;
+    return takenOver || job->done;
 }
 
 bool UpdateLockCleanUp::waitFor(Which which, std::chrono::milliseconds wait)
@@ -490,32 +464,23 @@ bool UpdateLockCleanUp::waitFor(Which which, std::chrono::milliseconds wait)
 
 void UpdateLockCleanUp::stopAll()
 {
+    registry().stopEvery();
     std::list<std::shared_ptr<Job>> jobs;
     {
         std::lock_guard lock(registry().mutex);
-        for (const auto& job : registry().jobs) {
-            job->stop = true;
-            if (job->callCancel)
-                job->callCancel->cancel();
-        }
         jobs.swap(registry().jobs);
     }
-    registry().changed.notify_all();
     QStringList left;
     for (const auto& job : jobs) {
-        if (job->thread.joinable())
-            job->thread.join();
-        if (job->settled || job->takenOver)
+        if (job->note.life.ended() || !job->note.life.move(UpdateLockEvent::ProgramEnds))
             continue;
-        if (job->kind == Kind::Watch && !UpdateLockNote::read(job->note.place)) {
-            // A save's release may have taken the note the watch began with: the next start watches on.
-            job->note.write();
-        }
-        // Said once for each project: a lock this program knows is held, or a request of its own whose
-        // answer never came and may yet be granted.
-        const bool mayBeHeld = job->kind == Kind::Watch || (job->knownHeld && !job->told);
+        // Kept with its stage for the next start, which takes it up; a save's release may have taken
+        // the note a watch began with.
+        job->note.keepIfStillNoted();
+        // Said once for each project: a lock this program knows may be held, or a request of its own
+        // whose answer never came and may yet be granted. A release that gave up has said so already.
         const QString text = leftLockedText(job->note.place);
-        if (mayBeHeld && !left.contains(text))
+        if (job->note.life.stage() != UpdateLockStage::Stuck && !left.contains(text))
             left.append(text);
     }
     if (onApplicationThread()) {

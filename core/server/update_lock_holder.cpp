@@ -66,7 +66,7 @@ bool UpdateLockHolder::isUser(const QString& userId) const
 bool UpdateLockHolder::onThisMachine() const
 {
     const QString named = adapterAddressIn(machine);
-    return named.isEmpty() || named == thisAdapterAddress();
+    return !named.isEmpty() && named == thisAdapterAddress();
 }
 
 QString UpdateLockHolder::adapterAddressIn(const QString& machine)

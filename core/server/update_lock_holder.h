@@ -36,12 +36,14 @@ struct UpdateLockHolder {
 
     bool held() const { return kind == Kind::Held; }
     bool isUser(const QString& userId) const;
-    // Whether the PC named is this machine. A name that carries no adapter address can't tell
-    // machines apart, and counts as this one.
+    // Whether the PC named carries this machine's adapter address, or another's. A name that carries
+    // none cannot tell: it is neither, so nothing of this machine is released on it, and no save waits
+    // on it as on another PC's.
     bool onThisMachine() const;
+    bool onOtherMachine() const { return !adapterAddressIn(machine).isEmpty() && !onThisMachine(); }
     // Held by userId from another machine: another program of the same user, which the server lets
     // through as its holder.
-    bool otherMachineOf(const QString& userId) const { return held() && isUser(userId) && !onThisMachine(); }
+    bool otherMachineOf(const QString& userId) const { return held() && isUser(userId) && onOtherMachine(); }
 
     // The adapter address a PC's name carries, as twelve upper-case hex digits; empty when it carries none.
     static QString adapterAddressIn(const QString& machine);

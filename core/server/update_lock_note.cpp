@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -114,49 +115,38 @@ QByteArray UpdateLockNote::format() const
     return field("server", place.host) + field("port", QString::number(place.port)) + field("project", place.project)
         + field("user", place.userId) + field("pid", QString::number(holder.pid))
         + field("started", QString::number(holder.started)) + field("taken", QString::number(taken))
-        + field("machine", machine) + field("since", QString::number(since));
+        + field("machine", machine) + field("since", QString::number(since))
+        + field("stage", QString::fromLatin1(UpdateLockLife::word(life.stage())));
 }
 
 std::optional<UpdateLockNote> UpdateLockNote::parse(const QByteArray& bytes)
 {
-    UpdateLockNote note;
-    int seen = 0;
-    bool ok = true;
+    QHash<QByteArray, QString> value;
     for (const QByteArray& line : bytes.split('\n')) {
-        if (line.isEmpty())
-            continue;
         const qsizetype eq = line.indexOf('=');
-        if (eq <= 0)
+        if (eq <= 0 && !line.isEmpty())
             return std::nullopt;
-        const QByteArray name = line.left(eq);
-        const QString value = QUrl::fromPercentEncoding(line.mid(eq + 1));
-        bool number = true;
-        if (name == "server")
-            note.place.host = value;
-        else if (name == "port")
-            note.place.port = value.toInt(&number);
-        else if (name == "project")
-            note.place.project = value;
-        else if (name == "user")
-            note.place.userId = value;
-        else if (name == "pid")
-            note.holder.pid = value.toLongLong(&number);
-        else if (name == "started")
-            note.holder.started = value.toLongLong(&number);
-        else if (name == "taken")
-            note.taken = value.toLongLong(&number);
-        else if (name == "machine")
-            note.machine = value;
-        else if (name == "since")
-            note.since = value.toLongLong(&number);
-        else
-            continue;
-        ok = ok && number;
-        ++seen;
+        if (eq > 0)
+            value.insert(line.left(eq), QUrl::fromPercentEncoding(line.mid(eq + 1)));
     }
-    // A note of an earlier build names no PC nor moment: it is read as a lock whose grant was unseen.
-    if (!ok || seen < 7 || note.holder.pid <= 0)
+    // A note of an earlier build names no PC nor moment (read as a request whose grant was unseen), or
+    // no stage: it is held once the PC and moment were seen, and watched before.
+    bool ok = value.contains("server") && value.contains("project") && value.contains("user");
+    const auto number = [&](const char* name, bool needed) {
+        bool read = !needed && !value.contains(name);
+        const qint64 n = read ? 0 : value.value(name).toLongLong(&read);
+        ok = ok && read;
+        return n;
+    };
+    bool portRead = false;
+    UpdateLockNote note{ { value.value("server"), value.value("port").toInt(&portRead), value.value("project"),
+                             value.value("user") },
+        { number("pid", true), number("started", true) }, number("taken", true), value.value("machine"),
+        number("since", false) };
+    if (!ok || !portRead || note.holder.pid <= 0)
         return std::nullopt;
+    const std::optional<UpdateLockStage> stage = UpdateLockLife::fromWord(value.value("stage").toLatin1());
+    note.life = UpdateLockLife(stage.value_or(note.granted() ? UpdateLockStage::Held : UpdateLockStage::Watching));
     return note;
 }
 
@@ -188,23 +178,36 @@ bool UpdateLockNote::isHeldAs(const UpdateLockHolder& now) const
 {
     if (!now.held() || !now.isUser(place.userId))
         return false;
+    // A PC name that carries no adapter address cannot say it is this machine: never this request's.
     if (!granted())
         return now.onThisMachine();
     return now.since == since && now.machine.compare(machine.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-void UpdateLockNote::removeIfStillNoted() const
+namespace {
+
+// Whether noted is the request of note, at whatever stage it was written.
+bool sameRequest(std::optional<UpdateLockNote> noted, const UpdateLockNote& note)
 {
-    const std::optional<UpdateLockNote> noted = read(place);
-    if (noted && *noted == *this)
-        remove(place);
+    if (noted)
+        noted->life = note.life;
+    return noted && *noted == note;
 }
 
-void UpdateLockNote::remove(const UpdateLockPlace& place)
+} // namespace
+
+void UpdateLockNote::removeIfStillNoted() const
 {
-    const QString path = place.notePath();
-    if (!path.isEmpty())
-        QFile::remove(path);
+    // A note was read, so its path is not empty.
+    if (sameRequest(read(place), *this))
+        QFile::remove(place.notePath());
+}
+
+void UpdateLockNote::keepIfStillNoted() const
+{
+    const std::optional<UpdateLockNote> noted = read(place);
+    if (!noted || sameRequest(noted, *this))
+        write();
 }
 
 } // namespace dravik

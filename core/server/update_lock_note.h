@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/server/update_lock_holder.h"
+#include "core/server/update_lock_life.h"
 
 namespace dravik {
 
@@ -44,24 +45,23 @@ struct ProgramIdentity {
     friend bool operator==(const ProgramIdentity&, const ProgramIdentity&) = default;
 };
 
-// The note a program keeps while it holds a project's update lock, or may hold it (a lock request
-// whose answer it did not see): at its next start on this machine, a program of the same user
-// releases a lock that a program which no longer runs left behind, and no other.
-//
-// Once the lock is granted, the note keeps the PC and the moment the server names for it, so that a
-// release can tell this lock from the one another machine of the same user took since: the server
-// lets every program of the holder through, and takes the lock again for any of them.
+// The note a program keeps, with the lock's life, from its request for a project's update lock until
+// the lock is known given back, so that this user's next start here takes up what an ended program left.
+// Once granted, it keeps the PC and moment the server named, which tell this lock from one another PC
+// of the same user took since (the server grants the lock again to any program of its holder).
 struct UpdateLockNote {
     UpdateLockPlace place;
     ProgramIdentity holder;
     qint64 taken = 0; // seconds since 1970, when the lock was asked for
     QString machine; // the PC, as the server named it after the grant; empty while the grant is unseen
     qint64 since = 0; // the lock's moment, as the server named it after the grant; 0 while unseen
+    UpdateLockLife life;
 
     // Whether the lock was seen granted (the server named its PC and moment).
     bool granted() const { return since != 0; }
-    // Whether the holder the server names now is the lock this note is of: this user, from this machine,
-    // and, once seen granted, the very PC and moment the server named then.
+    // Whether the holder the server names now is the lock this note is of: this user, from a PC whose
+    // name carries this machine's adapter address, and, once seen granted, the very PC and moment the
+    // server named then.
     bool isHeldAs(const UpdateLockHolder& now) const;
 
     QByteArray format() const;
@@ -71,10 +71,10 @@ struct UpdateLockNote {
     // Written through the program's file store; false when it could not be.
     bool write() const;
     static std::optional<UpdateLockNote> read(const UpdateLockPlace& place);
-    static void remove(const UpdateLockPlace& place);
-    // Removes the note of place only while it is still this one: a save of this machine may have noted
-    // a lock of its own since.
+    // Removes, or writes again with its stage, the note of place only while it still notes this request:
+    // a save of this machine may have noted a lock of its own since.
     void removeIfStillNoted() const;
+    void keepIfStillNoted() const;
 
     friend bool operator==(const UpdateLockNote&, const UpdateLockNote&) = default;
 };

@@ -213,7 +213,7 @@ QString storedForm(const QString& text)
     return QString::fromStdString(ombrix::ansiToUtf8(ombrix::utf8ToAnsi(text.toStdString())));
 }
 
-QString fromAnsi(const std::string& ansi)
+QString fromAnsi(std::string_view ansi)
 {
     // The code page is Latin-1 outside 80-9F, and a plan's texts seldom hold those bytes, so most
     // texts take the one direct conversion instead of a pass through UTF-8.
@@ -223,7 +223,8 @@ QString fromAnsi(const std::string& ansi)
     });
     if (latin1)
         return QString::fromLatin1(ansi.data(), qsizetype(ansi.size()));
-    return QString::fromStdString(ombrix::ansiToUtf8(ansi));
+    const std::string utf8 = ombrix::ansiToUtf8(ansi);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 } // namespace dravik

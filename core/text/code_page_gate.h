@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <string>
+#include <string_view>
 
 namespace dravik {
 
@@ -97,7 +98,7 @@ void checkPassword(const QString& password);
 std::string toAnsi(const QString& text);
 
 // Texts from the code page: every byte has a character, so the way back never refuses.
-QString fromAnsi(const std::string& ansi);
+QString fromAnsi(std::string_view ansi);
 
 // The text as the server keeps it, each unstorable character as '?': for showing and comparing
 // what was stored, never for storing.

@@ -89,6 +89,18 @@ QStringList TaggedText::lines(const QString& text)
 
 int TaggedText::toInt(QStringView text)
 {
+    // Most texts read as integers are short plain numbers (task and report numbers, units), read a
+    // few hundred thousand times in a large plan's open: those are read straight. Nine digits never
+    // reach the clamp.
+    if (!text.isEmpty() && text.size() <= 9) {
+        int value = 0;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9')
+                return readLatin1(text, ombrix::numbers::leadingInt);
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return value;
+    }
     return readLatin1(text, ombrix::numbers::leadingInt);
 }
 

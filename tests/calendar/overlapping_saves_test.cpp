@@ -17,6 +17,7 @@
 #include "tests/standin/standin_fixture.h"
 #include "shell/login_process.h"
 #include "tests/support/delaying_proxy.h"
+#include "tests/support/machine_namespace.h"
 #include "tests/support/other_machine.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <tuple>
 
 namespace dravik {
 namespace {
@@ -36,17 +38,48 @@ namespace {
 const QString kProject = QStringLiteral("Overlap");
 
 // One session's program, driven line by line (tests/calendar/shared_record_save_session.cpp).
+// The PC a session's program runs on.
+enum class Pc {
+    This,
+    // Another PC: a data folder of its own, and an adapter address of its own read through
+    // other_machine_preload.
+    OtherByPreload,
+    // Another PC: a data folder of its own, and a network namespace whose only adapter carries an
+    // address of its own.
+    OtherByNamespace,
+};
+
+const char* pcName(Pc pc)
+{
+    return pc == Pc::This ? "This" : pc == Pc::OtherByPreload ? "Preload" : "Namespace";
+}
+
+void PrintTo(Pc pc, std::ostream* out)
+{
+    *out << pcName(pc);
+}
+
 class SaveSession {
 public:
-    // dataHome, when given, makes the session another machine: that data folder, and an adapter address
-    // of its own.
-    SaveSession(const QString& kind, std::uint16_t port, const QString& user, const QString& dataHome = QString())
+    // dataHome is the data folder of a session on another PC.
+    SaveSession(const QString& kind, std::uint16_t port, const QString& user, Pc pc = Pc::This,
+        const QString& dataHome = QString())
     {
-        if (!dataHome.isEmpty())
+        const QStringList rest{ kProject, user, user + QStringLiteral("pw") };
+        const QString program = QStringLiteral(SHARED_RECORD_SAVE_SESSION_PATH);
+        if (pc == Pc::OtherByPreload) {
             m_process.setProcessEnvironment(
                 testsupport::otherMachineEnvironment(QStringLiteral(OTHER_MACHINE_PRELOAD), dataHome));
-        m_process.start(QStringLiteral(SHARED_RECORD_SAVE_SESSION_PATH),
-            { kind, QString::number(port), kProject, user, user + QStringLiteral("pw") });
+        } else if (pc == Pc::OtherByNamespace) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+            m_process.setProcessEnvironment(env);
+            m_namespace = std::make_unique<testsupport::MachineNamespace>(port);
+            m_namespace->start(
+                m_process, program, QStringList{ kind, testsupport::MachineNamespace::portArgument() } + rest);
+        }
+        if (pc != Pc::OtherByNamespace)
+            m_process.start(program, QStringList{ kind, QString::number(port) } + rest);
         EXPECT_TRUE(m_process.waitForStarted(30000)) << m_process.errorString().toStdString();
     }
     ~SaveSession()
@@ -81,6 +114,8 @@ public:
     }
 
 private:
+    // Declared first so that it goes last, after its program.
+    std::unique_ptr<testsupport::MachineNamespace> m_namespace;
     QProcess m_process;
 };
 
@@ -149,8 +184,11 @@ void PrintTo(const RecordKind& kind, std::ostream* out)
     *out << kind.kind;
 }
 
-class OverlappingSaves : public standintest::StandinTest, public testing::WithParamInterface<RecordKind> {
+// Sessions racing to save one shared record kind.
+class RecordRace : public standintest::StandinTest {
 protected:
+    virtual const RecordKind& recordKind() const = 0;
+
     void SetUp() override
     {
         StandinTest::SetUp();
@@ -164,19 +202,19 @@ protected:
     {
         QString rep, res, ver;
         EXPECT_EQ(
-            ombrix()->ReadReportDetails(kProject, adminId(), adminPassword(), GetParam().record, &rep, &res, &ver),
+            ombrix()->ReadReportDetails(kProject, adminId(), adminPassword(), recordKind().record, &rep, &res, &ver),
             kServerOk);
-        return GetParam().holds(rep, res, n);
+        return recordKind().holds(rep, res, n);
     }
 
     // rounds rounds of both sessions saving at once, through port (the stand-in's or a relay's).
-    // secondHome, when given, puts the second session on another machine of its own.
-    Tally race(std::uint16_t port, const QString& first, const QString& second, int rounds,
+    // secondPc and secondHome put the second session on another PC, with that data folder.
+    Tally race(std::uint16_t port, const QString& first, const QString& second, int rounds, Pc secondPc = Pc::This,
         const QString& secondHome = QString())
     {
-        const QString kind = QString::fromLatin1(GetParam().kind);
+        const QString kind = QString::fromLatin1(recordKind().kind);
         SaveSession a(kind, port, first);
-        SaveSession b(kind, port, second, secondHome);
+        SaveSession b(kind, port, second, secondPc, secondHome);
         SaveSession* both[] = { &a, &b };
         Tally tally;
         for (int round = 0; round < rounds; ++round) {
@@ -209,13 +247,18 @@ protected:
             }
         }
         std::printf("%s, %s and %s, %d rounds: %d of %d changes lost, %d saves refused by the other's lock\n",
-            GetParam().kind, qPrintable(first), qPrintable(second), rounds, tally.lost, tally.changes, tally.refused);
+            recordKind().kind, qPrintable(first), qPrintable(second), rounds, tally.lost, tally.changes, tally.refused);
         return tally;
     }
 
 private:
     // A race of its own changes: a later race of one test never counts what an earlier one stored.
     int m_nextChange = 0;
+};
+
+class OverlappingSaves : public RecordRace, public testing::WithParamInterface<RecordKind> {
+protected:
+    const RecordKind& recordKind() const override { return GetParam(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(EachSharedRecord, OverlappingSaves, testing::ValuesIn(kKinds),
@@ -252,16 +295,38 @@ TEST_P(OverlappingSaves, OneUsersTwoProgramsSavingAtOneInstantLoseNothing)
 
 // Two programs of one user on two machines share no machine lock, and the server lets the holder's
 // calls through and grants the lock again to any of them. Each waits out a lock the server names for
-// the other PC; what is left of their race (both asking at one moment) is measured, not hidden.
-TEST_P(OverlappingSaves, OneUsersProgramsOnTwoMachinesAreMeasured)
+// the other PC; what is left of their race (both asking at one moment) is measured, not hidden. The
+// other PC is made either way a test can make one.
+class OnTwoPcs : public RecordRace, public testing::WithParamInterface<std::tuple<RecordKind, Pc>> {
+protected:
+    const RecordKind& recordKind() const override { return std::get<0>(GetParam()); }
+    void SetUp() override
+    {
+        if (std::get<1>(GetParam()) == Pc::OtherByNamespace)
+            if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
+                GTEST_SKIP() << why.toStdString();
+        RecordRace::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EachSharedRecordEitherWay, OnTwoPcs,
+    testing::Combine(testing::ValuesIn(kKinds), testing::Values(Pc::OtherByPreload, Pc::OtherByNamespace)),
+    [](const testing::TestParamInfo<std::tuple<RecordKind, Pc>>& info) {
+        return std::string(std::get<0>(info.param).kind) + '_' + pcName(std::get<1>(info.param));
+    });
+
+TEST_P(OnTwoPcs, OneUsersProgramsOnTwoMachinesAreMeasured)
 {
+    const Pc pc = std::get<1>(GetParam());
     const testsupport::TempDir otherMachine;
     const QString home = QString::fromStdString(otherMachine.path().string());
-    const Tally direct = race(m_standin->port(), QStringLiteral("alice"), QStringLiteral("alice"), 50, home);
+    const Tally direct = race(m_standin->port(), QStringLiteral("alice"), QStringLiteral("alice"), 50, pc, home);
     testsupport::DelayingProxy slow(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
-    const Tally delayed = race(slow.port(), QStringLiteral("alice"), QStringLiteral("alice"), 50, home);
-    std::printf("two machines, %s: lost %d and told %d of %d direct; lost %d and told %d of %d through 10-40 ms\n",
-        GetParam().kind, direct.lost, direct.refused, direct.changes, delayed.lost, delayed.refused, delayed.changes);
+    const Tally delayed = race(slow.port(), QStringLiteral("alice"), QStringLiteral("alice"), 50, pc, home);
+    std::printf("two machines (%s), %s: lost %d and told %d of %d direct; lost %d and told %d of %d through "
+                "10-40 ms\n",
+        pcName(pc), recordKind().kind, direct.lost, direct.refused, direct.changes, delayed.lost, delayed.refused,
+        delayed.changes);
     RecordProperty("lost_direct", direct.lost);
     RecordProperty("lost_delayed", delayed.lost);
     RecordProperty("told_direct", direct.refused);

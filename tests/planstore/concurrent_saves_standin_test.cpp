@@ -101,11 +101,13 @@ protected:
     // Rounds of two sessions saving at once; port is where the sessions reach the server. secondPc, when
     // given, makes the second session another machine.
     Figures run(int rounds, std::uint16_t port, const QString& secondUser, const QString& secondPassword,
-        const std::optional<QProcessEnvironment>& secondPc = std::nullopt)
+        const std::optional<QProcessEnvironment>& secondPc = std::nullopt, bool secondOnItsOwnNetwork = false)
     {
         Figures f;
         SessionProcess one(port, QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
-        SessionProcess two(port, secondUser, secondPassword, secondPc);
+        const std::unique_ptr<testsupport::MachineNamespace> network
+            = secondOnItsOwnNetwork ? std::make_unique<testsupport::MachineNamespace>(port) : nullptr;
+        SessionProcess two(port, secondUser, secondPassword, secondPc, network.get());
         if (!one.ready() || !two.ready()) {
             ADD_FAILURE() << one.greeting().toStdString() << " / " << two.greeting().toStdString();
             return f;
@@ -243,6 +245,40 @@ TEST_F(ConcurrentSaves, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
     RecordProperty("lost_direct", direct.lost);
     RecordProperty("lost_delayed", slow.lost);
     EXPECT_EQ(direct.rounds + slow.rounds, 100);
+}
+
+// The same, with the other machine a network namespace whose only adapter carries an address of its own;
+// straight to the stand-in and through 10-40 ms a call, each a test of its own to keep within the time
+// limit of one.
+class OnTwoNetworks : public ConcurrentSaves, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ConcurrentSaves::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EitherLink, OnTwoNetworks, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Slow" : "Direct"); });
+
+TEST_P(OnTwoNetworks, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
+{
+    const bool slow = GetParam();
+    const testsupport::TempDir home;
+    QProcessEnvironment otherPc = QProcessEnvironment::systemEnvironment();
+    otherPc.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.path().string()));
+    std::optional<testsupport::DelayingProxy> proxy;
+    if (slow)
+        proxy.emplace(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
+    const Figures f = run(
+        50, slow ? proxy->port() : m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc, true);
+    report(slow ? "one user, two machines each on a network of its own, 10-40 ms a call"
+                : "one user, two machines each on a network of its own",
+        f);
+    RecordProperty("lost", f.lost);
+    EXPECT_EQ(f.rounds, 50);
 }
 
 // Answers the save's question only after another session, in its own process, saved a change of its

@@ -146,10 +146,12 @@ bool MemoryPlanServer::UnlockUserUpdate(int& result)
 
 bool MemoryPlanServer::GetLockStatus(QString& userName, QString& machineName, int& lockTime, int& result)
 {
-    userName = lockHolder;
-    machineName = lockHolder.isEmpty() ? QString() : QStringLiteral("00-00-00-00-00-01");
+    const QString named = lockStatusAnswer ? lockStatusAnswer->second : lockHolder;
+    userName = named;
+    machineName = named.isEmpty() ? QString() : QStringLiteral("00-00-00-00-00-01");
     lockTime = static_cast<int>(m_clock);
-    result = lockHolder.isEmpty() ? ombrix::kProjectNotLocked : ombrix::kServerOk;
+    result = lockStatusAnswer ? lockStatusAnswer->first
+                              : (lockHolder.isEmpty() ? ombrix::kProjectNotLocked : ombrix::kServerOk);
     return result == ombrix::kServerOk;
 }
 

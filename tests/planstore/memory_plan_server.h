@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace planstoretest {
 
@@ -39,6 +40,8 @@ public:
     QList<dravik::ResourceRateRecord> rates;
     // Who holds the project's update lock; nobody when empty. Another user's lock refuses the lock.
     QString lockHolder;
+    // When set, GetLockStatus answers this result naming this holder, whoever holds the lock.
+    std::optional<std::pair<int, QString>> lockStatusAnswer;
     // The calls that write or lock, by name, in order.
     QStringList calls;
 

@@ -8,21 +8,28 @@
 #include <cstdint>
 #include <optional>
 
+#include "tests/support/machine_namespace.h"
+
 namespace plansessiontest {
 
 // One session of the program in a process of its own (plan_save_session), driven a line at a time.
 class SessionProcess {
 public:
+    // pc, when given, runs the session in that network namespace, which carries its loopback to port.
     SessionProcess(std::uint16_t port, const QString& userId, const QString& password,
-        const std::optional<QProcessEnvironment>& environment = std::nullopt)
+        const std::optional<QProcessEnvironment>& environment = std::nullopt,
+        const testsupport::MachineNamespace* pc = nullptr)
     {
         if (environment)
             m_process.setProcessEnvironment(*environment);
-        m_process.setProgram(QStringLiteral(PLAN_SAVE_SESSION));
-        m_process.setArguments({ QStringLiteral("--port"), QString::number(port), QStringLiteral("--project"),
-            QStringLiteral("Demo"), QStringLiteral("--user"), userId, QStringLiteral("--password"), password });
+        const QStringList arguments{ QStringLiteral("--port"),
+            pc ? testsupport::MachineNamespace::portArgument() : QString::number(port), QStringLiteral("--project"),
+            QStringLiteral("Demo"), QStringLiteral("--user"), userId, QStringLiteral("--password"), password };
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
+        if (pc)
+            pc->start(m_process, QStringLiteral(PLAN_SAVE_SESSION), arguments);
+        else
+            m_process.start(QStringLiteral(PLAN_SAVE_SESSION), arguments);
         m_started = m_process.waitForStarted(10'000);
         m_greeting = m_started ? answer() : QStringLiteral("not started");
     }

@@ -34,6 +34,7 @@
 #include "planstore/task_merge.h"
 #include "planstore/task_record_packer.h"
 #include "serverapi/wire/result_codes.h"
+#include "serverapi/wire/unreadable_answer.h"
 #include "core/model/task_list_helper.h"
 #include "tests/planstore/memory_plan_server.h"
 #include "tests/support/known_session.h"
@@ -620,6 +621,30 @@ TEST_F(OverlappingSaves, AnotherUsersLockKeepsTheSaveOutAndTheNextSaveStoresEver
     load();
     EXPECT_EQ(task(4)->m_strName, QStringLiteral("Ship by bob"));
     EXPECT_EQ(task(4)->m_preds.taskNo[0], 3);
+}
+
+// The lock refuses the save, and the answer to who holds it names nobody this program can trust: the
+// refusal tells of another user, never of nobody, and never of the name an unreadable answer carried.
+TEST_F(OverlappingSaves, ARefusalWhoseHolderTheServerDidNotNameTellsOfAnotherUser)
+{
+    const std::pair<int, QString> answers[] = {
+        { ombrix::kServerOk, QString() },
+        { ombrix::kUnreadableAnswer, QStringLiteral("carl") },
+        { ombrix::kProjectNotLocked, QString() },
+    };
+    enter(m_bob);
+    kRenameShip.apply(m_bob.userId);
+    m_server.lockHolder = QStringLiteral("carl");
+    for (const auto& answer : answers) {
+        m_server.lockStatusAnswer = answer;
+        m_prompt.clear();
+        EXPECT_EQ(save(), PlanSave::Outcome::Locked) << answer.first;
+        ASSERT_EQ(m_prompt.messages().size(), 1u) << answer.first;
+        const QString told = m_prompt.messages()[0].text;
+        EXPECT_TRUE(told.contains(QStringLiteral("Another user is updating the project"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("'carl'"))) << told.toStdString();
+        EXPECT_EQ(m_server.lockHolder, QStringLiteral("carl"));
+    }
 }
 
 TEST_F(OverlappingSaves, ARenameOnlySaveWritesNeitherTheLinksNorTheAssignments)

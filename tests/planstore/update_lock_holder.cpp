@@ -2,10 +2,11 @@
 // save, in a process of its own: another program of the same user signs in beside it, or it is killed
 // while it holds the lock.
 //
-//   update_lock_holder PORT PROJECT USER PASSWORD
+//   update_lock_holder PORT PROJECT USER PASSWORD [later]
 //
 // Signs in, takes the lock and prints "held <code>"; on the line "release" gives it back and prints
-// "released"; ends at the end of its input.
+// "released"; ends at the end of its input. With "later" it prints "ready" once signed in and takes the
+// lock only on the line "take", so that a test can choose the moment of a save's lock on another PC.
 #include "core/prompt.h"
 #include "core/server/project_update_lock.h"
 #include "core/server/server_call.h"
@@ -44,8 +45,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 5) {
-        std::fprintf(stderr, "usage: update_lock_holder PORT PROJECT USER PASSWORD\n");
+    const bool later = args.size() == 6 && args[5] == u"later";
+    if (args.size() != 5 && !later) {
+        std::fprintf(stderr, "usage: update_lock_holder PORT PROJECT USER PASSWORD [later]\n");
         return 2;
     }
     Quiet quiet;
@@ -62,9 +64,13 @@ int main(int argc, char** argv)
     s.userId = args[3];
     s.password = args[4];
     s.userRole = type;
+    std::string line;
+    if (later) {
+        say(QStringLiteral("ready"));
+        while (std::getline(std::cin, line) && line != "take") { }
+    }
     dravik::ProjectUpdateLock lock = dravik::ProjectUpdateLock::take(dravik::ProjectUpdateLock::Refusal::Quiet);
     say(QStringLiteral("held %1").arg(lock.code()));
-    std::string line;
     while (std::getline(std::cin, line)) {
         if (line == "release") {
             lock.release();

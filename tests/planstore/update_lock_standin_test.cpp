@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -38,6 +39,7 @@
 #include "platform/registry/registry.h"
 #include "serverapi/wire/link_settings.h"
 #include "tests/support/faulting_proxy.h"
+#include "tests/support/machine_namespace.h"
 #include "tests/support/other_machine.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/scripted_wait_notice.h"
@@ -345,17 +347,76 @@ TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLock
     EXPECT_EQ(holder(), QString());
 }
 
+// How a test makes another PC of the same user for a program of the user's.
+enum class PcMade {
+    Preload, // the program reads an adapter address of its own through other_machine_preload
+    Namespace, // the program runs in a network namespace whose only adapter carries that address
+};
+
+// Another PC of the same user: a data folder of its own, and an adapter address of its own.
+class OtherMachine {
+public:
+    explicit OtherMachine(PcMade made = PcMade::Preload)
+        : m_made(made)
+    {
+    }
+    static QString name() { return QStringLiteral("02-AA-00-00-0B-0B"); }
+    // Why this machine cannot make such a PC; empty when it can.
+    QString unavailable() const
+    {
+        return m_made == PcMade::Namespace ? testsupport::MachineNamespace::unavailableReason() : QString();
+    }
+    // Starts program on this PC, reaching the server at port, given as its first argument.
+    void start(QProcess& process, const QString& program, std::uint16_t port, const QStringList& arguments)
+    {
+        const QString home = QString::fromStdString(m_home.path().string());
+        if (m_made == PcMade::Preload) {
+            process.setProcessEnvironment(
+                testsupport::otherMachineEnvironment(QStringLiteral(OTHER_MACHINE_PRELOAD), home, kAdapter));
+            process.start(program, QStringList{ QString::number(port) } + arguments);
+            return;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+        process.setProcessEnvironment(env);
+        m_namespace = std::make_unique<testsupport::MachineNamespace>(port, kAdapter);
+        m_namespace->start(process, program, QStringList{ testsupport::MachineNamespace::portArgument() } + arguments);
+    }
+
+private:
+    static constexpr const char* kAdapter = "02AA00000B0B";
+    PcMade m_made;
+    testsupport::TempDir m_home;
+    std::unique_ptr<testsupport::MachineNamespace> m_namespace;
+};
+
+const char* pcMadeName(PcMade made)
+{
+    return made == PcMade::Preload ? "Preload" : "Namespace";
+}
+
+void PrintTo(PcMade made, std::ostream* os)
+{
+    *os << pcMadeName(made);
+}
+
 // Another program of this user, in a process of its own, holding the lock as a save does.
 class HolderProgram {
 public:
-    HolderProgram(std::uint16_t port, const QString& user, const QString& password,
-        const std::optional<QProcessEnvironment>& environment = std::nullopt)
+    // On pc when given, else on this machine. later: signed in, it takes the lock only at take().
+    HolderProgram(std::uint16_t port, const QString& user, const QString& password, OtherMachine* pc = nullptr,
+        bool later = false)
     {
-        if (environment)
-            m_process.setProcessEnvironment(*environment);
-        m_process.start(QStringLiteral(UPDATE_LOCK_HOLDER), { QString::number(port), kDemo, user, password });
+        QStringList arguments{ kDemo, user, password };
+        if (later)
+            arguments << QStringLiteral("later");
+        if (pc)
+            pc->start(m_process, QStringLiteral(UPDATE_LOCK_HOLDER), port, arguments);
+        else
+            m_process.start(QStringLiteral(UPDATE_LOCK_HOLDER), QStringList{ QString::number(port) } + arguments);
         EXPECT_TRUE(m_process.waitForStarted(30000));
-        EXPECT_EQ(line(), QStringLiteral("held -406"));
+        EXPECT_EQ(line(), later ? QStringLiteral("ready") : QStringLiteral("held -406"))
+            << m_process.readAllStandardError().toStdString();
     }
     ~HolderProgram()
     {
@@ -367,6 +428,12 @@ public:
     HolderProgram(const HolderProgram&) = delete;
     HolderProgram& operator=(const HolderProgram&) = delete;
 
+    void take()
+    {
+        m_process.write("take\n");
+        m_process.waitForBytesWritten(30000);
+        EXPECT_EQ(line(), QStringLiteral("held -406"));
+    }
     void release()
     {
         m_process.write("release\n");
@@ -430,25 +497,22 @@ TEST_F(OneUsersPrograms, ALockOfAKilledProgramIsReleasedAtTheUsersNextStart)
     EXPECT_TRUE(m_told.texts().filter(QStringLiteral("lock")).isEmpty()) << m_told.texts().join(u'|').toStdString();
 }
 
-// Another PC of the same user: a program of the user's in a process of its own, with a data folder and an
-// adapter address of its own.
-class OtherMachine {
-public:
-    std::optional<QProcessEnvironment> environment() const
-    {
-        return testsupport::otherMachineEnvironment(
-            QStringLiteral(OTHER_MACHINE_PRELOAD), QString::fromStdString(m_home.path().string()), kAdapter);
-    }
-    static QString name() { return QStringLiteral("02-AA-00-00-0B-0B"); }
-
-private:
-    static constexpr const char* kAdapter = "02AA00000B0B";
-    testsupport::TempDir m_home;
-};
-
 // A program of this machine killed while it held the lock, whose lock was released since and then taken
 // by a live save of the same user on another PC: the next sign-in here leaves that save's lock alone.
-TEST_F(OneUsersPrograms, ASignInReleasesNoLockOfAnotherMachine)
+class OnAnotherPc : public OneUsersPrograms, public testing::WithParamInterface<PcMade> {
+protected:
+    void SetUp() override
+    {
+        OneUsersPrograms::SetUp();
+        if (const QString why = OtherMachine(GetParam()).unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EitherWayOfMakingIt, OnAnotherPc, testing::Values(PcMade::Preload, PcMade::Namespace),
+    [](const testing::TestParamInfo<PcMade>& info) { return std::string(pcMadeName(info.param)); });
+
+TEST_P(OnAnotherPc, ASignInReleasesNoLockOfAnotherMachine)
 {
     {
         HolderProgram killed(m_standin->port(), adminId(), adminPassword());
@@ -457,8 +521,8 @@ TEST_F(OneUsersPrograms, ASignInReleasesNoLockOfAnotherMachine)
     ASSERT_EQ(holder(), adminId());
     // The project's administrator gives it back by hand.
     ASSERT_EQ(quorvex2()->UnlockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
-    const OtherMachine pcA;
-    HolderProgram live(m_standin->port(), adminId(), adminPassword(), pcA.environment());
+    OtherMachine pcA(GetParam());
+    HolderProgram live(m_standin->port(), adminId(), adminPassword(), &pcA);
     ASSERT_EQ(holderMachine(), OtherMachine::name());
 
     ASSERT_TRUE(signIn(adminId(), adminPassword()));
@@ -497,6 +561,7 @@ struct OtherProgram {
     bool otherPc;
     const char* kind; // the save that waits
     const char* waitingFor; // in the waiting window
+    PcMade made = PcMade::Preload; // how the other PC is made
 };
 
 void PrintTo(const OtherProgram& c, std::ostream* os)
@@ -509,6 +574,8 @@ class TheUsersOtherProgram : public OneUsersPrograms, public testing::WithParamI
 const OtherProgram kOtherPrograms[] = {
     { "OnThisPc", false, "calendar", "Waiting for your other program on this PC" },
     { "OnAnotherPc", true, "plan", "Waiting for your program on the PC '02-AA-00-00-0B-0B'" },
+    { "OnAnotherPcOfItsOwnNetwork", true, "plan", "Waiting for your program on the PC '02-AA-00-00-0B-0B'",
+        PcMade::Namespace },
 };
 
 INSTANTIATE_TEST_SUITE_P(EitherPc, TheUsersOtherProgram, testing::ValuesIn(kOtherPrograms),
@@ -517,8 +584,10 @@ INSTANTIATE_TEST_SUITE_P(EitherPc, TheUsersOtherProgram, testing::ValuesIn(kOthe
 TEST_P(TheUsersOtherProgram, ASaveWaitsForItsSaveAndSaysWhomItWaitsFor)
 {
     const OtherProgram& c = GetParam();
-    const OtherMachine pc;
-    HolderProgram first(m_standin->port(), adminId(), adminPassword(), c.otherPc ? pc.environment() : std::nullopt);
+    OtherMachine pc(c.made);
+    if (const QString why = pc.unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    HolderProgram first(m_standin->port(), adminId(), adminPassword(), c.otherPc ? &pc : nullptr);
     SavePath save = savePath(QString::fromLatin1(c.kind));
     save.prepare(1);
     bool releasedFirst = false;
@@ -684,23 +753,65 @@ TEST_F(LockLife, AnUnreadableLockFlagAfterTheGrantWritesNothingAndTheLockGoesBac
 // Between the save's read and its write, the same user's other PC is granted the lock late, its watch
 // gives it back, and another user saves a holiday. The save finds right before its writes that the
 // server no longer names its grant: it writes nothing, takes the lock again, reads again, and both
-// holidays are kept.
-TEST_F(LockLife, ASaveWhoseGrantWentBeforeItsWritesReadsAgainAndAThirdUsersChangeSurvives)
+// holidays are kept. The other PC is a relay that opens its connections with another adapter address,
+// or a program of the user's on a PC of its own.
+struct GrantBetweenRow {
+    const char* name;
+    std::optional<PcMade> program; // none: the relay asks for the grant
+};
+
+void PrintTo(const GrantBetweenRow& r, std::ostream* os)
 {
+    *os << r.name;
+}
+
+class GrantBetween : public LockLife, public testing::WithParamInterface<GrantBetweenRow> { };
+
+const GrantBetweenRow kGrantsBetween[] = {
+    { "RelayWithAnotherAddress", std::nullopt },
+    { "ProgramWithAnotherAddress", PcMade::Preload },
+    { "ProgramOnItsOwnNetwork", PcMade::Namespace },
+};
+
+INSTANTIATE_TEST_SUITE_P(EachOtherPc, GrantBetween, testing::ValuesIn(kGrantsBetween),
+    [](const testing::TestParamInfo<GrantBetweenRow>& info) { return std::string(info.param.name); });
+
+TEST_P(GrantBetween, ASaveWhoseGrantWentBeforeItsWritesReadsAgainAndAThirdUsersChangeSurvives)
+{
+    const std::optional<PcMade> program = GetParam().program;
+    if (program)
+        if (const QString why = OtherMachine(*program).unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
     FaultingProxy relay(m_standin->port());
     dravik::session().serverPort = relay.port();
     SavePath save = savePath(QStringLiteral("calendar"));
     save.prepare(1);
     const int readsBefore = relay.passed(kRead);
     relay.spoil(kRead, Fault::DelayAnswer, 1, 3000ms);
+    std::atomic<bool> otherPcReady{ false };
     std::thread between([&] {
-        ASSERT_TRUE(soon([&] { return relay.passed(kRead) > readsBefore; }));
-        FaultingProxy otherPc(m_standin->port());
-        otherPc.actAsMachine({ 0x02, 0xAA, 0x00, 0x00, 0x0B, 0x0B });
-        ASSERT_EQ(quorvex2At(otherPc.port())->LockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
-        ASSERT_EQ(quorvex2At(otherPc.port())->UnlockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+        if (!program) {
+            otherPcReady = true;
+            ASSERT_TRUE(soon([&] { return relay.passed(kRead) > readsBefore; }));
+            FaultingProxy otherPc(m_standin->port());
+            otherPc.actAsMachine({ 0x02, 0xAA, 0x00, 0x00, 0x0B, 0x0B });
+            ASSERT_EQ(quorvex2At(otherPc.port())->LockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+            ASSERT_EQ(
+                quorvex2At(otherPc.port())->UnlockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+        } else {
+            // Signed in before the save starts, so that its grant lands while the save's read is held.
+            OtherMachine pc(*program);
+            HolderProgram other(m_standin->port(), adminId(), adminPassword(), &pc, true);
+            otherPcReady = true;
+            ASSERT_TRUE(soon([&] { return relay.passed(kRead) > readsBefore; }));
+            other.take();
+            EXPECT_EQ(holderMachine(), OtherMachine::name());
+            other.release();
+            EXPECT_EQ(other.line(), QStringLiteral("released"));
+        }
         zoeAddsAHoliday();
     });
+    EXPECT_TRUE(soon([&] { return otherPcReady.load(); }));
     EXPECT_TRUE(save.save());
     between.join();
     EXPECT_TRUE(calendarHolds(QStringLiteral("by zoe")));

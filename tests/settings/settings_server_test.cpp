@@ -14,6 +14,8 @@
 #include "settings/template_edit.h"
 #include "settings/unlock_project.h"
 #include "settings/warning_settings.h"
+#include "serverapi/wire/result_codes.h"
+#include "serverapi/wire/unreadable_answer.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -31,6 +33,15 @@ protected:
             if (m.cls == cls && m.dispid == dispid)
                 out.push_back(m.args);
         return out;
+    }
+    // The answer to who holds the project's lock.
+    void lockHeldBy(int result, const char* user)
+    {
+        m_module.on(Class::Quorvex2, IQuorvex2::kGetLockStatus, { result, [=](std::vector<com::Variant>& args) {
+                                                                     *args[3].refBstr() = user;
+                                                                     *args[4].refBstr() = "PC-1";
+                                                                     *args[5].refI4() = 0;
+                                                                 } });
     }
     QString dvk() const { return QString::fromStdString(m_dir.path().string()); }
     QByteArray file(const char* name) const
@@ -288,17 +299,51 @@ TEST_F(SettingsServerTest, WarningWritesTellConnectionFailuresApart)
 
 TEST_F(SettingsServerTest, UnlockAsksFirst)
 {
+    lockHeldBy(ombrix::kServerOk, "usr");
     m_prompt.answer(PromptAnswer::No);
     EXPECT_FALSE(UnlockProject::run(dravik::session()));
     EXPECT_TRUE(calls(IQuorvex2::kUnlockUserUpdate, Class::Quorvex2).empty());
     m_prompt.answer(PromptAnswer::Yes);
     EXPECT_TRUE(UnlockProject::run(dravik::session()));
     EXPECT_EQ(calls(IQuorvex2::kUnlockUserUpdate, Class::Quorvex2).size(), 1u);
-    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("The project 'prj' has been unlocked."));
+    EXPECT_TRUE(m_prompt.texts().first().startsWith(
+        QStringLiteral("Do you want to release the lock that user 'usr' took from the PC - 'PC-1', at ")))
+        << m_prompt.texts().first().toStdString();
+    EXPECT_EQ(m_prompt.texts().last(),
+        QStringLiteral("The project 'prj' has been unlocked: the lock of user 'usr' is released."));
+}
+
+// An answer that does not say whose the lock is may be hiding another user's live save: nothing is
+// released and nothing asked, and the user is told why.
+TEST_F(SettingsServerTest, UnlockReleasesNothingWhileTheServerDoesNotSayWhoHoldsTheProject)
+{
+    struct Answer {
+        int result;
+        const char* holder;
+        const char* why;
+    };
+    const Answer answers[] = {
+        { ombrix::kServerOk, "", "The server did not say in a form this program can read who holds the project." },
+        { ombrix::kUnreadableAnswer, "usr",
+            "The server did not say in a form this program can read who holds the project." },
+        { -3, "", "Could not connect to Quorvex Server." },
+    };
+    for (const Answer& a : answers) {
+        lockHeldBy(a.result, a.holder);
+        m_prompt.clear();
+        m_prompt.answer(PromptAnswer::Yes);
+        EXPECT_FALSE(UnlockProject::run(dravik::session())) << a.result;
+        EXPECT_TRUE(calls(IQuorvex2::kUnlockUserUpdate, Class::Quorvex2).empty()) << a.result;
+        ASSERT_EQ(m_prompt.texts().size(), 1) << a.result;
+        EXPECT_TRUE(m_prompt.texts()[0].startsWith(
+            QStringLiteral("The project 'prj' could not be unlocked.\r\n") + QString::fromLatin1(a.why)))
+            << m_prompt.texts()[0].toStdString();
+    }
 }
 
 TEST_F(SettingsServerTest, UnlockingAProjectNobodyLockedSaysSoInWords)
 {
+    lockHeldBy(ombrix::kServerOk, "usr");
     m_module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1512);
     m_prompt.answer(PromptAnswer::Yes);
     EXPECT_FALSE(UnlockProject::run(dravik::session()));

@@ -134,6 +134,7 @@ struct LockAnswer {
     std::string message;
     // A lock held far longer than a save takes says after the message that it may have been left behind.
     bool leftBehind = false;
+    const char* holder = "ann"; // the name the answer carries
 };
 
 // Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
@@ -147,7 +148,7 @@ class LockedProject : public ServerCallPattern, public ::testing::WithParamInter
 TEST_P(LockedProject, RefusalAsksWhoHoldsTheLockAndTellsTheUser)
 {
     const LockAnswer& a = GetParam();
-    lockHeldBy("ann", "PC-1", a.since, a.answer);
+    lockHeldBy(a.holder, "PC-1", a.since, a.answer);
     m_module.returns(Class::Ombrix7, IOmbrix7::kListReports, dravik::kProjectLocked);
     CServerCall call;
     QList<dravik::TaskListRecord> records;
@@ -184,6 +185,15 @@ INSTANTIATE_TEST_SUITE_P(LockAnswers, LockedProject,
             "The project is currently locked by user 'ann' on '11:00 - Wed 01, 2003', from the PC - 'PC-1',\n"
             "please try again later",
             true },
+        // A lock whose holder the server did not name in a form this program can read: locked, by nobody
+        // named, and never by the name an unreadable answer carried.
+        LockAnswer{ "HolderNotNamed", -406, 0,
+            "The project is currently locked,\nplease try again later\n\nThe server did not say in a form this "
+            "program can read who holds the project.",
+            false, "" },
+        LockAnswer{ "FlagUnreadable", -18, 0,
+            "The project is currently locked,\nplease try again later\n\nThe server did not say in a form this "
+            "program can read who holds the project." },
         LockAnswer{ "NoConnection", -3, 0,
             "Could not established connection with Quorvex Server.\nPlease check help for trouble shooting." },
         LockAnswer{ "SocketError", -13, 0,

@@ -87,6 +87,11 @@ TEST(ServerRecords, AListReadsEveryRecordAsItsOwnReadWould)
         record.name = i % 1000 == 0 ? std::string(90, char('A' + i % 26)) : "Task " + std::to_string(i % 13 * i);
         record.plannedDuration = i % 3 ? "D5" : "";
         record.outlineLevel = char('1' + i % 3);
+        // Longer than any field, so that the field is full; and the numbers around the texts.
+        record.reviewer = i % 500 == 0 ? std::string(300, 'r') : "";
+        record.plannedStart = 1700000000 + i;
+        record.reminderTimes[std::size_t(i % 5)] = i;
+        record.milestone = i % 2 ? '1' : '2';
         const ombrix::Bytes one = ombrix::wire::encode(record, ombrix::wire::IntOrder::Host);
         bytes.insert(bytes.end(), one.begin(), one.end());
     }

@@ -31,7 +31,9 @@ TEST(UpdateLockHolder, ThePcIsToldByTheAdapterAddressItsNameCarries)
             << c.machine;
 }
 
-TEST(UpdateLockHolder, APcNameWithoutAnAddressCountsAsThisMachine)
+// A PC name that carries no adapter address cannot tell machines apart: it is neither this machine nor
+// another. Were it read as this one, a watch of this machine could release a lock it never took.
+TEST(UpdateLockHolder, APcNameWithoutAnAddressIsNeitherThisMachineNorAnother)
 {
     const QString here = UpdateLockHolder::thisAdapterAddress();
     ASSERT_EQ(here.size(), 12);
@@ -39,7 +41,9 @@ TEST(UpdateLockHolder, APcNameWithoutAnAddressCountsAsThisMachine)
         return UpdateLockHolder::fromStatus(ombrix::kServerOk, QStringLiteral("ann "), machine, 100);
     };
     EXPECT_TRUE(held(here).onThisMachine());
-    EXPECT_TRUE(held(QStringLiteral("DESKTOP-ANN")).onThisMachine());
+    EXPECT_FALSE(held(QStringLiteral("DESKTOP-ANN")).onThisMachine());
+    EXPECT_FALSE(held(QStringLiteral("DESKTOP-ANN")).onOtherMachine());
+    EXPECT_FALSE(held(QStringLiteral("DESKTOP-ANN")).otherMachineOf(QStringLiteral("ann")));
     const QString other = here.startsWith(u'0') ? QStringLiteral("12AA00000B0B") : QStringLiteral("02AA00000B0B");
     EXPECT_FALSE(held(other).onThisMachine());
     EXPECT_TRUE(held(other).otherMachineOf(QStringLiteral("ANN")));
@@ -91,6 +95,7 @@ TEST(UpdateLockNote, AGrantedNoteNamesOnlyTheLockOfItsPcAndMoment)
     EXPECT_TRUE(note.isHeldAs(held(QStringLiteral("ANN"), here, 1001)));
     EXPECT_FALSE(note.isHeldAs(held(QStringLiteral("ann"), QStringLiteral("12-AA-00-00-0B-0B"), 1001)));
     EXPECT_FALSE(note.isHeldAs(held(QStringLiteral("bob"), here, 1001)));
+    EXPECT_FALSE(note.isHeldAs(held(QStringLiteral("ann"), QStringLiteral("DESKTOP-ANN"), 1001)));
     EXPECT_FALSE(note.isHeldAs(UpdateLockHolder::fromStatus(ombrix::kProjectNotLocked, {}, {}, 0)));
 
     note.machine = here;

@@ -31,6 +31,11 @@ TEST(TaggedTextNumbers, ANumberEndsAtTheFirstCharacterThatCannotContinueIt)
         { u"\u6f2212", 0, 0, 0.0 },
         { u"9\u00e9", 9, 9, 9.0 },
         { u"99999999999", 2147483647, 99999999999, 99999999999.0 },
+        { u"0", 0, 0, 0.0 },
+        { u"000123", 123, 123, 123.0 },
+        { u"123456789", 123456789, 123456789, 123456789.0 },
+        { u"2147483648", 2147483647, 2147483648, 2147483648.0 },
+        { u"100012,", 100012, 100012, 100012.0 },
         { u"the long text of a field that starts without a number at all", 0, 0, 0.0 },
     };
     for (const Case& c : cases) {

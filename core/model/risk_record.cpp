@@ -4,6 +4,7 @@
 #include "core/model/in_order_match.h"
 #include "core/prompt.h"
 #include "core/server/project_update_lock.h"
+#include "core/server/update_lock_holder.h"
 #include "core/server/quiet_record_io.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/reserved_record_io.h"
@@ -270,11 +271,7 @@ bool projectLooksFree(const Asker& s)
         client.CreateDispatch();
         client.SetPort(s.port);
         client.SetHost(s.host);
-        QString holder;
-        QString machine;
-        int since = 0;
-        return client.GetLockStatus(s.project, s.userId, s.password, &holder, &machine, &since)
-            == ombrix::kProjectNotLocked;
+        return UpdateLockHolder::ask(client, s.project, s.userId, s.password).kind == UpdateLockHolder::Kind::Free;
     } catch (const ComError&) {
         return false;
     } catch (const CodePageRefusal&) {

@@ -231,52 +231,51 @@ TEST_F(ConcurrentSaves, TwoProgramsOfOneUserSavingAtTheSameInstantLoseNothing)
 }
 
 // Two programs of one user on two machines: each waits out a lock the server names for the other PC; what
-// is left of their race is measured.
-TEST_F(ConcurrentSaves, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
-{
-    const testsupport::TempDir home;
-    const QProcessEnvironment otherPc = testsupport::otherMachineEnvironment(
-        QStringLiteral(OTHER_MACHINE_PRELOAD), QString::fromStdString(home.path().string()));
-    const Figures direct = run(50, m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc);
-    report("one user, two machines", direct);
-    testsupport::DelayingProxy proxy(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
-    const Figures slow = run(50, proxy.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc);
-    report("one user, two machines, 10-40 ms a call", slow);
-    RecordProperty("lost_direct", direct.lost);
-    RecordProperty("lost_delayed", slow.lost);
-    EXPECT_EQ(direct.rounds + slow.rounds, 100);
-}
+// is left of their race is measured. The other machine is a program whose adapter address is read through
+// a preloaded library, or a network namespace whose only adapter carries an address of its own; straight
+// to the stand-in and through 10-40 ms a call, each a test of its own to keep within the time limit of one.
+struct TwoMachines {
+    bool ownNetwork;
+    bool slow;
+};
 
-// The same, with the other machine a network namespace whose only adapter carries an address of its own;
-// straight to the stand-in and through 10-40 ms a call, each a test of its own to keep within the time
-// limit of one.
-class OnTwoNetworks : public ConcurrentSaves, public testing::WithParamInterface<bool> {
+class OnTwoMachines : public ConcurrentSaves, public testing::WithParamInterface<TwoMachines> {
 protected:
     void SetUp() override
     {
-        if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        if (GetParam().ownNetwork)
+            if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
+                GTEST_SKIP() << why.toStdString();
         ConcurrentSaves::SetUp();
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(EitherLink, OnTwoNetworks, testing::Bool(),
-    [](const testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Slow" : "Direct"); });
+INSTANTIATE_TEST_SUITE_P(EachWayAndLink, OnTwoMachines,
+    testing::Values(
+        TwoMachines{ false, false }, TwoMachines{ false, true }, TwoMachines{ true, false }, TwoMachines{ true, true }),
+    [](const testing::TestParamInfo<TwoMachines>& info) {
+        return std::string(info.param.ownNetwork ? "OwnNetwork" : "Preload") + (info.param.slow ? "Slow" : "Direct");
+    });
 
-TEST_P(OnTwoNetworks, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
+TEST_P(OnTwoMachines, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
 {
-    const bool slow = GetParam();
+    const auto [ownNetwork, slow] = GetParam();
     const testsupport::TempDir home;
+    const QString homePath = QString::fromStdString(home.path().string());
     QProcessEnvironment otherPc = QProcessEnvironment::systemEnvironment();
-    otherPc.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.path().string()));
+    if (ownNetwork)
+        otherPc.insert(QStringLiteral("XDG_DATA_HOME"), homePath);
+    else
+        otherPc = testsupport::otherMachineEnvironment(QStringLiteral(OTHER_MACHINE_PRELOAD), homePath);
     std::optional<testsupport::DelayingProxy> proxy;
     if (slow)
         proxy.emplace(m_standin->port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
-    const Figures f = run(
-        50, slow ? proxy->port() : m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc, true);
-    report(slow ? "one user, two machines each on a network of its own, 10-40 ms a call"
-                : "one user, two machines each on a network of its own",
-        f);
+    const Figures f = run(50, slow ? proxy->port() : m_standin->port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"),
+        otherPc, ownNetwork);
+    const QString what = QStringLiteral("one user, two machines%1%2")
+                             .arg(ownNetwork ? QStringLiteral(" each on a network of its own") : QString(),
+                                 slow ? QStringLiteral(", 10-40 ms a call") : QString());
+    report(qPrintable(what), f);
     RecordProperty("lost", f.lost);
     EXPECT_EQ(f.rounds, 50);
 }

@@ -43,6 +43,17 @@ class ScheduleTest : public ::testing::Test {
 protected:
     ScheduleTest() { calendar.loadFromText(QString::fromLatin1(kWeekends)); }
     const CTaskRecord& t(int no) const { return m_tasks.at(m_tasks.indexOfTaskNo(no)); }
+    // Every task's span, days and cost are those of expected, row by row.
+    void expectSpansAndCostsOf(const std::vector<CTaskRecord>& expected) const
+    {
+        for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+            SCOPED_TRACE(p + 1);
+            EXPECT_EQ(m_tasks.at(p).m_tPlannedStart, expected[size_t(p)].m_tPlannedStart);
+            EXPECT_EQ(m_tasks.at(p).m_tPlannedEnd, expected[size_t(p)].m_tPlannedEnd);
+            EXPECT_EQ(m_tasks.at(p).m_strPlannedDays, expected[size_t(p)].m_strPlannedDays);
+            EXPECT_EQ(m_tasks.at(p).m_strCost, expected[size_t(p)].m_strCost);
+        }
+    }
 
     CTaskList m_tasks;
     CWorkCalendar calendar;
@@ -348,13 +359,7 @@ TEST_F(ScheduleTest, TheAncestorsOfSeveralTasksRollUpAsEachTasksInTurnDo)
         for (const CTaskRecord& task : edited)
             m_tasks.append(task);
         m_upkeep.rollUpAncestorsOf(c.taken);
-        for (qsizetype p = 0; p < m_tasks.count(); ++p) {
-            SCOPED_TRACE(p + 1);
-            EXPECT_EQ(m_tasks.at(p).m_tPlannedStart, inTurn[size_t(p)].m_tPlannedStart);
-            EXPECT_EQ(m_tasks.at(p).m_tPlannedEnd, inTurn[size_t(p)].m_tPlannedEnd);
-            EXPECT_EQ(m_tasks.at(p).m_strPlannedDays, inTurn[size_t(p)].m_strPlannedDays);
-            EXPECT_EQ(m_tasks.at(p).m_strCost, inTurn[size_t(p)].m_strCost);
-        }
+        expectSpansAndCostsOf(inTurn);
         if (c.kept >= 0) {
             EXPECT_EQ(m_tasks.at(c.kept).m_tPlannedEnd, edited[size_t(c.kept)].m_tPlannedEnd);
             EXPECT_EQ(m_tasks.at(c.kept).m_strCost, edited[size_t(c.kept)].m_strCost);
@@ -390,13 +395,7 @@ TEST_F(ScheduleTest, EverySummaryOfThePlanRollsUpAsClimbingFromEachTaskDoes)
         for (const CTaskRecord& task : plan)
             m_tasks.append(task);
         m_upkeep.rollUpSummaries();
-        for (qsizetype p = 0; p < m_tasks.count(); ++p) {
-            SCOPED_TRACE(p + 1);
-            EXPECT_EQ(m_tasks.at(p).m_tPlannedStart, climbed[size_t(p)].m_tPlannedStart);
-            EXPECT_EQ(m_tasks.at(p).m_tPlannedEnd, climbed[size_t(p)].m_tPlannedEnd);
-            EXPECT_EQ(m_tasks.at(p).m_strPlannedDays, climbed[size_t(p)].m_strPlannedDays);
-            EXPECT_EQ(m_tasks.at(p).m_strCost, climbed[size_t(p)].m_strCost);
-        }
+        expectSpansAndCostsOf(climbed);
     }
 }
 

@@ -30,20 +30,20 @@ bool calendarDays(const CWorkCalendar& calendar, const QDateTime& start, const Q
 
 class WorkingDayTallyTest : public ::testing::Test {
 protected:
-    WorkingDayTallyTest() { calendar.loadFromText(QString::fromLatin1(kCalendar)); }
+    WorkingDayTallyTest() { m_calendar.loadFromText(QString::fromLatin1(kCalendar)); }
 
     void expectAsTheCalendar(const QDateTime& start, const QDateTime& end)
     {
         int expected = -99, got = -99;
-        const bool expectedOk = calendarDays(calendar, start, end, expected);
-        EXPECT_EQ(tally.daysBetween(start, end, got), expectedOk)
+        const bool expectedOk = calendarDays(m_calendar, start, end, expected);
+        EXPECT_EQ(m_tally.daysBetween(start, end, got), expectedOk)
             << start.toString().toStdString() << " - " << end.toString().toStdString();
         EXPECT_EQ(got, expectedOk ? expected : -99)
             << start.toString().toStdString() << " - " << end.toString().toStdString();
     }
 
-    CWorkCalendar calendar;
-    WorkingDayTally tally{ calendar };
+    CWorkCalendar m_calendar;
+    WorkingDayTally m_tally{ m_calendar };
 };
 
 // Every span starting and ending within ten weeks around the holidays, in both orders, counted by
@@ -76,14 +76,14 @@ TEST_F(WorkingDayTallyTest, SpansOutsideTheQuickWayCountAsTheCalendarCountsThem)
 
     // A holiday added to the calendar counted before is counted too.
     expectAsTheCalendar(monday, monday.addDays(14));
-    calendar.AddRule(OneOffDate{ 1, 4, 2026 });
+    m_calendar.AddRule(OneOffDate{ 1, 4, 2026 });
     expectAsTheCalendar(monday, monday.addDays(14));
 
-    calendar.loadFromText(QStringLiteral("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n"
-                                         "<1,1,1,1,1,1,1,Sunday>\n<2,1,1,1,1,1,1,Monday>\n<3,1,1,1,1,1,1,Tuesday>\n"
-                                         "<4,1,1,1,1,1,1,Wednesday>\n<5,1,1,1,1,1,1,Thursday>\n"
-                                         "<6,1,1,1,1,1,1,Friday>\n<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n"
-                                         "<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"));
+    m_calendar.loadFromText(QStringLiteral("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n"
+                                           "<1,1,1,1,1,1,1,Sunday>\n<2,1,1,1,1,1,1,Monday>\n<3,1,1,1,1,1,1,Tuesday>\n"
+                                           "<4,1,1,1,1,1,1,Wednesday>\n<5,1,1,1,1,1,1,Thursday>\n"
+                                           "<6,1,1,1,1,1,1,Friday>\n<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n"
+                                           "<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"));
     expectAsTheCalendar(monday, monday.addDays(3));
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "plan/plan_commands.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"
+#include "plan/plan_rows.h"
 #include "plan/plan_template.h"
 #include "plan/task_prop_sheet.h"
 #include "shell/side_bar.h"
@@ -105,13 +107,14 @@ protected:
         delete m_frame;
     }
 
-    // A click on a cell of a grid row (1 is the first under the titles).
-    void Click(int gridRow, int column = CPlanGridModel::kName)
+    // A click on a cell of a grid row (1 is the first under the titles); with Shift it stretches the
+    // selection from the current row to it.
+    void Click(int gridRow, int column = CPlanGridModel::kName, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         dravik::CGridView* grid = m_view->grid();
         const QModelIndex index = m_view->model()->index(gridRow - 1, column);
         grid->scrollTo(index);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualRect(index).center());
     }
     bool enabled(int id)
     {
@@ -172,6 +175,10 @@ TEST_P(PlanRowCommands, TheNextCommandActsOnTheChosenTask)
     EXPECT_EQ(names(), c.after);
     EXPECT_EQ(currentRow(), c.currentRow);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    // Nothing is left up to take the user's input away from the plan.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && qobject_cast<QDialog*>(w)) << w->metaObject()->className();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, PlanRowCommands,
@@ -201,6 +208,20 @@ INSTANTIATE_TEST_SUITE_P(Sequences, PlanRowCommands,
                 p.Run(dravik::plancmd::kDeleteTask);
             },
             { "Phase", "Walls", "Roof", "Doors" }, 5 },
+        // The cut takes the summary's sub-tree beyond the one row selected; the pasted block, selected
+        // whole, goes whole, and the next Delete acts on the row the first left the user on.
+        RowCommandsCase{ "CutOfASummaryPasteThenDeleteOfThePastedRowsTwice",
+            [](PlanFrameTest& t) {
+                auto& p = static_cast<PlanRowCommands&>(t);
+                p.Click(1);
+                p.Run(dravik::cmd::kEditCut);
+                p.Click(2);
+                p.Run(dravik::cmd::kEditPaste);
+                p.Click(5, CPlanGridModel::kName, Qt::ShiftModifier);
+                p.Run(dravik::plancmd::kDeleteTask);
+                p.Run(dravik::plancmd::kDeleteTask);
+            },
+            { "Paint" }, 2 },
         RowCommandsCase{ "CutThenPaste",
             [](PlanFrameTest& t) {
                 auto& p = static_cast<PlanRowCommands&>(t);
@@ -232,6 +253,27 @@ TEST_F(PlanFrameTest, WithoutACurrentRowTheRowCommandsAreDisabled)
     QTest::keyClick(m_view->grid(), Qt::Key_Delete);
     EXPECT_EQ(g_taskList.count(), 6);
     EXPECT_TRUE(m_prompt.messages().empty());
+}
+
+// A selection stretched across a collapsed summary holds its hidden sub-tasks: Delete takes every row
+// from the first selected to the last, after the summary question, and leaves the user on a row the
+// commands act on.
+TEST_F(PlanFrameTest, DeleteOfASelectionAcrossACollapsedSummaryTakesEveryRowOfIt)
+{
+    Click(1);
+    Run(dravik::plancmd::kCollapse);
+    Click(1);
+    Click(5, CPlanGridModel::kName, Qt::ShiftModifier);
+    m_prompt.answer(dravik::PromptAnswer::Yes);
+    Run(dravik::plancmd::kDeleteTask);
+    EXPECT_EQ(names(), std::vector<std::string>{ "Garden" });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ dravik::CPlanRows::kDeleteSummaryQuestion });
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_FALSE(hidden(1));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Run(dravik::plancmd::kInsertTask);
+    ASSERT_EQ(g_taskList.count(), 1);
+    EXPECT_EQ(g_taskList.at(0).m_nRow, 2);
 }
 
 // What the user collapsed belongs to the summary: it stays collapsed, and only its sub-tasks stay

@@ -14,14 +14,4 @@ inline void returnFreedMemory() noexcept
     ::malloc_trim(0);
 }
 
-// Keeps every block of 128 KiB or more in a mapping of its own, given back the moment it is freed.
-// The allocator otherwise raises that bound to the largest block freed so far, after which a large
-// read's buffers come from the heap among what lives on; once freed they leave holes the trim cannot
-// hand back, and a 100,000-task save left some 20 MB more resident than before it. For the program's
-// start, before anything large is allocated.
-inline void keepLargeBlocksApart() noexcept
-{
-    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-}
-
 } // namespace platform

@@ -456,11 +456,10 @@ PlanSave::Outcome PlanSave::refusedByLock()
     int result = ombrix::kLocalFailure;
     m_server.GetLockStatus(user, machine, since, result);
     // In the words of every save another user's lock refuses; a holder the answer does not name is
-    // told as another user, never as nobody.
+    // told as another user, never as nobody: only a named holder carries a user.
     const UpdateLockHolder holder = UpdateLockHolder::fromStatus(result, user, machine, since);
-    showMessage(holder.held() ? ProjectUpdateLock::refusalText(
-                    QStringLiteral("plan"), holder.user, holder.machine, static_cast<int>(holder.since))
-                              : ProjectUpdateLock::refusalText(QStringLiteral("plan"), QString(), QString(), 0),
+    showMessage(ProjectUpdateLock::refusalText(
+                    QStringLiteral("plan"), holder.user, holder.machine, static_cast<int>(holder.since)),
         PromptIcon::Information);
     return Outcome::Locked;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -46,10 +47,10 @@ namespace {
 // The load's progress: the links, the tasks, the assignments, the list built.
 constexpr int kLoadStages = 4;
 
-CTaskRecord taskFrom(const TaskListRecord& record, int userRole, RecordTimes& times)
+CTaskRecord taskFrom(const TaskListRecord& record, int userRole, RecordReading& reading)
 {
+    RecordTimes& times = reading.times;
     CTaskRecord task;
-    RecordReading reading{ reminderSlotOf(userRole), times };
     for (const TaskField& field : taskFields())
         field.load(task, record, reading);
     // The server's own bytes, which the plan shows and never merges.
@@ -204,7 +205,8 @@ bool PlanLoader::nextRecordIsChild(const QList<TaskListRecord>& records, qsizety
 CTaskRecord PlanLoader::taskFromRecord(const TaskListRecord& record, int userRole)
 {
     RecordTimes times;
-    return taskFrom(record, userRole, times);
+    RecordReading reading{ reminderSlotOf(userRole), times };
+    return taskFrom(record, userRole, reading);
 }
 
 void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<PredecessorRecord>& links, int userRole)
@@ -212,13 +214,14 @@ void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<Predec
     // The plan's dates are read on the midnight they were written at, not the reader's.
     WireTime::setPlanMidnight(WireTime::learnedMidnight(plannedTimes(records)));
     RecordTimes times;
+    RecordReading reading{ reminderSlotOf(userRole), times };
     // Inserting after the last equal row keeps an ascending list ascending; a list that is not
     // (only ever handed in from outside a load) is searched from the front as it always was.
     const bool ascending = rowsAscending(m_list);
     m_list.reserve(m_list.count() + records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
         const char level = record_codes::normalisedLevelByte(records[i].outlineLevel);
-        CTaskRecord task = taskFrom(records[i], userRole, times);
+        CTaskRecord task = taskFrom(records[i], userRole, reading);
         task.m_bSummary = nextRecordIsChild(records, i, level);
         if (task.m_bSummary)
             task.m_strOwner.clear();
@@ -278,22 +281,35 @@ void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
     byReport.reserve(size_t(entries.size()));
     for (qsizetype e = entries.size() - 1; e >= 0; --e)
         byReport.emplace_back(entries[e].reportNo, e);
-    std::stable_sort(byReport.begin(), byReport.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The text this program writes holds the lines in report order already.
+    const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(byReport.begin(), byReport.end(), byNumber))
+        std::stable_sort(byReport.begin(), byReport.end(), byNumber);
     std::vector<bool> taken(byReport.size(), false);
 
+    // Where the last task's entries ended: the next task's begin there when the tasks come in report
+    // order, as a plan this program saved has them, and are looked for otherwise.
+    auto next = byReport.begin();
     for (qsizetype p = 0; p < m_list.count(); ++p) {
         const CTaskList::TaskEdit edit = m_list.edit(p);
         CTaskRecord& task = *edit;
-        const auto first = std::lower_bound(byReport.begin(), byReport.end(), task.m_nReportNo,
-            [](const auto& entry, int reportNo) { return entry.first < reportNo; });
+        const int reportNo = task.m_nReportNo;
+        const bool nextIsFirst = next != byReport.end() && next->first == reportNo
+            && (next == byReport.begin() || std::prev(next)->first < reportNo);
+        const auto first = nextIsFirst ? next
+                                       : std::lower_bound(byReport.begin(), byReport.end(), reportNo,
+                                           [](const auto& entry, int number) { return entry.first < number; });
         auto last = first;
-        if (first != byReport.end() && first->first == task.m_nReportNo && !taken[size_t(first - byReport.begin())]) {
+        if (first != byReport.end() && first->first == reportNo && !taken[size_t(first - byReport.begin())]) {
             taken[size_t(first - byReport.begin())] = true;
-            while (last != byReport.end() && last->first == task.m_nReportNo)
+            while (last != byReport.end() && last->first == reportNo)
                 ++last;
+            next = last;
         }
         std::vector<TaskResourceAssignment> nodes;
-        nodes.reserve(size_t(last - first) + 1);
+        // A task without entries gets at most its owner, which ownedBy makes room for.
+        if (last != first)
+            nodes.reserve(size_t(last - first) + 1);
         for (auto it = first; it != last; ++it) {
             const AssignmentEntry& entry = entries[it->second];
             TaskResourceAssignment node;

@@ -257,7 +257,13 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         F::Schedule | F::DroppedBySummary, P::Copied, nullptr, nullptr, textIn<&R::plannedDuration>,
         textInto<&R::plannedDuration>,
         // The field starts with its unit letter "D".
-        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strPlannedDays = r.plannedDuration.mid(1); },
+        [](CTaskRecord& t, const R& r, RecordReading& in) {
+            if (r.plannedDuration != in.durationField) {
+                in.durationField = r.plannedDuration;
+                in.durationDays = r.plannedDuration.mid(1);
+            }
+            t.m_strPlannedDays = in.durationDays;
+        },
         [](R& r, const CTaskRecord& t) {
             r.plannedDuration = RecordFit::text(QLatin1Char('D') + plannedDays(t), kDurationWidth);
         },

@@ -297,7 +297,9 @@ void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<Predec
     // (only ever handed in from outside a load) is searched from the front as it always was.
     const bool ascending = rowsAscending(m_list);
     m_list.reserve(m_list.count() + records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
+    // Each task is made where the list takes it: a task moved in and left behind costs what a
+    // hundred thousand of them add up to.
+    const auto loaded = [&](qsizetype i) {
         const char level = record_codes::normalisedLevelByte(records[i].outlineLevel);
         CTaskRecord task = taskFrom(records[i], userRole, reading);
         task.m_bSummary = nextRecordIsChild(records, i, level);
@@ -309,9 +311,12 @@ void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<Predec
         // The record is done with: its texts the task does not share are given back now, for the
         // next tasks to take their memory rather than fresh pages.
         records[i] = TaskListRecord();
-
-        const qsizetype pos = insertionPoint(m_list, task.m_nTaskNo, ascending);
-        m_list.insert(pos, std::move(task));
+        return task;
+    };
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        // The task number as the task reads it from its record.
+        const qsizetype pos = insertionPoint(m_list, TaggedText::toInt(records[i].taskNumber), ascending);
+        m_list.insert(pos, loaded(i));
     }
 
     // The first link of a report number counts, and a report number names the first task holding it.

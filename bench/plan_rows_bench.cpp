@@ -19,6 +19,7 @@
 #include "bench/plan_seed.h"
 #include "bench/plan_shape.h"
 #include "core/model/open_project.h"
+#include "core/model/schedule_upkeep.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
@@ -85,6 +86,9 @@ void fill(CTaskList& list, const SeededPlan& plan)
     list.reserve(qsizetype(plan.tasks.size()));
     for (const CTaskRecord& t : plan.tasks)
         list.append(t);
+    // As the window holds the plan once a command has added its summaries up: a command then reaches
+    // the trees it changed.
+    dravik::CScheduleUpkeep(list, plan.calendar).rollUpSummaries();
 }
 
 // One command of the plan window, timed on a fresh copy of the plan each time.

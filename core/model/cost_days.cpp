@@ -111,14 +111,26 @@ CostDays CostDays::turnedBy(const CTaskList& tasks, const CWorkCalendar& before,
     return days;
 }
 
+CostDays::Reach CostDays::reachOf(const QString& id) const
+{
+    Reach reach;
+    reach.m_everyDay = m_everyDay.count(id) > 0;
+    reach.m_everyone = &m_everyone;
+    if (const auto days = m_byResource.find(id); days != m_byResource.end())
+        reach.m_own = &days->second;
+    return reach;
+}
+
+bool CostDays::Reach::meets(qint64 start, qint64 end) const
+{
+    return m_everyDay || meetsAny(*m_everyone, start, end) || (m_own && meetsAny(*m_own, start, end));
+}
+
 bool CostDays::meets(const QString& id, const QDate& start, const QDate& end) const
 {
     if (!start.isValid() || !end.isValid() || start > end)
         return false;
-    if (m_everyDay.count(id) || meetsAny(m_everyone, start.toJulianDay(), end.toJulianDay()))
-        return true;
-    const auto days = m_byResource.find(id);
-    return days != m_byResource.end() && meetsAny(days->second, start.toJulianDay(), end.toJulianDay());
+    return reachOf(id).meets(start.toJulianDay(), end.toJulianDay());
 }
 
 std::vector<QString> CostDays::resources() const

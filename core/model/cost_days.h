@@ -59,6 +59,20 @@ public:
     {
         return m_byResource.empty() && m_everyDay.empty() && m_everyone.empty() && m_ownCostOnly.empty();
     }
+    // The days touched for one resource, looked up once: each of its tasks then asks only of its span.
+    // Valid while the days it was taken from live unchanged.
+    class Reach {
+    public:
+        // Whether a span of Julian days, start <= end, meets a touched day.
+        bool meets(qint64 start, qint64 end) const;
+
+    private:
+        friend class CostDays;
+        bool m_everyDay = false;
+        const std::set<qint64>* m_own = nullptr;
+        const std::set<qint64>* m_everyone = nullptr;
+    };
+    Reach reachOf(const QString& id) const;
     // Whether the resource's tasks over start..end meet a touched day.
     bool meets(const QString& id, const QDate& start, const QDate& end) const;
     // The resources with days of their own; every other resource is touched on the days for everyone only.

@@ -331,20 +331,23 @@ std::vector<std::vector<CScheduleUpkeep::PersonUse>> CScheduleUpkeep::usesOf(con
     std::vector<std::vector<PersonUse>> uses(people.size());
     if (people.empty())
         return uses;
-    QHash<QString, std::size_t> slotOf;
-    for (std::size_t i = 0; i < people.size(); ++i)
-        slotOf.insert(people[i], i);
+    // A plan has a handful of people: looking one up among them costs less than hashing his id, and
+    // ids of another length are told apart without a call into the string library.
+    const auto sameId = [](const QString& a, const QString& b) {
+        return a.size() == b.size() && std::equal(a.constData(), a.constData() + a.size(), b.constData());
+    };
     for (qsizetype p = 0; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
         if (t.m_bSummary)
             continue;
         std::optional<std::pair<qint64, qint64>> span; // read once the task uses one of them
         for (auto a = t.m_assignments.begin(); a != t.m_assignments.end(); ++a) {
-            const auto slot = slotOf.constFind(a->m_strResourceId);
-            if (slot == slotOf.constEnd())
+            const auto person = std::find_if(
+                people.begin(), people.end(), [&](const QString& id) { return sameId(id, a->m_strResourceId); });
+            if (person == people.end())
                 continue;
-            const auto sameId = [a](const TaskResourceAssignment& b) { return b.m_strResourceId == a->m_strResourceId; };
-            if (std::any_of(t.m_assignments.begin(), a, sameId))
+            if (std::any_of(t.m_assignments.begin(), a,
+                    [&](const TaskResourceAssignment& b) { return sameId(b.m_strResourceId, a->m_strResourceId); }))
                 continue; // a task using him twice is one of his tasks
             if (!span) {
                 const QDate start = t.m_tPlannedStart.date(), end = t.m_tPlannedEnd.date();
@@ -353,7 +356,7 @@ std::vector<std::vector<CScheduleUpkeep::PersonUse>> CScheduleUpkeep::usesOf(con
                     break;
                 span.emplace(start.toJulianDay(), end.toJulianDay());
             }
-            uses[*slot].push_back({ p, span->first, span->second });
+            uses[std::size_t(person - people.begin())].push_back({ p, span->first, span->second });
         }
     }
     return uses;

@@ -5,18 +5,9 @@
 #include "core/model/work_calendar.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace dravik {
-
-namespace {
-
-bool meetsAny(const std::set<qint64>& days, qint64 start, qint64 end)
-{
-    const auto first = days.lower_bound(start);
-    return first != days.end() && *first <= end;
-}
-
-} // namespace
 
 CostInputs CostInputs::of(const CTaskRecord& task)
 {
@@ -111,14 +102,55 @@ CostDays CostDays::turnedBy(const CTaskList& tasks, const CWorkCalendar& before,
     return days;
 }
 
+CostDays::Reach CostDays::reachOf(const QString& id) const
+{
+    Reach reach;
+    reach.m_everyDay = m_everyDay.count(id) > 0;
+    if (reach.m_everyDay)
+        return reach;
+    const auto own = m_byResource.find(id);
+    if (own == m_byResource.end()) {
+        reach.m_days.assign(m_everyone.begin(), m_everyone.end());
+        return reach;
+    }
+    reach.m_days.reserve(own->second.size() + m_everyone.size());
+    std::set_union(
+        own->second.begin(), own->second.end(), m_everyone.begin(), m_everyone.end(), std::back_inserter(reach.m_days));
+    if (reach.m_days.empty())
+        return reach;
+    // Each task of the resource asks; a count per day answers in two reads instead of a search, at a
+    // cost bounded by the days themselves.
+    const qint64 first = reach.m_days.front(), span = reach.m_days.back() - first + 1;
+    if (span > qint64(reach.m_days.size()) * 4 + 4096)
+        return reach;
+    reach.m_first = first;
+    reach.m_before.assign(std::size_t(span + 1), 0);
+    for (const qint64 d : reach.m_days)
+        reach.m_before[std::size_t(d - first + 1)] = 1;
+    for (std::size_t i = 1; i < reach.m_before.size(); ++i)
+        reach.m_before[i] += reach.m_before[i - 1];
+    return reach;
+}
+
+bool CostDays::Reach::meets(qint64 start, qint64 end) const
+{
+    if (m_everyDay)
+        return true;
+    if (!m_before.empty()) {
+        const qint64 last = qint64(m_before.size()) - 1; // the day after the last touched, counted from m_first
+        const auto before
+            = [&](qint64 day) { return m_before[std::size_t(std::clamp<qint64>(day - m_first, 0, last))]; };
+        return before(end + 1) > before(start);
+    }
+    const auto first = std::lower_bound(m_days.begin(), m_days.end(), start);
+    return first != m_days.end() && *first <= end;
+}
+
 bool CostDays::meets(const QString& id, const QDate& start, const QDate& end) const
 {
     if (!start.isValid() || !end.isValid() || start > end)
         return false;
-    if (m_everyDay.count(id) || meetsAny(m_everyone, start.toJulianDay(), end.toJulianDay()))
-        return true;
-    const auto days = m_byResource.find(id);
-    return days != m_byResource.end() && meetsAny(days->second, start.toJulianDay(), end.toJulianDay());
+    return reachOf(id).meets(start.toJulianDay(), end.toJulianDay());
 }
 
 std::vector<QString> CostDays::resources() const

@@ -59,6 +59,23 @@ public:
     {
         return m_byResource.empty() && m_everyDay.empty() && m_everyone.empty() && m_ownCostOnly.empty();
     }
+    // The days touched for one resource, gathered once into one sorted run of memory: each of its tasks
+    // then asks only of its span.
+    class Reach {
+    public:
+        // Whether a span of Julian days, start <= end, meets a touched day.
+        bool meets(qint64 start, qint64 end) const;
+
+    private:
+        friend class CostDays;
+        bool m_everyDay = false;
+        // The days touched from m_first on, counted: how many come before each day. Kept only while
+        // the days lie close together; days far apart are looked up in m_days.
+        qint64 m_first = 0;
+        std::vector<qint32> m_before;
+        std::vector<qint64> m_days; // its own and those for everyone, each once, in order
+    };
+    Reach reachOf(const QString& id) const;
     // Whether the resource's tasks over start..end meet a touched day.
     bool meets(const QString& id, const QDate& start, const QDate& end) const;
     // The resources with days of their own; every other resource is touched on the days for everyone only.

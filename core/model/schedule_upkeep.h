@@ -168,8 +168,18 @@ private:
     // The task's amount for the resource, and its cost text from all its amounts; a task whose cost
     // changed is noted for the roll-up.
     void setAmount(qsizetype pos, const QString& id, double amount);
-    // The person's tasks that meet a day touched, each priced over all its working days.
-    void sharePersonDays(const QString& id, const CostDays& days, const ResourceCosts& costs);
+    // A task using a person over its planned days (Julian day numbers, start <= end).
+    struct PersonUse {
+        qsizetype pos;
+        qint64 start;
+        qint64 end;
+    };
+    // For each of the people, every task using him, in plan order: one pass over the plan for all.
+    std::vector<std::vector<PersonUse>> usesOf(const std::vector<QString>& people) const;
+    // The person's tasks (users, every task using him) that meet a day touched, each priced over all
+    // its working days.
+    void sharePersonDays(
+        const QString& id, const std::vector<PersonUse>& users, const CostDays& days, const ResourceCosts& costs);
     std::vector<qsizetype> m_costChanged;
 
     CTaskList& m_tasks;

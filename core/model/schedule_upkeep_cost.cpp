@@ -76,8 +76,8 @@ void CScheduleUpkeep::setAmount(qsizetype pos, const QString& id, double amount)
                 a.m_dCost = amount;
                 break;
             }
+        edit->m_strCost = CostRule::costOf(edit->m_assignments);
     }
-    setCostFromAssignments(pos);
     m_costChanged.push_back(pos);
 }
 
@@ -304,12 +304,20 @@ void CScheduleUpkeep::shareOutDays(const CostDays& days, const ResourceCosts& co
         for (const ResourceRateRecord& r : costs.rates())
             if (std::find(ids.begin(), ids.end(), r.id) == ids.end())
                 ids.push_back(r.id);
+    // Pricing changes amounts only, never whom a task uses or when: the people's tasks found before
+    // the first of them is priced are his tasks at every turn.
+    std::vector<QString> people;
+    for (const QString& id : ids)
+        if (const ResourceRateRecord* resource = costs.find(id); resource && resource->kind == 'h')
+            people.push_back(id);
+    const std::vector<std::vector<PersonUse>> uses = usesOf(people);
+    std::size_t person = 0;
     for (const QString& id : ids) {
         const ResourceRateRecord* resource = costs.find(id);
         if (!resource)
             continue;
         if (resource->kind == 'h')
-            sharePersonDays(id, days, costs);
+            sharePersonDays(id, uses[person++], days, costs);
         else if (resource->sharable) // a day's share depends on the order of spreads: the cost update's
             shareOut(costs, [&id](const QString& other) { return other == id; }, false, {});
     }
@@ -318,45 +326,140 @@ void CScheduleUpkeep::shareOutDays(const CostDays& days, const ResourceCosts& co
     m_costChanged.clear();
 }
 
-void CScheduleUpkeep::sharePersonDays(const QString& id, const CostDays& days, const ResourceCosts& costs)
+std::vector<std::vector<CScheduleUpkeep::PersonUse>> CScheduleUpkeep::usesOf(const std::vector<QString>& people) const
 {
-    struct User {
-        qsizetype pos;
-        qint64 start;
-        qint64 end;
+    std::vector<std::vector<PersonUse>> uses(people.size());
+    if (people.empty())
+        return uses;
+    // A plan has a handful of people: looking one up among them costs less than hashing his id, and
+    // ids of another length are told apart without a call into the string library.
+    const auto sameId = [](const QString& a, const QString& b) {
+        return a.size() == b.size() && std::equal(a.constData(), a.constData() + a.size(), b.constData());
     };
-    std::vector<User> users, due;
     for (qsizetype p = 0; p < m_tasks.count(); ++p) {
         const CTaskRecord& t = m_tasks.at(p);
-        if (t.m_bSummary || !usesResource(t, id))
+        if (t.m_bSummary)
             continue;
-        const QDate start = t.m_tPlannedStart.date(), end = t.m_tPlannedEnd.date();
-        if (!isOrderedSpan(start, end))
-            continue;
-        users.push_back({ p, start.toJulianDay(), end.toJulianDay() });
-        if (days.meets(id, start, end))
-            due.push_back(users.back());
+        std::optional<std::pair<qint64, qint64>> span; // read once the task uses one of them
+        for (auto a = t.m_assignments.begin(); a != t.m_assignments.end(); ++a) {
+            const auto person = std::find_if(
+                people.begin(), people.end(), [&](const QString& id) { return sameId(id, a->m_strResourceId); });
+            if (person == people.end())
+                continue;
+            if (std::any_of(t.m_assignments.begin(), a,
+                    [&](const TaskResourceAssignment& b) { return sameId(b.m_strResourceId, a->m_strResourceId); }))
+                continue; // a task using him twice is one of his tasks
+            if (!span) {
+                const QDate start = t.m_tPlannedStart.date(), end = t.m_tPlannedEnd.date();
+                // A task without a run of days (a date missing, an end before its start) shares no day.
+                if (!isOrderedSpan(start, end))
+                    break;
+                span.emplace(start.toJulianDay(), end.toJulianDay());
+            }
+            uses[std::size_t(person - people.begin())].push_back({ p, span->first, span->second });
+        }
     }
+    return uses;
+}
+
+namespace {
+
+// The days of a person's tasks due for pricing, each once, kept as runs of consecutive days; for each
+// day, how many of his tasks cover it and his rate then. The cost rule asks both of every day of every
+// task due, so each is worked out once for the day, not once for every task on it.
+class DueDays {
+public:
+    // due holds the tasks' spans (start and end, start <= end).
+    template <class Uses> explicit DueDays(const Uses& due)
+    {
+        std::vector<std::pair<qint64, qint64>> spans;
+        spans.reserve(due.size());
+        for (const auto& u : due)
+            spans.emplace_back(u.start, u.end);
+        std::sort(spans.begin(), spans.end());
+        for (const auto& [start, end] : spans) {
+            if (!m_runs.empty() && start <= m_runs.back().last + 1)
+                m_runs.back().last = std::max(m_runs.back().last, end);
+            else
+                m_runs.push_back({ start, end, 0 });
+        }
+        std::size_t days = 0;
+        for (Run& run : m_runs) {
+            run.at = days;
+            days += std::size_t(run.last - run.first + 1);
+        }
+        m_users.assign(days + 1, 0);
+    }
+
+    // A task using the person over start..end covers those of its days that are due.
+    void countUser(qint64 start, qint64 end)
+    {
+        auto run = std::lower_bound(
+            m_runs.begin(), m_runs.end(), start, [](const Run& r, qint64 day) { return r.last < day; });
+        for (; run != m_runs.end() && run->first <= end; ++run) {
+            ++m_users[indexIn(*run, std::max(run->first, start))];
+            --m_users[indexIn(*run, std::min(run->last, end)) + 1];
+        }
+    }
+
+    // Once every user is counted: the counts of each day, and the rate of each.
+    template <class RateOn> void finish(RateOn&& rateOn)
+    {
+        for (std::size_t i = 1; i < m_users.size(); ++i)
+            m_users[i] += m_users[i - 1];
+        m_rates.reserve(m_users.size() - 1);
+        for (const Run& run : m_runs)
+            for (qint64 d = run.first; d <= run.last; ++d)
+                m_rates.push_back(rateOn(QDate::fromJulianDay(d)));
+    }
+
+    // Where the days of a due task's span begin; the whole span lies in one run.
+    std::size_t indexOf(qint64 start) const
+    {
+        const auto run = std::upper_bound(
+            m_runs.begin(), m_runs.end(), start, [](qint64 day, const Run& r) { return day < r.first; });
+        return indexIn(*(run - 1), start);
+    }
+    int usersAt(std::size_t index) const { return m_users[index]; }
+    const std::optional<double>& rateAt(std::size_t index) const { return m_rates[index]; }
+
+private:
+    struct Run {
+        qint64 first;
+        qint64 last;
+        std::size_t at; // of its first day among all the days
+    };
+    static std::size_t indexIn(const Run& run, qint64 day) { return run.at + std::size_t(day - run.first); }
+
+    std::vector<Run> m_runs;
+    std::vector<int> m_users;
+    std::vector<std::optional<double>> m_rates;
+};
+
+} // namespace
+
+void CScheduleUpkeep::sharePersonDays(
+    const QString& id, const std::vector<PersonUse>& users, const CostDays& days, const ResourceCosts& costs)
+{
+    const CostDays::Reach reach = days.reachOf(id);
+    std::vector<PersonUse> due;
+    for (const PersonUse& u : users)
+        if (reach.meets(u.start, u.end))
+            due.push_back(u);
     if (due.empty())
         return;
-    // How many tasks use the person on each day of the tasks due, counted over every task using him.
-    std::unordered_map<qint64, int> usersOn;
-    qint64 first = due.front().start, last = due.front().end;
-    for (const User& u : due) {
-        first = std::min(first, u.start);
-        last = std::max(last, u.end);
-        for (qint64 d = u.start; d <= u.end; ++d)
-            usersOn.emplace(d, 0);
-    }
-    for (const User& u : users)
-        for (qint64 d = std::max(u.start, first); d <= std::min(u.end, last); ++d)
-            if (const auto day = usersOn.find(d); day != usersOn.end())
-                ++day->second;
-    const auto rateOn = personRate(m_calendar, costs, id);
-    const auto sharersOn = [&usersOn](const QDate& day) { return usersOn[day.toJulianDay()]; };
-    for (const User& u : due)
+    DueDays dueDays(due);
+    for (const PersonUse& u : users)
+        dueDays.countUser(u.start, u.end);
+    dueDays.finish(personRate(m_calendar, costs, id));
+    for (const PersonUse& u : due) {
+        const std::size_t first = dueDays.indexOf(u.start);
+        const auto at = [&u, first](const QDate& day) { return first + std::size_t(day.toJulianDay() - u.start); };
+        const auto rateOn = [&](const QDate& day) { return dueDays.rateAt(at(day)); };
+        const auto sharersOn = [&](const QDate& day) { return dueDays.usersAt(at(day)); };
         setAmount(u.pos, id,
             CostRule::personAmount(QDate::fromJulianDay(u.start), QDate::fromJulianDay(u.end), rateOn, sharersOn));
+    }
 }
 
 } // namespace dravik

@@ -170,5 +170,39 @@ TEST(TaskCostLedger, AnInnerLedgerDrainsTheOuterOne)
     EXPECT_FALSE(outer.take().isEmpty());
 }
 
+// A span meets the days touched for its resource, its own and those for everyone, whether they lie
+// close together or years apart, and only where one of them falls inside it.
+TEST(CostDays, ASpanMeetsATouchedDayOnlyWhereOneFallsInsideIt)
+{
+    const QDate d = QDate(2026, 3, 2);
+    struct Case {
+        const char* name;
+        qint64 spread; // days between the resource's two touched days
+    };
+    for (const Case& c : { Case{ "close together", 10 }, Case{ "years apart", 20000 } }) {
+        SCOPED_TRACE(c.name);
+        CostDays days;
+        days.addDays(QStringLiteral("ann"), d, d.addDays(1));
+        days.addDays(QStringLiteral("ann"), d.addDays(c.spread), d.addDays(c.spread));
+        days.addDayForEveryone(d.addDays(c.spread / 2));
+        days.addEveryDay(QStringLiteral("van"));
+        const auto meets = [&](const char* id, qint64 from, qint64 to) {
+            return days.meets(QString::fromLatin1(id), d.addDays(from), d.addDays(to));
+        };
+        EXPECT_FALSE(meets("ann", -5, -1)) << "before the first";
+        EXPECT_TRUE(meets("ann", -5, 0)) << "ending on the first";
+        EXPECT_TRUE(meets("ann", 1, 3)) << "starting on the second";
+        EXPECT_FALSE(meets("ann", 2, c.spread / 2 - 1)) << "between";
+        EXPECT_TRUE(meets("ann", c.spread / 2, c.spread / 2)) << "on the day for everyone";
+        EXPECT_TRUE(meets("ann", -100, c.spread + 100)) << "around them all";
+        EXPECT_TRUE(meets("ann", c.spread, c.spread + 3)) << "starting on the last";
+        EXPECT_FALSE(meets("ann", c.spread + 1, c.spread + 40000)) << "after the last";
+        EXPECT_FALSE(meets("ann", 3, 1)) << "ending before it starts";
+        EXPECT_TRUE(meets("bob", c.spread / 2 - 1, c.spread / 2 + 1)) << "another's span over the day for everyone";
+        EXPECT_FALSE(meets("bob", 0, 1)) << "another's span over ann's days";
+        EXPECT_TRUE(meets("van", -40000, -39999)) << "every day of his";
+    }
+}
+
 } // namespace
 } // namespace dravik

@@ -11,10 +11,12 @@
 #include "shell/server_wait_window.h"
 
 #include "app/window_families.h"
+#include "platform/memory/freed_memory.h"
 #include "platform/time/local_zone.h"
 
 int main(int argc, char* argv[])
 {
+    platform::keepFreedMemoryBounded();
     dravik::loadLocalZoneOnce();
     QApplication qtApp(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/memory/freed_memory.h"
 #include "platform/time/local_zone.h"
 
 #include <QByteArray>
@@ -16,6 +17,7 @@ namespace benchhome {
 // benchmarks the command line names.
 template <class Application> int runBenchmarks(int argc, char** argv)
 {
+    platform::keepFreedMemoryBounded();
     dravik::loadLocalZoneOnce();
     if constexpr (!std::is_same_v<Application, QCoreApplication>)
         qputenv("QT_QPA_PLATFORM", "offscreen");

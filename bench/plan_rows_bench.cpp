@@ -19,6 +19,7 @@
 #include "bench/plan_seed.h"
 #include "bench/plan_shape.h"
 #include "core/model/open_project.h"
+#include "core/model/schedule_upkeep.h"
 #include "core/model/task_list.h"
 #include "core/model/task_list_helper.h"
 #include "core/model/work_calendar.h"
@@ -85,6 +86,9 @@ void fill(CTaskList& list, const SeededPlan& plan)
     list.reserve(qsizetype(plan.tasks.size()));
     for (const CTaskRecord& t : plan.tasks)
         list.append(t);
+    // As the window holds the plan once a command has added its summaries up: a command then reaches
+    // the trees it changed.
+    dravik::CScheduleUpkeep(list, plan.calendar).rollUpSummaries();
 }
 
 // One command of the plan window, timed on a fresh copy of the plan each time.
@@ -165,6 +169,25 @@ void BM_MoveRowsFloor(benchmark::State& state)
     state.counters["tasks"] = double(state.range(0));
 }
 BENCHMARK(BM_MoveRowsFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Floor of a command that must look at every task once (after an insert or a delete every task's links
+// are named again from the tasks they point to): one pass reading each task's links, on the same copy.
+// Between 10,000 and 100,000 tasks it grows by more than the plan does once the plan outgrows the caches.
+void BM_EveryTaskOnceFloor(benchmark::State& state)
+{
+    const SeededPlan& plan = seededPlan(int(state.range(0)));
+    CTaskList list;
+    fill(list, plan);
+    for (auto _ : state) {
+        int links = 0;
+        for (const CTaskRecord& t : list)
+            for (int n : t.m_preds.taskNo)
+                links += n != 0 ? 1 : 0;
+        benchmark::DoNotOptimize(links);
+    }
+    state.counters["tasks"] = double(state.range(0));
+}
+BENCHMARK(BM_EveryTaskOnceFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

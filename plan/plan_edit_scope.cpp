@@ -23,7 +23,7 @@ CPlanEditScope::~CPlanEditScope()
     CScheduleUpkeep upkeep(m_tasks, m_calendar);
     if (const QList<ResourceRateRecord>* rates = m_rates ? m_rates() : nullptr)
         upkeep.shareOutChanges(m_ledger, ResourceCosts(*rates, m_tasks, m_calendar));
-    upkeep.rollUpSummaries();
+    upkeep.rollUpChangedSummaries();
 }
 
 } // namespace dravik

@@ -21,9 +21,10 @@ using CommandRates = std::function<const QList<ResourceRateRecord>*()>;
 // (plan_command_runner.h). While it lives, the plan's list tells its cost ledger the days each change
 // touches (a task moved, removed, inserted, given other resources, made a summary or a plain task).
 // When the command ends, whatever it did to whichever tasks, the tasks of each resource whose span
-// meets a day touched are priced by the cost rule, with the command's rates, and every summary takes
-// its children's span, duration and cost; so no command can leave a task priced on days that changed
-// under it, or a summary showing, or saving, anything but what its children add up to.
+// meets a day touched are priced by the cost rule, with the command's rates, and every summary over a
+// task changed since the summaries last added up takes its children's span, duration and cost; so no
+// command can leave a task priced on days that changed under it, or a summary showing, or saving,
+// anything but what its children add up to.
 class CPlanEditScope {
 public:
     ~CPlanEditScope();

@@ -52,6 +52,9 @@ public:
     // a summary whose children end before they start is left as it is, and so are the summaries above
     // it. Only a summary that differs is rewritten.
     void rollUpSummaries();
+    // The same for the trees of the plan that hold a task changed since the summaries were last rolled
+    // up (the list keeps their span): what a full roll-up would leave, for what the change reached.
+    void rollUpChangedSummaries();
     // Moves every direct and indirect successor of the task to start on the first working day after
     // its latest predecessor ends, in dependency order, and rolls up the ancestors of every task moved.
     // True when at least one successor was given new dates.
@@ -138,9 +141,18 @@ private:
     std::vector<qsizetype> summaryOfEach() const;
     // The summary's span, duration and cost from its direct children; false, the summary as it was, when
     // they end before they start or one of them does.
+    // Each summary's end (the position after its last task) once it was rolled up, for the positions
+    // from `first` on.
+    struct SubtreeEnds {
+        qsizetype first = 0;
+        std::vector<qsizetype> ends;
+        qsizetype& at(qsizetype pos) { return ends[size_t(pos - first)]; }
+    };
     // subtreeEnds, where given, holds for each summary rolled up so far the position after its last
     // task, which this one is given too.
-    bool RollUpSummary(qsizetype summary, std::vector<qsizetype>* subtreeEnds = nullptr);
+    bool RollUpSummary(qsizetype summary, SubtreeEnds* subtreeEnds = nullptr);
+    // Every summary from first up to end (exclusive), which hold whole trees of the plan.
+    void rollUpSummariesIn(qsizetype first, qsizetype end);
     // Rolls up every summary above the given tasks once, the deepest first.
     void rollUpAll(const std::vector<qsizetype>& moved);
     QDateTime nextWorkingDay(const QDateTime& date, qsizetype pos);

@@ -36,7 +36,7 @@ bool CScheduleUpkeep::IsSummaryRow(int row) const
     return next.m_nRow > task.m_nRow && next.m_nLevel > task.m_nLevel;
 }
 
-bool CScheduleUpkeep::RollUpSummary(qsizetype summary, std::vector<qsizetype>* subtreeEnds)
+bool CScheduleUpkeep::RollUpSummary(qsizetype summary, SubtreeEnds* subtreeEnds)
 {
     const CTaskRecord& parent = m_tasks.at(summary);
     QDateTime start, end;
@@ -60,8 +60,8 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary, std::vector<qsizetype>* s
         // A child summary's own tasks lie deeper and lower than it, so none of them is a child of
         // this one nor ends its tasks: where the child was rolled up already, they are stepped over
         // rather than walked once for every summary above them.
-        if (subtreeEnds && (*subtreeEnds)[size_t(p)] > p + 1)
-            p = (*subtreeEnds)[size_t(p)] - 1;
+        if (subtreeEnds && subtreeEnds->at(p) > p + 1)
+            p = subtreeEnds->at(p) - 1;
         reversedChild = reversedChild || ReversedDates::reversed(t);
         if (t.m_tPlannedStart.isValid() && (!start.isValid() || t.m_tPlannedStart < start))
             start = t.m_tPlannedStart;
@@ -73,7 +73,7 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary, std::vector<qsizetype>* s
     }
 
     if (subtreeEnds)
-        (*subtreeEnds)[size_t(summary)] = p;
+        subtreeEnds->at(summary) = p;
     // Worked out beside the summary and written only where it differs, so that rolling up a summary
     // that is already right tells no window of a change (nor copies the whole task to find that out).
     QDateTime rolledStart = parent.m_tPlannedStart;
@@ -123,13 +123,39 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary, std::vector<qsizetype>* s
 
 void CScheduleUpkeep::rollUpSummaries()
 {
+    rollUpSummariesIn(0, m_tasks.count());
+    m_tasks.markRolledUp();
+}
+
+void CScheduleUpkeep::rollUpChangedSummaries()
+{
+    const CTaskList::PositionSpan span = m_tasks.unrolledSpan();
+    if (span.isEmpty())
+        return;
+    // A task at the lowest level any task had starts a tree: no summary above it reaches below it, and
+    // no summary within the trees reaches past the next one. Between two such tasks lies what the
+    // changes could have reached; the plan's other trees add up as they did.
+    const int top = m_tasks.lowestLevel();
+    qsizetype first = span.first;
+    while (first > 0 && m_tasks.at(first).m_nLevel > top)
+        --first;
+    qsizetype end = span.last + 1;
+    while (end < m_tasks.count() && m_tasks.at(end).m_nLevel > top)
+        ++end;
+    rollUpSummariesIn(first, end);
+    m_tasks.markRolledUp();
+}
+
+void CScheduleUpkeep::rollUpSummariesIn(qsizetype first, qsizetype end)
+{
     // A summary's children follow it in the list, so walking back from the last task every summary
     // is rolled up after the summaries below it. `blocked` is the level under which the tasks met
     // are ancestors of a summary that could not be rolled up: they keep what they have.
     int blocked = -1;
-    // Each summary's end (the position after its last task), once it was rolled up.
-    std::vector<qsizetype> subtreeEnds(size_t(m_tasks.count()), -1);
-    for (qsizetype p = m_tasks.count() - 2; p >= 0; --p) {
+    if (end < m_tasks.count())
+        blocked = std::min(blocked, m_tasks.at(end).m_nLevel);
+    SubtreeEnds subtreeEnds{ first, std::vector<qsizetype>(size_t(end - first), -1) };
+    for (qsizetype p = std::min(end, m_tasks.count() - 1) - 1; p >= first; --p) {
         const CTaskRecord& task = m_tasks.at(p);
         const CTaskRecord& next = m_tasks.at(p + 1);
         const int level = task.m_nLevel;

@@ -43,6 +43,7 @@ CTaskList::TaskEdit::TaskEdit(CTaskList& list, qsizetype pos)
     if (list.m_costLedger)
         list.m_costLedger->keep(pos, *m_task);
     list.m_openEdits.push_back(pos);
+    list.widenUnrolled(pos - 1, pos);
     list.touch();
 }
 
@@ -84,6 +85,7 @@ void CTaskList::endEdit(qsizetype pos)
         m_openEdits.erase(open);
     touch();
     m_placementKeys[size_t(pos)] = placementKeyOf(m_tasks[size_t(pos)]);
+    noteLevel(m_tasks[size_t(pos)].m_nLevel);
     // Compared with what the index holds rather than with the keys at the start of the edit: a look-up
     // made while the handle lived may have indexed keys the handle changed again afterwards.
     const CTaskRecord& task = m_tasks.at(size_t(pos));
@@ -108,6 +110,8 @@ void CTaskList::setLevel(qsizetype pos, int level)
         m_journal->keepLevel(pos, task.m_nLevel);
     // Neither key nor placement reads the level: the index and the placement keys stand.
     task.m_nLevel = level;
+    noteLevel(level);
+    widenUnrolled(pos - 1, pos);
     touch();
     if (announcing())
         m_observer->onTaskChanged(pos);
@@ -131,6 +135,11 @@ void CTaskList::shiftNumbers(qsizetype first, qsizetype last, int by)
         task.m_nRow += by;
         m_placementKeys[size_t(pos)].taskNo = task.m_nTaskNo;
     }
+    // Within the tasks renumbered every two keep their order; only where they meet the others may a
+    // summary's reach have changed.
+    widenUnrolled(first - 1, first);
+    if (last + 1 < count())
+        widenUnrolled(last, last + 1);
     touch();
     m_stale = true;
     if (announcing())
@@ -173,10 +182,16 @@ bool CTaskList::openRowAt(int row)
         lastNo = std::max(lastNo, key.taskNo);
     std::vector<bool> moved(size_t(std::max(lastNo, 0)) + 1, false);
     bool any = false;
+    bool lastMoved = false;
     const bool keepEach = m_journal != nullptr;
     for (qsizetype pos = 0; pos < count(); ++pos) {
         CTaskRecord& task = m_tasks[size_t(pos)];
-        if (task.m_nRow < row)
+        const bool moves = task.m_nRow >= row;
+        // A summary's reach may change only where a task that moves meets one that stays.
+        if (moves != lastMoved && pos > 0)
+            widenUnrolled(pos - 1, pos);
+        lastMoved = moves;
+        if (!moves)
             continue;
         if (task.m_nTaskNo >= 0)
             moved[size_t(task.m_nTaskNo)] = true;
@@ -234,6 +249,9 @@ void CTaskList::insert(qsizetype pos, CTaskRecord task)
     if (announce)
         m_observer->onTasksAboutToBeInserted(pos, pos);
     m_tasks.insert(m_tasks.begin() + pos, std::move(task));
+    shiftUnrolled(pos, 1);
+    widenUnrolled(pos - 1, pos + 1);
+    noteLevel(m_tasks[size_t(pos)].m_nLevel);
     if (m_journal)
         m_journal->inserted(pos);
     if (m_costLedger)
@@ -262,7 +280,11 @@ void CTaskList::insert(qsizetype pos, std::vector<CTaskRecord> tasks)
     keys.reserve(tasks.size());
     for (const CTaskRecord& task : tasks)
         keys.push_back(placementKeyOf(task));
+    for (const CTaskRecord& task : tasks)
+        noteLevel(task.m_nLevel);
     m_tasks.insert(m_tasks.begin() + pos, std::make_move_iterator(tasks.begin()), std::make_move_iterator(tasks.end()));
+    shiftUnrolled(pos, last - pos + 1);
+    widenUnrolled(pos - 1, last + 1);
     m_placementKeys.insert(m_placementKeys.begin() + pos, keys.begin(), keys.end());
     // Told one after another, each at its place, as single inserts tell them.
     for (qsizetype at = pos; at <= last; ++at) {
@@ -300,6 +322,8 @@ void CTaskList::removeAt(const std::vector<qsizetype>& positions)
                     m_journal->removed(pos);
             }
             m_tasks.erase(m_tasks.begin() + first, m_tasks.begin() + last + 1);
+            for (qsizetype pos = last; pos >= first; --pos)
+                unrolledRemoved(pos);
             m_placementKeys.erase(m_placementKeys.begin() + first, m_placementKeys.begin() + last + 1);
             touch();
             m_stale = true;
@@ -315,6 +339,7 @@ void CTaskList::removeAt(const std::vector<qsizetype>& positions)
             m_costLedger->removing(*pos, m_tasks[size_t(*pos)]);
         if (m_journal)
             m_journal->removed(*pos);
+        unrolledRemoved(*pos);
     }
     // The tasks that stay close up in one pass.
     size_t kept = 0;
@@ -346,6 +371,7 @@ void CTaskList::removeAt(qsizetype pos)
     if (m_costLedger)
         m_costLedger->removing(pos, m_tasks[size_t(pos)]);
     m_tasks.erase(m_tasks.begin() + pos);
+    unrolledRemoved(pos);
     if (m_journal)
         m_journal->removed(pos);
     m_placementKeys.erase(m_placementKeys.begin() + pos);
@@ -362,12 +388,55 @@ void CTaskList::Clear()
         m_costLedger->cleared();
     m_tasks.clear();
     m_placementKeys.clear();
+    m_unrolled = PositionSpan();
+    m_lowestLevel = std::numeric_limits<int>::max();
     touch();
     m_indexedKeys.clear();
     m_firstByTaskNo.Clear();
     m_firstByRow.Clear();
     m_taskNumbersUnique = true;
     m_stale = false;
+}
+
+CTaskList::PositionSpan CTaskList::unrolledSpan() const
+{
+    // Kept as the changes moved it, bounds and all: the list's ends are applied here.
+    if (m_unrolled.isEmpty() || isEmpty())
+        return {};
+    const PositionSpan span{ std::max<qsizetype>(m_unrolled.first, 0), std::min(m_unrolled.last, count() - 1) };
+    return span.isEmpty() ? PositionSpan() : span;
+}
+
+void CTaskList::widenUnrolled(qsizetype first, qsizetype last)
+{
+    if (m_unrolled.isEmpty()) {
+        m_unrolled = { first, last };
+        return;
+    }
+    m_unrolled.first = std::min(m_unrolled.first, first);
+    m_unrolled.last = std::max(m_unrolled.last, last);
+}
+
+void CTaskList::shiftUnrolled(qsizetype from, qsizetype by)
+{
+    if (m_unrolled.isEmpty())
+        return;
+    if (m_unrolled.first >= from)
+        m_unrolled.first += by;
+    if (m_unrolled.last >= from)
+        m_unrolled.last += by;
+}
+
+void CTaskList::unrolledRemoved(qsizetype pos)
+{
+    // The span closes up over the removed task; the tasks that were on either side of it meet.
+    if (!m_unrolled.isEmpty()) {
+        if (m_unrolled.first > pos)
+            --m_unrolled.first;
+        if (m_unrolled.last >= pos)
+            --m_unrolled.last;
+    }
+    widenUnrolled(pos - 1, pos);
 }
 
 void CTaskList::indexAt(qsizetype pos) const

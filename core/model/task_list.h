@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -143,6 +145,21 @@ public:
     // can change at any moment then.
     quint64 revision() const { return m_openEdits.empty() ? m_revision : 0; }
 
+    // The positions from first to last (inclusive; none when last < first) whose summaries may no
+    // longer add up their children: every change to the list since the summaries were last rolled up
+    // widens it, so that the roll-up after a command reaches the sub-trees it changed and no others.
+    struct PositionSpan {
+        qsizetype first = 0;
+        qsizetype last = -1;
+        bool isEmpty() const { return last < first; }
+    };
+    PositionSpan unrolledSpan() const;
+    // Told by the roll-up once every summary within the span adds up its children.
+    void markRolledUp() { m_unrolled = PositionSpan(); }
+    // No task of the list has ever had a lower outline level: a task at it starts a tree of its own,
+    // so no summary above it reaches below it.
+    int lowestLevel() const { return m_lowestLevel; }
+
 private:
     friend class TaskListJournal;
     friend class TaskCostLedger;
@@ -153,6 +170,12 @@ private:
     void indexAt(qsizetype pos) const;
     bool announcing() const { return m_observer && m_resetDepth == 0; }
     void touch();
+    // A change at the positions (with the tasks on either side of it, whose summary it may change).
+    void widenUnrolled(qsizetype first, qsizetype last);
+    // Positions from `from` on move by `by`, as an insertion or a removal there moves them.
+    void shiftUnrolled(qsizetype from, qsizetype by);
+    void unrolledRemoved(qsizetype pos);
+    void noteLevel(int level) { m_lowestLevel = std::min(m_lowestLevel, level); }
 
     std::vector<CTaskRecord> m_tasks;
     std::vector<PlacementKey> m_placementKeys; // per position, always current once an edit ends
@@ -168,6 +191,8 @@ private:
     TaskCostLedger* m_costLedger = nullptr; // keeps the days an open command touched
     int m_resetDepth = 0;
     quint64 m_revision = 0;
+    PositionSpan m_unrolled;
+    int m_lowestLevel = std::numeric_limits<int>::max();
 };
 
 // The program-wide task list of the open plan: filled by the plan loader, changed by the plan editor,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <numeric>
+#include <span>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -46,10 +48,10 @@ namespace {
 // The load's progress: the links, the tasks, the assignments, the list built.
 constexpr int kLoadStages = 4;
 
-CTaskRecord taskFrom(const TaskListRecord& record, int userRole, RecordTimes& times)
+CTaskRecord taskFrom(const TaskListRecord& record, int userRole, RecordReading& reading)
 {
+    RecordTimes& times = reading.times;
     CTaskRecord task;
-    RecordReading reading{ reminderSlotOf(userRole), times };
     for (const TaskField& field : taskFields())
         field.load(task, record, reading);
     // The server's own bytes, which the plan shows and never merges.
@@ -128,6 +130,83 @@ private:
     QHash<int, T> m_hash;
 };
 
+// The assignment entries (last line first, as the text gives them) of each report number, in the
+// order of their lines, each number's given once. A plan's report numbers run close together, so
+// each number's entries are counted into place in a flat table; numbers far apart from the rest are
+// grouped by a sort.
+class LinesByReport {
+public:
+    explicit LinesByReport(const QList<AssignmentEntry>& entries)
+    {
+        const qsizetype count = entries.size();
+        if (count == 0)
+            return;
+        int low = std::numeric_limits<int>::max();
+        int high = std::numeric_limits<int>::min();
+        for (const AssignmentEntry& e : entries) {
+            low = std::min(low, e.reportNo);
+            high = std::max(high, e.reportNo);
+        }
+        m_entries.resize(size_t(count));
+        if (qint64(high) - low < 4 * qint64(count) + 1024) {
+            m_low = low;
+            m_begin.assign(size_t(qint64(high) - low + 2), 0);
+            for (const AssignmentEntry& e : entries)
+                ++m_begin[size_t(qint64(e.reportNo) - low) + 1];
+            std::partial_sum(m_begin.begin(), m_begin.end(), m_begin.begin());
+            std::vector<qsizetype> fill(m_begin.begin(), m_begin.end() - 1);
+            for (qsizetype e = count - 1; e >= 0; --e)
+                m_entries[size_t(fill[size_t(qint64(entries[e].reportNo) - low)]++)] = e;
+            m_taken.assign(m_begin.size() - 1, false);
+            return;
+        }
+        m_sorted.reserve(size_t(count));
+        for (qsizetype e = count - 1; e >= 0; --e)
+            m_sorted.emplace_back(entries[e].reportNo, e);
+        std::stable_sort(
+            m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < m_sorted.size(); ++i)
+            m_entries[i] = m_sorted[i].second;
+        m_taken.assign(m_sorted.size(), false);
+    }
+
+    // The entries of reportNo, the first time it is asked for; none after.
+    std::span<const qsizetype> take(int reportNo)
+    {
+        std::size_t first = 0;
+        std::size_t last = 0;
+        std::size_t slot = 0;
+        if (!m_begin.empty()) {
+            const qint64 at = qint64(reportNo) - m_low;
+            if (at < 0 || at + 1 >= qint64(m_begin.size()))
+                return {};
+            slot = size_t(at);
+            first = size_t(m_begin[slot]);
+            last = size_t(m_begin[slot + 1]);
+        } else {
+            const auto byNumber = [](const auto& entry, int number) { return entry.first < number; };
+            const auto found = std::lower_bound(m_sorted.begin(), m_sorted.end(), reportNo, byNumber);
+            first = size_t(found - m_sorted.begin());
+            last = first;
+            while (last < m_sorted.size() && m_sorted[last].first == reportNo)
+                ++last;
+            slot = first;
+        }
+        if (first == last || m_taken[slot])
+            return {};
+        m_taken[slot] = true;
+        return std::span<const qsizetype>(m_entries).subspan(first, last - first);
+    }
+
+private:
+    std::vector<qsizetype> m_entries; // grouped by report number
+    // Flat: where each number's entries begin, from m_low on. Otherwise the numbers sorted.
+    int m_low = 0;
+    std::vector<qsizetype> m_begin;
+    std::vector<std::pair<int, qsizetype>> m_sorted;
+    std::vector<bool> m_taken; // by number (flat) or by the position of its first entry
+};
+
 // Whether the list runs in ascending row order, so that insertion points can be searched for.
 bool rowsAscending(const CTaskList& list)
 {
@@ -204,7 +283,8 @@ bool PlanLoader::nextRecordIsChild(const QList<TaskListRecord>& records, qsizety
 CTaskRecord PlanLoader::taskFromRecord(const TaskListRecord& record, int userRole)
 {
     RecordTimes times;
-    return taskFrom(record, userRole, times);
+    RecordReading reading{ reminderSlotOf(userRole), times };
+    return taskFrom(record, userRole, reading);
 }
 
 void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<PredecessorRecord>& links, int userRole)
@@ -212,13 +292,16 @@ void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<Predec
     // The plan's dates are read on the midnight they were written at, not the reader's.
     WireTime::setPlanMidnight(WireTime::learnedMidnight(plannedTimes(records)));
     RecordTimes times;
+    RecordReading reading{ reminderSlotOf(userRole), times };
     // Inserting after the last equal row keeps an ascending list ascending; a list that is not
     // (only ever handed in from outside a load) is searched from the front as it always was.
     const bool ascending = rowsAscending(m_list);
     m_list.reserve(m_list.count() + records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
+    // Each task is made where the list takes it: a task moved in and left behind costs what a
+    // hundred thousand of them add up to.
+    const auto loaded = [&](qsizetype i) {
         const char level = record_codes::normalisedLevelByte(records[i].outlineLevel);
-        CTaskRecord task = taskFrom(records[i], userRole, times);
+        CTaskRecord task = taskFrom(records[i], userRole, reading);
         task.m_bSummary = nextRecordIsChild(records, i, level);
         if (task.m_bSummary)
             task.m_strOwner.clear();
@@ -228,9 +311,12 @@ void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<Predec
         // The record is done with: its texts the task does not share are given back now, for the
         // next tasks to take their memory rather than fresh pages.
         records[i] = TaskListRecord();
-
-        const qsizetype pos = insertionPoint(m_list, task.m_nTaskNo, ascending);
-        m_list.insert(pos, std::move(task));
+        return task;
+    };
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        // The task number as the task reads it from its record.
+        const qsizetype pos = insertionPoint(m_list, TaggedText::toInt(records[i].taskNumber), ascending);
+        m_list.insert(pos, loaded(i));
     }
 
     // The first link of a report number counts, and a report number names the first task holding it.
@@ -271,31 +357,19 @@ void PlanLoader::buildTaskList(QList<TaskListRecord> records, const QList<Predec
 
 void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
 {
-    // The entries of each report number, last line first, side by side: the entries sorted by report
-    // number, the last line first among equal ones. The first task holding a number takes them all,
-    // so a later task with the same number gets none.
-    std::vector<std::pair<int, qsizetype>> byReport;
-    byReport.reserve(size_t(entries.size()));
-    for (qsizetype e = entries.size() - 1; e >= 0; --e)
-        byReport.emplace_back(entries[e].reportNo, e);
-    std::stable_sort(byReport.begin(), byReport.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<bool> taken(byReport.size(), false);
-
+    // The first task holding a report number takes all its lines, so a later task with the same
+    // number gets none.
+    LinesByReport lines(entries);
     for (qsizetype p = 0; p < m_list.count(); ++p) {
         const CTaskList::TaskEdit edit = m_list.edit(p);
         CTaskRecord& task = *edit;
-        const auto first = std::lower_bound(byReport.begin(), byReport.end(), task.m_nReportNo,
-            [](const auto& entry, int reportNo) { return entry.first < reportNo; });
-        auto last = first;
-        if (first != byReport.end() && first->first == task.m_nReportNo && !taken[size_t(first - byReport.begin())]) {
-            taken[size_t(first - byReport.begin())] = true;
-            while (last != byReport.end() && last->first == task.m_nReportNo)
-                ++last;
-        }
+        const std::span<const qsizetype> own = lines.take(task.m_nReportNo);
         std::vector<TaskResourceAssignment> nodes;
-        nodes.reserve(size_t(last - first) + 1);
-        for (auto it = first; it != last; ++it) {
-            const AssignmentEntry& entry = entries[it->second];
+        // A task without lines gets at most its owner, which ownedBy makes room for.
+        if (!own.empty())
+            nodes.reserve(own.size() + 1);
+        for (const qsizetype e : own) {
+            const AssignmentEntry& entry = entries[e];
             TaskResourceAssignment node;
             node.m_strResourceId = entry.resourceId;
             node.m_nUnits = entry.units;

@@ -103,6 +103,21 @@ bool isWrittenMoney(QStringView text)
     return true;
 }
 
+// A cost in thousandths, as the base keeps it. A cost in the written form is its digits without the
+// point, which is what reading it as a number and rounding its thousandths gives while it has at most
+// fifteen digits; a plan's every cost is read so when a load fills the bases.
+qint64 thousandthsOf(QStringView cost)
+{
+    if (isWrittenMoney(cost)) {
+        qint64 digits = 0;
+        for (const QChar c : cost)
+            if (c != u'.')
+                digits = digits * 10 + (c.unicode() - u'0');
+        return digits;
+    }
+    return std::llround(TaggedText::toDouble(cost) * 1000.0);
+}
+
 // ---- task to record
 
 QString plannedDays(const CTaskRecord& t)
@@ -218,8 +233,7 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         },
         [](R& r, const CTaskRecord& t) { r.cost = RecordFit::text(t.m_strCost, kCostWidth); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
-            v.setNumber(SavedField::Cost,
-                std::llround(TaggedText::toDouble(QStringView(t.m_strCost).left(kCostWidth - 1)) * 1000.0));
+            v.setNumber(SavedField::Cost, thousandthsOf(QStringView(t.m_strCost).left(kCostWidth - 1)));
         },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_strCost = from.m_strCost; },
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strCost); } },
@@ -257,7 +271,13 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         F::Schedule | F::DroppedBySummary, P::Copied, nullptr, nullptr, textIn<&R::plannedDuration>,
         textInto<&R::plannedDuration>,
         // The field starts with its unit letter "D".
-        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_strPlannedDays = r.plannedDuration.mid(1); },
+        [](CTaskRecord& t, const R& r, RecordReading& in) {
+            if (r.plannedDuration != in.durationField) {
+                in.durationField = r.plannedDuration;
+                in.durationDays = r.plannedDuration.mid(1);
+            }
+            t.m_strPlannedDays = in.durationDays;
+        },
         [](R& r, const CTaskRecord& t) {
             r.plannedDuration = RecordFit::text(QLatin1Char('D') + plannedDays(t), kDurationWidth);
         },

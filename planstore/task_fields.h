@@ -62,10 +62,14 @@ constexpr unsigned operator|(unsigned a, TaskFieldSet b)
 using RecordValue = std::variant<qint64, QString>;
 
 // What a reading of records needs beside the record: the user's reminder slot (-1: the user's type
-// keeps none) and the local times met so far.
+// keeps none) and the local times met so far. One reading serves all the records of a load.
 struct RecordReading {
     int reminderSlot = -1;
     RecordTimes& times;
+    // The last planned duration read, as the record holds it, and the days the task takes from it: a
+    // plan's tasks share a few durations, so most records give the days of the record before.
+    QString durationField;
+    QString durationDays;
 };
 
 // One field of a task, described once for everything that moves it between the plan and the

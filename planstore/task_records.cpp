@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -116,17 +117,28 @@ bool RemoveDuplicateTaskRecords(
 
 bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& deletedReports)
 {
+    std::vector<int> numbers(size_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i)
+        numbers[size_t(i)] = taskNumberOf(records.at(i));
+    // A load hands them sorted by number, so a number met before is the one just kept; any other
+    // order is checked against every number kept.
+    const bool ascending = std::is_sorted(numbers.cbegin(), numbers.cend());
     QSet<int> seen;
-    seen.reserve(records.size());
+    if (!ascending)
+        seen.reserve(records.size());
+    int lastKept = 0;
     QList<int> dropped;
     qsizetype kept = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const int number = taskNumberOf(records.at(i));
-        if (number <= 0 || seen.contains(number)) {
+        const int number = numbers[size_t(i)];
+        if (number <= 0 || (ascending ? number == lastKept : seen.contains(number))) {
             dropped.append(records.at(i).reportNo);
             continue;
         }
-        seen.insert(number);
+        if (ascending)
+            lastKept = number;
+        else
+            seen.insert(number);
         if (kept != i)
             records[kept] = std::move(records[i]);
         ++kept;
@@ -174,9 +186,13 @@ void SortTaskRecordsById(QList<TaskListRecord>& records)
 {
     const qsizetype n = records.size();
     std::vector<int> keys(static_cast<size_t>(n));
-    std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
         keys[static_cast<size_t>(i)] = TaggedText::toInt(records[i].taskNumber);
+    // A plan saved by this program lists its records in task order already, every number once: then
+    // the one order there is, is the one the records are in, and nothing needs sorting.
+    if (std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<int>()) == keys.end())
+        return;
+    std::vector<qsizetype> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
 
     // With every number distinct the ascending order is the only one, so any sort gives what the

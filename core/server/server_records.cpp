@@ -26,7 +26,9 @@ struct FromWire {
 // The same, for the records of one list: the texts many records repeat (who saved them, owners,
 // reviewers, durations) take the string an earlier record of the list made for the same bytes, so a
 // large list holds one copy of each rather than one per record. Each text of a record has its own
-// few recent values, looked for by their bytes.
+// few recent values, looked for by their bytes. A text that a run of records seldom repeats (a
+// name, a task number) is taken to be one of a kind in every record after it: it is no longer looked
+// for, as looking would cost a copy of its bytes and a comparison per value for nothing.
 class FromWireSharing {
 public:
     // The next record's texts come in the same order as the last one's.
@@ -40,12 +42,21 @@ public:
             return;
         }
         Recent& recent = m_recent[m_text++];
+        if (recent.unshared) {
+            program = fromAnsi(wire);
+            return;
+        }
         for (const Kept& kept : recent.values)
             if (kept.made && kept.bytes == wire) {
                 program = kept.text;
+                ++recent.hits;
+                looked(recent);
                 return;
             }
         program = fromAnsi(wire);
+        looked(recent);
+        if (recent.unshared)
+            return;
         Kept& replaced = recent.values[recent.next];
         recent.next = (recent.next + 1) % recent.values.size();
         replaced.bytes = wire;
@@ -55,6 +66,9 @@ public:
     template <class T> void operator()(T& program, const T& wire) const { program = wire; }
 
 private:
+    // A run of this many records, of which fewer than one in eight repeat a recent value.
+    static constexpr int kRun = 64;
+
     struct Kept {
         std::string bytes;
         QString text;
@@ -63,7 +77,21 @@ private:
     struct Recent {
         std::array<Kept, 4> values;
         std::size_t next = 0;
+        int looks = 0; // in the current run
+        int hits = 0;
+        bool unshared = false;
     };
+    static void looked(Recent& recent)
+    {
+        if (++recent.looks < kRun)
+            return;
+        if (recent.hits * 8 < recent.looks) {
+            recent.unshared = true;
+            recent.values = {};
+        }
+        recent.looks = 0;
+        recent.hits = 0;
+    }
     std::array<Recent, 12> m_recent;
     std::size_t m_text = 0;
 };
@@ -347,11 +375,10 @@ template <class R> void decodeRange(std::span<const std::uint8_t> bytes, std::si
         const std::span<const std::uint8_t> one = bytes.subspan(i * R::kSize, R::kSize);
         if constexpr (std::is_base_of_v<PairedLayout<R, typename L::Wire>, L>) {
             const WireTexts<R>& texts = WireTexts<R>::get();
-            if (texts.direct()) {
-                R record;
-                texts.into(record, WireTexts<R>::withoutTexts(one), one, sharing);
-                out[i] = std::move(record);
-            } else
+            // Straight into its place, which the list made empty.
+            if (texts.direct())
+                texts.into(out[i], WireTexts<R>::withoutTexts(one), one, sharing);
+            else
                 out[i] = L::from(w::decode<typename L::Wire>(one, w::IntOrder::Host), sharing);
         } else {
             out[i] = L::from(w::decode<typename L::Wire>(one, w::IntOrder::Host), sharing);

@@ -1,7 +1,5 @@
 #include "core/text/assignment_text.h"
 
-#include <QStringTokenizer>
-
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -37,6 +35,17 @@ private:
     std::vector<QString> m_known;
 };
 
+// The first comma of the line at or after from; -1 when none. A line is a few dozen characters, read
+// once each for a hundred thousand lines of a large plan: a plain walk, not a general search.
+qsizetype commaFrom(QStringView line, qsizetype from)
+{
+    const char16_t* chars = line.utf16();
+    for (qsizetype i = from; i < line.size(); ++i)
+        if (chars[i] == u',')
+            return i;
+    return -1;
+}
+
 } // namespace
 
 QString formatAssignmentText(const QList<AssignmentEntry>& entries)
@@ -52,14 +61,17 @@ QString formatAssignmentText(const QList<AssignmentEntry>& entries)
 QList<AssignmentEntry> parseAssignmentText(const QString& text)
 {
     QList<AssignmentEntry> entries;
-    // Room for a line of every assignment of a large plan at once, not grown a hundred thousand times.
-    entries.reserve(text.count(u'\n'));
     ResourceIds ids;
     // Read line by line in place: the text holds a line for every assignment of the plan. An empty
     // line ends the entries as a line without its fields does, so the text's last newline needs no
     // care of its own.
+    const QStringView all(text);
     bool first = true;
-    for (QStringView whole : QStringTokenizer(text, u'\n')) {
+    for (qsizetype from = 0; from <= all.size();) {
+        const qsizetype newline = all.indexOf(u'\n', from);
+        const qsizetype lineEnd = newline < 0 ? all.size() : newline;
+        QStringView whole = all.sliced(from, lineEnd - from);
+        from = lineEnd + 1;
         // A text that went through an editor or a mail may end its lines in CR LF.
         while (whole.endsWith(u'\r'))
             whole.chop(1);
@@ -74,26 +86,24 @@ QList<AssignmentEntry> parseAssignmentText(const QString& text)
             break;
         // Without the comma and the owner letter.
         const QStringView line = whole.chopped(qMin<qsizetype>(2, whole.size()));
-        const qsizetype firstComma = line.indexOf(u',');
+        const qsizetype firstComma = commaFrom(line, 0);
         if (firstComma <= 0)
             break;
-        AssignmentEntry e;
-        e.reportNo = TaggedText::toInt(line.left(firstComma));
+        AssignmentEntry& e = entries.emplace_back();
+        e.reportNo = TaggedText::toInt(line.first(firstComma));
         // The fields after it by position: resource id, units, amount. A field is taken only when a
         // comma closes the one before it; anything after the amount is not read.
-        QStringView rest = line.mid(firstComma + 1);
-        const qsizetype idEnd = rest.indexOf(u',');
+        const qsizetype idEnd = commaFrom(line, firstComma + 1);
         if (idEnd >= 0) {
-            e.resourceId = ids.of(rest.left(idEnd));
-            rest = rest.mid(idEnd + 1);
-            const qsizetype unitsEnd = rest.indexOf(u',');
+            e.resourceId = ids.of(line.sliced(firstComma + 1, idEnd - firstComma - 1));
+            const qsizetype unitsEnd = commaFrom(line, idEnd + 1);
             if (unitsEnd >= 0) {
-                e.units = TaggedText::toInt(rest.left(unitsEnd));
-                rest = rest.mid(unitsEnd + 1);
-                e.amount = TaggedText::toDouble(rest.left(rest.indexOf(u',')));
+                e.units = TaggedText::toInt(line.sliced(idEnd + 1, unitsEnd - idEnd - 1));
+                const qsizetype amountEnd = commaFrom(line, unitsEnd + 1);
+                e.amount = TaggedText::toDouble(
+                    line.sliced(unitsEnd + 1, (amountEnd < 0 ? line.size() : amountEnd) - unitsEnd - 1));
             }
         }
-        entries.append(std::move(e));
     }
     // Last line first.
     std::reverse(entries.begin(), entries.end());

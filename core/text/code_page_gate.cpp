@@ -215,16 +215,22 @@ QString storedForm(const QString& text)
 
 QString fromAnsi(std::string_view ansi)
 {
+    if (ansi.data() == nullptr)
+        return QString();
     // The code page is Latin-1 outside 80-9F, and a plan's texts seldom hold those bytes, so most
-    // texts take the one direct conversion instead of a pass through UTF-8.
-    const bool latin1 = std::none_of(ansi.begin(), ansi.end(), [](char c) {
+    // texts are widened byte by byte in the one pass that looks for them, instead of a pass through
+    // UTF-8.
+    QString text(qsizetype(ansi.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char c : ansi) {
         const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 && byte <= 0x9F;
-    });
-    if (latin1)
-        return QString::fromLatin1(ansi.data(), qsizetype(ansi.size()));
-    const std::string utf8 = ombrix::ansiToUtf8(ansi);
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        if (byte >= 0x80 && byte <= 0x9F) {
+            const std::string utf8 = ombrix::ansiToUtf8(ansi);
+            return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        }
+        *out++ = byte;
+    }
+    return text;
 }
 
 } // namespace dravik

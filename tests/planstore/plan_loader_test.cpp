@@ -276,6 +276,35 @@ TEST_F(PlanBuild, ATaskWithoutLinesLeavesTheNextTasksLinesToIt)
     EXPECT_EQ(task(1).m_assignments, std::vector<Node>({ Node{ QStringLiteral("R1"), 2, 1.0, false } }));
 }
 
+TEST_F(PlanBuild, TasksOutOfReportOrderTakeTheirOwnLinesWhereverTheLinesStand)
+{
+    build({ taskRecord(14, QStringLiteral("1"), '1', QStringLiteral("T")),
+        taskRecord(12, QStringLiteral("2"), '1', QStringLiteral("U")),
+        taskRecord(13, QStringLiteral("3"), '1', QStringLiteral("V")) });
+    PlanLoader(dravik::openProject())
+        .attachAssignments(dravik::parseAssignmentText(
+            QStringLiteral("<RES>\n12,R1,1,1.0,n\n14,R2,2,2.0,n\n12,R3,3,3.0,n\n13,R4,4,4.0,n\n<RES_END>\n")));
+    EXPECT_EQ(task(0).m_assignments, std::vector<Node>({ Node{ QStringLiteral("R2"), 2, 2.0, false } }));
+    EXPECT_EQ(task(1).m_assignments,
+        std::vector<Node>(
+            { Node{ QStringLiteral("R1"), 1, 1.0, false }, Node{ QStringLiteral("R3"), 3, 3.0, false } }));
+    EXPECT_EQ(task(2).m_assignments, std::vector<Node>({ Node{ QStringLiteral("R4"), 4, 4.0, false } }));
+    EXPECT_EQ(task(1).m_baseAssignments, task(1).m_assignments);
+}
+
+TEST_F(PlanBuild, ReportNumbersFarApartTakeTheirLinesToo)
+{
+    build({ taskRecord(2000000000, QStringLiteral("1"), '1', QStringLiteral("T")),
+        taskRecord(12, QStringLiteral("2"), '1', QStringLiteral("U")) });
+    PlanLoader(dravik::openProject())
+        .attachAssignments(dravik::parseAssignmentText(
+            QStringLiteral("<RES>\n2000000000,R1,1,1.0,n\n12,R2,2,2.0,n\n2000000000,R3,3,3.0,n\n<RES_END>\n")));
+    EXPECT_EQ(task(0).m_assignments,
+        std::vector<Node>(
+            { Node{ QStringLiteral("R1"), 1, 1.0, false }, Node{ QStringLiteral("R3"), 3, 3.0, false } }));
+    EXPECT_EQ(task(1).m_assignments, std::vector<Node>({ Node{ QStringLiteral("R2"), 2, 2.0, false } }));
+}
+
 // The whole load against the fake module.
 class PlanLoad : public PlanBuild {
 protected:

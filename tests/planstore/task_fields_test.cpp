@@ -253,6 +253,20 @@ TEST_P(EveryReadTaskField, ALoadReadsBackWhatTheSaveWrote)
     EXPECT_TRUE(dravik::baseValuesOf(back).same(f.field, dravik::baseValuesOf(sent)));
 }
 
+// A cost's base is its value in thousandths, however the cost is written.
+TEST(TaskFields, ACostsBaseIsItsThousandthsInEveryForm)
+{
+    const std::map<QString, qint64> thousandths{ { QStringLiteral("0.000"), 0 }, { QStringLiteral("1.005"), 1005 },
+        { QStringLiteral("12.500"), 12500 }, { QStringLiteral("999999999999.999"), 999999999999999 },
+        { QStringLiteral("0.1"), 100 }, { QStringLiteral("00.500"), 500 }, { QStringLiteral("-5.250"), -5250 },
+        { QStringLiteral("2.0006"), 2001 }, { QStringLiteral("7"), 7000 }, { QString(), 0 } };
+    for (const auto& [cost, expected] : thousandths) {
+        CTaskRecord task;
+        task.m_strCost = cost;
+        EXPECT_EQ(dravik::baseValuesOf(task).number(SavedField::Cost), expected) << cost.toStdString();
+    }
+}
+
 // The merged record carries this session's value where this session changed the field and the
 // server's elsewhere; a value the status forms keep is always the server's.
 TEST_P(EveryTaskField, TheMergedRecordCarriesTheChangeOfTheSideThatMadeIt)

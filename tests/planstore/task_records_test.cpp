@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TaskRecordDuplicates,
         DuplicateCase{ "LaterDuplicateAndZeroQueued", { "3", "3", "0", "4" }, true, { 0, 3 }, { 101, 102 } },
         DuplicateCase{ "NegativeAndTextQueued", { "-2", "5", "x", " 6" }, true, { 1, 3 }, { 100, 102 } },
         DuplicateCase{ "SameNumberWrittenTwoWays", { "12", "012" }, true, { 0 }, { 101 } },
+        DuplicateCase{ "SortedAsALoadHandsThem", { "0", "2", "2", "5", "5", "5", "7" }, true, { 1, 3, 6 },
+            { 100, 102, 104, 105 } },
+        DuplicateCase{ "AnEarlierNumberAfterALaterOne", { "2", "5", "2", "5" }, true, { 0, 1 }, { 102, 103 } },
         DuplicateCase{ "AllZero", { "0", "0" }, false, {}, {} }, DuplicateCase{ "NoRecords", {}, false, {}, {} }),
     [](const testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 

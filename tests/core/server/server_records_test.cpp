@@ -71,7 +71,8 @@ TEST(ServerRecords, InterfaceConfigurationTravelsByteForByte)
 }
 
 // A list as long as a large plan's reads every record as a read of that record alone: texts that
-// records repeat, texts of their own, shorter texts after longer ones, a full field, code-page bytes,
+// records repeat, texts of their own, texts of their own that records then repeat, shorter texts
+// after longer ones, a full field, code-page bytes,
 // and nothing of the bytes after the last whole record.
 TEST(ServerRecords, AListReadsEveryRecordAsItsOwnReadWould)
 {
@@ -86,6 +87,8 @@ TEST(ServerRecords, AListReadsEveryRecordAsItsOwnReadWould)
         record.savedBy = owners[(i / 7) % 4];
         record.name = i % 1000 == 0 ? std::string(90, char('A' + i % 26)) : "Task " + std::to_string(i % 13 * i);
         record.plannedDuration = i % 3 ? "D5" : "";
+        // One of a kind through the first records, then the same in every record.
+        record.functionalArea = i < 3000 ? "area " + std::to_string(i) : "area";
         record.outlineLevel = char('1' + i % 3);
         // Longer than any field, so that the field is full; and the numbers around the texts.
         record.reviewer = i % 500 == 0 ? std::string(300, 'r') : "";

@@ -139,8 +139,6 @@ private:
     SuccessorOrder successorOrder(const std::vector<qsizetype>& starts);
     // Each task's summary by position, -1 for a task at the top.
     std::vector<qsizetype> summaryOfEach() const;
-    // The summary's span, duration and cost from its direct children; false, the summary as it was, when
-    // they end before they start or one of them does.
     // Each summary's end (the position after its last task) once it was rolled up, for the positions
     // from `first` on.
     struct SubtreeEnds {
@@ -148,6 +146,8 @@ private:
         std::vector<qsizetype> ends;
         qsizetype& at(qsizetype pos) { return ends[size_t(pos - first)]; }
     };
+    // The summary's span, duration and cost from its direct children; false, the summary as it was, when
+    // they end before they start or one of them does.
     // subtreeEnds, where given, holds for each summary rolled up so far the position after its last
     // task, which this one is given too.
     bool RollUpSummary(qsizetype summary, SubtreeEnds* subtreeEnds = nullptr);

@@ -321,8 +321,10 @@ void CScheduleUpkeep::shareOutDays(const CostDays& days, const ResourceCosts& co
         else if (resource->sharable) // a day's share depends on the order of spreads: the cost update's
             shareOut(costs, [&id](const QString& other) { return other == id; }, false, {});
     }
+    // The trees of the tasks repriced are added up as a command's end adds up what it changed, so that
+    // inside a command they are not added up twice.
     if (!m_costChanged.empty())
-        rollUpAll(m_costChanged);
+        rollUpChangedSummaries();
     m_costChanged.clear();
 }
 

@@ -48,6 +48,7 @@ struct CTaskRecord {
     int m_nTaskNo = 0; // the "Task Id" the user sees
     int m_nStatus = 0; // index into the task status table
     int m_nLevel = 0; // outline level, 0 = top
+    int m_nRow = 0; // plan-grid row; equals the task number after loading
     bool m_bMilestone = false;
     bool m_bSummary = false; // the next task of the list lies deeper
     QDateTime m_tPlannedStart; // local midnight
@@ -68,7 +69,6 @@ struct CTaskRecord {
     QDateTime m_tActualStart;
     QDateTime m_tActualEnd;
     QString m_strActualDuration;
-    int m_nRow = 0; // plan-grid row; equals the task number after loading
     bool m_bHasAttachments = false;
     bool m_bCollapsed = false; // the plan grid hides its sub-tasks; never sent to the server
     QString m_strLastSaver; // with m_tServerDate2, who saved the server's record last and when

@@ -152,9 +152,11 @@ TEST_F(PricedImportOnStandin, AnImportedTaskTakesItsOwnersLineAndItsShareOfHisDa
         updated.append(t);
     CScheduleUpkeep(updated, g_workCalendar)
         .updateCostFromResources(ResourceCosts(*rates, updated, g_workCalendar), {});
-    for (qsizetype p = 0; p < g_taskList.count(); ++p)
-        if (!g_taskList.at(p).m_bSummary)
+    for (qsizetype p = 0; p < g_taskList.count(); ++p) {
+        if (!g_taskList.at(p).m_bSummary) {
             EXPECT_EQ(g_taskList.at(p).m_strCost, updated.at(p).m_strCost) << "task " << g_taskList.at(p).m_nTaskNo;
+        }
+    }
     EXPECT_NE(g_taskList.at(dataLayer).m_strCost, QStringLiteral("1260.000")) << "dave's days shared with the import";
 }
 

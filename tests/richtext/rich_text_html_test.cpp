@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlReading,
 TEST(HtmlToRichText, ReadsInTimeLinearInItsLength)
 {
     // The text after the run of '<': none, or the one tag end.
-    for (const QString tail : { QString(), QStringLiteral("x>") }) {
+    for (const QString& tail : { QString(), QStringLiteral("x>") }) {
         SCOPED_TRACE(tail.toStdString());
         std::uint64_t steps[2] = { 0, 0 };
         for (int i = 0; i < 2; ++i) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -366,6 +369,10 @@ private:
     bool m_direct = true;
 };
 
+// Below this many records a second thread costs more than it saves.
+constexpr std::size_t kRecordsPerDecodeRun = 8192;
+constexpr std::size_t kMostDecodeRuns = 4;
+
 // Records from first to last (not included) of a received array into their places in out.
 template <class R> void decodeRange(std::span<const std::uint8_t> bytes, std::size_t first, std::size_t last, R* out)
 {
@@ -396,7 +403,36 @@ template <class R> QList<R> decodeRecords(std::span<const std::uint8_t> bytes, s
     QList<R> records(static_cast<qsizetype>(count));
     R* out = records.data();
     platform::adviseHugePages(out, count * sizeof(R));
-    decodeRange(bytes, 0, count, out);
+    // A large plan's records are most of its opening's work, and each decodes on its own: a long
+    // list is cut into a few runs decoded side by side, while the user waits for the plan anyway.
+    // A run shares the texts its own records repeat; a text repeated across runs is held once a run.
+    const std::size_t runs = count < kRecordsPerDecodeRun
+        ? 1
+        : std::min<std::size_t>(
+            { count / kRecordsPerDecodeRun, kMostDecodeRuns, std::max(1u, std::thread::hardware_concurrency()) });
+    std::vector<std::thread> helpers;
+    helpers.reserve(runs - 1);
+    std::vector<std::exception_ptr> failures(runs);
+    const auto run = [&](std::size_t r) {
+        try {
+            decodeRange(bytes, count * r / runs, count * (r + 1) / runs, out);
+        } catch (...) {
+            failures[r] = std::current_exception();
+        }
+    };
+    for (std::size_t r = 1; r < runs; ++r) {
+        try {
+            helpers.emplace_back(run, r);
+        } catch (const std::system_error&) {
+            run(r); // no thread to be had: this one decodes the run itself
+        }
+    }
+    run(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     return records;
 }
 

@@ -400,9 +400,12 @@ template <class R> void decodeRange(std::span<const std::uint8_t> bytes, std::si
 template <class R> QList<R> decodeRecords(std::span<const std::uint8_t> bytes, std::size_t maxCount)
 {
     const std::size_t count = std::min(maxCount, bytes.size() / R::kSize);
-    QList<R> records(static_cast<qsizetype>(count));
+    // Advised before the records are made in it: making them is what faults the pages in.
+    QList<R> records;
+    records.reserve(static_cast<qsizetype>(count));
+    platform::adviseHugePages(records.constData(), count * sizeof(R));
+    records.resize(static_cast<qsizetype>(count));
     R* out = records.data();
-    platform::adviseHugePages(out, count * sizeof(R));
     // A large plan's records are most of its opening's work, and each decodes on its own: a long
     // list is cut into a few runs decoded side by side, while the user waits for the plan anyway.
     // A run shares the texts its own records repeat; a text repeated across runs is held once a run.

@@ -66,6 +66,9 @@ QList<AssignmentEntry> parseAssignmentText(const QString& text)
     // line ends the entries as a line without its fields does, so the text's last newline needs no
     // care of its own.
     const QStringView all(text);
+    // A large plan's text holds a hundred thousand lines: a list grown line by line would move every
+    // entry made so far at each growth.
+    entries.reserve(all.count(u'\n'));
     bool first = true;
     for (qsizetype from = 0; from <= all.size();) {
         const qsizetype newline = all.indexOf(u'\n', from);

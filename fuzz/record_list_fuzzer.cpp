@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <span>
 
 #include "core/server/server_call_internal.h"
@@ -56,31 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t answered = 0;
     std::memcpy(&answered, data + 1, sizeof answered);
     const std::span<const std::uint8_t> array(data + 5, size - 5);
-    switch (data[0] % 8) {
-    case 0:
-        exercise<dravik::TaskListRecord>(answered, array);
-        break;
-    case 1:
-        exercise<dravik::UserRecord>(answered, array);
-        break;
-    case 2:
-        exercise<dravik::ProjectDetailsRecord>(answered, array);
-        break;
-    case 3:
-        exercise<dravik::VersionRecord>(answered, array);
-        break;
-    case 4:
-        exercise<dravik::AttachmentRecord>(answered, array);
-        break;
-    case 5:
-        exercise<dravik::PredecessorRecord>(answered, array);
-        break;
-    case 6:
-        exercise<dravik::WarningSettingsRecord>(answered, array);
-        break;
-    default:
-        exercise<dravik::UIConfigRecord>(answered, array);
-        break;
-    }
+    // The first byte picks the kind of record the list holds.
+    using Exercise = void (*)(int, std::span<const std::uint8_t>);
+    constexpr Exercise kKinds[]
+        = { exercise<dravik::TaskListRecord>, exercise<dravik::UserRecord>, exercise<dravik::ProjectDetailsRecord>,
+              exercise<dravik::VersionRecord>, exercise<dravik::AttachmentRecord>, exercise<dravik::PredecessorRecord>,
+              exercise<dravik::WarningSettingsRecord>, exercise<dravik::UIConfigRecord> };
+    kKinds[data[0] % std::size(kKinds)](answered, array);
     return 0;
 }

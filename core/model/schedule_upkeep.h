@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -151,6 +152,12 @@ private:
     // subtreeEnds, where given, holds for each summary rolled up so far the position after its last
     // task, which this one is given too.
     bool RollUpSummary(qsizetype summary, SubtreeEnds* subtreeEnds = nullptr);
+    // The first and last positions of the trees of the plan that hold the tasks from first to last.
+    std::pair<qsizetype, qsizetype> treesAround(qsizetype first, qsizetype last) const;
+    // rollUpChangedSummaries for the trees of the tasks from first to last (none when last < first) and
+    // those of each task at the given positions (tasks a step changed without moving any), each tree
+    // added up once; every change of the list is then added up.
+    void rollUpTreesOf(qsizetype first, qsizetype last, std::vector<qsizetype> positions);
     // Every summary from first up to end (exclusive), which hold whole trees of the plan.
     void rollUpSummariesIn(qsizetype first, qsizetype end);
     // Rolls up every summary above the given tasks once, the deepest first.

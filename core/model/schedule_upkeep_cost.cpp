@@ -291,6 +291,8 @@ void CScheduleUpkeep::shareOutDays(const CostDays& days, const ResourceCosts& co
 {
     if (days.isEmpty())
         return;
+    // What the command changed before its pricing; the pricing adds the tasks it repriced.
+    const CTaskList::PositionSpan changedBefore = m_tasks.unrolledSpan();
     m_costChanged.clear();
     for (qsizetype pos : days.ownCostOnly())
         if (pos >= 0 && pos < m_tasks.count() && !m_tasks.at(pos).m_bSummary) {
@@ -321,10 +323,10 @@ void CScheduleUpkeep::shareOutDays(const CostDays& days, const ResourceCosts& co
         else if (resource->sharable) // a day's share depends on the order of spreads: the cost update's
             shareOut(costs, [&id](const QString& other) { return other == id; }, false, {});
     }
-    // The trees of the tasks repriced are added up as a command's end adds up what it changed, so that
-    // inside a command they are not added up twice.
+    // The trees of what the command changed and of the tasks repriced are added up here, once: the
+    // command's end then finds nothing left to add up.
     if (!m_costChanged.empty())
-        rollUpChangedSummaries();
+        rollUpTreesOf(changedBefore.first, changedBefore.last, std::move(m_costChanged));
     m_costChanged.clear();
 }
 

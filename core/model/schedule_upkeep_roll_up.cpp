@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -127,22 +128,47 @@ void CScheduleUpkeep::rollUpSummaries()
     m_tasks.markRolledUp();
 }
 
+std::pair<qsizetype, qsizetype> CScheduleUpkeep::treesAround(qsizetype first, qsizetype last) const
+{
+    // A task at the lowest level any task had starts a tree: no summary above it reaches below it, and
+    // no summary within the trees reaches past the next one.
+    const int top = m_tasks.lowestLevel();
+    while (first > 0 && m_tasks.at(first).m_nLevel > top)
+        --first;
+    qsizetype end = last + 1;
+    while (end < m_tasks.count() && m_tasks.at(end).m_nLevel > top)
+        ++end;
+    return { first, end - 1 };
+}
+
 void CScheduleUpkeep::rollUpChangedSummaries()
 {
     const CTaskList::PositionSpan span = m_tasks.unrolledSpan();
-    if (span.isEmpty())
-        return;
-    // A task at the lowest level any task had starts a tree: no summary above it reaches below it, and
-    // no summary within the trees reaches past the next one. Between two such tasks lies what the
-    // changes could have reached; the plan's other trees add up as they did.
-    const int top = m_tasks.lowestLevel();
-    qsizetype first = span.first;
-    while (first > 0 && m_tasks.at(first).m_nLevel > top)
-        --first;
-    qsizetype end = span.last + 1;
-    while (end < m_tasks.count() && m_tasks.at(end).m_nLevel > top)
-        ++end;
-    rollUpSummariesIn(first, end);
+    rollUpTreesOf(span.first, span.last, {});
+}
+
+void CScheduleUpkeep::rollUpTreesOf(qsizetype first, qsizetype last, std::vector<qsizetype> positions)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> trees;
+    if (first <= last)
+        trees.push_back(treesAround(first, last));
+    // Tasks repriced across a large plan lie in a few dozen of its trees, far apart: each is added up
+    // on its own, not with every tree between them.
+    std::sort(positions.begin(), positions.end());
+    qsizetype covered = -1;
+    for (qsizetype pos : positions) {
+        if (pos <= covered || pos < 0 || pos >= m_tasks.count())
+            continue;
+        trees.push_back(treesAround(pos, pos));
+        covered = trees.back().second;
+    }
+    std::sort(trees.begin(), trees.end());
+    for (size_t t = 0; t < trees.size();) {
+        auto [from, to] = trees[t];
+        for (++t; t < trees.size() && trees[t].first <= to + 1; ++t)
+            to = std::max(to, trees[t].second);
+        rollUpSummariesIn(from, to + 1);
+    }
     m_tasks.markRolledUp();
 }
 

@@ -478,6 +478,45 @@ TEST_F(ScheduleTest, APersonsDayIsSharedSoThatTheSharesSumToTheRate)
         t(1).m_assignments[0].m_dCost + t(2).m_assignments[0].m_dCost + t(3).m_assignments[0].m_dCost, 90.0 * 5);
 }
 
+// A change reprices tasks in trees far from its own: their summaries add up again, and a tree between
+// them that neither the change nor its pricing reached keeps what it holds, even where it does not add
+// up (as a plan loaded from the server may hold it).
+TEST_F(ScheduleTest, PricingAddsUpTheTreesItRepricedAndNoTreeBetweenThem)
+{
+    const auto summary = [](int no) {
+        CTaskRecord s = Task(no, 0, day(3, 2), day(3, 4), 3);
+        s.m_bSummary = true;
+        return s;
+    };
+    CTaskRecord untouched = Task(4, 1, day(3, 2), day(3, 4), 3);
+    untouched.m_strCost = QStringLiteral("10.000");
+    const ResourceCosts costs({ person("90") }, m_tasks, calendar);
+    {
+        TaskCostLedger ledger(m_tasks);
+        for (CTaskRecord task : { summary(1), usingDays(2, day(3, 2), day(3, 4)), summary(3), untouched, summary(5),
+                 usingDays(6, day(3, 2), day(3, 4)) }) {
+            task.m_nLevel = task.m_bSummary ? 0 : 1;
+            m_tasks.append(task);
+        }
+        m_upkeep.shareOutChanges(ledger, costs);
+        m_upkeep.rollUpSummaries();
+    }
+    ASSERT_EQ(t(1).m_strCost, QStringLiteral("135.000"));
+    ASSERT_EQ(t(3).m_strCost, QStringLiteral("10.000"));
+    ASSERT_EQ(t(5).m_strCost, QStringLiteral("135.000"));
+    // Spoiled behind the list's back, so that only a roll-up that reaches the tree mends it.
+    const_cast<CTaskRecord&>(t(3)).m_strCost = QStringLiteral("987654.000");
+
+    TaskCostLedger ledger(m_tasks);
+    m_tasks.edit(m_tasks.indexOfTaskNo(2))->m_tPlannedEnd = day(3, 3); // now Monday and Tuesday
+    m_upkeep.shareOutChanges(ledger, costs);
+    m_upkeep.rollUpChangedSummaries(); // as the command's end does
+    EXPECT_EQ(t(1).m_strCost, QStringLiteral("90.000"));
+    EXPECT_EQ(t(5).m_strCost, QStringLiteral("180.000")); // 45 + 45 + 90
+    EXPECT_EQ(t(3).m_strCost, QStringLiteral("987654.000"));
+    EXPECT_TRUE(m_tasks.unrolledSpan().isEmpty());
+}
+
 TEST_F(ScheduleTest, ASharableResourcesDayShareLeavesTheEditedTaskOut)
 {
     ResourceRateRecord van;

@@ -9,6 +9,7 @@
 #include "planstore/plan_save_progress.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace dravik {
@@ -151,14 +152,23 @@ public:
             if (std::none_of(
                     preds.taskNo.begin(), preds.taskNo.end(), [&](int n) { return mapped(n, newNumber) != n; }))
                 continue;
+            std::array<int, TaskPredecessors::kSlots> numbers = preds.taskNo;
+            bool dropped = false;
+            for (int& number : numbers) {
+                const int now = mapped(number, newNumber);
+                dropped = dropped || (number != 0 && now == 0);
+                number = now;
+            }
+            // Most links below the rows taken only follow their task's new number, and keep their name.
+            if (!dropped) {
+                m_tasks.setPredecessorNumbers(p, numbers);
+                continue;
+            }
             TaskPredecessors links = preds;
             for (size_t slot = 0; slot < size_t(TaskPredecessors::kSlots); ++slot) {
-                const int now = mapped(links.taskNo[slot], newNumber);
-                if (now == links.taskNo[slot])
-                    continue;
-                links.taskNo[slot] = now;
-                if (now == 0)
+                if (numbers[slot] == 0)
                     links.name[slot].clear();
+                links.taskNo[slot] = numbers[slot];
             }
             m_tasks.setPredecessors(p, links);
         }

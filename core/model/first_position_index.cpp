@@ -34,4 +34,22 @@ qsizetype FirstPositionIndex::find(int key) const
     return m_hash.isEmpty() ? -1 : m_hash.value(key, -1);
 }
 
+bool FirstPositionIndex::shiftUpFrom(int from)
+{
+    if (from < 0 || !m_hash.isEmpty())
+        return false;
+    size_t top = m_table.size(); // one past the highest key held
+    while (top > 0 && m_table[top - 1] < 0)
+        --top;
+    if (size_t(from) >= top)
+        return true;
+    if (!fits(int(top)))
+        return false;
+    if (top == m_table.size())
+        m_table.resize(std::max(top + 1, 2 * m_table.size()), -1);
+    std::move_backward(m_table.begin() + from, m_table.begin() + qsizetype(top), m_table.begin() + qsizetype(top) + 1);
+    m_table[size_t(from)] = -1;
+    return true;
+}
+
 } // namespace dravik

@@ -23,6 +23,10 @@ public:
     bool add(int key, qsizetype pos);
     // -1 when the key was never added.
     qsizetype find(int key) const;
+    // Every key from `from` on becomes the next one up, at the position it had, and `from` is free; false,
+    // with nothing changed, where that cannot be done in place (a key kept in the hash, or one that
+    // would leave the table).
+    bool shiftUpFrom(int from);
 
 private:
     bool fits(int key) const { return key >= 0 && qsizetype(key) <= 4 * std::max(m_expected, m_added) + 64; }

@@ -184,9 +184,14 @@ bool CTaskList::openRowAt(int row)
     bool any = false;
     bool lastMoved = false;
     const bool keepEach = m_journal != nullptr;
+    // Where every task that moves is also one whose number reaches the row, as in any plan whose
+    // numbers follow its rows, the index moves its keys along with them instead of being rebuilt from
+    // every task.
+    bool indexFollows = !keepEach && !m_stale && m_openEdits.empty() && m_indexedKeys.size() == m_tasks.size();
     for (qsizetype pos = 0; pos < count(); ++pos) {
         CTaskRecord& task = m_tasks[size_t(pos)];
         const bool moves = task.m_nRow >= row;
+        indexFollows = indexFollows && moves == (task.m_nTaskNo >= row);
         // A summary's reach may change only where a task that moves meets one that stays.
         if (moves != lastMoved && pos > 0)
             widenUnrolled(pos - 1, pos);
@@ -204,13 +209,15 @@ bool CTaskList::openRowAt(int row)
         ++task.m_nTaskNo;
         ++task.m_nRow;
         m_placementKeys[size_t(pos)].taskNo = task.m_nTaskNo;
+        if (indexFollows)
+            m_indexedKeys[size_t(pos)] = Keys(task.m_nTaskNo, task.m_nRow);
         if (announcing())
             m_observer->onTaskChanged(pos);
     }
     if (!any)
         return false;
     if (!keepEach) {
-        m_stale = true;
+        m_stale = !indexFollows || !m_firstByTaskNo.shiftUpFrom(row) || !m_firstByRow.shiftUpFrom(row);
         touch();
     }
     const auto follows = [&](int n) { return n > 0 && n <= lastNo && moved[size_t(n)]; };

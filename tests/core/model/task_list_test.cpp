@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -281,6 +284,59 @@ TEST(TaskList, ARowOpenedMovesTheTasksBelowAndTheLinksToThem)
     EXPECT_EQ(list.indexOfTaskNo(5), 3);
     EXPECT_EQ(list.at(3).m_preds.taskNo[0], 4);
 }
+
+// After a row is opened, every look-up by number and by row answers as an index built afresh from the
+// tasks would: in a plan whose numbers follow its rows, and in those whose numbers do not, repeat, lie
+// far beyond the rest, and one whose index was out of date.
+struct OpenedRowCase {
+    const char* name;
+    std::vector<std::pair<int, int>> tasks; // number, row
+    int row;
+    bool indexedBefore;
+};
+
+void PrintTo(const OpenedRowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OpenedRowIndex : public ::testing::TestWithParam<OpenedRowCase> { };
+
+TEST_P(OpenedRowIndex, AnswersAsAFreshIndexWould)
+{
+    CTaskList list;
+    if (GetParam().indexedBefore) {
+        for (const auto& [number, row] : GetParam().tasks)
+            list.append(Task(number, row));
+        EXPECT_GE(list.indexOfRow(GetParam().tasks.front().second), 0);
+    } else {
+        // Each put in before the others: every later position moves, and the index waits for a look-up.
+        for (auto task = GetParam().tasks.rbegin(); task != GetParam().tasks.rend(); ++task)
+            list.insert(0, Task(task->first, task->second));
+    }
+    list.openRowAt(GetParam().row);
+    CTaskList fresh;
+    for (const CTaskRecord& task : list)
+        fresh.append(task);
+    for (int key = -2; key < 1100; ++key) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(list.indexOfTaskNo(key), fresh.indexOfTaskNo(key));
+        ASSERT_EQ(list.lastIndexOfTaskNo(key), fresh.lastIndexOfTaskNo(key));
+        ASSERT_EQ(list.positionsOfTaskNo(key), fresh.positionsOfTaskNo(key));
+        ASSERT_EQ(list.indexOfRow(key), fresh.indexOfRow(key));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, OpenedRowIndex,
+    ::testing::Values(OpenedRowCase{ "NumbersFollowRows", { { 1, 1 }, { 2, 2 }, { 4, 4 }, { 5, 5 } }, 2, true },
+        OpenedRowCase{ "AtTheFirstRow", { { 1, 1 }, { 2, 2 }, { 3, 3 } }, 1, true },
+        OpenedRowCase{ "BelowTheLastTask", { { 1, 1 }, { 2, 2 } }, 3, true },
+        OpenedRowCase{ "IndexOutOfDate", { { 1, 1 }, { 2, 2 }, { 3, 3 } }, 2, false },
+        OpenedRowCase{ "RepeatedNumbers", { { 1, 1 }, { 2, 2 }, { 2, 3 }, { 3, 4 } }, 3, true },
+        OpenedRowCase{ "NumbersApartFromRows", { { 1, 1 }, { 7, 2 }, { 3, 3 } }, 2, true },
+        OpenedRowCase{ "ANumberFarBeyond", { { 1, 1 }, { 2, 2 }, { 1000, 3 } }, 2, true },
+        OpenedRowCase{ "ATableAtItsEnd", { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 } }, 4, true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TaskList, ProgramWideListResets)
 {

@@ -552,9 +552,11 @@ TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
     const auto find = [&](int id) {
         return *std::find_if(commands.begin(), commands.end(), [id](const auto& c) { return c.id == id; });
     };
-    for (const dravik::WindowCommand& c : commands)
-        if (!c.run)
+    for (const dravik::WindowCommand& c : commands) {
+        if (!c.run) {
             EXPECT_FALSE(c.enabled()) << c.id;
+        }
+    }
     EXPECT_FALSE(find(dravik::plancmd::kPasteTask).enabled()); // nothing cut or copied yet
     EXPECT_FALSE(find(dravik::cmd::kFileOpen).enabled()); // no version dialog yet
     ASSERT_TRUE(find(dravik::cmd::kCommit).enabled());

@@ -1449,9 +1449,11 @@ TEST_F(TwoLogins, ADurationChangedOnBothSidesIsTheOnlyLineAndTheSuccessorsFollow
         load();
         EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
         const dravik::CScheduleUpkeep upkeep(g_taskList, dravik::g_workCalendar);
-        for (qsizetype pos = 0; pos < g_taskList.count(); ++pos)
-            if (const CTaskRecord& t = g_taskList.at(pos); !t.m_bSummary && !predecessorsOf(t).empty())
+        for (qsizetype pos = 0; pos < g_taskList.count(); ++pos) {
+            if (const CTaskRecord& t = g_taskList.at(pos); !t.m_bSummary && !predecessorsOf(t).empty()) {
                 EXPECT_TRUE(upkeep.followsPredecessors(pos)) << t.m_nTaskNo;
+            }
+        }
         EXPECT_EQ(differences(zoeShows, picture()), std::vector<std::string>{});
         leave(m_admin);
         enter(m_zoe);
@@ -1696,9 +1698,10 @@ TEST_P(OutlineAgainstChange, TheLaterSaveAsksAndEitherAnswerKeepsOneWholeVersion
         EXPECT_TRUE(Task(36).m_bSummary);
         EXPECT_EQ(Task(37).m_nLevel, level37 + 1);
         // Dates only the discarded duration gave the tasks after it went with it.
-        if (indentFirst)
+        if (indentFirst) {
             for (int no = 37; no <= 40; ++no)
                 EXPECT_EQ(shown()[static_cast<std::size_t>(no - 1)], after36[static_cast<std::size_t>(no - 37)]);
+        }
         EXPECT_EQ(predecessorsOf(Task(36)), std::vector<int>{});
         EXPECT_EQ(resourcesOf(Task(36)), std::vector<std::string>{});
     }

@@ -200,8 +200,9 @@ public:
         EXPECT_EQ(task(kDataLayer).m_strCost, QStringLiteral("1575.000"));
         m_prompt.answer(answer);
         ASSERT_EQ(save(), PlanSave::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
-        if (answer == dravik::PromptAnswer::No)
+        if (answer == dravik::PromptAnswer::No) {
             EXPECT_EQ(task(kDataLayer).m_strCost, QStringLiteral("1260.000"));
+        }
         load();
     }
 

@@ -171,11 +171,13 @@ TEST_P(EveryTaskField, ChangedAloneItMovesOnlyItsOwnSlotOfThePackedRecord)
         }
     EXPECT_TRUE(moved);
     EXPECT_NE(f.inRecord(after, dravik::kPackedReminderSlot), f.inRecord(before, dravik::kPackedReminderSlot));
-    for (const TaskField& other : dravik::taskFields())
-        if (other.field != f.field)
+    for (const TaskField& other : dravik::taskFields()) {
+        if (other.field != f.field) {
             EXPECT_EQ(
                 other.inRecord(after, dravik::kPackedReminderSlot), other.inRecord(before, dravik::kPackedReminderSlot))
                 << other.name;
+        }
+    }
 }
 
 // The base tells the change from the loaded value in that field only; the record's print, which
@@ -234,9 +236,10 @@ TEST_P(EveryTaskField, ItsBaseIsSetByALoadComparedByTheMergeAndKeptByATakeAndAWr
     dravik::setBaseToCurrent(mine);
     dravik::setBaseAsWritten(mine);
     EXPECT_TRUE(TaskMerge::changedInMine(mine).none());
-    if (dravik::SavedFieldValues::hasExactTime(f.field))
+    if (dravik::SavedFieldValues::hasExactTime(f.field)) {
         EXPECT_EQ(mine.m_baseFields.exactTime(f.field),
             f.field == SavedField::PlannedStart ? mine.m_tPlannedStart : mine.m_tPlannedEnd);
+    }
 }
 
 // A load reads back what a save wrote: the field comes back with its changed value, unless the
@@ -294,8 +297,9 @@ TEST_P(EveryAskedTaskField, TheQuestionShowsTheValueWithTheFieldsName)
     const TaskField& f = field();
     const QString mine = f.show(f, changed());
     EXPECT_NE(mine, f.show(f, baseTask()));
-    if (f.field != SavedField::Name && f.field != SavedField::Milestone)
+    if (f.field != SavedField::Name && f.field != SavedField::Milestone) {
         EXPECT_TRUE(mine.contains(QString::fromLatin1(f.name))) << mine.toStdString();
+    }
 }
 
 // A text the server cannot store stops the save at its question, which names the task and the field;

@@ -310,8 +310,9 @@ TEST_F(ResourcesOnStandin, ResourceFilesAreExchangedFromTheDataExchangeMenuAskin
     ASSERT_TRUE(exportResources);
     EXPECT_TRUE(exchange->actions().contains(exportResources));
     EXPECT_TRUE(exportResources->isEnabled());
-    if (auto* resources = frame.menuBar()->findChild<QMenu*>(QStringLiteral("resourcesMenu")))
+    if (auto* resources = frame.menuBar()->findChild<QMenu*>(QStringLiteral("resourcesMenu"))) {
         EXPECT_FALSE(resources->actions().contains(exportResources)) << "no menu of their own";
+    }
 
     // A resource file's name is used as typed; an existing file is replaced only on Yes.
     testsupport::TempDir dir;

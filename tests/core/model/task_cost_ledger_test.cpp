@@ -92,9 +92,10 @@ TEST_P(TaskCostLedgerTest, OnlyTheTasksMeetingADayTouchedArePricedAgain)
     for (const auto& [no, cost] : GetParam().costs) {
         ASSERT_GE(m_tasks.indexOfTaskNo(no), 0) << "task " << no;
         EXPECT_EQ(task(no).m_strCost, QString::fromLatin1(cost)) << "task " << no;
-        if (!task(no).m_bSummary && !task(no).m_assignments.empty())
+        if (!task(no).m_bSummary && !task(no).m_assignments.empty()) {
             EXPECT_EQ(QString::number(task(no).m_assignments.front().m_dCost, 'f', 3), QString::fromLatin1(cost))
                 << "task " << no << "'s line";
+        }
     }
     EXPECT_TRUE(ledger.take().isEmpty()) << "the ledger is drained";
 }

@@ -24,6 +24,7 @@
 #include "core/text/tagged_text.h"
 #include "core/text/wire_time.h"
 #include "core/model/task_list_queries.h"
+#include "planstore/plan_read_aside.h"
 #include "planstore/plan_save_progress.h"
 #include "planstore/plan_server.h"
 #include "planstore/record_times.h"
@@ -407,12 +408,18 @@ bool PlanLoader::readPlan()
         m_progress->start(
             kLoadStages, kProgressTitle, kProgressCaption, QStringLiteral("Reading the predecessor links"));
 
+    // The links and the assignments come in while the task list is read, where the server can read
+    // them aside; what that did not read whole is read the ordinary way.
+    const std::unique_ptr<PlanReadAside> sideReads = m_server.readAside();
+    PlanReadAside::Result readAside;
     QList<PredecessorRecord> links;
-    {
+    const auto readLinks = [&] {
         int count = 0;
         if (!m_server.GetPredecessorList(links, count, true))
             links.clear();
-    }
+    };
+    if (!sideReads)
+        readLinks();
 
     stage(QStringLiteral("Reading the tasks"));
     QList<TaskListRecord> records;
@@ -427,6 +434,13 @@ bool PlanLoader::readPlan()
             }
             return false;
         }
+    }
+    if (sideReads) {
+        readAside = sideReads->take();
+        if (readAside.links)
+            links = std::move(*readAside.links);
+        else
+            readLinks();
     }
 
     if (records.isEmpty()) {
@@ -450,7 +464,10 @@ bool PlanLoader::readPlan()
     if (!records.isEmpty()) {
         stage(QStringLiteral("Reading the resource assignments"));
         int result = kServerOk;
-        assignments = m_server.GetResourceAssignments(&result);
+        if (readAside.assignments)
+            assignments = std::move(*readAside.assignments);
+        else
+            assignments = m_server.GetResourceAssignments(&result);
         if (CServerError::isNoConnection(result)) {
             QString text;
             CServerError().ReportServerError(result, 0, text);

@@ -3,10 +3,12 @@
 #include "core/server/server_records.h"
 #include "core/text/assignment_text.h"
 #include "core/text/resource_text.h"
+#include "planstore/plan_read_aside.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace dravik {
@@ -23,6 +25,8 @@ public:
 
     // What the server holds of the plan.
     virtual bool ListReports(QList<TaskListRecord>& records, int& count) = 0;
+    // The links and the assignments, read beside the task list; none where the server has no way to.
+    virtual std::unique_ptr<PlanReadAside> readAside() { return nullptr; }
     // A quiet read tells the user nothing of a failure.
     virtual bool GetPredecessorList(QList<PredecessorRecord>& links, int& count, bool quiet) = 0;
     virtual bool RecordDetails(int reportNo, TaskListRecord& record, int& result) = 0;

@@ -7,12 +7,18 @@
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
+#include "planstore/plan_read_aside.h"
 
 namespace dravik {
 
 bool ServerCallPlanServer::ListReports(QList<TaskListRecord>& records, int& count)
 {
     return CServerCall().ListReports(records, count);
+}
+
+std::unique_ptr<PlanReadAside> ServerCallPlanServer::readAside()
+{
+    return std::make_unique<PlanReadAside>(session());
 }
 
 bool ServerCallPlanServer::GetPredecessorList(QList<PredecessorRecord>& links, int& count, bool quiet)

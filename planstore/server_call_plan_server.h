@@ -10,6 +10,7 @@ namespace dravik {
 class ServerCallPlanServer : public PlanServer {
 public:
     bool ListReports(QList<TaskListRecord>& records, int& count) override;
+    std::unique_ptr<PlanReadAside> readAside() override;
     bool GetPredecessorList(QList<PredecessorRecord>& links, int& count, bool quiet) override;
     bool RecordDetails(int reportNo, TaskListRecord& record, int& result) override;
     bool ListDeletedRecords(QList<TaskListRecord>& records, int& count) override;

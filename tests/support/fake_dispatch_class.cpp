@@ -1,5 +1,6 @@
 #include "tests/support/fake_dispatch_class.h"
 
+#include <atomic>
 #include <utility>
 
 #include "platform/registry/registry.h"
@@ -53,7 +54,7 @@ private:
     Handler m_handler;
     Counts& m_counts;
     int m_id;
-    std::uint32_t m_refs = 0;
+    std::atomic<std::uint32_t> m_refs{ 0 };
 };
 
 class FakeDispatchClass::Factory final : public com::IClassFactory {
@@ -94,7 +95,7 @@ public:
 private:
     Counts& m_counts;
     Handler m_handler;
-    std::uint32_t m_refs = 0;
+    std::atomic<std::uint32_t> m_refs{ 0 };
 };
 
 FakeDispatchClass::FakeDispatchClass(

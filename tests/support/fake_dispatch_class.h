@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,9 +19,10 @@ class FakeDispatchClass {
 public:
     // Objects created and still alive; several classes may share one count, so object numbers run
     // across all of them in the order the objects were created.
+    // Objects may be made and released on any thread, as a server call aside from the program's own makes them.
     struct Counts {
-        int created = 0;
-        int alive = 0;
+        std::atomic<int> created{ 0 };
+        std::atomic<int> alive{ 0 };
     };
 
     // object: 1 for the first object created under the shared count, 2 for the next...

@@ -68,6 +68,7 @@ FakeModule::~FakeModule() = default;
 
 std::vector<FakeModule::Invocation> FakeModule::methods() const
 {
+    const std::lock_guard lock(m_mutex);
     std::vector<Invocation> out;
     for (const Invocation& i : m_invocations)
         if (i.flags == com::DISPATCH_METHOD)
@@ -89,21 +90,29 @@ std::string FakeModule::render(const std::vector<com::Variant>& args)
 com::HRESULT FakeModule::invoke(Class cls, int object, com::DISPID dispid, std::uint16_t flags,
     std::vector<com::Variant>& args, com::Variant* result)
 {
-    m_invocations.push_back({ cls, object, dispid, flags, render(args) });
-    if (flags != com::DISPATCH_METHOD)
-        return com::S_OK;
     Behavior behavior;
-    const auto scripted = m_behaviors.find({ cls, dispid });
-    if (scripted != m_behaviors.end())
-        behavior = scripted->second;
+    bool unscripted = true;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_invocations.push_back({ cls, object, dispid, flags, render(args) });
+        if (flags != com::DISPATCH_METHOD)
+            return com::S_OK;
+        const auto scripted = m_behaviors.find({ cls, dispid });
+        if (scripted != m_behaviors.end()) {
+            behavior = scripted->second;
+            unscripted = false;
+        }
+    }
     if (com::failed(behavior.hr))
         return behavior.hr;
     if (behavior.fill)
         behavior.fill(args);
     if (result)
         *result = com::Variant(behavior.retval);
-    if (cls == Class::Quorvex2)
-        keepLock(dispid, scripted == m_behaviors.end(), behavior.retval, args);
+    if (cls == Class::Quorvex2) {
+        const std::lock_guard lock(m_mutex);
+        keepLock(dispid, unscripted, behavior.retval, args);
+    }
     return com::S_OK;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,7 +51,11 @@ public:
     FakeModule(const FakeModule&) = delete;
     FakeModule& operator=(const FakeModule&) = delete;
 
-    void on(Class cls, com::DISPID dispid, Behavior behavior) { m_behaviors[{ cls, dispid }] = std::move(behavior); }
+    void on(Class cls, com::DISPID dispid, Behavior behavior)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_behaviors[{ cls, dispid }] = std::move(behavior);
+    }
     void returns(Class cls, com::DISPID dispid, std::int32_t retval)
     {
         on(cls, dispid, Behavior{ retval, {}, com::S_OK });
@@ -61,7 +66,11 @@ public:
     std::vector<Invocation> methods() const;
     int objectsCreated() const { return m_counts.created; }
     int objectsAlive() const { return m_counts.alive; }
-    void clearLog() { m_invocations.clear(); }
+    void clearLog()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_invocations.clear();
+    }
 
     // "s:text", "i4:7", "i2:7", "r8:1.5", "a1[n]" (byte array), "as[n]" (text array), "empty", and
     // the by-reference forms "&i4:0", "&s:text", "&v(a1[0])"; arguments joined by ", ".
@@ -76,6 +85,9 @@ private:
     static constexpr std::int32_t kLockMoment = 1'700'000'000;
 
     TempRegistry m_registry;
+    // Members are invoked on the program's threads, a read aside from the load's own among them; the log
+    // and the script are read whole only once those calls are over.
+    mutable std::mutex m_mutex;
     std::optional<com::BSTR> m_lockHolder;
     std::map<std::pair<Class, com::DISPID>, Behavior> m_behaviors;
     std::vector<Invocation> m_invocations;

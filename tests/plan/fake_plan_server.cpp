@@ -60,6 +60,7 @@ FakePlanServer::FakePlanServer()
                 int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) {
                 if (flags != com::DISPATCH_METHOD)
                     return com::S_OK; // Port and Host
+                const std::lock_guard lock(m_handling);
                 const std::int32_t retval = handle(second, member, args);
                 if (result)
                     *result = com::Variant(retval);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -63,6 +64,9 @@ public:
     std::int32_t handle(bool second, com::DISPID member, std::vector<com::Variant>& args);
 
 private:
+    // Members come from the program's threads, a load's read aside from its own among them: one is
+    // carried out at a time.
+    std::mutex m_handling;
     bool m_lockHeld = false; // the update lock granted and not given back
     testsupport::TempRegistry m_registry;
     testsupport::FakeDispatchClass::Counts m_counts;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ public:
 private:
     std::string m_progId;
     com::CLSID m_real;
+    std::mutex m_mutex;
     Hook m_hook;
     std::map<int, com::ComPtr<com::IDispatch>> m_objects;
     FakeDispatchClass::Counts m_counts;

@@ -53,6 +53,9 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
         { "double-free.xls", kNotAWorkbook, false },
         // The library reads past a buffer of its own as it converts a directory entry's name.
         { "name-overread.xls", kNotAWorkbook, false },
+        // The library reads thousands of bytes from before a buffer on its stack as it converts a
+        // text of the workbook stream (found by the fuzz target of the .xls reader).
+        { "text-underflow.xls", kNotAWorkbook, false },
         // The memory, or the processor or wall time spent getting there (a busy machine, a checking
         // build): whichever it meets first.
         { "memory-runaway.xls", nullptr, true },
@@ -64,7 +67,8 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
 #if defined(__SANITIZE_ADDRESS__)
         if (QByteArray(c.file) == "memory-runaway.xls")
             continue; // no address-space limit under the address sanitizer
-        if (QByteArray(c.file) == "double-free.xls" || QByteArray(c.file) == "name-overread.xls")
+        if (QByteArray(c.file) == "double-free.xls" || QByteArray(c.file) == "name-overread.xls"
+            || QByteArray(c.file) == "text-underflow.xls")
             continue; // the sanitizer ends the reader at the library's fault itself
 #endif
         XlsChild child(xlsReaderProgram(), fixture(c.file), ReadLimits{});

@@ -27,6 +27,7 @@
 #include "planstore/plan_read_aside.h"
 #include "planstore/plan_save_progress.h"
 #include "planstore/plan_server.h"
+#include "planstore/queued_record_removals.h"
 #include "planstore/record_times.h"
 #include "planstore/server_call_plan_server.h"
 #include "planstore/task_fields.h"
@@ -479,21 +480,29 @@ bool PlanLoader::readPlan()
     // The last paint before the list is rebuilt: none may come while it is half built.
     stage(QStringLiteral("Building the task list"));
     // In place: a copy of a large plan's records would add to the opening's peak memory.
-    RemoveDuplicateTaskRecords(records, m_deletedReports);
+    QList<TaskListRecord> queued;
+    RemoveDuplicateTaskRecords(records, m_deletedReports, &queued);
+    QueuedRecordRemovals removals;
+    for (const TaskListRecord& record : std::as_const(queued))
+        removals.note(record);
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user
     // anything or waits, so no window paints while the list is half built.
     const CTaskList::ResetScope reload(m_list);
     buildTaskList(std::move(records), links, m_userRole);
     if (!m_list.isEmpty())
         attachAssignments(std::move(assignments));
-    if (const QString links = m_linkCheck.message(); !links.isEmpty())
-        showMessage(links, PromptIcon::Warning);
+    // What the plan could not take as the server stores it is told in one box: the records the next
+    // save removes, the links it leaves out and the tasks whose dates run backwards.
     QList<const CTaskRecord*> reversed;
     for (const CTaskRecord& task : m_list)
         if (!task.m_bSummary && ReversedDates::reversed(task))
             reversed.append(&task);
-    if (const QString dates = ReversedDates::message(reversed); !dates.isEmpty())
-        showMessage(dates, PromptIcon::Warning);
+    QStringList told;
+    for (const QString& part : { removals.message(), m_linkCheck.message(), ReversedDates::message(reversed) })
+        if (!part.isEmpty())
+            told.append(part);
+    if (!told.isEmpty())
+        showMessage(told.join(QStringLiteral("\n\n")), PromptIcon::Warning);
     return true;
 }
 

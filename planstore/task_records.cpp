@@ -115,8 +115,11 @@ bool RemoveDuplicateTaskRecords(
     return true;
 }
 
-bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& deletedReports)
+bool RemoveDuplicateTaskRecords(
+    QList<TaskListRecord>& records, QList<int>& deletedReports, QList<TaskListRecord>* queued)
 {
+    if (queued)
+        queued->clear();
     std::vector<int> numbers(size_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i)
         numbers[size_t(i)] = taskNumberOf(records.at(i));
@@ -133,6 +136,8 @@ bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& dele
         const int number = numbers[size_t(i)];
         if (number <= 0 || (ascending ? number == lastKept : seen.contains(number))) {
             dropped.append(records.at(i).reportNo);
+            if (queued)
+                queued->append(records.at(i));
             continue;
         }
         if (ascending)
@@ -144,8 +149,12 @@ bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& dele
         ++kept;
     }
     records.resize(kept);
-    if (kept == 0)
+    if (kept == 0) {
+        // Nothing is queued, so nothing is to be told.
+        if (queued)
+            queued->clear();
         return false;
+    }
     queueOnce(deletedReports, dropped);
     return true;
 }

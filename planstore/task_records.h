@@ -29,8 +29,10 @@ bool IsNextRecordDeeper(std::span<const TaskListRecord> records, qsizetype index
 bool RemoveDuplicateTaskRecords(
     std::span<const TaskListRecord> records, QList<TaskListRecord>& unique, QList<int>& deletedReports);
 // The same in place: the survivors stay in records, in their order, and the others leave it (all
-// of them when none survives).
-bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& deletedReports);
+// of them when none survives). The records queued for deletion go to queued when it is given, so
+// that the user can be told which records the next save removes.
+bool RemoveDuplicateTaskRecords(
+    QList<TaskListRecord>& records, QList<int>& deletedReports, QList<TaskListRecord>* queued = nullptr);
 // A fingerprint of the fields a plan save writes into a record, as the server keeps them, with the
 // reminder of the user type given: equal prints mean that no save changed them in between. Never 0.
 // The flag byte is left out: the plan never reads it and always writes it the same.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/open_project.h"
@@ -23,6 +24,7 @@
 #include "core/server/reserved_record_io.h"
 #include "core/text/resource_text.h"
 #include "serverapi/wire/result_codes.h"
+#include "planstore/queued_record_removals.h"
 #include "planstore/stored_link_check.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_date_edit.h"
@@ -195,6 +197,98 @@ TEST_F(PlanRecords, DanglingLinksReadFromTheServerAreNamedAtTheLoadAndGoneAfterT
     load();
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(testsupport::planInvariantFaults(), std::vector<std::string>{});
+}
+
+// Records another client stored beside the plan's own with one task number twice (spelt "7" and
+// "007", and "12" twice) or with one that is not above 0 are left out at the load, named in its one
+// box with the number as stored and the name, and removed by the next save, which writes nothing else
+// but the task renamed.
+TEST_F(PlanRecords, RecordsTheNextSaveRemovesAreNamedAtTheLoadAndNoOthersAreRemoved)
+{
+    load();
+    const int draft = reportOf(7), architecture = reportOf(12);
+    // Copies of the records of tasks 7, 12 and 40 under record numbers of their own.
+    const struct {
+        int copyOf;
+        int report;
+        const char* number;
+        const char* name;
+    } stored[] = {
+        { draft, 100101, "007", "Draft schedule, first try" },
+        { architecture, 100102, "12", "System architecture, first try" },
+        { reportOf(40), 100103, "-3", "Handover, first try" },
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_standin->databaseFile().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10'000);
+    for (const auto& r : stored) {
+        const std::string sql = "CREATE TEMP TABLE copy AS SELECT * FROM records WHERE number = "
+            + std::to_string(r.copyOf) + "; UPDATE copy SET number = " + std::to_string(r.report) + ", task_number = '"
+            + r.number + "', name = '" + r.name + "'; INSERT INTO records SELECT * FROM copy; DROP TABLE copy;";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    const std::vector<ombrix::TaskListRecord> before = listReports(QStringLiteral("Demo"));
+
+    m_prompt.clear();
+    load();
+    // The records the plan left out: one of 7 and 007, one of the two 12s, and -3.
+    std::vector<ombrix::TaskListRecord> left;
+    for (const ombrix::TaskListRecord& r : before)
+        if (r.recordNumber > dravik::PlanLoader::kLastReservedRecord
+            && std::none_of(g_taskList.begin(), g_taskList.end(),
+                [&](const CTaskRecord& t) { return t.m_nReportNo == r.recordNumber; }))
+            left.push_back(r);
+    std::vector<int> leftNumbers;
+    for (const ombrix::TaskListRecord& r : left)
+        leftNumbers.push_back(r.recordNumber);
+    ASSERT_EQ(leftNumbers.size(), 3u);
+    const auto leftOut
+        = [&](int report) { return std::find(leftNumbers.begin(), leftNumbers.end(), report) != leftNumbers.end(); };
+    EXPECT_NE(leftOut(draft), leftOut(100101));
+    EXPECT_NE(leftOut(architecture), leftOut(100102));
+    EXPECT_TRUE(leftOut(100103));
+    EXPECT_EQ(g_taskList.count(), 40);
+    EXPECT_EQ(openProject().deletedReports().size(), 3);
+
+    // One box, whose first part names each record the save removes by its number as stored and
+    // its name.
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    const QString text = m_prompt.texts().front();
+    QStringList lines = text.split(QStringLiteral("\n\n")).front().split(u'\n');
+    EXPECT_EQ(lines.takeFirst().toStdString(), dravik::QueuedRecordRemovals::kLead.toStdString()) << text.toStdString();
+    QStringList expected;
+    for (const ombrix::TaskListRecord& r : left) {
+        const QString number = QString::fromStdString(r.taskNumber);
+        const QString why = number == QLatin1String("-3")
+            ? QStringLiteral("a task number must be above 0")
+            : QStringLiteral("another record holds task %1").arg(number.toInt());
+        expected.append(QStringLiteral("Record %1, task number \"%2\", \"%3\": %4.")
+                            .arg(r.recordNumber)
+                            .arg(number, QString::fromStdString(r.name), why));
+    }
+    lines.sort();
+    expected.sort();
+    EXPECT_EQ(lines.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+
+    // An unrelated rename: the save removes those three records and rewrites the renamed one only.
+    g_taskList.edit(g_taskList.indexOfTaskNo(3))->m_strName = QStringLiteral("Gather all requirements");
+    ASSERT_EQ(save(), PlanSave::Outcome::Saved);
+    const std::vector<ombrix::TaskListRecord> after = listReports(QStringLiteral("Demo"));
+    ASSERT_EQ(after.size(), before.size() - left.size());
+    std::vector<std::string> rewritten;
+    for (const ombrix::TaskListRecord& r : after) {
+        EXPECT_FALSE(leftOut(r.recordNumber)) << r.recordNumber;
+        const auto was = std::find_if(before.begin(), before.end(),
+            [&](const ombrix::TaskListRecord& b) { return b.recordNumber == r.recordNumber; });
+        ASSERT_NE(was, before.end()) << r.recordNumber;
+        if (!(*was == r) && r.recordNumber > dravik::PlanLoader::kLastReservedRecord)
+            rewritten.push_back(r.taskNumber + " " + r.name);
+    }
+    EXPECT_EQ(rewritten, std::vector<std::string>{ "3 Gather all requirements" });
+    for (int number : leftNumbers)
+        EXPECT_EQ(queryNumber("SELECT deleted FROM records WHERE number = " + std::to_string(number)), 1) << number;
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
 }
 
 // A removes the resource testrig after taking it off its tasks; B, who read the plan before, assigns it

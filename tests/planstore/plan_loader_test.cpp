@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "core/model/task_list.h"
 #include "planstore/plan_loader.h"
+#include "planstore/queued_record_removals.h"
 #include "planstore/stored_link_check.h"
 #include "tests/planstore/journal_progress.h"
 #include "tests/planstore/memory_plan_server.h"
@@ -342,9 +343,16 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
     QList<int> deleted = dravik::openProject().deletedReports();
     std::sort(deleted.begin(), deleted.end());
     EXPECT_EQ(deleted, (QList<int>{ 7, dropped, 100203 }));
-    // The link to the record that goes is named, not dropped without a word.
+    // In one box: each record the next save removes, by its number as stored and its name, then the
+    // link to the record that goes, none of them dropped without a word.
+    const QString droppedName = dropped == 100201 ? QStringLiteral("Two") : QStringLiteral("Two again");
     EXPECT_EQ(m_prompt.texts(),
-        QStringList{ dravik::StoredLinkCheck::kLead
+        QStringList{ dravik::QueuedRecordRemovals::kLead
+            + QStringLiteral("\nRecord 100203, task number \"0\", \"Zero\": a task number must be above 0."
+                             "\nRecord %1, task number \"2\", \"%2\": another record holds task 2.\n\n")
+                  .arg(dropped)
+                  .arg(droppedName)
+            + dravik::StoredLinkCheck::kLead
             + QStringLiteral("\n\nTask 4 \"Four\" follows record %1, which is no task of the plan.\n").arg(dropped)
             + dravik::StoredLinkCheck::kLeftOut });
 }

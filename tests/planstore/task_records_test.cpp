@@ -62,10 +62,17 @@ TEST_P(TaskRecordDuplicates, KeepsTheSameInPlace)
     QList<TaskListRecord> kept;
     for (int pos : c.kept)
         kept.append(records.at(pos));
+    QList<TaskListRecord> dropped;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (c.deleted.contains(100 + int(i)))
+            dropped.append(records.at(i));
     QList<int> deleted{ 7 };
-    EXPECT_EQ(RemoveDuplicateTaskRecords(records, deleted), c.ok);
+    QList<TaskListRecord> queued{ record(1, "1") };
+    EXPECT_EQ(RemoveDuplicateTaskRecords(records, deleted, &queued), c.ok);
     EXPECT_EQ(records, kept);
     EXPECT_EQ(deleted, QList<int>{ 7 } + c.deleted);
+    // The records queued, whole, for the user to be told which ones the next save removes.
+    EXPECT_EQ(queued, dropped);
 }
 
 TEST_P(TaskRecordDuplicates, ALoadRepeatedQueuesNothingTwice)

@@ -50,6 +50,7 @@
 #include "platform/registry/registry.h"
 #include "serverapi/wire/link_settings.h"
 #include "planstore/plan_loader.h"
+#include "planstore/queued_record_removals.h"
 #include "shell/window_context.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
@@ -531,6 +532,12 @@ TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailu
     load();
     load();
     EXPECT_EQ(openProject().deletedReports(), QList<int>{ duplicate });
+    // Each load names the record the save is to remove; the save itself has nothing to tell.
+    const QString told = dravik::QueuedRecordRemovals::kLead
+        + QStringLiteral("\nRecord %1, task number \"1\", \"Copy of task 1\": another record holds task 1.")
+              .arg(duplicate);
+    EXPECT_EQ(m_prompt.texts(), QStringList({ told, told }));
+    m_prompt.clear();
     EXPECT_EQ(PlanSave(openProject(), session()).run(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
@@ -542,6 +549,7 @@ TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailu
     const int another = submitTask(QStringLiteral("Demo"), QStringLiteral("Another copy of task 1"));
     load();
     ASSERT_EQ(openProject().deletedReports(), QList<int>{ another });
+    m_prompt.clear();
     ASSERT_EQ(ombrix()->DeleteReport(QStringLiteral("Demo"), adminId(), adminPassword(), another), -406);
     EXPECT_EQ(PlanSave(openProject(), session()).run(), PlanSave::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();

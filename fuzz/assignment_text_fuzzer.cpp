@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](QList<dravik::AssignmentEntry> e) {
             std::reverse(e.begin(), e.end());
             return dravik::formatAssignmentText(e);
+        },
+        // An amount read from "nan" is written back as "nan" and read the same, but is equal to
+        // nothing, itself included: such a list is kept out of the comparison.
+        [](const QList<dravik::AssignmentEntry>& e) {
+            return std::none_of(
+                e.cbegin(), e.cend(), [](const dravik::AssignmentEntry& a) { return std::isnan(a.amount); });
         });
     // The other reader of the same text, which looks for one resource.
     for (const dravik::AssignmentEntry& e : entries)

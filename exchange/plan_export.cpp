@@ -1,6 +1,7 @@
 #include "exchange/plan_export.h"
 
 #include "core/model/status_tables.h"
+#include "core/text/wire_time.h"
 #include "platform/workbook/workbook_writer.h"
 
 namespace dravik {
@@ -13,12 +14,13 @@ const QStringList CPlanExport::kHeadings{ "ID", "Task_Name", "Resource Name", "D
 
 namespace {
 
-// A task's time as a date cell of its local day; no cell for a time the task doesn't have.
+// A task's stored date as a date cell of the day the plan's date rule reads; no cell for a date the
+// task doesn't have.
 Cell dateCell(const QDateTime& time)
 {
     if (!time.isValid() || time.toSecsSinceEpoch() <= 0)
         return Cell();
-    return Cell::ofDate(QDateTime(time.date(), QTime(0, 0)));
+    return Cell::ofDate(QDateTime(WireTime::dayOf(time), QTime(0, 0)));
 }
 
 QString statusText(int status)

@@ -2,6 +2,7 @@
 
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
+#include "core/text/wire_time.h"
 
 #include <QHash>
 #include <QLocale>
@@ -34,11 +35,12 @@ int lateness(const CTaskRecord& task, const StatusTables& statuses)
 {
     if (!statuses.isClosedStatus(task.m_nStatus))
         return kIncomplete;
-    const QDateTime& actual = task.m_tActualEnd;
-    const QDateTime& planned = task.m_tPlannedEnd;
+    // Days against days: an end on its planned day is on time, whichever zone wrote either date.
+    const QDate actual = WireTime::dayOf(task.m_tActualEnd);
+    const QDate planned = WireTime::dayOf(task.m_tPlannedEnd);
     if (!actual.isValid() || !planned.isValid() || actual <= planned)
         return 0;
-    const qint64 days = planned.secsTo(actual) / 86400;
+    const qint64 days = planned.daysTo(actual);
     if (days <= 1)
         return 1;
     if (days <= 5)

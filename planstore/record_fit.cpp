@@ -44,8 +44,9 @@ std::int32_t RecordFit::day(const QDateTime& date)
     if (!date.isValid())
         return 0;
     const QDate day = WireTime::dayOf(date);
-    // Without a midnight of the plan's own, a date goes at the local one, through the same look-ups.
-    return WireTime::planMidnight() ? WireTime::secondsOf(day).value_or(0) : time(WireTime::midnightOf(day));
+    // Without a midnight of the plan's own (a new plan), a date goes at the writer's, out of the band
+    // where readers could take it for another day.
+    return WireTime::secondsOf(day).value_or(0);
 }
 
 } // namespace dravik

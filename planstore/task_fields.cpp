@@ -162,9 +162,14 @@ QString dateText(const TaskField& self, const QDateTime& date, const QString& fo
     return QStringLiteral("%1 %2").arg(what, QLocale::c().toString(date, format));
 }
 
+// A stored date as the day the plan's date rule reads it.
 QString dayText(const TaskField& self, const QDateTime& date)
 {
-    return dateText(self, date, QStringLiteral("dd MMM yyyy"));
+    const QString what = QString::fromLatin1(self.name);
+    if (!date.isValid())
+        return QStringLiteral("no %1").arg(what);
+    return QStringLiteral("%1 %2").arg(
+        what, QLocale::c().toString(WireTime::dayOf(date), QStringLiteral("dd MMM yyyy")));
 }
 
 QString named(const TaskField& self, const QString& value)
@@ -349,7 +354,7 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strActualDuration); } },
     { SavedField::ActualStart, "actual start", 288, 4, K::Tracked, false, C::None, 0u, P::Copied, nullptr, nullptr,
         timeIn<&R::actualStart>, timeInto<&R::actualStart>,
-        [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualStart = in.times.timeOf(r.actualStart); },
+        [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualStart = WireTime::instantOf(r.actualStart); },
         [](R& r, const CTaskRecord& t) { r.actualStart = RecordFit::time(t.m_tActualStart); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
             v.setNumber(SavedField::ActualStart, secondOf(t.m_tActualStart));
@@ -358,7 +363,7 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tActualStart); } },
     { SavedField::ActualEnd, "actual end", 292, 4, K::Tracked, false, C::None, 0u, P::Copied, nullptr, nullptr,
         timeIn<&R::actualEnd>, timeInto<&R::actualEnd>,
-        [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualEnd = in.times.timeOf(r.actualEnd); },
+        [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualEnd = WireTime::instantOf(r.actualEnd); },
         [](R& r, const CTaskRecord& t) { r.actualEnd = RecordFit::time(t.m_tActualEnd); },
         [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::ActualEnd, secondOf(t.m_tActualEnd)); },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_tActualEnd = from.m_tActualEnd; },

@@ -14,10 +14,10 @@ QString sentenceDate(const QDateTime& time)
 {
     // A time of 0 is no date (an old project's unset start): it has no weekday either. A task's date is
     // the day its writer stored, whatever the reader's zone.
-    if (FormatDate(time, 1).isEmpty())
+    if (FormatStoredDate(time, 1).isEmpty())
         return QString();
-    const QDateTime day = WireTime::midnightOf(WireTime::dayOf(time));
-    return WeekdayName(day.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDate(day, 1);
+    const QDate day = WireTime::dayOf(time);
+    return WeekdayName(day.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDay(day, 1);
 }
 
 // Joins two sentences of one log line: the second after "The " when it stands alone, after

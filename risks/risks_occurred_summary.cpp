@@ -129,10 +129,10 @@ QString RisksOccurredSummary::date(const QDateTime& time)
 {
     // A time of 0 is no date (an old project's unset start): it has no weekday either. A task's date is
     // the day its writer stored, whatever the reader's zone.
-    if (FormatDate(time, 1).isEmpty())
+    if (FormatStoredDate(time, 1).isEmpty())
         return QString();
-    const QDateTime day = WireTime::midnightOf(WireTime::dayOf(time));
-    return WeekdayName(day.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDate(day, 1);
+    const QDate day = WireTime::dayOf(time);
+    return WeekdayName(day.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDay(day, 1);
 }
 
 int RisksOccurredSummary::durationDays(const QDateTime& start, const QDateTime& end)
@@ -140,7 +140,7 @@ int RisksOccurredSummary::durationDays(const QDateTime& start, const QDateTime& 
     // A time of 0 is no date: an old project's unset start spans nothing, not the days since 1970.
     if (!start.isValid() || !end.isValid() || start.toSecsSinceEpoch() <= 0 || end.toSecsSinceEpoch() <= 0)
         return 0;
-    return static_cast<int>(qAbs(start.date().daysTo(end.date()))) + 1;
+    return static_cast<int>(qAbs(WireTime::dayOf(start).daysTo(WireTime::dayOf(end)))) + 1;
 }
 
 QString RisksOccurredSummary::text(const PlanSaveChanges& c)

@@ -17,7 +17,7 @@ QString orStandIn(const QString& value, const QString& standIn)
 
 QString dateOrNotSet(const QDateTime& time)
 {
-    return orStandIn(FormatDate(time, 0), kNotYetSet);
+    return orStandIn(FormatStoredDate(time, 0), kNotYetSet);
 }
 
 QString days(const QString& duration)

@@ -1,6 +1,7 @@
 #include "tasklist/task_list_columns.h"
 
 #include "core/text/date_helpers.h"
+#include "core/text/wire_time.h"
 
 namespace dravik {
 
@@ -32,9 +33,10 @@ double leadingReal(const QString& text)
     return t.left(end).toDouble();
 }
 
-qint64 seconds(const QDateTime& t)
+// A stored date sorts by the day it reads as; no date first.
+qint64 dayKey(const QDateTime& t)
 {
-    return t.isValid() ? t.toSecsSinceEpoch() : 0;
+    return t.isValid() && t.toSecsSinceEpoch() > 0 ? WireTime::dayOf(t).toJulianDay() : 0;
 }
 
 int sign(long long v)
@@ -100,9 +102,9 @@ QString TaskListColumns::cellText(const CTaskListItem& item, int kind)
         return list.isEmpty() ? QString() : u' ' + list;
     }
     case tlcol::PlanStart:
-        return FormatDate(item.m_tPlanStart, 1);
+        return FormatStoredDate(item.m_tPlanStart, 1);
     case tlcol::PlanEnd:
-        return FormatDate(item.m_tPlanEnd, 1);
+        return FormatStoredDate(item.m_tPlanEnd, 1);
     case tlcol::PlanDuration:
         return item.m_strPlanDuration;
     case tlcol::Owner:
@@ -114,9 +116,9 @@ QString TaskListColumns::cellText(const CTaskListItem& item, int kind)
     case tlcol::Priority:
         return item.m_strPriority;
     case tlcol::ActualStart:
-        return FormatDate(item.m_tActualStart, 1);
+        return FormatStoredDate(item.m_tActualStart, 1);
     case tlcol::ActualEnd:
-        return FormatDate(item.m_tActualEnd, 1);
+        return FormatStoredDate(item.m_tActualEnd, 1);
     case tlcol::ActualDuration:
         return item.m_strActualDuration;
     case tlcol::Reviewer:
@@ -138,13 +140,13 @@ std::optional<long long> TaskListColumns::numericKey(const CTaskListItem& item, 
     case tlcol::ActualDuration:
         return leadingInt(item.m_strActualDuration);
     case tlcol::PlanStart:
-        return seconds(item.m_tPlanStart);
+        return dayKey(item.m_tPlanStart);
     case tlcol::PlanEnd:
-        return seconds(item.m_tPlanEnd);
+        return dayKey(item.m_tPlanEnd);
     case tlcol::ActualStart:
-        return seconds(item.m_tActualStart);
+        return dayKey(item.m_tActualStart);
     case tlcol::ActualEnd:
-        return seconds(item.m_tActualEnd);
+        return dayKey(item.m_tActualEnd);
     case tlcol::Cost:
         // Costs go by their whole units: 10.2 and 10.7 are equal, 9.9 comes before 10.2.
         return static_cast<long long>(leadingReal(item.m_strCost));

@@ -1,6 +1,7 @@
 #include "tracking/task_read_back.h"
 
 #include "core/model/status_tables.h"
+#include "core/text/wire_time.h"
 
 namespace dravik {
 
@@ -21,8 +22,8 @@ int statusIndexOfCode(char code)
 
 void applyReadBack(CTaskRecord& task, const TaskListRecord& record, ReadBackAttachments attachments)
 {
-    task.m_tActualStart = timeOf(record.actualStart);
-    task.m_tActualEnd = timeOf(record.actualEnd);
+    task.m_tActualStart = WireTime::instantOf(record.actualStart);
+    task.m_tActualEnd = WireTime::instantOf(record.actualEnd);
     task.m_tServerDate2 = timeOf(record.secondTime);
     // The server holds this owner now; the plan must not take it for a change of its own. A summary
     // has no owner in the plan, whatever its record kept from before it had children: it is left

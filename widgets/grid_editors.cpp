@@ -1,10 +1,10 @@
 #include "widgets/grid_editors.h"
 
-#include "core/text/wire_time.h"
-
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace dravik {
 
@@ -65,7 +65,7 @@ void CGridComboEdit::showIndex(int index)
 }
 
 const QDate CGridDateEdit::kFirstDate(1980, 1, 1);
-const QDate CGridDateEdit::kLastDate = WireTime::lastDate();
+const QDate CGridDateEdit::kLastDate(2030, 12, 31);
 
 CGridDateEdit::CGridDateEdit(QWidget* parent)
     : QDateEdit(parent)
@@ -96,6 +96,8 @@ bool CGridDateEdit::eventFilter(QObject* watched, QEvent* event)
 void CGridDateEdit::showDate(const QDate& date)
 {
     m_bFilling = true;
+    if (date.isValid())
+        setDateRange(std::min(kFirstDate, date), std::max(kLastDate, date));
     setDate(date);
     m_bFilling = false;
 }

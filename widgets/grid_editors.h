@@ -41,8 +41,8 @@ private:
     int m_nShown = -1;
 };
 
-// Dates from 1 January 1980 to the last day a record can carry (19 January 2038); m_bChanged tells whether the user
-// changed the date.
+// Dates from 1 January 1980 to 31 December 2030; a date already stored outside them is shown as it is,
+// and the range reaches as far as it while it is shown. m_bChanged tells whether the user changed the date.
 class CGridDateEdit : public QDateEdit {
     Q_OBJECT
 public:

@@ -180,8 +180,10 @@ QList<TaskListRecord> buildTaskRecords(const QList<TaskPreviewRow>& rows, const 
         if (!start.isValid() || start < today)
             start = today;
         // A date no record can carry is refused before the records are made (unstorableRow); never wrapped.
-        r.plannedStart = WireTime::seconds(start).value_or(0);
-        r.plannedEnd = WireTime::seconds(start.addDays(calendarDays(row.duration))).value_or(0);
+        // A new plan has no midnight of its own yet: its dates go at the writer's, out of the band where
+        // readers could take them for another day.
+        r.plannedStart = WireTime::secondsOf(start.date(), std::nullopt).value_or(0);
+        r.plannedEnd = WireTime::secondsOf(start.date().addDays(calendarDays(row.duration)), std::nullopt).value_or(0);
         if (!records.isEmpty() && r.outlineLevel == records.last().outlineLevel + 1)
             records.last().summary = QStringLiteral("Summary");
         records.append(r);

@@ -1,5 +1,7 @@
 #include "core/text/date_helpers.h"
 
+#include "core/text/wire_time.h"
+
 #include <QLocale>
 
 namespace dravik {
@@ -8,9 +10,22 @@ QString FormatDate(const QDateTime& time, int style)
 {
     if (!time.isValid() || time.toSecsSinceEpoch() <= 0)
         return QString();
-    const QDateTime local = time.toLocalTime();
+    return FormatDay(time.toLocalTime().date(), style);
+}
+
+QString FormatDay(const QDate& day, int style)
+{
+    if (!day.isValid())
+        return QString();
     // The C locale gives the English abbreviations the C run time's "%a" and "%b" always gave.
-    return QLocale::c().toString(local, style == 1 ? QStringLiteral("dd MMM yyyy") : QStringLiteral("ddd,dd MMM yyyy"));
+    return QLocale::c().toString(day, style == 1 ? QStringLiteral("dd MMM yyyy") : QStringLiteral("ddd,dd MMM yyyy"));
+}
+
+QString FormatStoredDate(const QDateTime& stored, int style)
+{
+    if (!stored.isValid() || stored.toSecsSinceEpoch() <= 0)
+        return QString();
+    return FormatDay(WireTime::dayOf(stored), style);
 }
 
 QDateTime OleDateToTime(const QDate& date, const QTime& time)

@@ -89,8 +89,8 @@ QString ProjectInfoText::format(const CProjectInfo& info, int blockCount)
         block("CUSTOMER", info.customer),
         block("PMONTH", QString::number(info.personMonths)),
         block("BUDGET", TaggedText::money(info.budget)),
-        block("START", TaggedText::seconds(info.start)),
-        block("END", TaggedText::seconds(info.end)),
+        block("START", TaggedText::dateSeconds(info.start)),
+        block("END", TaggedText::dateSeconds(info.end)),
         block("DEFECTPROJ", info.defectProject),
     };
     QString text = kHeader;

@@ -157,7 +157,7 @@ QString formatResourceCostText(const QList<ResourceCostTable>& tables)
             periods.begin(), periods.end(), [](const RatePeriod& a, const RatePeriod& b) { return a.from > b.from; });
         text += kBlockOpen + u'\n' + table->resourceId + u'\n';
         for (const RatePeriod& p : periods) {
-            text += u'<' + TaggedText::seconds(p.from) + u',' + TaggedText::seconds(p.to) + u','
+            text += u'<' + TaggedText::dateSeconds(p.from) + u',' + TaggedText::dateSeconds(p.to) + u','
                 + TaggedText::money(p.rate) + QStringLiteral(">\n");
         }
         text += kBlockEnd + u'\n';

@@ -244,17 +244,17 @@ std::optional<CRiskRecord> ParseRiskEntry(const QString& block)
 QString formatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted)
 {
     QString text = kRisk + u'\n';
-    text += u'<' + TaggedText::seconds(event.time) + u',' + event.user + u',' + TaggedText::seconds(event.oldStart)
-        + u',' + TaggedText::seconds(event.newStart) + u',' + TaggedText::seconds(event.oldEnd) + u','
-        + TaggedText::seconds(event.newEnd) + u',' + TaggedText::money(event.oldCost) + u','
+    text += u'<' + TaggedText::seconds(event.time) + u',' + event.user + u',' + TaggedText::dateSeconds(event.oldStart)
+        + u',' + TaggedText::dateSeconds(event.newStart) + u',' + TaggedText::dateSeconds(event.oldEnd) + u','
+        + TaggedText::dateSeconds(event.newEnd) + u',' + TaggedText::money(event.oldCost) + u','
         + TaggedText::money(event.newCost) + u',' + event.risks + QStringLiteral(">\n");
     for (const RiskLogTaskChange& c : event.changes) {
         const QString before = withoutTrailingComma(c.resourcesBefore);
         const QString after = c.resourcesChanged ? withoutTrailingComma(c.resourcesAfter) : before;
         text += u'<' + QString::number(c.taskNo) + u',' + (c.isNew ? u'n' : u'o') + u',' + c.name + u','
-            + TaggedText::seconds(c.oldStart) + u',' + TaggedText::seconds(c.newStart) + u','
-            + TaggedText::seconds(c.oldEnd) + u',' + TaggedText::seconds(c.newEnd) + QStringLiteral(",'") + before
-            + QStringLiteral("','") + after + QStringLiteral("'>\n");
+            + TaggedText::dateSeconds(c.oldStart) + u',' + TaggedText::dateSeconds(c.newStart) + u','
+            + TaggedText::dateSeconds(c.oldEnd) + u',' + TaggedText::dateSeconds(c.newEnd) + QStringLiteral(",'")
+            + before + QStringLiteral("','") + after + QStringLiteral("'>\n");
     }
     for (const RiskLogDeletedTask& d : deleted)
         text += u'<' + QString::number(d.taskNo) + QStringLiteral(",d,") + d.name + QStringLiteral(">\n");

@@ -1,5 +1,7 @@
 #include "core/text/tagged_text.h"
 
+#include "core/text/wire_time.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -124,6 +126,14 @@ QString TaggedText::money(double value)
 QString TaggedText::seconds(const QDateTime& time)
 {
     return QString::number(time.isValid() ? time.toSecsSinceEpoch() : 0);
+}
+
+QString TaggedText::dateSeconds(const QDateTime& date)
+{
+    if (date.isValid() && date.timeSpec() == Qt::LocalTime && date.time() == QTime(0, 0))
+        if (const std::optional<std::int32_t> s = WireTime::secondsOf(date.date()))
+            return QString::number(*s);
+    return seconds(date);
 }
 
 QDateTime TaggedText::fromSeconds(QStringView text)

@@ -44,6 +44,9 @@ public:
     // "%.3f" in the C locale.
     static QString money(double value);
     // "%ld" of the seconds since 1970; an invalid time is written as 0.
+    // A date: a day the plan holds (local midnight) as the plan stores its days (WireTime::secondsOf),
+    // any other time, such as one read from a record and kept, at its own second.
+    static QString dateSeconds(const QDateTime& date);
     static QString seconds(const QDateTime& time);
     // The time of a "%ld" field, in local time.
     static QDateTime fromSeconds(QStringView text);

@@ -48,10 +48,10 @@ int offsetModuloDay(qint64 seconds)
 }
 
 // Whose midnight the time is: the one offset in UTC-12..+14 it tells. At the extremes, where it tells two
-// a day apart, the one near the plan's midnight, else the reader's own, else the side where people
-// live: UTC-10 (Hawaii, Tahiti) rather than UTC+14, and UTC+12..+13:45 (New Zealand, Fiji, Tonga,
-// Samoa) rather than UTC-12..-11.
-int writerOffset(qint64 seconds, int offset, std::optional<int> plan)
+// a day apart, the one near the plan's midnight, else the side where people live: UTC-10 (Hawaii,
+// Tahiti) rather than UTC+14, and UTC+12..+13:45 (New Zealand, Fiji, Tonga, Samoa) rather than
+// UTC-12..-11. Nothing of the reader's enters: every reader of a plan reads the same offset.
+int writerOffset(int offset, std::optional<int> plan)
 {
     const int east = offset;
     const int west = offset - int(kDay);
@@ -65,10 +65,12 @@ int writerOffset(qint64 seconds, int offset, std::optional<int> plan)
         if (std::abs(west - *plan) <= kNear)
             return west;
     }
-    const int reader = localOffsetAt(seconds);
-    if (reader == east || reader == west)
-        return reader;
     return east == kEastmost ? west : east;
+}
+
+bool onWeekend(const QDate& day)
+{
+    return day.dayOfWeek() >= Qt::Saturday;
 }
 
 // The offset counted most often; of equal counts, the westmost.
@@ -155,27 +157,45 @@ QDate WireTime::dayOf(std::int32_t seconds, std::optional<int> planMidnight)
     const int offset = offsetModuloDay(seconds);
     if (offset % kQuarterHour != 0)
         return utcDayOf(qint64(seconds) + (planMidnight ? *planMidnight : localOffsetAt(seconds)));
-    return utcDayOf(qint64(seconds) + writerOffset(seconds, offset, planMidnight));
+    return utcDayOf(qint64(seconds) + writerOffset(offset, planMidnight));
 }
 
 std::optional<std::int32_t> WireTime::secondsOf(const QDate& day, std::optional<int> planMidnight)
 {
     if (!day.isValid())
         return 0;
-    const qint64 s
-        = planMidnight ? (day.toJulianDay() - kEpochDay) * kDay - *planMidnight : day.startOfDay().toSecsSinceEpoch();
+    const qint64 utcMidnight = (day.toJulianDay() - kEpochDay) * kDay;
+    qint64 s = planMidnight ? utcMidnight - *planMidnight : day.startOfDay().toSecsSinceEpoch();
+    if (!planMidnight)
+        s = utcMidnight - writtenMidnight(int(utcMidnight - s));
     if (s < 0 || s > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(s);
 }
 
+int WireTime::writtenMidnight(int offset)
+{
+    // A day written at the midnight of UTC+11:45 has already begun from UTC+12 to UTC+14, so a client
+    // there that reads the day a time falls on still reads it; west of UTC-10 no instant of the writer's
+    // own day tells one side, and UTC-9:45 is the nearest offset that does.
+    if (offset >= 12 * kHour && offset <= kEastmost)
+        return 12 * kHour - kQuarterHour;
+    if (offset <= -10 * kHour && offset >= kWestmost)
+        return -10 * kHour + kQuarterHour;
+    return offset;
+}
+
 std::optional<int> WireTime::learnedMidnight(const QList<std::int32_t>& stored)
 {
-    // Offsets one time alone tells count first; the extremes' shared ones only in a plan of none else,
-    // each read beside the most common of them, so that summer and winter keep to one side.
+    // Offsets one time alone tells count first; the extremes' shared ones only in a plan of none else.
+    // There the plan's own dates choose the side: the reading that puts fewer of them on a Saturday or
+    // Sunday, for a plan is laid out on working days and the other reading moves each a day; on a tie,
+    // the side where people live. The rest are read beside the most common, so that summer and winter
+    // keep to one side.
     QHash<int, qsizetype> told;
     QHash<int, qsizetype> shared;
-    QHash<int, std::int32_t> sharedAt;
+    qsizetype eastWeekends = 0;
+    qsizetype westWeekends = 0;
     for (const std::int32_t seconds : stored) {
         if (seconds <= 0)
             continue;
@@ -186,14 +206,18 @@ std::optional<int> WireTime::learnedMidnight(const QList<std::int32_t>& stored)
             ++told[offset > kEastmost ? offset - int(kDay) : offset];
         } else {
             ++shared[offset];
-            sharedAt.insert(offset, seconds);
+            const QDate east = utcDayOf(qint64(seconds) + offset);
+            eastWeekends += onWeekend(east);
+            westWeekends += onWeekend(east.addDays(-1));
         }
     }
     if (told.isEmpty() && !shared.isEmpty()) {
         const int common = mostCommon(shared);
-        const int side = writerOffset(sharedAt.value(common), common, std::nullopt);
+        const int side = eastWeekends < westWeekends ? common
+            : westWeekends < eastWeekends            ? common - int(kDay)
+                                                     : writerOffset(common, std::nullopt);
         for (auto it = shared.cbegin(); it != shared.cend(); ++it)
-            told[writerOffset(sharedAt.value(it.key()), it.key(), side)] += it.value();
+            told[writerOffset(it.key(), side)] += it.value();
     }
     if (told.isEmpty())
         return std::nullopt;
@@ -210,6 +234,11 @@ std::optional<int> WireTime::planMidnight()
 void WireTime::setPlanMidnight(std::optional<int> offset)
 {
     g_planMidnight.store(offset.value_or(kNoMidnight), std::memory_order_relaxed);
+}
+
+QDateTime WireTime::instantOf(std::int32_t seconds)
+{
+    return seconds == 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
 }
 
 QDate WireTime::dayOf(std::int32_t seconds)

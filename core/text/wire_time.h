@@ -38,20 +38,33 @@ public:
     // stores a date as its own midnight of that day, so a stored time's seconds past a UTC midnight tell
     // the writer's offset from UTC, modulo a day. With offsets from UTC-12 to UTC+14 that is one offset,
     // except where the times of 10:00 to 12:00 UTC are the midnights of both UTC-10..-12 and
-    // UTC+14..+12. There the one within two hours of the plan's midnight is taken, else the reader's
-    // own, else the side where people live: UTC-10 rather than UTC+14, UTC+12..+13:45 rather than
-    // UTC-12..-11. So the rule misreads by a day only a date written at UTC-11..-12 or UTC+14 in a plan
-    // whose midnight is not near its writer's, read by someone outside the writer's zone. A time that is
-    // no zone's midnight (not on a quarter hour past one) is a moment some client stored as a date: it
-    // reads as its day at the plan's midnight, or the reader's. planMidnight is in seconds east of UTC;
-    // none reads on the times and the reader alone. Invalid for no date (0 or less).
+    // UTC+14..+12. There the plan decides, never the reader: the side within two hours of the plan's
+    // midnight, else the side where people live (UTC-10 rather than UTC+14, UTC+12..+13:45 rather
+    // than UTC-12..-11). A plan whose every date lies there has its midnight's side chosen by its own
+    // dates (learnedMidnight), so every reader of one plan reads the same day for every date. What
+    // can still read a day off, for every reader alike, is a single date an older client at
+    // UTC-11..-12 or UTC+14 writes into a plan whose midnight is more than two hours from its own.
+    // A time that is no zone's midnight (not on a quarter hour past one) is a moment some client
+    // stored as a date: it reads as its day at the plan's midnight; only in a plan without a single
+    // date, which has no midnight, at the reader's. planMidnight is in seconds east of UTC; none reads
+    // on the times alone. Invalid for no date (0 or less).
     static QDate dayOf(std::int32_t seconds, std::optional<int> planMidnight);
-    // The seconds a day is stored as: its start at the plan's midnight, or at the local one for a plan
-    // that has none yet; nothing when a record cannot carry it. dayOf reads them back as the day.
+    // The seconds a day is stored as: its start at the plan's midnight, so a plan keeps one midnight
+    // whoever edits it; for a plan that has none yet, at the writer's midnight, taken by
+    // writtenMidnight out of the band where readers could disagree. Nothing when a record cannot
+    // carry it. dayOf reads them back as the day.
     static std::optional<std::int32_t> secondsOf(const QDate& day, std::optional<int> planMidnight);
+    // The midnight, in seconds east of UTC, at which a writer at the offset starts a plan's dates: its
+    // own, except at UTC+12..+14, which write at UTC+11:45 (still the writer's own day), and at
+    // UTC-10..-12, which write at UTC-9:45 (the evening before, there): times no reader can take
+    // for the other side's midnight.
+    static int writtenMidnight(int offset);
     // The midnight a plan's stored dates show: the offset most of them were written at, or the
     // standard time of a zone whose dates carry its summer time beside it, so that a client in that
-    // zone which reads a time as the day it falls on still reads the day. None for a plan without dates.
+    // zone which reads a time as the day it falls on still reads the day. A plan whose every date
+    // lies at 10:00..12:00 UTC takes the side on which fewer of its dates fall on a Saturday or
+    // Sunday (a plan is laid out on working days; the other side moves each a day), on a tie the
+    // side where people live. The stored times alone decide it. None for a plan without dates.
     static std::optional<int> learnedMidnight(const QList<std::int32_t>& stored);
 
     // The open plan's midnight, learnt by each read of the plan; none before a plan is read. The plan's
@@ -59,6 +72,9 @@ public:
     static std::optional<int> planMidnight();
     static void setPlanMidnight(std::optional<int> offset);
 
+    // A stored date kept as the instant the record holds (in UTC), so that no reader takes it for a day
+    // the plan holds at local midnight: dayOf reads it as its day. Null for 0.
+    static QDateTime instantOf(std::int32_t seconds);
     // A stored date read on the open plan's midnight.
     static QDate dayOf(std::int32_t seconds);
     // The same for a stored time already read, or a date the plan holds (local midnight of its day);

@@ -61,17 +61,24 @@ TEST(GridDateEdit, KeepsToItsRangeAndTellsTheUsersChange)
     widgetsApp();
     CGridDateEdit edit;
     EXPECT_EQ(edit.minimumDate(), QDate(1980, 1, 1));
-    // The last day a record can carry: 19 January 2038, or the 18th where its midnight comes after 03:14 UTC.
-    EXPECT_GE(edit.maximumDate(), QDate(2038, 1, 18));
-    EXPECT_LE(edit.maximumDate(), QDate(2038, 1, 19));
+    EXPECT_EQ(edit.maximumDate(), QDate(2030, 12, 31));
+    // A date typed past the range stops at its end.
+    edit.setDate(QDate(2031, 1, 1));
+    EXPECT_EQ(edit.date(), QDate(2030, 12, 31));
+    edit.m_bChanged = false;
+    // A date the server already holds outside it is shown as it is, and left unchanged.
     edit.showDate(QDate(2036, 9, 25));
     EXPECT_EQ(edit.date(), QDate(2036, 9, 25));
+    EXPECT_FALSE(edit.m_bChanged);
+    edit.showDate(QDate(1975, 2, 3));
+    EXPECT_EQ(edit.date(), QDate(1975, 2, 3));
+    EXPECT_FALSE(edit.m_bChanged);
     edit.showDate(QDate(2026, 3, 9));
+    EXPECT_EQ(edit.maximumDate(), QDate(2030, 12, 31));
+    EXPECT_EQ(edit.minimumDate(), QDate(1980, 1, 1));
     EXPECT_FALSE(edit.m_bChanged);
     edit.setDate(QDate(2026, 3, 10));
     EXPECT_TRUE(edit.m_bChanged);
-    edit.showDate(QDate(2040, 1, 1));
-    EXPECT_EQ(edit.date(), edit.maximumDate());
 
     // A double click on the date's text, sent to the widget under the pointer as a user's lands.
     edit.resize(160, 24);

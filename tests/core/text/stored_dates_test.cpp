@@ -57,7 +57,7 @@ TEST(StoredDates, AStoredMidnightReadsAsItsWritersDateInEveryZone)
         { "Auckland's winter read in New York", "Pacific/Auckland", july, "America/New_York", 12 * kHour },
         { "Auckland's summer read in London, no plan yet", "Pacific/Auckland", turn, "Europe/London", std::nullopt },
         { "Auckland's winter read in Tokyo, no plan yet", "Pacific/Auckland", july, "Asia/Tokyo", std::nullopt },
-        { "UTC-12 read in its own zone, no plan yet", "Etc/GMT+12", turn, "Etc/GMT+12", std::nullopt },
+        { "UTC-12 read in its own zone", "Etc/GMT+12", turn, "Etc/GMT+12", -12 * kHour },
         { "UTC-10 read in its own zone, no plan yet", "Etc/GMT+10", turn, "Etc/GMT+10", std::nullopt },
         // A second writer's midnight in a plan of another.
         { "Auckland's date in a plan of UTC, read at UTC-10", "Pacific/Auckland", turn, "Etc/GMT+10", 0 },
@@ -89,8 +89,8 @@ TEST(StoredDates, AStoredMidnightReadsAsItsWritersDateInEveryZone)
 }
 
 // The limits of the rule: a date written at UTC+14, or at UTC-11..-12, in a plan whose midnight is far
-// from its writer's, reads a day off outside the writer's zone.
-TEST(StoredDates, AtTheExtremesATimeAloneTakesThePlansSideThenTheReadersThenThePeopled)
+// from its writer's, reads a day off, and the same day off for every reader, its writer's zone too.
+TEST(StoredDates, AtTheExtremesATimeAloneTakesThePlansSideElseThePeopledOneForEveryReader)
 {
     const QDate turn(2026, 12, 24);
     const std::int32_t kiritimati = midnightIn("Pacific/Kiritimati", turn);
@@ -104,8 +104,9 @@ TEST(StoredDates, AtTheExtremesATimeAloneTakesThePlansSideThenTheReadersThenTheP
         EXPECT_EQ(WireTime::dayOf(niue, -10 * kHour), turn);
     }
     const testsupport::ScopedZone zone("Pacific/Kiritimati");
-    EXPECT_EQ(WireTime::dayOf(kiritimati, std::nullopt), turn);
-    EXPECT_EQ(WireTime::dayOf(kiritimati, 0), turn);
+    EXPECT_EQ(WireTime::dayOf(kiritimati, std::nullopt), turn.addDays(-1));
+    EXPECT_EQ(WireTime::dayOf(kiritimati, 0), turn.addDays(-1));
+    EXPECT_EQ(WireTime::dayOf(kiritimati, 14 * kHour), turn);
 }
 
 // A time that is no zone's midnight is a moment another client stored as a date: the day it falls on
@@ -143,7 +144,7 @@ TEST(StoredDates, APlansMidnightIsLearntFromItsDates)
 {
     struct Case {
         const char* what;
-        QList<const char*> writers; // each writes the first day of every month of 2026
+        QList<const char*> writers; // each writes the first working day of every month of 2026
         const char* reader;
         std::optional<int> learnt;
     };
@@ -153,8 +154,12 @@ TEST(StoredDates, APlansMidnightIsLearntFromItsDates)
         { "New York", { "America/New_York" }, "UTC", -5 * kHour },
         { "Auckland, read in London", { "Pacific/Auckland" }, "Europe/London", 12 * kHour },
         { "Auckland, read at UTC-12", { "Pacific/Auckland" }, "Etc/GMT+12", 12 * kHour },
+        // Its dates alone cannot tell Kiritimati from Honolulu: the side on which they are working days.
         { "Kiritimati, read there", { "Pacific/Kiritimati" }, "Pacific/Kiritimati", 14 * kHour },
-        { "Kiritimati, read in UTC: taken for Honolulu", { "Pacific/Kiritimati" }, "UTC", -10 * kHour },
+        { "Kiritimati, read in Honolulu", { "Pacific/Kiritimati" }, "Pacific/Honolulu", 14 * kHour },
+        { "Kiritimati, read in UTC", { "Pacific/Kiritimati" }, "UTC", 14 * kHour },
+        { "Honolulu, read in Kiritimati", { "Pacific/Honolulu" }, "Pacific/Kiritimati", -10 * kHour },
+        { "UTC-12, read in Auckland", { "Etc/GMT+12" }, "Pacific/Auckland", -12 * kHour },
         { "Kolkata", { "Asia/Kolkata" }, "UTC", 11 * kHour / 2 },
         { "Honolulu, read there", { "Pacific/Honolulu" }, "Pacific/Honolulu", -10 * kHour },
         { "UTC beside Auckland's writer", { "UTC", "UTC", "Pacific/Auckland" }, "Etc/GMT+12", 0 },
@@ -163,8 +168,12 @@ TEST(StoredDates, APlansMidnightIsLearntFromItsDates)
     for (const Case& c : cases) {
         QList<std::int32_t> stored{ 0 };
         for (const char* writer : c.writers)
-            for (int month = 1; month <= 12; ++month)
-                stored.append(midnightIn(writer, QDate(2026, month, 1)));
+            for (int month = 1; month <= 12; ++month) {
+                QDate day(2026, month, 1);
+                while (day.dayOfWeek() > Qt::Friday)
+                    day = day.addDays(1);
+                stored.append(midnightIn(writer, day));
+            }
         const testsupport::ScopedZone zone(c.reader);
         EXPECT_EQ(WireTime::learnedMidnight(stored), c.learnt) << c.what;
     }

@@ -1,6 +1,6 @@
 #include "plan/task_prop_sheet.h"
 
-#include "core/text/wire_time.h"
+#include <algorithm>
 
 #include "shell/dialog_buttons.h"
 
@@ -12,6 +12,7 @@
 #include "plan/task_name_edit.h"
 #include "plan/task_sheet_exchange.h"
 #include "widgets/grid_editor_delegates.h"
+#include "widgets/grid_editors.h"
 #include "widgets/type_ahead.h"
 
 #include <QApplication>
@@ -39,22 +40,29 @@ namespace dravik {
 
 namespace {
 
-const QDate kFirstDate(1980, 1, 1);
 const QString kSelectOne = QStringLiteral("Select One");
 
 QDateEdit* datePicker(QWidget* parent)
 {
     auto* picker = new QDateEdit(parent);
     picker->setCalendarPopup(true);
-    // Up to the last day a record can carry: a plan may reach past 2030, and a picker that stopped
-    // there would show such a task's dates as 31 Dec 2030 and edit from that.
-    picker->setDateRange(kFirstDate, WireTime::lastDate());
+    picker->setDateRange(CGridDateEdit::kFirstDate, CGridDateEdit::kLastDate);
     picker->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     // A date typed section by section is no date until it is whole: the duration is worked out again,
     // and the date checked, once the user leaves the field or presses Enter, never for the day a half
     // typed date happens to make.
     picker->setKeyboardTracking(false);
     return picker;
+}
+
+// A task may already lie outside the pickers' years (another client, or a schedule that ran past
+// 2030): a picker clamped to its range would show such a date as its last day and edit from that, so
+// the range reaches as far as the date while it is shown, as the grid's date editor does.
+void showDate(QDateEdit* picker, const QDate& date)
+{
+    if (date.isValid())
+        picker->setDateRange(std::min(CGridDateEdit::kFirstDate, date), std::max(CGridDateEdit::kLastDate, date));
+    picker->setDate(date);
 }
 
 QTableWidgetItem* readOnly(const QString& text)
@@ -287,8 +295,8 @@ void CTaskPropSheet::showGeneral()
     m_spin->setValue(qBound(0, m_values.duration.toInt(), 4464));
     m_priority->setCurrentIndex(m_values.priority);
     m_milestone->setChecked(m_values.milestone);
-    m_start->setDate(m_values.start);
-    m_end->setDate(m_values.end);
+    showDate(m_start, m_values.start);
+    showDate(m_end, m_values.end);
     m_bFilling = false;
 }
 

@@ -435,7 +435,7 @@ TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
     EXPECT_EQ(summary.findChild<QDateEdit*>(QStringLiteral("start"))->minimumDate(), QDate(1980, 1, 1));
 }
 
-TEST_F(TaskSheetWidget, ATaskPast2030ShowsItsOwnDatesAndNoDatePastTheLastStorableOne)
+TEST_F(TaskSheetWidget, ATaskPast2030ShowsItsOwnDatesAndThePickersReachNoFurther)
 {
     dravik::CTaskRecord late = Task(1, QStringLiteral("Install"), 100011);
     late.m_tPlannedStart = QDateTime(QDate(2036, 9, 25), QTime(0, 0));
@@ -448,16 +448,24 @@ TEST_F(TaskSheetWidget, ATaskPast2030ShowsItsOwnDatesAndNoDatePastTheLastStorabl
     auto* start = sheet.findChild<QDateEdit*>(QStringLiteral("start"));
     EXPECT_EQ(start->date(), QDate(2036, 9, 25));
     EXPECT_EQ(sheet.findChild<QDateEdit*>(QStringLiteral("end"))->date(), QDate(2036, 9, 26));
-    EXPECT_EQ(start->maximumDate(), QDate(2038, 1, 19)); // its midnight fits, in UTC
+    EXPECT_EQ(start->maximumDate(), QDate(2036, 9, 25));
+    EXPECT_EQ(start->minimumDate(), QDate(1980, 1, 1));
+
+    // A task within the years is picked within them.
+    m_tasks.append(Task(2, QStringLiteral("Test"), 100012));
+    TaskSheetValues inside = exchange.open(2, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet other(inside, m_tasks, calendar, dravik::session(), nullptr);
+    EXPECT_EQ(other.findChild<QDateEdit*>(QStringLiteral("start"))->maximumDate(), QDate(2030, 12, 31));
+    EXPECT_EQ(other.findChild<QDateEdit*>(QStringLiteral("end"))->maximumDate(), QDate(2030, 12, 31));
 }
 
 // A start typed section by section counts once it is whole: the half-typed days on the way (5 December,
-// then 5 January 2037) neither rework the duration nor bring a refusal of an end never asked for.
+// then 5 January 2029) neither rework the duration nor bring a refusal of an end never asked for.
 TEST_F(TaskSheetWidget, ADateTypedSectionBySectionCountsOnceWhole)
 {
     dravik::CTaskRecord install = Task(1, QStringLiteral("Install"), 100011);
-    install.m_tPlannedStart = QDate(2037, 12, 21).startOfDay();
-    install.m_tPlannedEnd = QDate(2037, 12, 30).startOfDay();
+    install.m_tPlannedStart = QDate(2029, 12, 21).startOfDay();
+    install.m_tPlannedEnd = QDate(2029, 12, 30).startOfDay();
     install.m_strPlannedDays = QStringLiteral("10");
     m_tasks.append(asBase(install));
     for (const bool byEnter : { true, false }) {
@@ -467,11 +475,11 @@ TEST_F(TaskSheetWidget, ADateTypedSectionBySectionCountsOnceWhole)
         dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), nullptr);
         auto* start = sheet.findChild<QDateEdit*>(QStringLiteral("start"));
         for (auto [section, keys] : { std::pair{ QDateTimeEdit::DaySection, "05" },
-                 std::pair{ QDateTimeEdit::MonthSection, "Jan" }, std::pair{ QDateTimeEdit::YearSection, "2038" } }) {
+                 std::pair{ QDateTimeEdit::MonthSection, "Jan" }, std::pair{ QDateTimeEdit::YearSection, "2030" } }) {
             start->setSelectedSection(section);
             QTest::keyClicks(start, QString::fromLatin1(keys));
             EXPECT_EQ(v.duration, QStringLiteral("10"));
-            EXPECT_EQ(v.start, QDate(2037, 12, 21));
+            EXPECT_EQ(v.start, QDate(2029, 12, 21));
         }
         if (byEnter) {
             QTest::keyClick(start, Qt::Key_Return);
@@ -479,8 +487,8 @@ TEST_F(TaskSheetWidget, ADateTypedSectionBySectionCountsOnceWhole)
             sheet.accept();
             EXPECT_EQ(sheet.result(), QDialog::Accepted);
         }
-        EXPECT_EQ(v.start, QDate(2038, 1, 5));
-        EXPECT_EQ(v.end, QDate(2038, 1, 14));
+        EXPECT_EQ(v.start, QDate(2030, 1, 5));
+        EXPECT_EQ(v.end, QDate(2030, 1, 14));
         EXPECT_EQ(v.duration, QStringLiteral("10"));
         EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(u'|').toStdString();
     }

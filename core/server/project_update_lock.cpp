@@ -5,6 +5,7 @@
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
+#include "core/server/server_error.h"
 #include "core/server/server_wait_notice.h"
 #include "core/server/update_lock_clean_up.h"
 #include "core/session.h"
@@ -59,18 +60,21 @@ bool answerUnseen(int code)
     return std::find(std::begin(kUnseen), std::end(kUnseen), code) != std::end(kUnseen);
 }
 
-// Asks until the answer can be read, a few times at most: an answer that cannot be read says neither
-// that the lock is free nor whose it is.
-UpdateLockHolder askUntilKnown()
+// Asks who holds the project until the answer can be placed for note's request, a few times at most,
+// and reads it as the note does. Right after the grant, "free" cannot be placed either: the grant was
+// this request's a moment ago, and nothing of it is dropped on one answer.
+UpdateLockEvent askUntilPlaced(const UpdateLockNote& note, UpdateLockHolder& holder)
 {
-    UpdateLockHolder holder = UpdateLockHolder::askForSession();
-    for (int again = 0; again < kUnknownAskedAgain && holder.kind == UpdateLockHolder::Kind::Unknown
-         && holder.code != ombrix::kWaitCancelled;
-         ++again) {
-        std::this_thread::sleep_for(kUnknownPause);
+    const bool justGranted = note.life.stage() == UpdateLockStage::Granted;
+    for (int again = 0;; ++again) {
         holder = UpdateLockHolder::askForSession();
+        UpdateLockEvent seen = note.placing(holder);
+        if (justGranted && holder.kind == UpdateLockHolder::Kind::Free)
+            seen = UpdateLockEvent::Unknown;
+        if (seen != UpdateLockEvent::Unknown || holder.code == ombrix::kWaitCancelled || again >= kUnknownAskedAgain)
+            return seen;
+        std::this_thread::sleep_for(kUnknownPause);
     }
-    return holder;
 }
 
 // "Your changes to the <what> were not saved", without its full stop.
@@ -249,25 +253,24 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
         std::this_thread::sleep_for(
             std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(2 * otherMachine.firstLook),
                 std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
-        const UpdateLockHolder holder = askUntilKnown();
-        if (holder.kind == UpdateLockHolder::Kind::Unknown) {
-            // Granted, but whose lock the server holds now cannot be read: nothing is written under it,
+        UpdateLockHolder holder;
+        const UpdateLockEvent seen = askUntilPlaced(note, holder);
+        if (seen == UpdateLockEvent::Unknown) {
+            // Granted, but whose lock the server holds now cannot be placed: nothing is written under it,
             // and it is given back once the server names this program's grant.
             note.life.move(UpdateLockEvent::Unknown);
             UpdateLockCleanUp::takeUp(note, password, std::move(machine));
             if (holder.code == kWaitCancelled)
                 return { State::Cancelled, kWaitCancelled };
-            return { State::Failed, holder.code == kServerOk ? ombrix::kUnreadableAnswer : holder.code };
+            return { State::Failed,
+                CServerError::isNoConnection(holder.code) ? holder.code : ombrix::kUnreadableAnswer };
         }
-        if (!holder.held() || !holder.isUser(place.userId) || holder.otherMachineOf(place.userId)) {
+        if (seen == UpdateLockEvent::NamedElsewhere) {
             ended(UpdateLockEvent::NamedElsewhere);
-            const bool free = holder.kind == UpdateLockHolder::Kind::Free;
             // Both PCs took it: the later grant is the one the server keeps, and its holder writes and
             // releases. This save neither writes nor releases; it waits its turn.
-            if (attempt < kAttempts && (free || holder.otherMachineOf(place.userId)))
+            if (attempt < kAttempts && holder.otherMachineOf(place.userId))
                 continue;
-            if (free)
-                return { State::Failed, kProjectNotLocked };
             if (refusal == Refusal::Told)
                 tellHeldBy(what, holder);
             return { State::HeldByOther, kProjectLocked };
@@ -359,9 +362,11 @@ QString ProjectUpdateLock::failedText(const QString& what, const QString& host, 
         || code == ombrix::kHostNotResolved)
         why = QStringLiteral("The Quorvex Server '%1' could not be reached.").arg(host);
     else if (code == ombrix::kUnreadableAnswer)
-        why = QStringLiteral("The Quorvex Server '%1' did not say in a form this program can read who holds the "
-                             "project. Should it hold this session's request, this program gives the project back "
-                             "as soon as the server names it.")
+        why = QStringLiteral("The Quorvex Server '%1' granted this session's request to update the project, but did "
+                             "not say in a form this program can place whether the lock it holds now is this PC's "
+                             "(no holder, a PC name without an adapter address, or \"free\" right after the grant): "
+                             "nothing was written. This program asks the server again for up to an hour and gives "
+                             "the project back once the server names this PC.")
                   .arg(host);
     else if (answerUnseen(code))
         why = QStringLiteral("The connection to the Quorvex Server '%1' was lost while this session asked to update "
@@ -369,9 +374,11 @@ QString ProjectUpdateLock::failedText(const QString& what, const QString& host, 
                              "back as soon as it sees it.")
                   .arg(host);
     else
-        why = QStringLiteral("The server '%1' did not let this session update the project, error returned is '%2'.")
-                  .arg(host)
-                  .arg(code);
+        why = QStringLiteral("The server '%1' did not let this session update the project: %2")
+                  .arg(host,
+                      CServerError::hasSentence(code)
+                          ? CServerError::message(code)
+                          : QStringLiteral("it answered in a form this program cannot read."));
     return QStringLiteral("%1\n%2\n\nThey are kept here: save again.").arg(unsaved, why);
 }
 
@@ -415,12 +422,12 @@ bool ProjectUpdateLock::stillGranted() const
     UpdateLockNote& note = programHold().note;
     if (m_state != State::Held || note.life.stage() != UpdateLockStage::Held)
         return false;
-    // An answer that cannot be read is no grant of this program's: the save writes nothing on it.
-    const UpdateLockHolder now = askUntilKnown();
-    if (note.isHeldAs(now))
-        return note.life.move(UpdateLockEvent::NamedAsNoted);
-    note.life.move(now.held() || now.kind == UpdateLockHolder::Kind::Free ? UpdateLockEvent::NamedElsewhere
-                                                                          : UpdateLockEvent::Unknown);
+    // An answer that cannot be read or placed is no grant of this program's: the save writes nothing on it.
+    UpdateLockHolder now;
+    const UpdateLockEvent seen = askUntilPlaced(note, now);
+    note.life.move(seen);
+    if (seen == UpdateLockEvent::NamedAsNoted)
+        return true;
     note.keepIfStillNoted();
     return false;
 }
@@ -441,21 +448,17 @@ void ProjectUpdateLock::releaseLeftBehind()
         note->removeIfStillNoted();
         return;
     }
-    const UpdateLockHolder holder = UpdateLockHolder::askForSession();
-    if (note->isHeldAs(holder)) {
-        int result = 0;
-        CServerCall().UnlockUserUpdate(result);
-        if (result == kServerOk && note->life.move(UpdateLockEvent::Unlocked))
+    // A lock it noted that is gone (released since, or taken by another machine of this user or another
+    // user) is theirs. Any other is taken up away from the window: a request the ended program never saw
+    // answered is watched; a lock that may still be the noted one is given back, tried again until the
+    // server takes it, and told once should it stay.
+    if (note->life.stage() != UpdateLockStage::Watching
+        && note->placing(UpdateLockHolder::askForSession()) == UpdateLockEvent::NamedElsewhere) {
+        if (note->life.move(UpdateLockEvent::NamedElsewhere))
             note->removeIfStillNoted();
-    } else if (note->life.stage() == UpdateLockStage::Watching || holder.kind == UpdateLockHolder::Kind::Unknown) {
-        // A request the ended program never saw answered may still be granted; a lock the server names
-        // nobody for may still be the noted one: taken up away from the window, released only once the
-        // server names it, and told once should the answer stay unreadable.
-        UpdateLockCleanUp::takeUp(*note, session().password, std::move(machine));
-    } else if (note->life.move(UpdateLockEvent::NamedElsewhere)) {
-        // The lock it noted is gone: released since, or taken by another machine of this user or another user.
-        note->removeIfStillNoted();
+        return;
     }
+    UpdateLockCleanUp::takeUp(*note, session().password, std::move(machine));
 }
 
 } // namespace dravik

@@ -5,6 +5,7 @@
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call_wait.h"
 #include "core/server/server_error.h"
+#include "serverapi/wire/link_settings.h"
 #include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/unreadable_answer.h"
 
@@ -44,11 +45,9 @@ struct Job {
     bool done = false;
     com::ComPtr<com::ICallCancel> callCancel; // of the call on its way
     std::thread thread;
-    // A watch's own: whether a look saw another PC of this user holding the lock, and from when its grant
-    // is given back then.
-    bool otherPcSeen = false;
+    // A watch's own: from when the grant it saw is given back.
     std::optional<std::chrono::steady_clock::time_point> giveBackFrom;
-    std::chrono::seconds otherPcSpan{ 0 };
+    std::chrono::seconds writeCallSpan{ 0 };
 };
 
 struct Registry {
@@ -57,7 +56,7 @@ struct Registry {
     std::list<std::shared_ptr<Job>> jobs;
     std::vector<std::chrono::milliseconds> pauses = UpdateLockCleanUp::defaultPauses();
     std::chrono::seconds watchLimit = UpdateLockCleanUp::defaultWatchLimit();
-    std::chrono::seconds otherPcSpan = UpdateLockCleanUp::defaultOtherPcSaveSpan();
+    std::chrono::seconds writeCallSpan = UpdateLockCleanUp::defaultWriteCallSpan();
     QStringList untold; // boxes of releases that gave up, for the application's thread
 
     // Stops every job, a call on its way included, and waits for their threads; the jobs stay listed.
@@ -194,44 +193,89 @@ bool moveLife(Job& job, UpdateLockEvent event)
     return !job.note.life.ended() && job.note.life.move(event);
 }
 
-void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
+// The moment after which a request noted at taken is not followed any more; a request noted at a moment
+// still to come (the clock was set back since) is as old as now.
+qint64 followedUntil(const UpdateLockNote& note, std::chrono::seconds limit)
 {
-    int code = ombrix::kLocalFailure;
-    for (std::size_t attempt = 0;; ++attempt) {
-        const UpdateLockHolder holder = askHolder(*job);
+    return std::min(note.taken, QDateTime::currentSecsSinceEpoch()) + limit.count();
+}
+
+// One attempt to give the noted lock back, sent only while the server names it as noted; the life moves
+// by what the server said. The failure's code, or kServerOk once the lock is no longer this request's.
+int releaseOnce(Job& job)
+{
+    const UpdateLockHolder holder = askHolder(job);
+    const UpdateLockEvent seen = job.note.placing(holder);
+    if (seen == UpdateLockEvent::NamedElsewhere) {
         // Free, or taken since by another machine of this user or another user: theirs.
-        if (holder.kind != UpdateLockHolder::Kind::Unknown && !job->note.isHeldAs(holder)) {
-            moveLife(*job, UpdateLockEvent::NamedElsewhere);
-            break;
-        }
-        // The release is sent only while the server names the noted lock.
-        const int unlocked = holder.held()     ? unlock(*job)
-            : holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer
-                                               : holder.code;
-        if (unlocked == ombrix::kServerOk) {
-            moveLife(*job, UpdateLockEvent::Unlocked);
-            break;
-        }
-        moveLife(*job, holder.held() ? UpdateLockEvent::Refused : UpdateLockEvent::Unknown);
-        code = unlocked;
-        if (attempt >= pauses.size() || pauseOrStop(*job, pauses[attempt]))
-            break;
+        moveLife(job, UpdateLockEvent::NamedElsewhere);
+        return ombrix::kServerOk;
     }
-    UpdateLockStage stage = UpdateLockStage::Releasing;
-    {
-        std::lock_guard lock(registry().mutex);
-        if (!job->stop && job->note.life.stage() == UpdateLockStage::Releasing)
-            job->note.life.move(UpdateLockEvent::AttemptsSpent);
-        stage = job->note.life.stage();
+    const int unlocked = seen == UpdateLockEvent::NamedAsNoted ? unlock(job)
+        : holder.held() || holder.code == ombrix::kServerOk    ? ombrix::kUnreadableAnswer
+                                                               : holder.code;
+    if (unlocked == ombrix::kServerOk) {
+        moveLife(job, UpdateLockEvent::Unlocked);
+        return ombrix::kServerOk;
+    }
+    moveLife(job, seen == UpdateLockEvent::NamedAsNoted ? UpdateLockEvent::Refused : UpdateLockEvent::Unknown);
+    return unlocked;
+}
+
+UpdateLockStage stageOf(const Job& job)
+{
+    std::lock_guard lock(registry().mutex);
+    return job.note.life.stage();
+}
+
+void runRelease(
+    const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses, std::chrono::seconds limit)
+{
+    // Out of attempts, the release says once that the project may stay locked, lets the machine's lock go
+    // and goes on as a watch does, each try holding the machine's lock for its span, until the server
+    // takes the lock back, a save takes the release over, the program ends or the request is as old as
+    // the watch's limit from its start.
+    const qint64 until = QDateTime::currentSecsSinceEpoch() + limit.count();
+    for (std::size_t attempt = 0;; ++attempt) {
+        int code = ombrix::kServerOk;
+        if (stageOf(*job) == UpdateLockStage::Stuck) {
+            MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
+            const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->note.place, &outcome);
+            // A save of this machine holds the project now: its release gives the lock back.
+            if (outcome != MachineUpdateLock::Outcome::Busy)
+                code = releaseOnce(*job);
+        } else {
+            code = releaseOnce(*job);
+        }
+        if (code == ombrix::kServerOk && stageOf(*job) != UpdateLockStage::Stuck)
+            break;
+        bool spent = false;
+        {
+            std::lock_guard lock(registry().mutex);
+            spent = !job->stop && attempt >= pauses.size() && job->note.life.stage() == UpdateLockStage::Releasing
+                && job->note.life.move(UpdateLockEvent::AttemptsSpent);
+        }
+        if (spent) {
+            job->note.keepIfStillNoted();
+            job->machine.release();
+            tellLater(UpdateLockCleanUp::stuckText(job->note.place, code));
+        }
+        const std::chrono::milliseconds pause
+            = pauses.empty() ? std::chrono::milliseconds(1000) : pauses[std::min(attempt, pauses.size() - 1)];
+        const UpdateLockStage stage = stageOf(*job);
+        if (stage != UpdateLockStage::Releasing && stage != UpdateLockStage::Stuck)
+            break;
+        if ((stage == UpdateLockStage::Stuck && QDateTime::currentSecsSinceEpoch() >= until)
+            || pauseOrStop(*job, pause))
+            break;
     }
     // A save that took over noted the lock anew; one the program's end stopped keeps it for the next start.
+    const UpdateLockStage stage = stageOf(*job);
     if (stage == UpdateLockStage::Released)
         job->note.removeIfStillNoted();
     else if (stage == UpdateLockStage::Stuck)
         job->note.keepIfStillNoted();
     job->machine.release();
-    if (stage == UpdateLockStage::Stuck)
-        tellLater(UpdateLockCleanUp::stuckText(job->note.place, code));
     raiseFlag(job->done);
 }
 
@@ -244,25 +288,18 @@ bool watchOnce(Job& job)
     // A save of this machine holds the project now, and the server's lock is its own.
     if (outcome == MachineUpdateLock::Outcome::Busy)
         return false;
-    const UpdateLockHolder holder = askHolder(job);
-    if (holder.otherMachineOf(job.note.place.userId))
-        job.otherPcSeen = true;
-    if (!job.note.isHeldAs(holder)) {
-        moveLife(job,
-            holder.kind == UpdateLockHolder::Kind::Unknown ? UpdateLockEvent::Unknown
-                                                           : UpdateLockEvent::NamedElsewhere);
+    const UpdateLockEvent seen = job.note.placing(askHolder(job));
+    moveLife(job, seen);
+    if (seen != UpdateLockEvent::NamedAsNoted)
         return false;
-    }
-    moveLife(job, UpdateLockEvent::NamedAsNoted);
-    // The late grant replaced the lock another PC of this user held for its save, which the server lets
-    // on writing under this grant: it is kept until that save can no longer be writing.
-    if (job.otherPcSeen) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!job.giveBackFrom)
-            job.giveBackFrom = now + job.otherPcSpan;
-        if (now < *job.giveBackFrom)
-            return false;
-    }
+    // The late grant may have replaced the lock another PC of this user held for a save that checked its
+    // grant before its writes, and the server lets that save's writes through under this grant: it is
+    // kept until the longest write call can no longer be on its way.
+    const auto now = std::chrono::steady_clock::now();
+    if (!job.giveBackFrom)
+        job.giveBackFrom = now + job.writeCallSpan;
+    if (now < *job.giveBackFrom)
+        return false;
     if (unlock(job) != ombrix::kServerOk)
         return false;
     moveLife(job, UpdateLockEvent::Unlocked);
@@ -273,8 +310,7 @@ bool watchOnce(Job& job)
 void runWatch(
     const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses, std::chrono::seconds limit)
 {
-    // A request noted at a moment still to come (the clock was set back since) is as old as now.
-    const qint64 until = std::min(job->note.taken, QDateTime::currentSecsSinceEpoch()) + limit.count();
+    const qint64 until = followedUntil(job->note, limit);
     for (std::size_t look = 0; !stopped(*job) && !watchOnce(*job); ++look) {
         if (QDateTime::currentSecsSinceEpoch() >= until) {
             // A request this old is not going to be granted any more.
@@ -315,11 +351,11 @@ std::shared_ptr<Job> startJob(Kind kind, const UpdateLockNote& note, const QStri
     job->password = password;
     job->machine = std::move(machine);
     std::lock_guard lock(registry().mutex);
-    job->otherPcSpan = registry().otherPcSpan;
+    job->writeCallSpan = registry().writeCallSpan;
     forgetEnded(registry().jobs);
     registry().jobs.push_back(job);
     if (kind == Kind::Release)
-        job->thread = std::thread(runRelease, job, registry().pauses);
+        job->thread = std::thread(runRelease, job, registry().pauses, registry().watchLimit);
     else
         job->thread = std::thread(runWatch, job, registry().pauses, registry().watchLimit);
     return job;
@@ -347,16 +383,18 @@ void UpdateLockCleanUp::setPauses(std::vector<std::chrono::milliseconds> pauses)
     registry().pauses = std::move(pauses);
 }
 
-std::chrono::seconds UpdateLockCleanUp::defaultOtherPcSaveSpan()
+std::chrono::seconds UpdateLockCleanUp::defaultWriteCallSpan()
 {
-    // As long as a save of this user waits for the other PC's before it gives up.
-    return std::chrono::seconds(60);
+    // The longest one call of a save may take: its connection, then its whole conversation.
+    const ombrix::LinkSettings link = ombrix::LinkSettings::load();
+    const std::int64_t ms = std::int64_t{ link.connectTimeoutMs } + link.ioTimeoutMs;
+    return std::chrono::seconds((ms + 999) / 1000);
 }
 
-void UpdateLockCleanUp::setOtherPcSaveSpan(std::chrono::seconds span)
+void UpdateLockCleanUp::setWriteCallSpan(std::chrono::seconds span)
 {
     std::lock_guard lock(registry().mutex);
-    registry().otherPcSpan = span;
+    registry().writeCallSpan = span;
 }
 
 void UpdateLockCleanUp::setWatchLimit(std::chrono::seconds limit)
@@ -396,7 +434,9 @@ bool UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock
     if (!job)
         return true;
     // Idle between calls, or done; a release that has decided (its life no longer releasing) is let finish.
-    const auto releasing = [&job] { return job->note.life.stage() == UpdateLockStage::Releasing; };
+    const auto releasing = [&job] {
+        return job->note.life.stage() == UpdateLockStage::Releasing || job->note.life.stage() == UpdateLockStage::Stuck;
+    };
     const auto settled = [&] { return job->done || (!job->inCall && releasing()); };
     bool stopWaiting = false;
     bool takenOver = false;
@@ -451,7 +491,10 @@ bool UpdateLockCleanUp::waitFor(Which which, std::chrono::milliseconds wait)
         std::unique_lock lock(registry().mutex);
         none = registry().changed.wait_for(lock, wait, [which] {
             for (const auto& job : registry().jobs)
-                if (!job->done && (which == Which::All || job->kind == Kind::Release))
+                // A release that gave up and said so goes on as a watch does.
+                if (!job->done
+                    && (which == Which::All
+                        || (job->kind == Kind::Release && job->note.life.stage() != UpdateLockStage::Stuck)))
                     return false;
             return true;
         });
@@ -492,23 +535,22 @@ void UpdateLockCleanUp::stopAll()
 
 QString UpdateLockCleanUp::stuckText(const UpdateLockPlace& place, int code)
 {
-    return QStringLiteral("The project '%1' may stay locked for other users: this program could not give its update "
-                          "lock back to the server '%2'.\n%3\n\nWhile the lock is held, other users can neither "
-                          "open nor save the project. It is released when you save to the project again, or sign "
-                          "in to it again on this PC, or by the project's administrator with Options > Unlock "
-                          "Project.")
-        .arg(place.project, place.host,
-            code == ombrix::kUnreadableAnswer
-                ? QStringLiteral("The server did not say in a form this program can read who holds the project.")
-                : CServerError::message(code));
+    return QStringLiteral("The project '%1' may stay locked for other users: the server '%2' did not take this "
+                          "program's update lock back.\n%3\n\nWhile the lock is held, other users can neither "
+                          "open nor save the project. This program goes on giving it back every few seconds while "
+                          "it runs, for up to an hour; your next save to the project, or "
+                          "your next sign-in to it on this PC, gives it back too. The project's administrator can "
+                          "release it with Options > Unlock Project.")
+        .arg(place.project, place.host, UpdateLockHolder::answerSentence(code));
 }
 
 QString UpdateLockCleanUp::leftLockedText(const UpdateLockPlace& place)
 {
     return QStringLiteral("The project '%1' stays locked for other users: this program ends before the server '%2' "
                           "took its update lock back.\n\nWhile the lock is held, other users can neither open nor "
-                          "save the project. It is released when you sign in to the project again on this PC, or "
-                          "by the project's administrator with Options > Unlock Project.")
+                          "save the project. Your next sign-in to the project on this PC gives it back, trying for up "
+                          "to an hour, and says so should it stay; the project's administrator can release it with "
+                          "Options > Unlock Project.")
         .arg(place.project, place.host);
 }
 

@@ -105,12 +105,9 @@ void showUntold()
         showMessage(text, PromptIcon::Warning);
 }
 
-void tellLater(const QString& text)
+// Has the application's thread show the boxes kept in untold.
+void showLater()
 {
-    {
-        std::lock_guard lock(registry().mutex);
-        registry().untold.append(text);
-    }
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, &showUntold, Qt::QueuedConnection);
 }
@@ -251,14 +248,18 @@ void runRelease(
             break;
         bool spent = false;
         {
+            // Said in the same step as the move, so that whoever waits for the releases finds it to show.
             std::lock_guard lock(registry().mutex);
             spent = !job->stop && attempt >= pauses.size() && job->note.life.stage() == UpdateLockStage::Releasing
                 && job->note.life.move(UpdateLockEvent::AttemptsSpent);
+            if (spent)
+                registry().untold.append(UpdateLockCleanUp::stuckText(job->note.place, code));
         }
         if (spent) {
+            registry().changed.notify_all();
+            showLater();
             job->note.keepIfStillNoted();
             job->machine.release();
-            tellLater(UpdateLockCleanUp::stuckText(job->note.place, code));
         }
         const std::chrono::milliseconds pause
             = pauses.empty() ? std::chrono::milliseconds(1000) : pauses[std::min(attempt, pauses.size() - 1)];

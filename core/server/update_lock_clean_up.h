@@ -36,7 +36,8 @@ public:
         Releases,
         All
     };
-    // Waits for the releases (and the watches, with All), for at most wait, then shows what those that
+    // Waits for the releases (and the watches, with All; a release that gave up and said so goes on as a
+    // watch), for at most wait, then shows what those that
     // gave up have to tell. True when none of them runs any more. For the end of the program and tests.
     static bool waitFor(Which which, std::chrono::milliseconds wait);
     static bool waitForAll(std::chrono::milliseconds wait) { return waitFor(Which::All, wait); }

@@ -331,7 +331,7 @@ TEST_P(LateGrants, ALockGrantedAfterTheProgramStoppedWaitingIsGivenBack)
 }
 
 // A release the server refuses every time: the user is told once that the project may stay locked and
-// how it is released, and the next save gives it back.
+// how it is released, and the next save gives it back; the release that gave up then ends.
 TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLockBack)
 {
     FaultingProxy relay(m_standin->port());
@@ -340,7 +340,7 @@ TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLock
     save.prepare(1);
     relay.spoil(kUnlock, Fault::Refuse, 1000);
     EXPECT_TRUE(save.save());
-    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitFor(dravik::UpdateLockCleanUp::Which::Releases, 60s));
     EXPECT_EQ(holder(), adminId());
     ASSERT_EQ(m_told.texts().filter(QStringLiteral("may stay locked")).size(), 1)
         << m_told.texts().join(u'|').toStdString();
@@ -350,6 +350,8 @@ TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLock
     save.prepare(2);
     EXPECT_TRUE(save.save());
     EXPECT_EQ(holder(), QString());
+    // The release that gave up, still trying through the relay, finds the lock it noted gone.
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
 }
 
 // How a test makes another PC of the same user for a program of the user's.
@@ -723,7 +725,7 @@ TEST_F(LockLife, AnUnreadableLockFlagAtTheReleaseKeepsTheLockNotedAndIsToldOnce)
     });
     EXPECT_TRUE(save.save());
     flagTwo.join();
-    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitFor(dravik::UpdateLockCleanUp::Which::Releases, 60s));
     EXPECT_EQ(relay.seen(kUnlock), 0);
     EXPECT_EQ(holder(), adminId());
     EXPECT_TRUE(noted());

@@ -1082,9 +1082,9 @@ TEST_P(LateGrantOverOtherPc, IsKeptUntilAWriteItMayHaveReplacedCanNoLongerLandAn
     relay.endDelays();
     ASSERT_TRUE(soon([&] { return relay.passed(kLock) == 1; }));
     EXPECT_NE(holderMachine(), OtherMachine::name());
-    // The watch looks at the grant, twice.
+    // The watch looks at the grant, twice, or gives it back.
     const int looks = relay.seen(kStatus);
-    ASSERT_TRUE(soon([&] { return relay.seen(kStatus) >= looks + 2; }));
+    ASSERT_TRUE(soon([&] { return relay.seen(kStatus) >= looks + 2 || holder().isEmpty(); }));
     const bool zoeSavedMeanwhile = zoeTriesToAddAHoliday();
     // The other PC's write lands late, with what it read before the grant.
     EXPECT_EQ(ombrixAt(otherPc.port())

@@ -1,4 +1,5 @@
 #include "core/server/update_lock_clean_up.h"
+#include "core/server/update_lock_request.h"
 
 #include "core/prompt.h"
 #include "core/server/dispatch_client.h"
@@ -36,7 +37,7 @@ enum class Kind {
 
 struct Job {
     Kind kind = Kind::Release;
-    UpdateLockNote note; // its life is moved only under the registry's mutex
+    UpdateLockRequest request; // moved only under the registry's mutex
     QString password;
     MachineUpdateLock machine; // a release's, for its whole span
     // Guarded by the registry's mutex.
@@ -119,8 +120,8 @@ template <class Fn> void callServer(Job& job, Fn&& fn)
     IQuorvex2 client;
     try {
         client.CreateDispatch();
-        client.SetPort(job.note.place.port);
-        client.SetHost(job.note.place.host);
+        client.SetPort(job.request.place().port);
+        client.SetHost(job.request.place().host);
     } catch (const ComError&) {
         return;
     }
@@ -145,7 +146,7 @@ template <class Fn> void callServer(Job& job, Fn&& fn)
 
 UpdateLockHolder askHolder(Job& job)
 {
-    const UpdateLockPlace& place = job.note.place;
+    const UpdateLockPlace& place = job.request.place();
     UpdateLockHolder holder = UpdateLockHolder::fromStatus(ombrix::kLocalFailure, {}, {}, 0);
     callServer(
         job, [&](IQuorvex2& c) { holder = UpdateLockHolder::ask(c, place.project, place.userId, job.password); });
@@ -154,7 +155,7 @@ UpdateLockHolder askHolder(Job& job)
 
 int unlock(Job& job)
 {
-    const UpdateLockPlace& place = job.note.place;
+    const UpdateLockPlace& place = job.request.place();
     int result = ombrix::kLocalFailure;
     callServer(job, [&](IQuorvex2& c) { result = c.UnlockUserUpdate(place.project, place.userId, job.password); });
     return result;
@@ -183,11 +184,20 @@ void raiseFlag(bool& flag)
     registry().changed.notify_all();
 }
 
-// Moves the job's life; a life a save took over meanwhile is that save's, and no answer moves it any more.
-bool moveLife(Job& job, UpdateLockEvent event)
+// Reports what happened to the job's request, and gives the event it moved by; a request a save took
+// over meanwhile is that save's, and no answer moves it any more (NextSave).
+template <class Fn> UpdateLockEvent report(Job& job, Fn&& fn)
 {
     std::lock_guard lock(registry().mutex);
-    return !job.note.life.ended() && job.note.life.move(event);
+    return job.request.ended() ? UpdateLockEvent::NextSave : fn(job.request);
+}
+
+void report(Job& job, UpdateLockEvent event)
+{
+    report(job, [event](UpdateLockRequest& r) {
+        r.on(event);
+        return event;
+    });
 }
 
 // The moment after which a request noted at taken is not followed any more; a request noted at a moment
@@ -202,27 +212,21 @@ qint64 followedUntil(const UpdateLockNote& note, std::chrono::seconds limit)
 int releaseOnce(Job& job)
 {
     const UpdateLockHolder holder = askHolder(job);
-    const UpdateLockEvent seen = job.note.placing(holder);
-    if (seen == UpdateLockEvent::NamedElsewhere) {
-        // Free, or taken since by another machine of this user or another user: theirs.
-        moveLife(job, UpdateLockEvent::NamedElsewhere);
+    const UpdateLockEvent seen = report(job, [&](UpdateLockRequest& r) { return r.onStatus(holder); });
+    // Free, or taken since by another machine of this user or another user: theirs.
+    if (seen == UpdateLockEvent::NamedElsewhere)
         return ombrix::kServerOk;
-    }
-    const int unlocked = seen == UpdateLockEvent::NamedAsNoted ? unlock(job)
-        : holder.held() || holder.code == ombrix::kServerOk    ? ombrix::kUnreadableAnswer
-                                                               : holder.code;
-    if (unlocked == ombrix::kServerOk) {
-        moveLife(job, UpdateLockEvent::Unlocked);
-        return ombrix::kServerOk;
-    }
-    moveLife(job, seen == UpdateLockEvent::NamedAsNoted ? UpdateLockEvent::Refused : UpdateLockEvent::Unknown);
+    if (seen != UpdateLockEvent::NamedAsNoted)
+        return holder.held() || holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer : holder.code;
+    const int unlocked = unlock(job);
+    report(job, [&](UpdateLockRequest& r) { return r.onUnlockAnswer(unlocked); });
     return unlocked;
 }
 
 UpdateLockStage stageOf(const Job& job)
 {
     std::lock_guard lock(registry().mutex);
-    return job.note.life.stage();
+    return job.request.stage();
 }
 
 void runRelease(
@@ -237,7 +241,7 @@ void runRelease(
         int code = ombrix::kServerOk;
         if (stageOf(*job) == UpdateLockStage::Stuck) {
             MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
-            const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->note.place, &outcome);
+            const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->request.place(), &outcome);
             // A save of this machine holds the project now: its release gives the lock back.
             if (outcome != MachineUpdateLock::Outcome::Busy)
                 code = releaseOnce(*job);
@@ -250,15 +254,14 @@ void runRelease(
         {
             // Said in the same step as the move, so that whoever waits for the releases finds it to show.
             std::lock_guard lock(registry().mutex);
-            spent = !job->stop && attempt >= pauses.size() && job->note.life.stage() == UpdateLockStage::Releasing
-                && job->note.life.move(UpdateLockEvent::AttemptsSpent);
+            spent = !job->stop && attempt >= pauses.size() && job->request.stage() == UpdateLockStage::Releasing
+                && job->request.on(UpdateLockEvent::AttemptsSpent);
             if (spent)
-                registry().untold.append(UpdateLockCleanUp::stuckText(job->note.place, code));
+                registry().untold.append(UpdateLockCleanUp::stuckText(job->request.place(), code));
         }
         if (spent) {
             registry().changed.notify_all();
             showLater();
-            job->note.keepIfStillNoted();
             job->machine.release();
         }
         const std::chrono::milliseconds pause
@@ -266,16 +269,14 @@ void runRelease(
         const UpdateLockStage stage = stageOf(*job);
         if (stage != UpdateLockStage::Releasing && stage != UpdateLockStage::Stuck)
             break;
-        if ((stage == UpdateLockStage::Stuck && QDateTime::currentSecsSinceEpoch() >= until)
-            || pauseOrStop(*job, pause))
+        if (stage == UpdateLockStage::Stuck && QDateTime::currentSecsSinceEpoch() >= until) {
+            // Kept for the next save or sign-in here.
+            report(*job, UpdateLockEvent::WatchLimit);
+            break;
+        }
+        if (pauseOrStop(*job, pause))
             break;
     }
-    // A save that took over noted the lock anew; one the program's end stopped keeps it for the next start.
-    const UpdateLockStage stage = stageOf(*job);
-    if (stage == UpdateLockStage::Released)
-        job->note.removeIfStillNoted();
-    else if (stage == UpdateLockStage::Stuck)
-        job->note.keepIfStillNoted();
     job->machine.release();
     raiseFlag(job->done);
 }
@@ -285,12 +286,12 @@ void runRelease(
 bool watchOnce(Job& job)
 {
     MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
-    const MachineUpdateLock machine = MachineUpdateLock::tryTake(job.note.place, &outcome);
+    const MachineUpdateLock machine = MachineUpdateLock::tryTake(job.request.place(), &outcome);
     // A save of this machine holds the project now, and the server's lock is its own.
     if (outcome == MachineUpdateLock::Outcome::Busy)
         return false;
-    const UpdateLockEvent seen = job.note.placing(askHolder(job));
-    moveLife(job, seen);
+    const UpdateLockHolder holder = askHolder(job);
+    const UpdateLockEvent seen = report(job, [&](UpdateLockRequest& r) { return r.onStatus(holder); });
     if (seen != UpdateLockEvent::NamedAsNoted)
         return false;
     // The late grant may have replaced the lock another PC of this user held for a save that checked its
@@ -301,26 +302,24 @@ bool watchOnce(Job& job)
         job.giveBackFrom = now + job.writeCallSpan;
     if (now < *job.giveBackFrom)
         return false;
-    if (unlock(job) != ombrix::kServerOk)
-        return false;
-    moveLife(job, UpdateLockEvent::Unlocked);
-    job.note.removeIfStillNoted();
-    return true;
+    const int unlocked = unlock(job);
+    return report(job, [&](UpdateLockRequest& r) { return r.onUnlockAnswer(unlocked); }) == UpdateLockEvent::Unlocked;
 }
 
 void runWatch(
     const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses, std::chrono::seconds limit)
 {
-    const qint64 until = followedUntil(job->note, limit);
+    const qint64 until = followedUntil(job->request.note(), limit);
     for (std::size_t look = 0; !stopped(*job) && !watchOnce(*job); ++look) {
         if (QDateTime::currentSecsSinceEpoch() >= until) {
             // A request this old is not going to be granted any more.
             MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
-            const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->note.place, &outcome);
-            if (outcome != MachineUpdateLock::Outcome::Busy)
-                job->note.removeIfStillNoted();
-            moveLife(*job, UpdateLockEvent::WatchLimit);
-            break;
+            const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->request.place(), &outcome);
+            // A save of this machine holds the project now: the note is removed at the next look.
+            if (outcome != MachineUpdateLock::Outcome::Busy) {
+                report(*job, UpdateLockEvent::WatchLimit);
+                break;
+            }
         }
         const std::chrono::milliseconds pause
             = pauses.empty() ? std::chrono::milliseconds(1000) : pauses[std::min(look, pauses.size() - 1)];
@@ -344,11 +343,12 @@ void forgetEnded(std::list<std::shared_ptr<Job>>& jobs)
     }
 }
 
-std::shared_ptr<Job> startJob(Kind kind, const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
+std::shared_ptr<Job> startJob(
+    Kind kind, const UpdateLockRequest& request, const QString& password, MachineUpdateLock machine)
 {
     auto job = std::make_shared<Job>();
     job->kind = kind;
-    job->note = note;
+    job->request = request;
     job->password = password;
     job->machine = std::move(machine);
     std::lock_guard lock(registry().mutex);
@@ -404,15 +404,15 @@ void UpdateLockCleanUp::setWatchLimit(std::chrono::seconds limit)
     registry().watchLimit = limit;
 }
 
-void UpdateLockCleanUp::takeUp(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
+void UpdateLockCleanUp::takeUp(const UpdateLockRequest& request, const QString& password, MachineUpdateLock machine)
 {
-    if (note.life.stage() == UpdateLockStage::Watching) {
+    if (request.stage() == UpdateLockStage::Watching) {
         // A watch's looks take the machine's lock each for their own span.
         machine.release();
-        startJob(Kind::Watch, note, password, MachineUpdateLock());
+        startJob(Kind::Watch, request, password, MachineUpdateLock());
         return;
     }
-    const std::shared_ptr<Job> job = startJob(Kind::Release, note, password, std::move(machine));
+    const std::shared_ptr<Job> job = startJob(Kind::Release, request, password, std::move(machine));
     bool stopWaiting = false;
     const ServerCallCleanup cleanup;
     ServerCallWait::run(
@@ -429,21 +429,21 @@ bool UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock
     {
         std::lock_guard lock(registry().mutex);
         for (const auto& j : registry().jobs)
-            if (!j->done && j->kind == Kind::Release && j->note.place == place)
+            if (!j->done && j->kind == Kind::Release && j->request.place() == place)
                 job = j;
     }
     if (!job)
         return true;
     // Idle between calls, or done; a release that has decided (its life no longer releasing) is let finish.
     const auto releasing = [&job] {
-        return job->note.life.stage() == UpdateLockStage::Releasing || job->note.life.stage() == UpdateLockStage::Stuck;
+        return job->request.stage() == UpdateLockStage::Releasing || job->request.stage() == UpdateLockStage::Stuck;
     };
     const auto settled = [&] { return job->done || (!job->inCall && releasing()); };
     bool stopWaiting = false;
     bool takenOver = false;
     const auto takeIt = [&] {
         job->stop = true;
-        job->note.life.move(UpdateLockEvent::NextSave);
+        job->request.on(UpdateLockEvent::NextSave);
         machine = std::move(job->machine);
         takenOver = true;
     };
@@ -495,7 +495,7 @@ bool UpdateLockCleanUp::waitFor(Which which, std::chrono::milliseconds wait)
                 // A release that gave up and said so goes on as a watch does.
                 if (!job->done
                     && (which == Which::All
-                        || (job->kind == Kind::Release && job->note.life.stage() != UpdateLockStage::Stuck)))
+                        || (job->kind == Kind::Release && job->request.stage() != UpdateLockStage::Stuck)))
                     return false;
             return true;
         });
@@ -516,15 +516,14 @@ void UpdateLockCleanUp::stopAll()
     }
     QStringList left;
     for (const auto& job : jobs) {
-        if (job->note.life.ended() || !job->note.life.move(UpdateLockEvent::ProgramEnds))
-            continue;
         // Kept with its stage for the next start, which takes it up; a save's release may have taken
         // the note a watch began with.
-        job->note.keepIfStillNoted();
+        if (job->request.ended() || !job->request.on(UpdateLockEvent::ProgramEnds))
+            continue;
         // Said once for each project: a lock this program knows may be held, or a request of its own
         // whose answer never came and may yet be granted. A release that gave up has said so already.
-        const QString text = leftLockedText(job->note.place);
-        if (job->note.life.stage() != UpdateLockStage::Stuck && !left.contains(text))
+        const QString text = leftLockedText(job->request.place());
+        if (job->request.stage() != UpdateLockStage::Stuck && !left.contains(text))
             left.append(text);
     }
     if (onApplicationThread()) {

@@ -2,6 +2,7 @@
 
 #include "core/server/machine_update_lock.h"
 #include "core/server/update_lock_note.h"
+#include "core/server/update_lock_request.h"
 
 #include <QString>
 
@@ -20,10 +21,10 @@ namespace dravik {
 // The program's end leaves their notes, with their stage, for the next start here.
 class UpdateLockCleanUp {
 public:
-    // Takes up the lock of note as its stage says: a watch follows it; a release gives it back, keeping
+    // Takes up the lock of request as its stage says: a watch follows it; a release gives it back, keeping
     // machine until it ends, and is waited for a moment (with the waiting window), then goes on away
     // from the window.
-    static void takeUp(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine);
+    static void takeUp(const UpdateLockRequest& request, const QString& password, MachineUpdateLock machine);
 
     // A save about to take the lock of place takes over its release, if one runs, with the machine's lock
     // it kept into machine; the save's own release gives the server's lock back. A call of the release on

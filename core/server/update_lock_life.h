@@ -76,6 +76,7 @@ inline constexpr UpdateLockTransition kUpdateLockLife[] = {
     { UpdateLockStage::Watching,  UpdateLockEvent::NamedElsewhere, UpdateLockStage::Watching },
     { UpdateLockStage::Watching,  UpdateLockEvent::Unknown,        UpdateLockStage::Watching },
     { UpdateLockStage::Watching,  UpdateLockEvent::Unlocked,       UpdateLockStage::Released },
+    { UpdateLockStage::Watching,  UpdateLockEvent::Refused,        UpdateLockStage::Watching },
     { UpdateLockStage::Watching,  UpdateLockEvent::WatchLimit,     UpdateLockStage::Released },
     { UpdateLockStage::Watching,  UpdateLockEvent::ProgramEnds,    UpdateLockStage::Watching },
     { UpdateLockStage::Watching,  UpdateLockEvent::SignIn,         UpdateLockStage::Watching },
@@ -86,6 +87,8 @@ inline constexpr UpdateLockTransition kUpdateLockLife[] = {
     { UpdateLockStage::Stuck,     UpdateLockEvent::NamedElsewhere, UpdateLockStage::Released },
     { UpdateLockStage::Stuck,     UpdateLockEvent::NextSave,       UpdateLockStage::TakenOver },
     { UpdateLockStage::Stuck,     UpdateLockEvent::ProgramEnds,    UpdateLockStage::Stuck },
+    // Past the watch's limit it is no longer tried: the note stays for the next save or sign-in here.
+    { UpdateLockStage::Stuck,     UpdateLockEvent::WatchLimit,     UpdateLockStage::Stuck },
     { UpdateLockStage::Stuck,     UpdateLockEvent::SignIn,         UpdateLockStage::Releasing },
 };
 // clang-format on

@@ -46,9 +46,6 @@ struct Job {
     bool done = false;
     com::ComPtr<com::ICallCancel> callCancel; // of the call on its way
     std::thread thread;
-    // A watch's own: from when the grant it saw is given back.
-    std::optional<std::chrono::steady_clock::time_point> giveBackFrom;
-    std::chrono::seconds writeCallSpan{ 0 };
 };
 
 struct Registry {
@@ -184,27 +181,18 @@ void raiseFlag(bool& flag)
     registry().changed.notify_all();
 }
 
-// Reports what happened to the job's request, and gives the event it moved by; a request a save took
-// over meanwhile is that save's, and no answer moves it any more (NextSave).
-template <class Fn> UpdateLockEvent report(Job& job, Fn&& fn)
+// Reports what happened to the job's request, and gives what it said; a request a save took over
+// meanwhile is that save's, and no answer moves it any more: it says taken.
+template <class R, class Fn> R report(Job& job, R taken, Fn&& fn)
 {
     std::lock_guard lock(registry().mutex);
-    return job.request.ended() ? UpdateLockEvent::NextSave : fn(job.request);
+    return job.request.ended() ? taken : fn(job.request);
 }
 
-void report(Job& job, UpdateLockEvent event)
+bool clockPassed(Job& job)
 {
-    report(job, [event](UpdateLockRequest& r) {
-        r.on(event);
-        return event;
-    });
-}
-
-// The moment after which a request noted at taken is not followed any more; a request noted at a moment
-// still to come (the clock was set back since) is as old as now.
-qint64 followedUntil(const UpdateLockNote& note, std::chrono::seconds limit)
-{
-    return std::min(note.taken, QDateTime::currentSecsSinceEpoch()) + limit.count();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    return report(job, false, [now](UpdateLockRequest& r) { return r.onClock(now); });
 }
 
 // One attempt to give the noted lock back, sent only while the server names it as noted; the life moves
@@ -212,14 +200,15 @@ qint64 followedUntil(const UpdateLockNote& note, std::chrono::seconds limit)
 int releaseOnce(Job& job)
 {
     const UpdateLockHolder holder = askHolder(job);
-    const UpdateLockEvent seen = report(job, [&](UpdateLockRequest& r) { return r.onStatus(holder); });
+    const UpdateLockEvent seen
+        = report(job, UpdateLockEvent::NextSave, [&](UpdateLockRequest& r) { return r.onStatus(holder); });
     // Free, or taken since by another machine of this user or another user: theirs.
     if (seen == UpdateLockEvent::NamedElsewhere)
         return ombrix::kServerOk;
     if (seen != UpdateLockEvent::NamedAsNoted)
         return holder.held() || holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer : holder.code;
     const int unlocked = unlock(job);
-    report(job, [&](UpdateLockRequest& r) { return r.onUnlockAnswer(unlocked); });
+    report(job, UpdateLockEvent::NextSave, [&](UpdateLockRequest& r) { return r.onUnlockAnswer(unlocked); });
     return unlocked;
 }
 
@@ -229,14 +218,12 @@ UpdateLockStage stageOf(const Job& job)
     return job.request.stage();
 }
 
-void runRelease(
-    const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses, std::chrono::seconds limit)
+void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
 {
     // Out of attempts, the release says once that the project may stay locked, lets the machine's lock go
     // and goes on as a watch does, each try holding the machine's lock for its span, until the server
     // takes the lock back, a save takes the release over, the program ends or the request is as old as
     // the watch's limit from its start.
-    const qint64 until = QDateTime::currentSecsSinceEpoch() + limit.count();
     for (std::size_t attempt = 0;; ++attempt) {
         int code = ombrix::kServerOk;
         if (stageOf(*job) == UpdateLockStage::Stuck) {
@@ -254,8 +241,7 @@ void runRelease(
         {
             // Said in the same step as the move, so that whoever waits for the releases finds it to show.
             std::lock_guard lock(registry().mutex);
-            spent = !job->stop && attempt >= pauses.size() && job->request.stage() == UpdateLockStage::Releasing
-                && job->request.on(UpdateLockEvent::AttemptsSpent);
+            spent = !job->stop && job->request.onAttemptFailed(attempt);
             if (spent)
                 registry().untold.append(UpdateLockCleanUp::stuckText(job->request.place(), code));
         }
@@ -269,20 +255,16 @@ void runRelease(
         const UpdateLockStage stage = stageOf(*job);
         if (stage != UpdateLockStage::Releasing && stage != UpdateLockStage::Stuck)
             break;
-        if (stage == UpdateLockStage::Stuck && QDateTime::currentSecsSinceEpoch() >= until) {
-            // Kept for the next save or sign-in here.
-            report(*job, UpdateLockEvent::WatchLimit);
-            break;
-        }
-        if (pauseOrStop(*job, pause))
+        // Past its limit, a stuck lock is kept noted for the next save or sign-in here.
+        if (clockPassed(*job) || pauseOrStop(*job, pause))
             break;
     }
     job->machine.release();
     raiseFlag(job->done);
 }
 
-// One look of a watch, holding the machine's lock for its span; true when the grant was seen and given
-// back.
+// One look of a watch, holding the machine's lock for its span; true when the watch is over: the grant
+// was seen and given back, or the request is too old to be granted any more.
 bool watchOnce(Job& job)
 {
     MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
@@ -291,36 +273,25 @@ bool watchOnce(Job& job)
     if (outcome == MachineUpdateLock::Outcome::Busy)
         return false;
     const UpdateLockHolder holder = askHolder(job);
-    const UpdateLockEvent seen = report(job, [&](UpdateLockRequest& r) { return r.onStatus(holder); });
-    if (seen != UpdateLockEvent::NamedAsNoted)
-        return false;
+    const auto now = std::chrono::steady_clock::now();
     // The late grant may have replaced the lock another PC of this user held for a save that checked its
     // grant before its writes, and the server lets that save's writes through under this grant: it is
     // kept until the longest write call can no longer be on its way.
-    const auto now = std::chrono::steady_clock::now();
-    if (!job.giveBackFrom)
-        job.giveBackFrom = now + job.writeCallSpan;
-    if (now < *job.giveBackFrom)
-        return false;
-    const int unlocked = unlock(job);
-    return report(job, [&](UpdateLockRequest& r) { return r.onUnlockAnswer(unlocked); }) == UpdateLockEvent::Unlocked;
+    const bool giveBack = report(job, false, [&](UpdateLockRequest& r) {
+        return r.onStatus(holder) == UpdateLockEvent::NamedAsNoted && r.grantMayGoBack(now);
+    });
+    if (giveBack) {
+        const int unlocked = unlock(job);
+        if (report(job, UpdateLockEvent::NextSave, [&](UpdateLockRequest& r) { return r.onUnlockAnswer(unlocked); })
+            == UpdateLockEvent::Unlocked)
+            return true;
+    }
+    return clockPassed(job);
 }
 
-void runWatch(
-    const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses, std::chrono::seconds limit)
+void runWatch(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
 {
-    const qint64 until = followedUntil(job->request.note(), limit);
     for (std::size_t look = 0; !stopped(*job) && !watchOnce(*job); ++look) {
-        if (QDateTime::currentSecsSinceEpoch() >= until) {
-            // A request this old is not going to be granted any more.
-            MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
-            const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->request.place(), &outcome);
-            // A save of this machine holds the project now: the note is removed at the next look.
-            if (outcome != MachineUpdateLock::Outcome::Busy) {
-                report(*job, UpdateLockEvent::WatchLimit);
-                break;
-            }
-        }
         const std::chrono::milliseconds pause
             = pauses.empty() ? std::chrono::milliseconds(1000) : pauses[std::min(look, pauses.size() - 1)];
         if (pauseOrStop(*job, pause))
@@ -349,16 +320,20 @@ std::shared_ptr<Job> startJob(
     auto job = std::make_shared<Job>();
     job->kind = kind;
     job->request = request;
+    // A release is followed for the watch's limit from its start; a request whose answer was unseen, from
+    // when it was asked (or now, for a request noted at a moment still to come: the clock was set back).
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 from = kind == Kind::Release ? now : std::min(request.note().taken, now);
     job->password = password;
     job->machine = std::move(machine);
     std::lock_guard lock(registry().mutex);
-    job->writeCallSpan = registry().writeCallSpan;
+    job->request.follow({ registry().pauses.size(), from + registry().watchLimit.count(), registry().writeCallSpan });
     forgetEnded(registry().jobs);
     registry().jobs.push_back(job);
     if (kind == Kind::Release)
-        job->thread = std::thread(runRelease, job, registry().pauses, registry().watchLimit);
+        job->thread = std::thread(runRelease, job, registry().pauses);
     else
-        job->thread = std::thread(runWatch, job, registry().pauses, registry().watchLimit);
+        job->thread = std::thread(runWatch, job, registry().pauses);
     return job;
 }
 

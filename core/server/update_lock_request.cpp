@@ -56,6 +56,27 @@ bool UpdateLockRequest::onSignIn()
     return on(UpdateLockEvent::SignIn);
 }
 
+bool UpdateLockRequest::onAttemptFailed(std::size_t attempt)
+{
+    if (attempt < m_limits.attempts || !nextUpdateLockStage(stage(), UpdateLockEvent::AttemptsSpent))
+        return false;
+    return on(UpdateLockEvent::AttemptsSpent);
+}
+
+bool UpdateLockRequest::onClock(qint64 now)
+{
+    if (now < m_limits.until || !nextUpdateLockStage(stage(), UpdateLockEvent::WatchLimit))
+        return false;
+    return on(UpdateLockEvent::WatchLimit);
+}
+
+bool UpdateLockRequest::grantMayGoBack(std::chrono::steady_clock::time_point now)
+{
+    if (!m_giveBackFrom)
+        m_giveBackFrom = now + m_limits.grantKept;
+    return now >= *m_giveBackFrom;
+}
+
 bool UpdateLockRequest::answerUnseen(int code)
 {
     constexpr int kUnseen[] = { ombrix::kReceiveFailed, ombrix::kSendFailed, ombrix::kNoAnswerInTime,

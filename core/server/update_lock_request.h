@@ -3,7 +3,18 @@
 #include "core/server/update_lock_holder.h"
 #include "core/server/update_lock_note.h"
 
+#include <chrono>
+#include <cstddef>
+#include <optional>
+
 namespace dravik {
+
+// The limits a request's retries run under, set by whoever follows it away from the window.
+struct UpdateLockLimits {
+    std::size_t attempts = 0; // releases that did not give the lock back before it is stuck
+    qint64 until = 0; // seconds since 1970: past it, the request is no longer followed
+    std::chrono::seconds grantKept{ 0 }; // how long a late grant is kept from the first look that saw it
+};
 
 // One request for a project's update lock, and the one place its life moves. Whoever holds the request
 // now (the save that asked, the program's hold, the clean-up) reports what happened; the request reads
@@ -49,6 +60,18 @@ public:
     // The answer to UnlockUserUpdate: Unlocked, or Refused.
     UpdateLockEvent onUnlockAnswer(int result);
 
+    // Follows the request under limits from now on.
+    void follow(const UpdateLockLimits& limits) { m_limits = limits; }
+    // An attempt to give the lock back that did not: past the limit of attempts, the stages the table
+    // lets run out of attempts move by AttemptsSpent. True when it moved so.
+    bool onAttemptFailed(std::size_t attempt);
+    // The clock at now: past the limit, the stages the table limits move by WatchLimit. True when it moved so.
+    bool onClock(qint64 now);
+    // Whether a grant named as noted may be given back at now: the first look that saw it keeps it for
+    // the limit's span, so that a write another PC of this user made under the lock it replaced can no
+    // longer land.
+    bool grantMayGoBack(std::chrono::steady_clock::time_point now);
+
     // Whether a lock request's answer was never seen (cut, timed out, lost): the server may grant it later.
     static bool answerUnseen(int code);
 
@@ -61,6 +84,8 @@ private:
 
     UpdateLockNote m_note;
     bool m_noted = true; // false when the note could not be written at the request: nothing of it is saved
+    UpdateLockLimits m_limits;
+    std::optional<std::chrono::steady_clock::time_point> m_giveBackFrom; // once a watch saw the grant
 };
 
 } // namespace dravik

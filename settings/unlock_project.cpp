@@ -17,6 +17,27 @@ void tellNotLocked(const QString& project)
         PromptIcon::Information);
 }
 
+// The project's lock is no longer the one the user agreed to release: says who holds it now, or why that
+// is not known.
+void tellChanged(const QString& project, const UpdateLockHolder& asked, const UpdateLockHolder& now)
+{
+    if (now.kind == UpdateLockHolder::Kind::Free) {
+        showMessage(QStringLiteral("The project '%1' was not unlocked: the lock of user '%2' was released meanwhile, "
+                                   "and nobody holds the project now.")
+                        .arg(project, asked.user),
+            PromptIcon::Information);
+        return;
+    }
+    const QString who = now.held()
+        ? QStringLiteral("The project is now held by user '%1' from the PC - '%2', since %3.")
+              .arg(now.user, now.machine, UpdateLockHolder::momentText(now.since))
+        : UpdateLockHolder::answerSentence(now.code);
+    showMessage(QStringLiteral("The project '%1' was not unlocked: its lock is no longer the one you agreed to "
+                               "release.\r\n%2")
+                    .arg(project, who),
+        PromptIcon::Information);
+}
+
 } // namespace
 
 bool UnlockProject::run(const Session& session)
@@ -32,11 +53,9 @@ bool UnlockProject::run(const Session& session)
     if (!holder.held()) {
         if (holder.code == ombrix::kLocalFailure)
             return false; // the call's own failure has been told
-        const QString why = CServerError::isNoConnection(holder.code)
-            ? CServerError::message(holder.code)
-            : QStringLiteral("The server did not say in a form this program can read who holds the project.");
-        showMessage(
-            QStringLiteral("The project '%1' could not be unlocked.\r\n").arg(project) + why, PromptIcon::Information);
+        showMessage(QStringLiteral("The project '%1' could not be unlocked.\r\n").arg(project)
+                + UpdateLockHolder::answerSentence(holder.code),
+            PromptIcon::Information);
         return false;
     }
     const QString whose = QStringLiteral("the lock that user '%1' took from the PC - '%2', at %3,")
@@ -48,6 +67,13 @@ bool UnlockProject::run(const Session& session)
             PromptButtons::YesNo, PromptIcon::Question)
         != PromptAnswer::Yes)
         return false;
+    // The lock may have changed hands while the question was open: only the lock the user confirmed is
+    // released, so the server is asked again right before.
+    const UpdateLockHolder now = UpdateLockHolder::askForSession();
+    if (!now.sameLock(holder)) {
+        tellChanged(project, holder, now);
+        return false;
+    }
     int result = 0;
     CServerCall call;
     call.m_bQuiet = true;
@@ -60,8 +86,8 @@ bool UnlockProject::run(const Session& session)
     if (result == ombrix::kProjectNotLocked)
         tellNotLocked(project);
     else if (result != 0)
-        showMessage(
-            QStringLiteral("The project '%1' could not be unlocked.\r\n").arg(project) + CServerError::message(result),
+        showMessage(QStringLiteral("The project '%1' could not be unlocked.\r\n").arg(project)
+                + UpdateLockHolder::answerSentence(result),
             PromptIcon::Information);
     return false;
 }

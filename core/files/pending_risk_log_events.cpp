@@ -129,7 +129,7 @@ QList<PendingRiskLogEvents::Event> PendingRiskLogEvents::events() const
         return events;
     const QString prefix = namePrefix();
     QStringList names;
-    QDirIterator files(m_folder, { prefix + u'*' + kSuffix }, QDir::Files | QDir::Hidden);
+    QDirIterator files(m_folder, { prefix + u'*' + kSuffix }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     while (files.hasNext())
         names.append(files.nextFileInfo().fileName());
     std::sort(names.begin(), names.end());

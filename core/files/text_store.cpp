@@ -47,9 +47,9 @@ const TextFileRule kRules[] = {
     // Eleven short lines of an installer's form; the mail quotes no more than its first lines.
     { "a user information file", kOwn, TextEncoding::Windows1252, 64 * 1024, true, true },
     // Six short lines; a longer file is not one of ours.
-    { "an update lock note", kOwn, TextEncoding::Utf8, 4096, false, false, true },
+    { "an update lock note", kOwn, TextEncoding::Utf8, 4096, false, false, true, false, true },
     // A line for each task a save changed: a plan of many thousand tasks fits many times over.
-    { "a pending risk-log event", kOwn, TextEncoding::Utf8, 16 * kMB, false, false, true },
+    { "a pending risk-log event", kOwn, TextEncoding::Utf8, 16 * kMB, false, false, true, false, true },
 };
 static_assert(std::size(kRules) == std::size_t(TextFile::PendingRiskLogEvent) + 1, "one rule for each kind of file");
 
@@ -110,7 +110,10 @@ std::optional<QByteArray> TextStore::readBytes(TextFile kind, const QString& pat
     };
     QFile file;
     QString reason;
-    if (platform::UserFile::open(path, file, &reason) != platform::UserFile::Result::Opened)
+    const auto links
+        = r.readOnlyAsItself ? platform::UserFile::Links::NotFollowed : platform::UserFile::Links::Followed;
+    if (platform::UserFile::open(path, file, &reason, platform::UserFile::kNoLimit, links)
+        != platform::UserFile::Result::Opened)
         return refuse(reason);
     const qint64 size = file.size();
     if (size > r.limit && !r.readsPrefix)

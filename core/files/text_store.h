@@ -51,6 +51,7 @@ struct TextFileRule {
     bool readsEarlierUtf8; // an earlier build wrote it in UTF-8: such bytes still read as written
     bool ownerOnly = false; // holds a secret: created readable and writable by its owner alone
     bool neverExecutable = false; // comes from elsewhere: never made a program, whatever it replaces
+    bool readOnlyAsItself = false; // kept in the program's private folder: never read through a link
 };
 
 // The one store of the program's files: what encoding each text file is in, how much of a file is

@@ -6,6 +6,8 @@
 #include "core/server/record_last_saved.h"
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
+#include "core/session.h"
+#include "serverapi/wire/unreadable_answer.h"
 
 #include <QHash>
 #include <QSet>
@@ -303,6 +305,12 @@ SharedRecordSave::Outcome SharedRecordSave::save(const QStringList& base, const 
             // Another program of this user is told as another user is, and its windows read it so.
             outcome.code = outcome.lockRefused ? kProjectLocked : lock.code();
             outcome.notCalled = lock.code() == 0;
+            if (lock.code() == ombrix::kUnreadableAnswer) {
+                // Granted, but not placed as this PC's: told in the lock's own words, never as a number.
+                showMessage(
+                    ProjectUpdateLock::failedText(m_what, session().serverHost, lock.code()), PromptIcon::Warning);
+                outcome.stopped = true;
+            }
             return outcome;
         }
         const RecordRead<QStringList> theirs = m_read();

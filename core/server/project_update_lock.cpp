@@ -5,8 +5,10 @@
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
+#include "core/server/server_error.h"
 #include "core/server/server_wait_notice.h"
 #include "core/server/update_lock_clean_up.h"
+#include "core/server/update_lock_request.h"
 #include "core/session.h"
 #include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/unreadable_answer.h"
@@ -40,7 +42,7 @@ constexpr std::chrono::milliseconds kUnknownPause{ 200 };
 // the last release, so an inner release never opens the outer span to other users.
 struct ProgramHold {
     int count = 0;
-    UpdateLockNote note;
+    UpdateLockRequest request;
     QString password;
     MachineUpdateLock machine;
 };
@@ -51,26 +53,17 @@ ProgramHold& programHold()
     return hold;
 }
 
-// A lock request whose answer this program did not see: the server may have granted it.
-bool answerUnseen(int code)
+// Asks who holds the project until the answer can be placed for the request, a few times at most, and
+// moves the request by the last answer.
+UpdateLockEvent askUntilPlaced(UpdateLockRequest& request, UpdateLockHolder& holder)
 {
-    constexpr int kUnseen[] = { ombrix::kReceiveFailed, ombrix::kSendFailed, ombrix::kNoAnswerInTime,
-        ombrix::kWaitCancelled, ombrix::kSocketReadFailed, ombrix::kSocketWriteFailed };
-    return std::find(std::begin(kUnseen), std::end(kUnseen), code) != std::end(kUnseen);
-}
-
-// Asks until the answer can be read, a few times at most: an answer that cannot be read says neither
-// that the lock is free nor whose it is.
-UpdateLockHolder askUntilKnown()
-{
-    UpdateLockHolder holder = UpdateLockHolder::askForSession();
-    for (int again = 0; again < kUnknownAskedAgain && holder.kind == UpdateLockHolder::Kind::Unknown
-         && holder.code != ombrix::kWaitCancelled;
-         ++again) {
-        std::this_thread::sleep_for(kUnknownPause);
+    for (int again = 0;; ++again) {
         holder = UpdateLockHolder::askForSession();
+        if (request.placing(holder) != UpdateLockEvent::Unknown || holder.code == ombrix::kWaitCancelled
+            || again >= kUnknownAskedAgain)
+            return request.onStatus(holder);
+        std::this_thread::sleep_for(kUnknownPause);
     }
-    return holder;
 }
 
 // "Your changes to the <what> were not saved", without its full stop.
@@ -214,72 +207,52 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
                 tellHeldBy(what, otherMachine.holder);
             return { State::HeldByOther, kProjectLocked };
         }
-        // Noted before it is asked for: a program killed on the way leaves the note, and this user's
-        // next start here watches for what it may have been granted.
-        UpdateLockNote note{ place, ProgramIdentity::self(), QDateTime::currentSecsSinceEpoch(), QString(), 0 };
-        const bool noted = note.write();
-        const auto ended = [&](UpdateLockEvent event) {
-            note.life.move(event);
-            if (noted)
-                note.removeIfStillNoted();
-        };
+        UpdateLockRequest request = UpdateLockRequest::ask(place);
         int result = 0;
         const bool called = CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
             result = client.LockUserUpdate(place.project, place.userId, password);
             return true;
         });
         const int code = called ? result : 0;
-        if (called && answerUnseen(result)) {
+        const UpdateLockEvent answered = request.onLockAnswer(called, result);
+        if (answered == UpdateLockEvent::AnswerUnseen) {
             // The server may grant it at any later moment: watched until known, and given back then.
-            note.life.move(UpdateLockEvent::AnswerUnseen);
-            UpdateLockCleanUp::takeUp(note, password, std::move(machine));
+            UpdateLockCleanUp::takeUp(request, password, std::move(machine));
             return { result == kWaitCancelled ? State::Cancelled : State::Failed, result };
         }
-        if (!called || result != kServerOk) {
-            ended(UpdateLockEvent::Refused);
+        if (answered == UpdateLockEvent::Refused) {
             if (!called || result != kProjectLocked)
                 return { State::Failed, code };
             if (refusal == Refusal::Quiet || tellHolder(what, attempt == kAttempts))
                 return { State::HeldByOther, code };
             continue;
         }
-        note.life.move(UpdateLockEvent::Granted);
         // Another PC of this user that found the project free when this one did asks for the lock a round
         // trip later, and the server keeps the later grant: the question who holds it waits that long.
         std::this_thread::sleep_for(
             std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(2 * otherMachine.firstLook),
                 std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
-        const UpdateLockHolder holder = askUntilKnown();
-        if (holder.kind == UpdateLockHolder::Kind::Unknown) {
-            // Granted, but whose lock the server holds now cannot be read: nothing is written under it,
+        UpdateLockHolder holder;
+        const UpdateLockEvent seen = askUntilPlaced(request, holder);
+        if (seen == UpdateLockEvent::Unknown) {
+            // Granted, but whose lock the server holds now cannot be placed: nothing is written under it,
             // and it is given back once the server names this program's grant.
-            note.life.move(UpdateLockEvent::Unknown);
-            UpdateLockCleanUp::takeUp(note, password, std::move(machine));
+            UpdateLockCleanUp::takeUp(request, password, std::move(machine));
             if (holder.code == kWaitCancelled)
                 return { State::Cancelled, kWaitCancelled };
-            return { State::Failed, holder.code == kServerOk ? ombrix::kUnreadableAnswer : holder.code };
+            return { State::Failed,
+                CServerError::isNoConnection(holder.code) ? holder.code : ombrix::kUnreadableAnswer };
         }
-        if (!holder.held() || !holder.isUser(place.userId) || holder.otherMachineOf(place.userId)) {
-            ended(UpdateLockEvent::NamedElsewhere);
-            const bool free = holder.kind == UpdateLockHolder::Kind::Free;
+        if (seen == UpdateLockEvent::NamedElsewhere) {
             // Both PCs took it: the later grant is the one the server keeps, and its holder writes and
             // releases. This save neither writes nor releases; it waits its turn.
-            if (attempt < kAttempts && (free || holder.otherMachineOf(place.userId)))
+            if (attempt < kAttempts && holder.otherMachineOf(place.userId))
                 continue;
-            if (free)
-                return { State::Failed, kProjectNotLocked };
             if (refusal == Refusal::Told)
                 tellHeldBy(what, holder);
             return { State::HeldByOther, kProjectLocked };
         }
-        // The PC and the moment the server names for this lock: the check before each write and the
-        // release hold the server to them.
-        note.machine = holder.machine;
-        note.since = holder.since;
-        note.life.move(UpdateLockEvent::NamedAsNoted);
-        if (noted)
-            note.write();
-        programHold() = { 1, note, password, std::move(machine) };
+        programHold() = { 1, std::move(request), password, std::move(machine) };
         return { State::Held, code };
     }
 }
@@ -359,19 +332,23 @@ QString ProjectUpdateLock::failedText(const QString& what, const QString& host, 
         || code == ombrix::kHostNotResolved)
         why = QStringLiteral("The Quorvex Server '%1' could not be reached.").arg(host);
     else if (code == ombrix::kUnreadableAnswer)
-        why = QStringLiteral("The Quorvex Server '%1' did not say in a form this program can read who holds the "
-                             "project. Should it hold this session's request, this program gives the project back "
-                             "as soon as the server names it.")
+        why = QStringLiteral("The Quorvex Server '%1' granted this session's request to update the project, but did "
+                             "not say in a form this program can place whether the lock it holds now is this PC's "
+                             "(no holder, a PC name without an adapter address, or \"free\" right after the grant): "
+                             "nothing was written. This program asks the server again for up to an hour and gives "
+                             "the project back once the server names this PC.")
                   .arg(host);
-    else if (answerUnseen(code))
+    else if (UpdateLockRequest::answerUnseen(code))
         why = QStringLiteral("The connection to the Quorvex Server '%1' was lost while this session asked to update "
                              "the project. Should the server have taken the request, this program gives the project "
                              "back as soon as it sees it.")
                   .arg(host);
     else
-        why = QStringLiteral("The server '%1' did not let this session update the project, error returned is '%2'.")
-                  .arg(host)
-                  .arg(code);
+        why = QStringLiteral("The server '%1' did not let this session update the project: %2")
+                  .arg(host,
+                      CServerError::hasSentence(code)
+                          ? CServerError::message(code)
+                          : QStringLiteral("it answered in a form this program cannot read."));
     return QStringLiteral("%1\n%2\n\nThey are kept here: save again.").arg(unsaved, why);
 }
 
@@ -405,24 +382,18 @@ void ProjectUpdateLock::release()
         return;
     // Given back only while the server still names the lock this program took; a release that does not
     // answer goes on away from the window.
-    hold.note.life.move(UpdateLockEvent::LastRelease);
-    hold.note.keepIfStillNoted();
-    UpdateLockCleanUp::takeUp(hold.note, std::exchange(hold.password, QString()), std::move(hold.machine));
+    hold.request.on(UpdateLockEvent::LastRelease);
+    UpdateLockCleanUp::takeUp(hold.request, std::exchange(hold.password, QString()), std::move(hold.machine));
 }
 
 bool ProjectUpdateLock::stillGranted() const
 {
-    UpdateLockNote& note = programHold().note;
-    if (m_state != State::Held || note.life.stage() != UpdateLockStage::Held)
+    UpdateLockRequest& request = programHold().request;
+    if (m_state != State::Held || request.stage() != UpdateLockStage::Held)
         return false;
-    // An answer that cannot be read is no grant of this program's: the save writes nothing on it.
-    const UpdateLockHolder now = askUntilKnown();
-    if (note.isHeldAs(now))
-        return note.life.move(UpdateLockEvent::NamedAsNoted);
-    note.life.move(now.held() || now.kind == UpdateLockHolder::Kind::Free ? UpdateLockEvent::NamedElsewhere
-                                                                          : UpdateLockEvent::Unknown);
-    note.keepIfStillNoted();
-    return false;
+    // An answer that cannot be read or placed is no grant of this program's: the save writes nothing on it.
+    UpdateLockHolder now;
+    return askUntilPlaced(request, now) == UpdateLockEvent::NamedAsNoted;
 }
 
 void ProjectUpdateLock::releaseLeftBehind()
@@ -437,25 +408,19 @@ void ProjectUpdateLock::releaseLeftBehind()
     MachineUpdateLock machine = MachineUpdateLock::tryTake(place, &outcome);
     if (outcome != MachineUpdateLock::Outcome::Taken)
         return;
-    if (!note->life.move(UpdateLockEvent::SignIn)) {
-        note->removeIfStillNoted();
+    UpdateLockRequest request(*note);
+    if (!request.onSignIn())
         return;
+    // A lock it noted that is gone (released since, or taken by another machine of this user or another
+    // user) is theirs. Any other is taken up away from the window: a request the ended program never saw
+    // answered is watched; a lock that may still be the noted one is given back, tried again until the
+    // server takes it, and told once should it stay.
+    if (request.stage() != UpdateLockStage::Watching) {
+        request.onStatus(UpdateLockHolder::askForSession());
+        if (request.ended())
+            return;
     }
-    const UpdateLockHolder holder = UpdateLockHolder::askForSession();
-    if (note->isHeldAs(holder)) {
-        int result = 0;
-        CServerCall().UnlockUserUpdate(result);
-        if (result == kServerOk && note->life.move(UpdateLockEvent::Unlocked))
-            note->removeIfStillNoted();
-    } else if (note->life.stage() == UpdateLockStage::Watching || holder.kind == UpdateLockHolder::Kind::Unknown) {
-        // A request the ended program never saw answered may still be granted; a lock the server names
-        // nobody for may still be the noted one: taken up away from the window, released only once the
-        // server names it, and told once should the answer stay unreadable.
-        UpdateLockCleanUp::takeUp(*note, session().password, std::move(machine));
-    } else if (note->life.move(UpdateLockEvent::NamedElsewhere)) {
-        // The lock it noted is gone: released since, or taken by another machine of this user or another user.
-        note->removeIfStillNoted();
-    }
+    UpdateLockCleanUp::takeUp(request, session().password, std::move(machine));
 }
 
 } // namespace dravik

@@ -200,6 +200,11 @@ const char* textOf(long code)
 
 } // namespace
 
+bool CServerError::hasSentence(long code)
+{
+    return textOf(code) != nullptr;
+}
+
 bool CServerError::isNoConnection(long code)
 {
     return (code <= ombrix::kNoSocket && code >= ombrix::kNoAnswerInTime) || code == ombrix::kWaitCancelled

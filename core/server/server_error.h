@@ -14,6 +14,8 @@ public:
 
     // The message alone.
     static QString message(long code);
+    // Whether code has a sentence of its own; a number without one says nothing a user can read.
+    static bool hasSentence(long code);
     // The codes that mean the module could not reach the server or lost the connection.
     static bool isNoConnection(long code);
 };

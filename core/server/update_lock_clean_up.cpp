@@ -1,10 +1,12 @@
 #include "core/server/update_lock_clean_up.h"
+#include "core/server/update_lock_request.h"
 
 #include "core/prompt.h"
 #include "core/server/dispatch_client.h"
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call_wait.h"
 #include "core/server/server_error.h"
+#include "serverapi/wire/link_settings.h"
 #include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/unreadable_answer.h"
 
@@ -35,7 +37,7 @@ enum class Kind {
 
 struct Job {
     Kind kind = Kind::Release;
-    UpdateLockNote note; // its life is moved only under the registry's mutex
+    UpdateLockRequest request; // moved only under the registry's mutex
     QString password;
     MachineUpdateLock machine; // a release's, for its whole span
     // Guarded by the registry's mutex.
@@ -44,11 +46,6 @@ struct Job {
     bool done = false;
     com::ComPtr<com::ICallCancel> callCancel; // of the call on its way
     std::thread thread;
-    // A watch's own: whether a look saw another PC of this user holding the lock, and from when its grant
-    // is given back then.
-    bool otherPcSeen = false;
-    std::optional<std::chrono::steady_clock::time_point> giveBackFrom;
-    std::chrono::seconds otherPcSpan{ 0 };
 };
 
 struct Registry {
@@ -57,7 +54,7 @@ struct Registry {
     std::list<std::shared_ptr<Job>> jobs;
     std::vector<std::chrono::milliseconds> pauses = UpdateLockCleanUp::defaultPauses();
     std::chrono::seconds watchLimit = UpdateLockCleanUp::defaultWatchLimit();
-    std::chrono::seconds otherPcSpan = UpdateLockCleanUp::defaultOtherPcSaveSpan();
+    std::chrono::seconds writeCallSpan = UpdateLockCleanUp::defaultWriteCallSpan();
     QStringList untold; // boxes of releases that gave up, for the application's thread
 
     // Stops every job, a call on its way included, and waits for their threads; the jobs stay listed.
@@ -106,12 +103,9 @@ void showUntold()
         showMessage(text, PromptIcon::Warning);
 }
 
-void tellLater(const QString& text)
+// Has the application's thread show the boxes kept in untold.
+void showLater()
 {
-    {
-        std::lock_guard lock(registry().mutex);
-        registry().untold.append(text);
-    }
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, &showUntold, Qt::QueuedConnection);
 }
@@ -123,8 +117,8 @@ template <class Fn> void callServer(Job& job, Fn&& fn)
     IQuorvex2 client;
     try {
         client.CreateDispatch();
-        client.SetPort(job.note.place.port);
-        client.SetHost(job.note.place.host);
+        client.SetPort(job.request.place().port);
+        client.SetHost(job.request.place().host);
     } catch (const ComError&) {
         return;
     }
@@ -149,7 +143,7 @@ template <class Fn> void callServer(Job& job, Fn&& fn)
 
 UpdateLockHolder askHolder(Job& job)
 {
-    const UpdateLockPlace& place = job.note.place;
+    const UpdateLockPlace& place = job.request.place();
     UpdateLockHolder holder = UpdateLockHolder::fromStatus(ombrix::kLocalFailure, {}, {}, 0);
     callServer(
         job, [&](IQuorvex2& c) { holder = UpdateLockHolder::ask(c, place.project, place.userId, job.password); });
@@ -158,7 +152,7 @@ UpdateLockHolder askHolder(Job& job)
 
 int unlock(Job& job)
 {
-    const UpdateLockPlace& place = job.note.place;
+    const UpdateLockPlace& place = job.request.place();
     int result = ombrix::kLocalFailure;
     callServer(job, [&](IQuorvex2& c) { result = c.UnlockUserUpdate(place.project, place.userId, job.password); });
     return result;
@@ -187,104 +181,117 @@ void raiseFlag(bool& flag)
     registry().changed.notify_all();
 }
 
-// Moves the job's life; a life a save took over meanwhile is that save's, and no answer moves it any more.
-bool moveLife(Job& job, UpdateLockEvent event)
+// Reports what happened to the job's request, and gives what it said; a request a save took over
+// meanwhile is that save's, and no answer moves it any more: it says taken.
+template <class R, class Fn> R report(Job& job, R taken, Fn&& fn)
 {
     std::lock_guard lock(registry().mutex);
-    return !job.note.life.ended() && job.note.life.move(event);
+    return job.request.ended() ? taken : fn(job.request);
+}
+
+bool clockPassed(Job& job)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    return report(job, false, [now](UpdateLockRequest& r) { return r.onClock(now); });
+}
+
+// One attempt to give the noted lock back, sent only while the server names it as noted; the life moves
+// by what the server said. The failure's code, or kServerOk once the lock is no longer this request's.
+int releaseOnce(Job& job)
+{
+    const UpdateLockHolder holder = askHolder(job);
+    const UpdateLockEvent seen
+        = report(job, UpdateLockEvent::NextSave, [&](UpdateLockRequest& r) { return r.onStatus(holder); });
+    // Free, or taken since by another machine of this user or another user: theirs.
+    if (seen == UpdateLockEvent::NamedElsewhere)
+        return ombrix::kServerOk;
+    if (seen != UpdateLockEvent::NamedAsNoted)
+        return holder.held() || holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer : holder.code;
+    const int unlocked = unlock(job);
+    report(job, UpdateLockEvent::NextSave, [&](UpdateLockRequest& r) { return r.onUnlockAnswer(unlocked); });
+    return unlocked;
+}
+
+UpdateLockStage stageOf(const Job& job)
+{
+    std::lock_guard lock(registry().mutex);
+    return job.request.stage();
 }
 
 void runRelease(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
 {
-    int code = ombrix::kLocalFailure;
+    // Out of attempts, the release says once that the project may stay locked, lets the machine's lock go
+    // and goes on as a watch does, each try holding the machine's lock for its span, until the server
+    // takes the lock back, a save takes the release over, the program ends or the request is as old as
+    // the watch's limit from its start.
     for (std::size_t attempt = 0;; ++attempt) {
-        const UpdateLockHolder holder = askHolder(*job);
-        // Free, or taken since by another machine of this user or another user: theirs.
-        if (holder.kind != UpdateLockHolder::Kind::Unknown && !job->note.isHeldAs(holder)) {
-            moveLife(*job, UpdateLockEvent::NamedElsewhere);
-            break;
+        int code = ombrix::kServerOk;
+        if (stageOf(*job) == UpdateLockStage::Stuck) {
+            MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
+            const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->request.place(), &outcome);
+            // A save of this machine holds the project now: its release gives the lock back.
+            if (outcome != MachineUpdateLock::Outcome::Busy)
+                code = releaseOnce(*job);
+        } else {
+            code = releaseOnce(*job);
         }
-        // The release is sent only while the server names the noted lock.
-        const int unlocked = holder.held()     ? unlock(*job)
-            : holder.code == ombrix::kServerOk ? ombrix::kUnreadableAnswer
-                                               : holder.code;
-        if (unlocked == ombrix::kServerOk) {
-            moveLife(*job, UpdateLockEvent::Unlocked);
+        if (code == ombrix::kServerOk && stageOf(*job) != UpdateLockStage::Stuck)
             break;
+        bool spent = false;
+        {
+            // Said in the same step as the move, so that whoever waits for the releases finds it to show.
+            std::lock_guard lock(registry().mutex);
+            spent = !job->stop && job->request.onAttemptFailed(attempt);
+            if (spent)
+                registry().untold.append(UpdateLockCleanUp::stuckText(job->request.place(), code));
         }
-        moveLife(*job, holder.held() ? UpdateLockEvent::Refused : UpdateLockEvent::Unknown);
-        code = unlocked;
-        if (attempt >= pauses.size() || pauseOrStop(*job, pauses[attempt]))
+        if (spent) {
+            registry().changed.notify_all();
+            showLater();
+            job->machine.release();
+        }
+        const std::chrono::milliseconds pause
+            = pauses.empty() ? std::chrono::milliseconds(1000) : pauses[std::min(attempt, pauses.size() - 1)];
+        const UpdateLockStage stage = stageOf(*job);
+        if (stage != UpdateLockStage::Releasing && stage != UpdateLockStage::Stuck)
+            break;
+        // Past its limit, a stuck lock is kept noted for the next save or sign-in here.
+        if (clockPassed(*job) || pauseOrStop(*job, pause))
             break;
     }
-    UpdateLockStage stage = UpdateLockStage::Releasing;
-    {
-        std::lock_guard lock(registry().mutex);
-        if (!job->stop && job->note.life.stage() == UpdateLockStage::Releasing)
-            job->note.life.move(UpdateLockEvent::AttemptsSpent);
-        stage = job->note.life.stage();
-    }
-    // A save that took over noted the lock anew; one the program's end stopped keeps it for the next start.
-    if (stage == UpdateLockStage::Released)
-        job->note.removeIfStillNoted();
-    else if (stage == UpdateLockStage::Stuck)
-        job->note.keepIfStillNoted();
     job->machine.release();
-    if (stage == UpdateLockStage::Stuck)
-        tellLater(UpdateLockCleanUp::stuckText(job->note.place, code));
     raiseFlag(job->done);
 }
 
-// One look of a watch, holding the machine's lock for its span; true when the grant was seen and given
-// back.
+// One look of a watch, holding the machine's lock for its span; true when the watch is over: the grant
+// was seen and given back, or the request is too old to be granted any more.
 bool watchOnce(Job& job)
 {
     MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
-    const MachineUpdateLock machine = MachineUpdateLock::tryTake(job.note.place, &outcome);
+    const MachineUpdateLock machine = MachineUpdateLock::tryTake(job.request.place(), &outcome);
     // A save of this machine holds the project now, and the server's lock is its own.
     if (outcome == MachineUpdateLock::Outcome::Busy)
         return false;
     const UpdateLockHolder holder = askHolder(job);
-    if (holder.otherMachineOf(job.note.place.userId))
-        job.otherPcSeen = true;
-    if (!job.note.isHeldAs(holder)) {
-        moveLife(job,
-            holder.kind == UpdateLockHolder::Kind::Unknown ? UpdateLockEvent::Unknown
-                                                           : UpdateLockEvent::NamedElsewhere);
-        return false;
+    const auto now = std::chrono::steady_clock::now();
+    // The late grant may have replaced the lock another PC of this user held for a save that checked its
+    // grant before its writes, and the server lets that save's writes through under this grant: it is
+    // kept until the longest write call can no longer be on its way.
+    const bool giveBack = report(job, false, [&](UpdateLockRequest& r) {
+        return r.onStatus(holder) == UpdateLockEvent::NamedAsNoted && r.grantMayGoBack(now);
+    });
+    if (giveBack) {
+        const int unlocked = unlock(job);
+        if (report(job, UpdateLockEvent::NextSave, [&](UpdateLockRequest& r) { return r.onUnlockAnswer(unlocked); })
+            == UpdateLockEvent::Unlocked)
+            return true;
     }
-    moveLife(job, UpdateLockEvent::NamedAsNoted);
-    // The late grant replaced the lock another PC of this user held for its save, which the server lets
-    // on writing under this grant: it is kept until that save can no longer be writing.
-    if (job.otherPcSeen) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!job.giveBackFrom)
-            job.giveBackFrom = now + job.otherPcSpan;
-        if (now < *job.giveBackFrom)
-            return false;
-    }
-    if (unlock(job) != ombrix::kServerOk)
-        return false;
-    moveLife(job, UpdateLockEvent::Unlocked);
-    job.note.removeIfStillNoted();
-    return true;
+    return clockPassed(job);
 }
 
-void runWatch(
-    const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses, std::chrono::seconds limit)
+void runWatch(const std::shared_ptr<Job>& job, std::vector<std::chrono::milliseconds> pauses)
 {
-    // A request noted at a moment still to come (the clock was set back since) is as old as now.
-    const qint64 until = std::min(job->note.taken, QDateTime::currentSecsSinceEpoch()) + limit.count();
     for (std::size_t look = 0; !stopped(*job) && !watchOnce(*job); ++look) {
-        if (QDateTime::currentSecsSinceEpoch() >= until) {
-            // A request this old is not going to be granted any more.
-            MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
-            const MachineUpdateLock machine = MachineUpdateLock::tryTake(job->note.place, &outcome);
-            if (outcome != MachineUpdateLock::Outcome::Busy)
-                job->note.removeIfStillNoted();
-            moveLife(*job, UpdateLockEvent::WatchLimit);
-            break;
-        }
         const std::chrono::milliseconds pause
             = pauses.empty() ? std::chrono::milliseconds(1000) : pauses[std::min(look, pauses.size() - 1)];
         if (pauseOrStop(*job, pause))
@@ -307,21 +314,26 @@ void forgetEnded(std::list<std::shared_ptr<Job>>& jobs)
     }
 }
 
-std::shared_ptr<Job> startJob(Kind kind, const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
+std::shared_ptr<Job> startJob(
+    Kind kind, const UpdateLockRequest& request, const QString& password, MachineUpdateLock machine)
 {
     auto job = std::make_shared<Job>();
     job->kind = kind;
-    job->note = note;
+    job->request = request;
+    // A release is followed for the watch's limit from its start; a request whose answer was unseen, from
+    // when it was asked (or now, for a request noted at a moment still to come: the clock was set back).
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 from = kind == Kind::Release ? now : std::min(request.note().taken, now);
     job->password = password;
     job->machine = std::move(machine);
     std::lock_guard lock(registry().mutex);
-    job->otherPcSpan = registry().otherPcSpan;
+    job->request.follow({ registry().pauses.size(), from + registry().watchLimit.count(), registry().writeCallSpan });
     forgetEnded(registry().jobs);
     registry().jobs.push_back(job);
     if (kind == Kind::Release)
         job->thread = std::thread(runRelease, job, registry().pauses);
     else
-        job->thread = std::thread(runWatch, job, registry().pauses, registry().watchLimit);
+        job->thread = std::thread(runWatch, job, registry().pauses);
     return job;
 }
 
@@ -347,16 +359,18 @@ void UpdateLockCleanUp::setPauses(std::vector<std::chrono::milliseconds> pauses)
     registry().pauses = std::move(pauses);
 }
 
-std::chrono::seconds UpdateLockCleanUp::defaultOtherPcSaveSpan()
+std::chrono::seconds UpdateLockCleanUp::defaultWriteCallSpan()
 {
-    // As long as a save of this user waits for the other PC's before it gives up.
-    return std::chrono::seconds(60);
+    // The longest one call of a save may take: its connection, then its whole conversation.
+    const ombrix::LinkSettings link = ombrix::LinkSettings::load();
+    const std::int64_t ms = std::int64_t{ link.connectTimeoutMs } + link.ioTimeoutMs;
+    return std::chrono::seconds((ms + 999) / 1000);
 }
 
-void UpdateLockCleanUp::setOtherPcSaveSpan(std::chrono::seconds span)
+void UpdateLockCleanUp::setWriteCallSpan(std::chrono::seconds span)
 {
     std::lock_guard lock(registry().mutex);
-    registry().otherPcSpan = span;
+    registry().writeCallSpan = span;
 }
 
 void UpdateLockCleanUp::setWatchLimit(std::chrono::seconds limit)
@@ -365,15 +379,15 @@ void UpdateLockCleanUp::setWatchLimit(std::chrono::seconds limit)
     registry().watchLimit = limit;
 }
 
-void UpdateLockCleanUp::takeUp(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine)
+void UpdateLockCleanUp::takeUp(const UpdateLockRequest& request, const QString& password, MachineUpdateLock machine)
 {
-    if (note.life.stage() == UpdateLockStage::Watching) {
+    if (request.stage() == UpdateLockStage::Watching) {
         // A watch's looks take the machine's lock each for their own span.
         machine.release();
-        startJob(Kind::Watch, note, password, MachineUpdateLock());
+        startJob(Kind::Watch, request, password, MachineUpdateLock());
         return;
     }
-    const std::shared_ptr<Job> job = startJob(Kind::Release, note, password, std::move(machine));
+    const std::shared_ptr<Job> job = startJob(Kind::Release, request, password, std::move(machine));
     bool stopWaiting = false;
     const ServerCallCleanup cleanup;
     ServerCallWait::run(
@@ -390,19 +404,21 @@ bool UpdateLockCleanUp::takeOver(const UpdateLockPlace& place, MachineUpdateLock
     {
         std::lock_guard lock(registry().mutex);
         for (const auto& j : registry().jobs)
-            if (!j->done && j->kind == Kind::Release && j->note.place == place)
+            if (!j->done && j->kind == Kind::Release && j->request.place() == place)
                 job = j;
     }
     if (!job)
         return true;
     // Idle between calls, or done; a release that has decided (its life no longer releasing) is let finish.
-    const auto releasing = [&job] { return job->note.life.stage() == UpdateLockStage::Releasing; };
+    const auto releasing = [&job] {
+        return job->request.stage() == UpdateLockStage::Releasing || job->request.stage() == UpdateLockStage::Stuck;
+    };
     const auto settled = [&] { return job->done || (!job->inCall && releasing()); };
     bool stopWaiting = false;
     bool takenOver = false;
     const auto takeIt = [&] {
         job->stop = true;
-        job->note.life.move(UpdateLockEvent::NextSave);
+        job->request.on(UpdateLockEvent::NextSave);
         machine = std::move(job->machine);
         takenOver = true;
     };
@@ -451,7 +467,10 @@ bool UpdateLockCleanUp::waitFor(Which which, std::chrono::milliseconds wait)
         std::unique_lock lock(registry().mutex);
         none = registry().changed.wait_for(lock, wait, [which] {
             for (const auto& job : registry().jobs)
-                if (!job->done && (which == Which::All || job->kind == Kind::Release))
+                // A release that gave up and said so goes on as a watch does.
+                if (!job->done
+                    && (which == Which::All
+                        || (job->kind == Kind::Release && job->request.stage() != UpdateLockStage::Stuck)))
                     return false;
             return true;
         });
@@ -472,15 +491,14 @@ void UpdateLockCleanUp::stopAll()
     }
     QStringList left;
     for (const auto& job : jobs) {
-        if (job->note.life.ended() || !job->note.life.move(UpdateLockEvent::ProgramEnds))
-            continue;
         // Kept with its stage for the next start, which takes it up; a save's release may have taken
         // the note a watch began with.
-        job->note.keepIfStillNoted();
+        if (job->request.ended() || !job->request.on(UpdateLockEvent::ProgramEnds))
+            continue;
         // Said once for each project: a lock this program knows may be held, or a request of its own
         // whose answer never came and may yet be granted. A release that gave up has said so already.
-        const QString text = leftLockedText(job->note.place);
-        if (job->note.life.stage() != UpdateLockStage::Stuck && !left.contains(text))
+        const QString text = leftLockedText(job->request.place());
+        if (job->request.stage() != UpdateLockStage::Stuck && !left.contains(text))
             left.append(text);
     }
     if (onApplicationThread()) {
@@ -492,23 +510,22 @@ void UpdateLockCleanUp::stopAll()
 
 QString UpdateLockCleanUp::stuckText(const UpdateLockPlace& place, int code)
 {
-    return QStringLiteral("The project '%1' may stay locked for other users: this program could not give its update "
-                          "lock back to the server '%2'.\n%3\n\nWhile the lock is held, other users can neither "
-                          "open nor save the project. It is released when you save to the project again, or sign "
-                          "in to it again on this PC, or by the project's administrator with Options > Unlock "
-                          "Project.")
-        .arg(place.project, place.host,
-            code == ombrix::kUnreadableAnswer
-                ? QStringLiteral("The server did not say in a form this program can read who holds the project.")
-                : CServerError::message(code));
+    return QStringLiteral("The project '%1' may stay locked for other users: the server '%2' did not take this "
+                          "program's update lock back.\n%3\n\nWhile the lock is held, other users can neither "
+                          "open nor save the project. This program goes on giving it back every few seconds while "
+                          "it runs, for up to an hour; your next save to the project, or "
+                          "your next sign-in to it on this PC, gives it back too. The project's administrator can "
+                          "release it with Options > Unlock Project.")
+        .arg(place.project, place.host, UpdateLockHolder::answerSentence(code));
 }
 
 QString UpdateLockCleanUp::leftLockedText(const UpdateLockPlace& place)
 {
     return QStringLiteral("The project '%1' stays locked for other users: this program ends before the server '%2' "
                           "took its update lock back.\n\nWhile the lock is held, other users can neither open nor "
-                          "save the project. It is released when you sign in to the project again on this PC, or "
-                          "by the project's administrator with Options > Unlock Project.")
+                          "save the project. Your next sign-in to the project on this PC gives it back, trying for up "
+                          "to an hour, and says so should it stay; the project's administrator can release it with "
+                          "Options > Unlock Project.")
         .arg(place.project, place.host);
 }
 

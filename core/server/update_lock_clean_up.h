@@ -2,6 +2,7 @@
 
 #include "core/server/machine_update_lock.h"
 #include "core/server/update_lock_note.h"
+#include "core/server/update_lock_request.h"
 
 #include <QString>
 
@@ -13,17 +14,17 @@ namespace dravik {
 // Puts a project's update lock in order away from the window, each job on a thread and connections of
 // its own, moving the note's life by the rows of kUpdateLockLife:
 // - a release gives back the lock a save held, only while the server names it as noted, keeping the
-//   machine's lock until it ends; out of attempts, one box says the project may stay locked and how it
-//   is released;
+//   machine's lock until it is out of attempts; then one box says the project may stay locked, and it
+//   goes on trying on the watch's schedule while the program runs, for the watch's limit;
 // - a watch follows a request whose answer was not seen until its grant is seen and given back, or it
 //   is too old to be granted still.
 // The program's end leaves their notes, with their stage, for the next start here.
 class UpdateLockCleanUp {
 public:
-    // Takes up the lock of note as its stage says: a watch follows it; a release gives it back, keeping
+    // Takes up the lock of request as its stage says: a watch follows it; a release gives it back, keeping
     // machine until it ends, and is waited for a moment (with the waiting window), then goes on away
     // from the window.
-    static void takeUp(const UpdateLockNote& note, const QString& password, MachineUpdateLock machine);
+    static void takeUp(const UpdateLockRequest& request, const QString& password, MachineUpdateLock machine);
 
     // A save about to take the lock of place takes over its release, if one runs, with the machine's lock
     // it kept into machine; the save's own release gives the server's lock back. A call of the release on
@@ -36,7 +37,8 @@ public:
         Releases,
         All
     };
-    // Waits for the releases (and the watches, with All), for at most wait, then shows what those that
+    // Waits for the releases (and the watches, with All; a release that gave up and said so goes on as a
+    // watch), for at most wait, then shows what those that
     // gave up have to tell. True when none of them runs any more. For the end of the program and tests.
     static bool waitFor(Which which, std::chrono::milliseconds wait);
     static bool waitForAll(std::chrono::milliseconds wait) { return waitFor(Which::All, wait); }
@@ -48,11 +50,12 @@ public:
     // repeats the last one. For tests.
     static void setPauses(std::vector<std::chrono::milliseconds> pauses);
     static std::vector<std::chrono::milliseconds> defaultPauses();
-    // How long a watch keeps a late grant that replaced the lock of another PC of this user, whose save
-    // may go on writing under it. For tests.
-    static void setOtherPcSaveSpan(std::chrono::seconds span);
-    static std::chrono::seconds defaultOtherPcSaveSpan();
-    // How long after its request a grant is watched for. For tests.
+    // How long a watch keeps a late grant once it sees it: the longest a write call may take, so that a
+    // save of another PC of this user whose lock the grant replaced can no longer be writing under it.
+    // For tests.
+    static void setWriteCallSpan(std::chrono::seconds span);
+    static std::chrono::seconds defaultWriteCallSpan();
+    // How long after its request a grant is watched for, and a release that gave up is tried. For tests.
     static void setWatchLimit(std::chrono::seconds limit);
     static std::chrono::seconds defaultWatchLimit();
 

@@ -2,6 +2,8 @@
 
 #include "core/server/quorvex2_client.h"
 #include "core/server/server_call.h"
+#include "core/server/server_error.h"
+#include "serverapi/wire/unreadable_answer.h"
 #include "platform/net/adapter_address.h"
 #include "serverapi/wire/result_codes.h"
 
@@ -50,6 +52,13 @@ UpdateLockHolder UpdateLockHolder::askForSession()
     int result = ombrix::kLocalFailure;
     CServerCall().GetLockStatus(user, machine, since, result);
     return fromStatus(result, user, machine, since);
+}
+
+QString UpdateLockHolder::answerSentence(int code)
+{
+    if (code == ombrix::kUnreadableAnswer || !CServerError::hasSentence(code))
+        return QStringLiteral("The server did not say in a form this program can read who holds the project.");
+    return CServerError::message(code);
 }
 
 QString UpdateLockHolder::momentText(qint64 since)

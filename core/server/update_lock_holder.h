@@ -31,16 +31,27 @@ struct UpdateLockHolder {
         IQuorvex2& client, const QString& project, const QString& userId, const QString& password);
     // The same for the session's project, user and server, on a client of its own.
     static UpdateLockHolder askForSession();
+    // Why a question or a call about the lock failed, in the program's own words: an answer the module
+    // could not read, or a number that has no sentence, is never shown as a number.
+    static QString answerSentence(int code);
     // A lock's moment, in the one form every text of the program shows it.
     static QString momentText(qint64 since);
 
     bool held() const { return kind == Kind::Held; }
+    // Whether both name the same lock: the same user, PC and moment.
+    bool sameLock(const UpdateLockHolder& other) const
+    {
+        return held() && other.held() && isUser(other.user) && since == other.since
+            && machine.compare(other.machine, Qt::CaseInsensitive) == 0;
+    }
     bool isUser(const QString& userId) const;
     // Whether the PC named carries this machine's adapter address, or another's. A name that carries
     // none cannot tell: it is neither, so nothing of this machine is released on it, and no save waits
     // on it as on another PC's.
     bool onThisMachine() const;
-    bool onOtherMachine() const { return !adapterAddressIn(machine).isEmpty() && !onThisMachine(); }
+    bool onOtherMachine() const { return placed() && !onThisMachine(); }
+    // Whether the PC named carries an adapter address, by which this program tells one PC from another.
+    bool placed() const { return !adapterAddressIn(machine).isEmpty(); }
     // Held by userId from another machine: another program of the same user, which the server lets
     // through as its holder.
     bool otherMachineOf(const QString& userId) const { return held() && isUser(userId) && onOtherMachine(); }

@@ -2,15 +2,36 @@
 
 #include <QtGlobal>
 
-#include <array>
-
 namespace dravik {
 
 namespace {
 
-// In the order of UpdateLockStage.
-constexpr std::array<const char*, 8> kWords
-    = { "asked", "granted", "held", "releasing", "watching", "released", "stuck", "taken-over" };
+// The note's word for each stage. A stage without its word does not build: the switch names every one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+constexpr const char* wordOf(UpdateLockStage stage)
+{
+    switch (stage) {
+    case UpdateLockStage::Asked:
+        return "asked";
+    case UpdateLockStage::Granted:
+        return "granted";
+    case UpdateLockStage::Held:
+        return "held";
+    case UpdateLockStage::Releasing:
+        return "releasing";
+    case UpdateLockStage::Watching:
+        return "watching";
+    case UpdateLockStage::Released:
+        return "released";
+    case UpdateLockStage::Stuck:
+        return "stuck";
+    case UpdateLockStage::TakenOver:
+        return "taken-over";
+    }
+    return nullptr;
+}
+#pragma GCC diagnostic pop
 
 } // namespace
 
@@ -29,13 +50,14 @@ bool UpdateLockLife::move(UpdateLockEvent event)
 
 QByteArray UpdateLockLife::word(UpdateLockStage stage)
 {
-    return kWords.at(static_cast<std::size_t>(stage));
+    return QByteArray(wordOf(stage));
 }
 
 std::optional<UpdateLockStage> UpdateLockLife::fromWord(const QByteArray& word)
 {
-    for (std::size_t i = 0; i < kWords.size(); ++i)
-        if (word == kWords[i])
+    // The stages are numbered from 0 without gaps; the first number without a word is past the last.
+    for (int i = 0; const char* known = wordOf(static_cast<UpdateLockStage>(i)); ++i)
+        if (word == known)
             return static_cast<UpdateLockStage>(i);
     return std::nullopt;
 }

@@ -17,7 +17,7 @@ enum class UpdateLockStage {
     Releasing, // given back only while the server names it as noted
     Watching, // the request's answer was never seen: the server may grant it at any later moment
     Released,
-    Stuck, // the release gave up and said so: the note stays for the next save or sign-in here
+    Stuck, // the release gave up and said so: tried on, and the note stays for the next save or sign-in here
     TakenOver // the next save took the release over, and gives the lock back with its own
 };
 
@@ -71,16 +71,24 @@ inline constexpr UpdateLockTransition kUpdateLockLife[] = {
     { UpdateLockStage::Releasing, UpdateLockEvent::NextSave,       UpdateLockStage::TakenOver },
     { UpdateLockStage::Releasing, UpdateLockEvent::ProgramEnds,    UpdateLockStage::Releasing },
     { UpdateLockStage::Releasing, UpdateLockEvent::SignIn,         UpdateLockStage::Releasing },
-    // Named as noted, it is given back, unless another PC of this user was seen holding the lock this
-    // grant replaced: then only once that PC's save can no longer be writing under it.
+    // Named as noted, it is given back once any write it may have replaced can no longer be on its way.
     { UpdateLockStage::Watching,  UpdateLockEvent::NamedAsNoted,   UpdateLockStage::Watching },
     { UpdateLockStage::Watching,  UpdateLockEvent::NamedElsewhere, UpdateLockStage::Watching },
     { UpdateLockStage::Watching,  UpdateLockEvent::Unknown,        UpdateLockStage::Watching },
     { UpdateLockStage::Watching,  UpdateLockEvent::Unlocked,       UpdateLockStage::Released },
+    { UpdateLockStage::Watching,  UpdateLockEvent::Refused,        UpdateLockStage::Watching },
     { UpdateLockStage::Watching,  UpdateLockEvent::WatchLimit,     UpdateLockStage::Released },
     { UpdateLockStage::Watching,  UpdateLockEvent::ProgramEnds,    UpdateLockStage::Watching },
     { UpdateLockStage::Watching,  UpdateLockEvent::SignIn,         UpdateLockStage::Watching },
+    // Told once, and tried again on the watch's schedule while the program runs.
+    { UpdateLockStage::Stuck,     UpdateLockEvent::Refused,        UpdateLockStage::Stuck },
+    { UpdateLockStage::Stuck,     UpdateLockEvent::Unknown,        UpdateLockStage::Stuck },
+    { UpdateLockStage::Stuck,     UpdateLockEvent::Unlocked,       UpdateLockStage::Released },
+    { UpdateLockStage::Stuck,     UpdateLockEvent::NamedElsewhere, UpdateLockStage::Released },
+    { UpdateLockStage::Stuck,     UpdateLockEvent::NextSave,       UpdateLockStage::TakenOver },
     { UpdateLockStage::Stuck,     UpdateLockEvent::ProgramEnds,    UpdateLockStage::Stuck },
+    // Past the watch's limit it is no longer tried: the note stays for the next save or sign-in here.
+    { UpdateLockStage::Stuck,     UpdateLockEvent::WatchLimit,     UpdateLockStage::Stuck },
     { UpdateLockStage::Stuck,     UpdateLockEvent::SignIn,         UpdateLockStage::Releasing },
 };
 // clang-format on

@@ -184,6 +184,13 @@ bool UpdateLockNote::isHeldAs(const UpdateLockHolder& now) const
     return now.since == since && now.machine.compare(machine.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+UpdateLockEvent UpdateLockNote::placing(const UpdateLockHolder& now) const
+{
+    if (now.kind == UpdateLockHolder::Kind::Unknown || (now.held() && now.isUser(place.userId) && !now.placed()))
+        return UpdateLockEvent::Unknown;
+    return isHeldAs(now) ? UpdateLockEvent::NamedAsNoted : UpdateLockEvent::NamedElsewhere;
+}
+
 namespace {
 
 // Whether noted is the request of note, at whatever stage it was written.

@@ -63,6 +63,10 @@ struct UpdateLockNote {
     // name carries this machine's adapter address, and, once seen granted, the very PC and moment the
     // server named then.
     bool isHeldAs(const UpdateLockHolder& now) const;
+    // The one reading of an answer who holds the project, for this request: NamedAsNoted when it is
+    // this request's lock; Unknown when the answer cannot be read, or names this user from a PC whose
+    // name carries no adapter address (which may be this PC or another); NamedElsewhere otherwise.
+    UpdateLockEvent placing(const UpdateLockHolder& now) const;
 
     QByteArray format() const;
     // nullopt for a file that is not a whole note.

@@ -31,7 +31,7 @@ QString systemReason(int error)
 
 } // namespace
 
-UserFile::Result UserFile::open(const QString& path, QFile& file, QString* reason, qint64 sizeLimit)
+UserFile::Result UserFile::open(const QString& path, QFile& file, QString* reason, qint64 sizeLimit, Links links)
 {
     const auto fail = [reason](Result result, const QString& why) {
         if (reason)
@@ -41,12 +41,15 @@ UserFile::Result UserFile::open(const QString& path, QFile& file, QString* reaso
     file.close();
     const QByteArray name = QFile::encodeName(path);
     struct stat checked { };
-    if (path.isEmpty() || ::stat(name.constData(), &checked) != 0)
+    const bool follows = links == Links::Followed;
+    if (path.isEmpty() || (follows ? ::stat(name.constData(), &checked) : ::lstat(name.constData(), &checked)) != 0)
         return fail(Result::Failed, systemReason(path.isEmpty() ? ENOENT : errno));
+    if (S_ISLNK(checked.st_mode))
+        return fail(Result::NotAFile, QStringLiteral("it is a link, not a file"));
     if (!S_ISREG(checked.st_mode))
         return fail(Result::NotAFile, kindOf(checked.st_mode));
     // Swapped for a FIFO between the check and the opening, the file still opens at once.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follows ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return fail(Result::Failed, systemReason(errno));
     struct stat opened { };

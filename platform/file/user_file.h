@@ -19,13 +19,21 @@ public:
         Failed // missing, not allowed, or changed while it was opened
     };
 
+    // Whether a symbolic link is followed to the file it names: a file of the program's own folder is
+    // read only as itself, never through a link that leads out of it.
+    enum class Links {
+        Followed,
+        NotFollowed
+    };
+
     // No limit on the size; a reader that takes the whole file passes the limit fit for its kind.
     static constexpr qint64 kNoLimit = -1;
 
     // Opens path for reading into file; a file of more than sizeLimit bytes is refused. Otherwise
     // the reason, for "... can't be read: <reason>". A file may still grow once it is open: a
     // reader reads no more than sizeLimit + 1 bytes of it.
-    static Result open(const QString& path, QFile& file, QString* reason = nullptr, qint64 sizeLimit = kNoLimit);
+    static Result open(const QString& path, QFile& file, QString* reason = nullptr, qint64 sizeLimit = kNoLimit,
+        Links links = Links::Followed);
 
     // "it holds 2.0 GB, more than the 25 MB <kind> may hold": why a file of size bytes is refused.
     static QString tooLarge(qint64 size, qint64 sizeLimit, const QString& kind = QStringLiteral("such a file"));

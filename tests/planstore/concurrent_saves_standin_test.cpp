@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -20,9 +21,13 @@
 #include "core/session.h"
 #include "planstore/plan_save.h"
 #include "planstore/plan_loader.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/update_lock_holder.h"
+#include "core/text/holiday_calendar_text.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/delaying_proxy.h"
+#include "tests/support/faulting_proxy.h"
 #include "tests/support/other_machine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/scripted_prompt.h"
@@ -278,6 +283,82 @@ TEST_P(OnTwoMachines, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
     report(qPrintable(what), f);
     RecordProperty("lost", f.lost);
     EXPECT_EQ(f.rounds, 50);
+}
+
+// One user on two PCs each storing a holiday in the calendar at the same instant, round after round,
+// through 10-40 ms a call: with a server that names PCs by plain names, or with both PCs sending one
+// adapter address. What is left of their race is measured: changes told saved but not on the server,
+// and saves told not saved.
+struct CalendarRace {
+    const char* name;
+    bool plainNames; // else the other PC sends this PC's adapter address
+};
+
+class OneUserCalendarOnTwoPcs : public ConcurrentSaves, public testing::WithParamInterface<CalendarRace> {
+protected:
+    // Whether the calendar holds a holiday on day.
+    bool calendarHolds(const QDate& day) const
+    {
+        QString rep, res, ver;
+        ombrix()->ReadReportDetails(
+            QStringLiteral("Demo"), adminId(), adminPassword(), dravik::kCalendarRecord, &rep, &res, &ver);
+        for (const dravik::DateHoliday& h : dravik::HolidayCalendarText::read(rep).lists.dated)
+            if (h.day == day.day() && h.month == day.month() && h.year == day.year())
+                return true;
+        return false;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EachServer, OneUserCalendarOnTwoPcs,
+    testing::Values(CalendarRace{ "PlainPcNames", true }, CalendarRace{ "OneSharedAddress", false }),
+    [](const testing::TestParamInfo<CalendarRace>& info) { return std::string(info.param.name); });
+
+TEST_P(OneUserCalendarOnTwoPcs, SameInstantSavesAreMeasured)
+{
+    const CalendarRace& c = GetParam();
+    const QString demo = QStringLiteral("Demo");
+    testsupport::FaultingProxy server(m_standin->port());
+    ASSERT_EQ(quorvex2()->LockUserUpdate(demo, QStringLiteral("zoe"), QStringLiteral("zoe-pw")), -406);
+    QString user, thisPc;
+    int since = 0;
+    quorvex2()->GetLockStatus(demo, adminId(), adminPassword(), &user, &thisPc, &since);
+    ASSERT_EQ(quorvex2()->UnlockUserUpdate(demo, QStringLiteral("zoe"), QStringLiteral("zoe-pw")), -406);
+    if (c.plainNames)
+        server.namePcs({ { thisPc.trimmed().toStdString(), "OFFICE-A" }, { "02-AA-00-00-0B-0B", "OFFICE-B" } });
+    testsupport::DelayingProxy link(server.port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
+    const testsupport::TempDir home;
+    const QProcessEnvironment otherPc = testsupport::otherMachineEnvironment(QStringLiteral(OTHER_MACHINE_PRELOAD),
+        QString::fromStdString(home.path().string()),
+        c.plainNames ? QStringLiteral("02AA00000B0B") : dravik::UpdateLockHolder::thisAdapterAddress());
+    SessionProcess one(link.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
+    SessionProcess two(link.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc);
+    ASSERT_TRUE(one.ready() && two.ready()) << one.greeting().toStdString() << " / " << two.greeting().toStdString();
+    constexpr int kRounds = 50;
+    int toldSaved = 0;
+    int lost = 0;
+    const QDate first(2031, 1, 6);
+    for (int round = 0; round < kRounds; ++round) {
+        const QDate days[] = { first.addDays(2 * round), first.addDays(2 * round + 1) };
+        one.send(QStringLiteral("apply ") + days[0].toString(Qt::ISODate));
+        two.send(QStringLiteral("apply ") + days[1].toString(Qt::ISODate));
+        const QString answers[] = { one.answer(), two.answer() };
+        if (round == 0)
+            std::cout << "first round: " << answers[0].toStdString() << " / " << answers[1].toStdString() << std::endl;
+        for (int i = 0; i < 2; ++i) {
+            const bool saved = answers[i] == QLatin1String("ok");
+            toldSaved += saved;
+            lost += saved && !calendarHolds(days[i]);
+        }
+    }
+    std::cout << c.name << ", one user on two PCs, 10-40 ms a call: " << lost << " of " << 2 * kRounds
+              << " changes told saved were lost; " << 2 * kRounds - toldSaved << " of " << 2 * kRounds
+              << " saves were told not saved" << std::endl;
+    RecordProperty("lost", lost);
+    RecordProperty("toldNotSaved", 2 * kRounds - toldSaved);
+    // With PCs it cannot tell apart by name, nothing the program tells saved is lost.
+    if (c.plainNames) {
+        EXPECT_EQ(lost, 0);
+    }
 }
 
 // Answers the save's question only after another session, in its own process, saved a change of its

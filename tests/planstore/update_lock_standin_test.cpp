@@ -29,6 +29,7 @@
 #include "planstore/plan_loader.h"
 #include "serverapi/wire/command_codes.h"
 #include "serverapi/wire/result_codes.h"
+#include "settings/unlock_project.h"
 #include "shell/login_process.h"
 #include "tests/calendar/shared_record_windows.h"
 #include "tests/planstore/two_users_on_demo.h"
@@ -61,6 +62,8 @@ const QString kDemo = QStringLiteral("Demo");
 // Long enough that a request the server took before its first answer is carried out before the
 // clean-up's second look; short enough for a test.
 const std::vector<std::chrono::milliseconds> kTestPauses{ 500ms, 500ms, 500ms, 500ms };
+// How long a late grant is kept once seen, for the tests that do not look at that span.
+constexpr std::chrono::seconds kTestWriteCallSpan{ 1 };
 
 class UpdateLockTest : public planstoretest::TwoUsersOnDemo {
 protected:
@@ -68,6 +71,7 @@ protected:
     {
         TwoUsersOnDemo::SetUp();
         dravik::UpdateLockCleanUp::setPauses(kTestPauses);
+        dravik::UpdateLockCleanUp::setWriteCallSpan(kTestWriteCallSpan);
         dravik::PlanLoader(dravik::openProject()).load();
         ASSERT_GT(dravik::g_taskList.count(), 0);
     }
@@ -75,6 +79,7 @@ protected:
     {
         EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
         dravik::UpdateLockCleanUp::setPauses(dravik::UpdateLockCleanUp::defaultPauses());
+        dravik::UpdateLockCleanUp::setWriteCallSpan(dravik::UpdateLockCleanUp::defaultWriteCallSpan());
         TwoUsersOnDemo::TearDown();
     }
 
@@ -326,7 +331,7 @@ TEST_P(LateGrants, ALockGrantedAfterTheProgramStoppedWaitingIsGivenBack)
 }
 
 // A release the server refuses every time: the user is told once that the project may stay locked and
-// how it is released, and the next save gives it back.
+// how it is released, and the next save gives it back; the release that gave up then ends.
 TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLockBack)
 {
     FaultingProxy relay(m_standin->port());
@@ -335,7 +340,7 @@ TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLock
     save.prepare(1);
     relay.spoil(kUnlock, Fault::Refuse, 1000);
     EXPECT_TRUE(save.save());
-    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitFor(dravik::UpdateLockCleanUp::Which::Releases, 60s));
     EXPECT_EQ(holder(), adminId());
     ASSERT_EQ(m_told.texts().filter(QStringLiteral("may stay locked")).size(), 1)
         << m_told.texts().join(u'|').toStdString();
@@ -345,6 +350,8 @@ TEST_F(UpdateLockTest, AReleaseThatNeverGoesIsToldOnceAndTheNextSaveGivesTheLock
     save.prepare(2);
     EXPECT_TRUE(save.save());
     EXPECT_EQ(holder(), QString());
+    // The release that gave up, still trying through the relay, finds the lock it noted gone.
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
 }
 
 // How a test makes another PC of the same user for a program of the user's.
@@ -640,13 +647,16 @@ bool soon(const std::function<bool()>& pred)
 class LockLife : public UpdateLockTest {
 protected:
     // zoe, another user, adds a holiday to the calendar under a lock of her own.
-    void zoeAddsAHoliday() const
+    void zoeAddsAHoliday() const { EXPECT_TRUE(zoeTriesToAddAHoliday()); }
+    // The same, once: false, changing nothing, when another holds the project.
+    bool zoeTriesToAddAHoliday() const
     {
         const QString zoe = QStringLiteral("zoe");
         const QString pw = QStringLiteral("zoe-pw");
-        ASSERT_EQ(quorvex2()->LockUserUpdate(kDemo, zoe, pw), ombrix::kServerOk);
+        if (quorvex2()->LockUserUpdate(kDemo, zoe, pw) != ombrix::kServerOk)
+            return false;
         QString rep, res, ver;
-        ASSERT_EQ(
+        EXPECT_EQ(
             ombrix()->ReadReportDetails(kDemo, zoe, pw, dravik::kCalendarRecord, &rep, &res, &ver), ombrix::kServerOk);
         dravik::HolidayLists lists = dravik::HolidayCalendarText::read(rep).lists;
         lists.dated.append(dravik::DateHoliday{ 24, 12, 2027, QStringLiteral("by zoe") });
@@ -654,6 +664,7 @@ protected:
                       dravik::HolidayCalendarText::write(lists), res, ver, dravik::ReservedRecordIo::kRep),
             ombrix::kServerOk);
         EXPECT_EQ(quorvex2()->UnlockUserUpdate(kDemo, zoe, pw), ombrix::kServerOk);
+        return true;
     }
     // Whether the calendar holds a holiday named name.
     bool calendarHolds(const QString& name) const
@@ -714,7 +725,7 @@ TEST_F(LockLife, AnUnreadableLockFlagAtTheReleaseKeepsTheLockNotedAndIsToldOnce)
     });
     EXPECT_TRUE(save.save());
     flagTwo.join();
-    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitFor(dravik::UpdateLockCleanUp::Which::Releases, 60s));
     EXPECT_EQ(relay.seen(kUnlock), 0);
     EXPECT_EQ(holder(), adminId());
     EXPECT_TRUE(noted());
@@ -825,7 +836,7 @@ TEST_P(GrantBetween, ASaveWhoseGrantWentBeforeItsWritesReadsAgainAndAThirdUsersC
 // lets on writing under the new grant: the grant is kept while that save may still write, then given back.
 TEST_F(LockLife, ALateGrantThatReplacedAnotherPcsLockIsKeptWhileThatPcMayBeWriting)
 {
-    dravik::UpdateLockCleanUp::setOtherPcSaveSpan(5s);
+    dravik::UpdateLockCleanUp::setWriteCallSpan(5s);
     FaultingProxy relay(m_standin->port());
     dravik::session().serverPort = relay.port();
     FaultingProxy otherPc(m_standin->port());
@@ -859,7 +870,6 @@ TEST_F(LockLife, ALateGrantThatReplacedAnotherPcsLockIsKeptWhileThatPcMayBeWriti
     EXPECT_EQ(holder(), adminId());
     EXPECT_NE(holderMachine(), OtherMachine::name());
     EXPECT_TRUE(freeWithin(30s)) << "held by " << holder().toStdString();
-    dravik::UpdateLockCleanUp::setOtherPcSaveSpan(dravik::UpdateLockCleanUp::defaultOtherPcSaveSpan());
 }
 
 // A note left by a program that no longer runs, of a request noted at a moment still to come (the clock
@@ -938,6 +948,283 @@ TEST_P(ProgramEnds, TheEndSaysOnceThatTheProjectStaysLockedAndTheNextStartReleas
     ASSERT_TRUE(dravik::LoginProcess::run(
         kDemo, adminId(), adminPassword(), false, QString::fromStdString(folder.path().string()), {}));
     EXPECT_TRUE(freeWithin(15s)) << "held by " << holder().toStdString();
+}
+
+// A server that names PCs by plain names ("OFFICE-A"): a grant named so cannot be told from another PC's
+// of this user, whose save the server lets write under it. The save writes nothing under it, says so in
+// the program's own words, and the grant goes back once the server names this PC again.
+struct PlainNamesRow {
+    const char* name;
+    bool otherPcSaving; // the user's other PC holds the lock for a save, its read done and its write to come
+};
+
+void PrintTo(const PlainNamesRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class PlainPcNames : public LockLife, public testing::WithParamInterface<PlainNamesRow> { };
+
+const PlainNamesRow kPlainNames[] = {
+    { "ThisPcNamedPlainly", false },
+    { "BothPcsNamedPlainlyWhileTheOtherSaves", true },
+};
+
+INSTANTIATE_TEST_SUITE_P(EachServer, PlainPcNames, testing::ValuesIn(kPlainNames),
+    [](const testing::TestParamInfo<PlainNamesRow>& info) { return std::string(info.param.name); });
+
+TEST_P(PlainPcNames, AGrantNamedByAPlainPcNameIsNeverThisPcsAndWritesNothing)
+{
+    const PlainNamesRow& r = GetParam();
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    // How the stand-in names this PC: the PC of the test's own connections, as of the program's.
+    ASSERT_EQ(quorvex2()->LockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+    const std::string thisPc = holderMachine().toStdString();
+    ASSERT_EQ(quorvex2()->UnlockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+    relay.namePcs({ { thisPc, "OFFICE-A" }, { OtherMachine::name().toStdString(), "OFFICE-B" } });
+    FaultingProxy otherPc(m_standin->port());
+    otherPc.actAsMachine({ 0x02, 0xAA, 0x00, 0x00, 0x0B, 0x0B });
+    QString rep, res, ver;
+    if (r.otherPcSaving) {
+        ASSERT_EQ(quorvex2At(otherPc.port())->LockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+        ASSERT_EQ(ombrixAt(otherPc.port())
+                      ->ReadReportDetails(kDemo, adminId(), adminPassword(), dravik::kCalendarRecord, &rep, &res, &ver),
+            ombrix::kServerOk);
+    }
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    const bool saved = save.save();
+    if (r.otherPcSaving) {
+        // The other PC's write lands, as the server lets every program of the lock's holder write.
+        EXPECT_EQ(ombrixAt(otherPc.port())
+                      ->WriteReportInfo(kDemo, adminId(), adminPassword(), dravik::kCalendarRecord, rep, res, ver,
+                          dravik::ReservedRecordIo::kRep),
+            ombrix::kServerOk);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(relay.seen(kWrite), 0);
+    // A change told saved is kept.
+    if (saved)
+        EXPECT_TRUE(calendarHolds(QStringLiteral("by ") + adminId()));
+    EXPECT_EQ(toldWith(QStringLiteral("a PC name without an adapter address")), 1)
+        << m_told.texts().join(u'|').toStdString();
+    EXPECT_EQ(toldWith(QStringLiteral("returned error")), 0) << m_told.texts().join(u'|').toStdString();
+    EXPECT_EQ(relay.seen(kUnlock), 0);
+    EXPECT_TRUE(noted());
+
+    relay.namePcs({});
+    EXPECT_TRUE(freeWithin(30s)) << "held by " << holder().toStdString();
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    zoeAddsAHoliday();
+    EXPECT_TRUE(save.save());
+    EXPECT_TRUE(calendarHolds(QStringLiteral("by zoe")));
+    EXPECT_TRUE(calendarHolds(QStringLiteral("by ") + adminId()));
+    EXPECT_EQ(holder(), QString());
+}
+
+// This PC's request is granted late, after the same user's other PC took the lock for a save and read
+// what it will write back. Whether or not the watch looked while the other PC held it, the grant is kept
+// for the longest a write call may take, so the other PC's write cannot land after a third user's save;
+// then it is given back, and the third user's change survives.
+struct LateOverOtherPcRow {
+    const char* name;
+    bool watchLooksWhileOtherPcHolds;
+    std::chrono::milliseconds pause; // between the watch's looks
+};
+
+void PrintTo(const LateOverOtherPcRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class LateGrantOverOtherPc : public LockLife, public testing::WithParamInterface<LateOverOtherPcRow> { };
+
+const LateOverOtherPcRow kLateOverOtherPc[] = {
+    { "WatchSawTheOtherPc", true, 300ms },
+    { "WatchNeverSawTheOtherPc", false, 3000ms },
+};
+
+INSTANTIATE_TEST_SUITE_P(EitherWayTheWatchLooked, LateGrantOverOtherPc, testing::ValuesIn(kLateOverOtherPc),
+    [](const testing::TestParamInfo<LateOverOtherPcRow>& info) { return std::string(info.param.name); });
+
+TEST_P(LateGrantOverOtherPc, IsKeptUntilAWriteItMayHaveReplacedCanNoLongerLandAndAThirdUsersChangeSurvives)
+{
+    const LateOverOtherPcRow& r = GetParam();
+    // Far longer than the steps below take, far shorter than a test may run.
+    dravik::UpdateLockCleanUp::setWriteCallSpan(15s);
+    dravik::UpdateLockCleanUp::setPauses({ r.pause });
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    FaultingProxy otherPc(m_standin->port());
+    otherPc.actAsMachine({ 0x02, 0xAA, 0x00, 0x00, 0x0B, 0x0B });
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    relay.spoil(kLock, Fault::HoldUntilClientGone, 1, 3600s);
+    const int asksBefore = relay.seen(kStatus);
+    testsupport::ScriptedWaitNotice notice;
+    {
+        const dravik::ServerWaitNoticeScope noticeScope(notice);
+        EXPECT_FALSE(save.save());
+    }
+    // The save asked once before its request; the watch's first look follows, the project still free.
+    ASSERT_TRUE(soon([&] { return relay.seen(kStatus) >= asksBefore + 2; }));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(quorvex2At(otherPc.port())->LockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+    QString rep, res, ver;
+    ASSERT_EQ(ombrixAt(otherPc.port())
+                  ->ReadReportDetails(kDemo, adminId(), adminPassword(), dravik::kCalendarRecord, &rep, &res, &ver),
+        ombrix::kServerOk);
+    if (r.watchLooksWhileOtherPcHolds) {
+        const int looks = relay.seen(kStatus);
+        ASSERT_TRUE(soon([&] { return relay.seen(kStatus) >= looks + 2; }));
+    }
+    relay.endDelays();
+    ASSERT_TRUE(soon([&] { return relay.passed(kLock) == 1; }));
+    EXPECT_NE(holderMachine(), OtherMachine::name());
+    // The watch looks at the grant, twice, or gives it back.
+    const int looks = relay.seen(kStatus);
+    ASSERT_TRUE(soon([&] { return relay.seen(kStatus) >= looks + 2 || holder().isEmpty(); }));
+    const bool zoeSavedMeanwhile = zoeTriesToAddAHoliday();
+    // The other PC's write lands late, with what it read before the grant.
+    EXPECT_EQ(ombrixAt(otherPc.port())
+                  ->WriteReportInfo(kDemo, adminId(), adminPassword(), dravik::kCalendarRecord, rep, res, ver,
+                      dravik::ReservedRecordIo::kRep),
+        ombrix::kServerOk);
+    EXPECT_FALSE(zoeSavedMeanwhile);
+    EXPECT_TRUE(freeWithin(60s)) << "held by " << holder().toStdString();
+    if (!zoeSavedMeanwhile)
+        zoeAddsAHoliday();
+    EXPECT_TRUE(calendarHolds(QStringLiteral("by zoe")));
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_EQ(holder(), QString());
+}
+
+// A lock the program knows it left held: a release that gave up while the program runs, a release at
+// sign-in of a lock a killed program left, refused a few times or until it gave up. It is tried again on
+// the watch's schedule until the server takes it back, and the user is told once when it gave up.
+struct LeftHeldRow {
+    const char* name;
+    bool atSignIn;
+    int refusals; // of UnlockUserUpdate, before the server takes the lock back
+    int told; // boxes saying the project may stay locked
+};
+
+void PrintTo(const LeftHeldRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class LeftHeld : public OneUsersPrograms, public testing::WithParamInterface<LeftHeldRow> { };
+
+// kTestPauses gives a release five attempts.
+const LeftHeldRow kLeftHeld[] = {
+    { "ReleaseGaveUpWhileTheProgramRuns", false, 7, 1 },
+    { "RefusedAtSignIn", true, 3, 0 },
+    { "RefusedAtSignInUntilItGaveUp", true, 7, 1 },
+};
+
+INSTANTIATE_TEST_SUITE_P(EachWayItWasLeft, LeftHeld, testing::ValuesIn(kLeftHeld),
+    [](const testing::TestParamInfo<LeftHeldRow>& info) { return std::string(info.param.name); });
+
+TEST_P(LeftHeld, ALockLeftHeldIsGivenBackOnceTheServerLetsItAndToldOnceWhenItGaveUp)
+{
+    const LeftHeldRow& r = GetParam();
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    relay.spoil(kUnlock, Fault::Refuse, r.refusals);
+    if (r.atSignIn) {
+        {
+            // Through the same relay: the note a program keeps is of the server as it reaches it.
+            HolderProgram killed(relay.port(), adminId(), adminPassword());
+            killed.kill();
+        }
+        ASSERT_EQ(holder(), adminId());
+        ASSERT_TRUE(signIn(adminId(), adminPassword()));
+    } else {
+        SavePath save = savePath(QStringLiteral("calendar"));
+        save.prepare(1);
+        EXPECT_TRUE(save.save());
+    }
+    EXPECT_TRUE(freeWithin(60s)) << "held by " << holder().toStdString();
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_EQ(relay.seen(kUnlock), r.refusals + 1);
+    EXPECT_EQ(m_told.texts().filter(QStringLiteral("may stay locked")).size(), r.told)
+        << m_told.texts().join(u'|').toStdString();
+    EXPECT_TRUE(openToOthers());
+}
+
+// Options > Unlock Project names the lock it would release; while its question is open the lock may
+// change hands. Only the lock the user confirmed is released: otherwise the box says who holds the
+// project now, and nothing is sent.
+// ann's client on this PC, or on her other PC.
+using ClientOf = std::function<std::unique_ptr<dravik::IQuorvex2>(bool otherPc)>;
+
+struct UnlockRow {
+    const char* name;
+    void (*meanwhile)(const ClientOf& client); // while the question is open
+    const char* holderAfter; // empty: nobody
+    const char* told;
+};
+
+void PrintTo(const UnlockRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class UnlockProjectAsked : public UpdateLockTest, public testing::WithParamInterface<UnlockRow> { };
+
+const QString kAnn = QStringLiteral("ann");
+const QString kAnnPw = QStringLiteral("ann-pw");
+
+void givenBack(const ClientOf& client)
+{
+    EXPECT_EQ(client(false)->UnlockUserUpdate(kDemo, kAnn, kAnnPw), ombrix::kServerOk);
+}
+
+const UnlockRow kUnlockRows[] = {
+    { "LockUnchanged", nullptr, "", "has been unlocked: the lock of user 'ann' is released" },
+    { "GivenBackMeanwhile", [](const ClientOf& client) { givenBack(client); }, "",
+        "was not unlocked: the lock of user 'ann' was released meanwhile" },
+    { "TakenByAnotherUserMeanwhile",
+        [](const ClientOf& client) {
+            givenBack(client);
+            EXPECT_EQ(client(false)->LockUserUpdate(kDemo, QStringLiteral("zoe"), QStringLiteral("zoe-pw")),
+                ombrix::kServerOk);
+        },
+        "zoe", "The project is now held by user 'zoe'" },
+    { "TakenAgainFromAnotherPcOfTheSameUser",
+        [](const ClientOf& client) {
+            givenBack(client);
+            EXPECT_EQ(client(true)->LockUserUpdate(kDemo, kAnn, kAnnPw), ombrix::kServerOk);
+        },
+        "ann", "The project is now held by user 'ann' from the PC - '02-AA-00-00-0B-0B'" },
+};
+
+INSTANTIATE_TEST_SUITE_P(WhileTheQuestionIsOpen, UnlockProjectAsked, testing::ValuesIn(kUnlockRows),
+    [](const testing::TestParamInfo<UnlockRow>& info) { return std::string(info.param.name); });
+
+TEST_P(UnlockProjectAsked, OnlyTheLockTheUserConfirmedIsReleased)
+{
+    const UnlockRow& r = GetParam();
+    addUser(kDemo, kAnn, dravik::Session::kProjectManager, kAnnPw);
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    FaultingProxy otherPc(m_standin->port());
+    otherPc.actAsMachine({ 0x02, 0xAA, 0x00, 0x00, 0x0B, 0x0B });
+    ASSERT_EQ(quorvex2()->LockUserUpdate(kDemo, kAnn, kAnnPw), ombrix::kServerOk);
+    const ClientOf client = [&](bool onOtherPc) { return onOtherPc ? quorvex2At(otherPc.port()) : quorvex2(); };
+    m_told.answer(dravik::PromptAnswer::Yes);
+    m_told.onMessage([&](const testsupport::ScriptedPrompt::Message& m) {
+        if (m.buttons == dravik::PromptButtons::YesNo && r.meanwhile)
+            r.meanwhile(client);
+    });
+    dravik::UnlockProject::run(dravik::session());
+    EXPECT_EQ(holder(), QString::fromLatin1(r.holderAfter));
+    EXPECT_EQ(relay.seen(kUnlock), r.meanwhile ? 0 : 1);
+    EXPECT_EQ(m_told.texts().filter(QString::fromLatin1(r.told)).size(), 1) << m_told.texts().join(u'|').toStdString();
+    quorvex2()->UnlockUserUpdate(kDemo, kAnn, kAnnPw);
+    quorvex2()->UnlockUserUpdate(kDemo, QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
 }
 
 } // namespace

@@ -351,7 +351,10 @@ TEST_F(SettingsServerTest, UnlockingAProjectNobodyLockedSaysSoInWords)
     m_module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1502);
     m_prompt.answer(PromptAnswer::Yes);
     EXPECT_FALSE(UnlockProject::run(dravik::session()));
-    EXPECT_TRUE(m_prompt.texts().last().endsWith(QStringLiteral("error Value : 1502")));
+    // A result without a sentence of its own is told in the program's words, never as a number.
+    EXPECT_EQ(m_prompt.texts().last(),
+        QStringLiteral("The project 'prj' could not be unlocked.\r\nThe server did not "
+                       "say in a form this program can read who holds the project."));
 }
 
 } // namespace

@@ -70,6 +70,11 @@ std::unique_ptr<dravik::IQuorvex2> StandinTest::quorvex2At(std::uint16_t port) c
     return connected<dravik::IQuorvex2>(port);
 }
 
+std::unique_ptr<dravik::IOmbrix7> StandinTest::ombrixAt(std::uint16_t port) const
+{
+    return connected<dravik::IOmbrix7>(port);
+}
+
 std::unique_ptr<dravik::IPallido> StandinTest::pallido() const
 {
     return connected<dravik::IPallido>(m_standin->port());

@@ -36,6 +36,7 @@ protected:
     std::unique_ptr<dravik::IQuorvex2> quorvex2() const;
     // The same, reaching the stand-in through a relay at port.
     std::unique_ptr<dravik::IQuorvex2> quorvex2At(std::uint16_t port) const;
+    std::unique_ptr<dravik::IOmbrix7> ombrixAt(std::uint16_t port) const;
     std::unique_ptr<dravik::IPallido> pallido() const;
 
     QString adminId() const { return QString::fromStdString(m_admin.userId()); }

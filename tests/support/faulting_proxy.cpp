@@ -148,6 +148,37 @@ void relayOnlyTheAcknowledgement(int client, int server, const std::atomic<bool>
     }
 }
 
+// Relays a GetLockStatus conversation whose head has reached the server, telling the PC name of its
+// answer as names gives it.
+void relayRenamingPc(
+    int client, int server, const std::map<std::string, std::string>& names, const std::atomic<bool>& stopping)
+{
+    constexpr std::size_t kHolder = 15;
+    constexpr std::size_t kMoment = 4;
+    constexpr std::size_t kPc = 256;
+    char rest[kRecordRest];
+    char word[4];
+    if (!recvAll(client, rest, sizeof rest) || !sendAll(server, rest, sizeof rest))
+        return;
+    // The acknowledgement, then the flag.
+    if (!recvAll(server, word, 4) || !sendAll(client, word, 4) || numberAt(word) != 0 || !recvAll(server, word, 4)
+        || !sendAll(client, word, 4) || numberAt(word) != 1) {
+        relay(client, server, stopping);
+        return;
+    }
+    char held[kHolder + kMoment + kPc];
+    if (!recvAll(server, held, sizeof held))
+        return;
+    char* pc = held + kHolder + kMoment;
+    const auto named = names.find(std::string(pc, ::strnlen(pc, kPc)));
+    if (named != names.end()) {
+        std::memset(pc, 0, kPc);
+        std::memcpy(pc, named->second.data(), std::min(named->second.size(), kPc));
+    }
+    if (sendAll(client, held, sizeof held))
+        relay(client, server, stopping);
+}
+
 } // namespace
 
 FaultingProxy::FaultingProxy(std::uint16_t targetPort)
@@ -198,6 +229,12 @@ void FaultingProxy::actAsMachine(const std::array<std::uint8_t, 6>& address)
     m_machine = address;
 }
 
+void FaultingProxy::namePcs(std::map<std::string, std::string> names)
+{
+    const std::lock_guard lock(m_mutex);
+    m_pcNames = std::move(names);
+}
+
 void FaultingProxy::notePassed(std::int32_t command)
 {
     const std::lock_guard lock(m_mutex);
@@ -207,7 +244,7 @@ void FaultingProxy::notePassed(std::int32_t command)
 bool FaultingProxy::sleepUnlessStopping(std::chrono::milliseconds delay) const
 {
     const auto until = std::chrono::steady_clock::now() + delay;
-    while (!m_stopping && std::chrono::steady_clock::now() < until)
+    while (!m_stopping && !m_delaysEnded && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return !m_stopping;
 }
@@ -271,13 +308,22 @@ void FaultingProxy::serve(int client)
                 std::memcpy(head, m_machine->data(), kAddress);
         }
         switch (fault) {
-        case Fault::None:
+        case Fault::None: {
+            std::map<std::string, std::string> names;
+            if (request.command == ombrix::command::kGetLockStatus) {
+                const std::lock_guard lock(m_mutex);
+                names = m_pcNames;
+            }
             server = connectToLoopback(m_targetPort);
             if (server >= 0 && sendAll(server, head, kHead)) {
                 notePassed(request.command);
-                relay(client, server, m_stopping);
+                if (names.empty())
+                    relay(client, server, m_stopping);
+                else
+                    relayRenamingPc(client, server, names, m_stopping);
             }
             break;
+        }
         case Fault::HoldUntilClientGone:
             if (recvAll(client, head + kHead, kRecordRest)) {
                 drain(client);

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     // is how much later than the client's end a held request reaches the server.
     void spoil(std::int32_t command, Fault fault, int times = 1,
         std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    // Every delay still running ends now, and those to come are not waited for: a held request reaches
+    // the server at once, as a link that stalled gives way.
+    void endDelays() { m_delaysEnded = true; }
     // The requests of command still to be spoilt cross as usual from now on.
     void stopSpoiling(std::int32_t command);
     // Requests of command seen so far, spoilt or not.
@@ -63,6 +67,9 @@ public:
     int passed(std::int32_t command) const;
     // Every connection opens with this adapter address from now on, as another PC's does.
     void actAsMachine(const std::array<std::uint8_t, 6>& address);
+    // The PC names of GetLockStatus answers that cross from now on are told as names gives them (a
+    // server that names PCs by plain names); a name not in it crosses as it is. An empty map ends it.
+    void namePcs(std::map<std::string, std::string> names);
 
     // One request as it reached the relay: its command and, for a command of the 3000 range, the
     // record number it names (0 for the others).
@@ -90,12 +97,14 @@ private:
     int m_listener = -1;
     std::uint16_t m_port = 0;
     std::atomic<bool> m_stopping{ false };
+    std::atomic<bool> m_delaysEnded{ false };
     std::thread m_acceptor;
     mutable std::mutex m_mutex;
     std::map<std::int32_t, std::vector<Spoiling>> m_faults;
     std::map<std::int32_t, int> m_seen;
     std::map<std::int32_t, int> m_passed;
     std::optional<std::array<std::uint8_t, 6>> m_machine;
+    std::map<std::string, std::string> m_pcNames;
     std::vector<Request> m_requests;
     std::vector<std::thread> m_relays;
     std::vector<int> m_sockets;

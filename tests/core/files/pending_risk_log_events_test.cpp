@@ -3,6 +3,7 @@
 #include "core/files/pending_risk_log_events.h"
 #include "core/files/text_store.h"
 #include "tests/support/private_data_home.h"
+#include "tests/support/taken_place.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,31 @@ TEST_F(PendingRiskLogEventsTest, AFolderThatIsALinkIsNotUsed)
     EXPECT_EQ(PendingRiskLogEvents::defaultFolder(), QString());
     EXPECT_FALSE(PendingRiskLogEvents(kAlice).keep(event("Rain")));
     EXPECT_TRUE(std::filesystem::is_empty(data / "elsewhere"));
+}
+
+// Only a regular file of the folder is read: under a kept event's name, a link to a whole event of the
+// place kept elsewhere, a link to a device, a pipe or a folder is passed over and left as it is.
+TEST_F(PendingRiskLogEventsTest, OnlyARegularFileOfTheFolderIsRead)
+{
+    const PendingRiskLogEvents kept(kAlice);
+    const QString probe = kept.keep(event("Probe"))->path;
+    const QString named = PendingRiskLogEvents::defaultFolder() + u'/' + QFileInfo(probe).fileName().section(u'-', 0, 0)
+        + QStringLiteral("-0.event");
+    const std::string whole
+        = (QStringLiteral("server=planning.example\nport=6900\nproject=Bridge\nuser=alice\n\n") + event("Rain"))
+              .toStdString();
+    for (const testsupport::TakenPlace::By by : testsupport::TakenPlace::kAll) {
+        SCOPED_TRACE(testsupport::TakenPlace::name(by));
+        const std::filesystem::path path = QFile::encodeName(named).toStdString();
+        {
+            const testsupport::TakenPlace taken(by, path, whole);
+            if (!taken.unavailable().empty())
+                continue;
+            EXPECT_EQ(textsOf(kept.events()), QStringList{ event("Probe") });
+            EXPECT_EQ(taken.changed(), "");
+        }
+        std::filesystem::remove_all(path);
+    }
 }
 
 } // namespace

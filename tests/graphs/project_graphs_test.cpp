@@ -59,7 +59,8 @@ TEST_F(ProjectGraphs, LatenessClasses)
         qint64 late;
         int expectedClass;
     };
-    const Case cases[] = { { 0, 0 }, { -3600, 0 }, { 3 * 3600, 1 }, { 86400 * 2, 2 }, { 86400 * 10, 3 },
+    // Days against days: three hours after the planned day's start is still that day, on time.
+    const Case cases[] = { { 0, 0 }, { 3 * 3600, 0 }, { 86400, 1 }, { 86400 * 2, 2 }, { 86400 * 10, 3 },
         { 86400 * 30, 4 }, { 86400 * 180, 5 }, { 86400 * 181, 6 } };
     for (const Case& c : cases)
         add("ann", kClosed, end, c.late);

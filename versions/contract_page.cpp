@@ -1,5 +1,7 @@
 #include "versions/contract_page.h"
 
+#include "core/text/wire_time.h"
+
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,7 +24,7 @@ QLineEdit* shownValue(QWidget* parent, const char* id, const QString& text)
 
 QDateEdit* picker(QWidget* parent, const char* id, const QDateTime& time)
 {
-    auto* picker = new QDateEdit(time.isValid() ? time.date() : QDate::currentDate(), parent);
+    auto* picker = new QDateEdit(time.isValid() ? WireTime::dayOf(time) : QDate::currentDate(), parent);
     picker->setObjectName(QString::fromLatin1(id));
     picker->setCalendarPopup(true);
     // The project's dates follow its plan; they are shown here, never chosen.

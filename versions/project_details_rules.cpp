@@ -1,6 +1,7 @@
 #include "versions/project_details_rules.h"
 
 #include "core/text/date_helpers.h"
+#include "core/text/wire_time.h"
 #include "core/model/open_project.h"
 #include "core/session.h"
 
@@ -84,7 +85,7 @@ int ProjectDetailsRules::contractDays(const QDateTime& start, const QDateTime& e
 {
     if (!start.isValid() || !end.isValid())
         return 0;
-    return static_cast<int>(start.date().daysTo(end.date()));
+    return static_cast<int>(WireTime::dayOf(start).daysTo(WireTime::dayOf(end)));
 }
 
 void ProjectDetailsRules::store(const InfoValues& values, CProjectInfo& info)

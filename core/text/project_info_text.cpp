@@ -43,7 +43,7 @@ std::optional<QString> take(QString& remaining, const char* tag)
 // 1 January 1970 and then stay the project's start once its tasks have dates.
 QDateTime dateOf(const QString& seconds)
 {
-    const QDateTime time = TaggedText::fromSeconds(seconds);
+    const QDateTime time = TaggedText::fromDateSeconds(seconds);
     return time.toSecsSinceEpoch() > 0 ? time : QDateTime();
 }
 

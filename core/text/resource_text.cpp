@@ -128,8 +128,8 @@ QList<ResourceCostTable> ParseResourceCostText(const QString& text)
             }
             TaggedText::Fields fields(TaggedText::itemBody(lines[i]));
             RatePeriod p;
-            p.from = TaggedText::fromSeconds(fields.next());
-            p.to = TaggedText::fromSeconds(fields.next());
+            p.from = TaggedText::fromDateSeconds(fields.next());
+            p.to = TaggedText::fromDateSeconds(fields.next());
             p.rate = TaggedText::toDouble(fields.rest());
             table.periods.prepend(p);
         }

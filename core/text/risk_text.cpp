@@ -77,10 +77,10 @@ bool parseChangeFromEnd(const QString& body, RiskLogTaskChange& change)
     const qsizetype n = head.size();
     change.taskNo = TaggedText::toInt(head[0]);
     change.name = head.mid(2, n - 6).join(u',');
-    change.oldStart = TaggedText::fromSeconds(head[n - 4]);
-    change.newStart = TaggedText::fromSeconds(head[n - 3]);
-    change.oldEnd = TaggedText::fromSeconds(head[n - 2]);
-    change.newEnd = TaggedText::fromSeconds(head[n - 1]);
+    change.oldStart = TaggedText::fromDateSeconds(head[n - 4]);
+    change.newStart = TaggedText::fromDateSeconds(head[n - 3]);
+    change.oldEnd = TaggedText::fromDateSeconds(head[n - 2]);
+    change.newEnd = TaggedText::fromDateSeconds(head[n - 1]);
     change.resourcesBefore = body.mid(q1 + 1, q2 - q1 - 1);
     change.resourcesAfter = body.mid(q3 + 1, q4 - q3 - 1);
     return true;
@@ -93,10 +93,10 @@ void parseChangeFromFront(const QString& body, RiskLogTaskChange& change)
     change.taskNo = TaggedText::toInt(fields.next());
     fields.next(); // kind
     change.name = fields.next();
-    change.oldStart = TaggedText::fromSeconds(fields.next());
-    change.newStart = TaggedText::fromSeconds(fields.next());
-    change.oldEnd = TaggedText::fromSeconds(fields.next());
-    change.newEnd = TaggedText::fromSeconds(fields.next());
+    change.oldStart = TaggedText::fromDateSeconds(fields.next());
+    change.newStart = TaggedText::fromDateSeconds(fields.next());
+    change.oldEnd = TaggedText::fromDateSeconds(fields.next());
+    change.newEnd = TaggedText::fromDateSeconds(fields.next());
     QString rest = fields.rest();
     if (rest.startsWith(u'\''))
         rest.remove(0, 1);
@@ -301,10 +301,10 @@ QList<RiskLogEvent> parseRiskLog(const QString& text)
         RiskLogEvent event;
         event.time = TaggedText::fromSeconds(fields.next());
         event.user = fields.next();
-        event.oldStart = TaggedText::fromSeconds(fields.next());
-        event.newStart = TaggedText::fromSeconds(fields.next());
-        event.oldEnd = TaggedText::fromSeconds(fields.next());
-        event.newEnd = TaggedText::fromSeconds(fields.next());
+        event.oldStart = TaggedText::fromDateSeconds(fields.next());
+        event.newStart = TaggedText::fromDateSeconds(fields.next());
+        event.oldEnd = TaggedText::fromDateSeconds(fields.next());
+        event.newEnd = TaggedText::fromDateSeconds(fields.next());
         event.oldCost = TaggedText::toDouble(fields.next());
         event.newCost = TaggedText::toDouble(fields.next());
         event.risks = fields.next(u'>');

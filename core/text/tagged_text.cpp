@@ -2,7 +2,11 @@
 
 #include "core/text/wire_time.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,6 +143,14 @@ QString TaggedText::dateSeconds(const QDateTime& date)
 QDateTime TaggedText::fromSeconds(QStringView text)
 {
     return QDateTime::fromSecsSinceEpoch(toLong(text));
+}
+
+QDateTime TaggedText::fromDateSeconds(QStringView text)
+{
+    const qint64 s = toLong(text);
+    if (s > 0 && s <= std::numeric_limits<std::int32_t>::max())
+        return WireTime::instantOf(static_cast<std::int32_t>(s));
+    return QDateTime::fromSecsSinceEpoch(s, QTimeZone::utc());
 }
 
 QString TextFault::message() const

@@ -48,8 +48,13 @@ public:
     // any other time, such as one read from a record and kept, at its own second.
     static QString dateSeconds(const QDateTime& date);
     static QString seconds(const QDateTime& time);
-    // The time of a "%ld" field, in local time.
+    // The time of a "%ld" field, in local time: a moment, such as when a risk-log event was saved.
     static QDateTime fromSeconds(QStringView text);
+    // The date of a "%ld" field, kept as the instant the text holds (in UTC, as WireTime::instantOf
+    // keeps a record's date), so that no reader takes it for a day the plan holds at local midnight:
+    // WireTime::dayOf reads its day, and dateSeconds writes it back at its own second. 0 stays the
+    // 1970 instant, which every reader takes for no date.
+    static QDateTime fromDateSeconds(QStringView text);
 
     static QString flag(bool set) { return set ? QStringLiteral("y") : QStringLiteral("n"); }
     // Only exactly "y" sets a flag.

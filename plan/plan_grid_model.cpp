@@ -280,9 +280,9 @@ QVariant CPlanGridModel::text(const CTaskRecord& task, int column) const
     case kDuration:
         return task.m_strPlannedDays;
     case kStart:
-        return FormatStoredDate(task.m_tPlannedStart, 0);
+        return formatStoredDate(task.m_tPlannedStart, 0);
     case kEnd:
-        return FormatStoredDate(task.m_tPlannedEnd, 0);
+        return formatStoredDate(task.m_tPlannedEnd, 0);
     case kPredecessors:
         return predecessorText(task.m_preds);
     case kOwner:

@@ -14,10 +14,10 @@ QString sentenceDate(const QDateTime& time)
 {
     // A time of 0 is no date (an old project's unset start): it has no weekday either. A task's date is
     // the day its writer stored, whatever the reader's zone.
-    if (FormatStoredDate(time, 1).isEmpty())
+    if (formatStoredDate(time, 1).isEmpty())
         return QString();
     const QDate day = WireTime::dayOf(time);
-    return WeekdayName(day.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDay(day, 1);
+    return WeekdayName(day.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + formatDay(day, 1);
 }
 
 // Joins two sentences of one log line: the second after "The " when it stands alone, after

@@ -129,10 +129,10 @@ QString RisksOccurredSummary::date(const QDateTime& time)
 {
     // A time of 0 is no date (an old project's unset start): it has no weekday either. A task's date is
     // the day its writer stored, whatever the reader's zone.
-    if (FormatStoredDate(time, 1).isEmpty())
+    if (formatStoredDate(time, 1).isEmpty())
         return QString();
     const QDate day = WireTime::dayOf(time);
-    return WeekdayName(day.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDay(day, 1);
+    return WeekdayName(day.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + formatDay(day, 1);
 }
 
 int RisksOccurredSummary::durationDays(const QDateTime& start, const QDateTime& end)

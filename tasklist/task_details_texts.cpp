@@ -17,7 +17,7 @@ QString orStandIn(const QString& value, const QString& standIn)
 
 QString dateOrNotSet(const QDateTime& time)
 {
-    return orStandIn(FormatStoredDate(time, 0), kNotYetSet);
+    return orStandIn(formatStoredDate(time, 0), kNotYetSet);
 }
 
 QString days(const QString& duration)

@@ -102,9 +102,9 @@ QString TaskListColumns::cellText(const CTaskListItem& item, int kind)
         return list.isEmpty() ? QString() : u' ' + list;
     }
     case tlcol::PlanStart:
-        return FormatStoredDate(item.m_tPlanStart, 1);
+        return formatStoredDate(item.m_tPlanStart, 1);
     case tlcol::PlanEnd:
-        return FormatStoredDate(item.m_tPlanEnd, 1);
+        return formatStoredDate(item.m_tPlanEnd, 1);
     case tlcol::PlanDuration:
         return item.m_strPlanDuration;
     case tlcol::Owner:
@@ -116,9 +116,9 @@ QString TaskListColumns::cellText(const CTaskListItem& item, int kind)
     case tlcol::Priority:
         return item.m_strPriority;
     case tlcol::ActualStart:
-        return FormatStoredDate(item.m_tActualStart, 1);
+        return formatStoredDate(item.m_tActualStart, 1);
     case tlcol::ActualEnd:
-        return FormatStoredDate(item.m_tActualEnd, 1);
+        return formatStoredDate(item.m_tActualEnd, 1);
     case tlcol::ActualDuration:
         return item.m_strActualDuration;
     case tlcol::Reviewer:

@@ -10,10 +10,10 @@ QString FormatDate(const QDateTime& time, int style)
 {
     if (!time.isValid() || time.toSecsSinceEpoch() <= 0)
         return QString();
-    return FormatDay(time.toLocalTime().date(), style);
+    return formatDay(time.toLocalTime().date(), style);
 }
 
-QString FormatDay(const QDate& day, int style)
+QString formatDay(const QDate& day, int style)
 {
     if (!day.isValid())
         return QString();
@@ -21,11 +21,11 @@ QString FormatDay(const QDate& day, int style)
     return QLocale::c().toString(day, style == 1 ? QStringLiteral("dd MMM yyyy") : QStringLiteral("ddd,dd MMM yyyy"));
 }
 
-QString FormatStoredDate(const QDateTime& stored, int style)
+QString formatStoredDate(const QDateTime& stored, int style)
 {
     if (!stored.isValid() || stored.toSecsSinceEpoch() <= 0)
         return QString();
-    return FormatDay(WireTime::dayOf(stored), style);
+    return formatDay(WireTime::dayOf(stored), style);
 }
 
 QDateTime OleDateToTime(const QDate& date, const QTime& time)

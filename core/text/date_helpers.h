@@ -14,10 +14,10 @@ namespace dravik {
 // any other style "Wed,05 Mar 2003"; empty for an invalid time or one at or before 1970.
 QString FormatDate(const QDateTime& time, int style);
 // A day in the same styles; empty for an invalid day.
-QString FormatDay(const QDate& day, int style);
+QString formatDay(const QDate& day, int style);
 // A stored date (planned, actual, a plan's own) as the day the plan's one date rule reads it, in the
 // same styles; empty for no date.
-QString FormatStoredDate(const QDateTime& stored, int style);
+QString formatStoredDate(const QDateTime& stored, int style);
 // The local time of a picker's date and time; invalid when either is not valid.
 QDateTime OleDateToTime(const QDate& date, const QTime& time);
 // Local midnight of the day after the given one; invalid when the date is not valid.

@@ -208,7 +208,7 @@ protected:
 // The days a reader in the writer's own zone is shown: the plan as written.
 QString dayText(const QDate& monday, int d, int style)
 {
-    return d < 0 ? QString() : dravik::FormatDay(monday.addDays(d), style);
+    return d < 0 ? QString() : dravik::formatDay(monday.addDays(d), style);
 }
 
 TEST_F(DatesInZones, EveryReaderOfOnePlanReadsTheWritersDaysAndAnEditStoresThem)

@@ -48,6 +48,12 @@
 
 namespace {
 
+// Each row of a table names its own test.
+template <typename Row> std::string rowName(const testing::TestParamInfo<Row>& info)
+{
+    return std::string(info.param.name);
+}
+
 using testsupport::FaultingProxy;
 using Fault = FaultingProxy::Fault;
 using namespace std::chrono_literals;
@@ -281,8 +287,7 @@ const LateGrant kLateGrants[] = {
     { "DetailsCancel30s", "details", 30s, false, false },
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryWayTheWaitEnds, LateGrants, testing::ValuesIn(kLateGrants),
-    [](const testing::TestParamInfo<LateGrant>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWayTheWaitEnds, LateGrants, testing::ValuesIn(kLateGrants), rowName<LateGrant>);
 
 TEST_P(LateGrants, ALockGrantedAfterTheProgramStoppedWaitingIsGivenBack)
 {
@@ -585,8 +590,7 @@ const OtherProgram kOtherPrograms[] = {
         PcMade::Namespace },
 };
 
-INSTANTIATE_TEST_SUITE_P(EitherPc, TheUsersOtherProgram, testing::ValuesIn(kOtherPrograms),
-    [](const testing::TestParamInfo<OtherProgram>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EitherPc, TheUsersOtherProgram, testing::ValuesIn(kOtherPrograms), rowName<OtherProgram>);
 
 TEST_P(TheUsersOtherProgram, ASaveWaitsForItsSaveAndSaysWhomItWaitsFor)
 {
@@ -784,8 +788,7 @@ const GrantBetweenRow kGrantsBetween[] = {
     { "ProgramOnItsOwnNetwork", PcMade::Namespace },
 };
 
-INSTANTIATE_TEST_SUITE_P(EachOtherPc, GrantBetween, testing::ValuesIn(kGrantsBetween),
-    [](const testing::TestParamInfo<GrantBetweenRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachOtherPc, GrantBetween, testing::ValuesIn(kGrantsBetween), rowName<GrantBetweenRow>);
 
 TEST_P(GrantBetween, ASaveWhoseGrantWentBeforeItsWritesReadsAgainAndAThirdUsersChangeSurvives)
 {
@@ -914,8 +917,7 @@ const EndingRow kEndings[] = {
     { "RequestStillOnItsWay", Fault::HoldUntilClientGone, 3000ms, false },
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryWayTheLockMayStay, ProgramEnds, testing::ValuesIn(kEndings),
-    [](const testing::TestParamInfo<EndingRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWayTheLockMayStay, ProgramEnds, testing::ValuesIn(kEndings), rowName<EndingRow>);
 
 TEST_P(ProgramEnds, TheEndSaysOnceThatTheProjectStaysLockedAndTheNextStartReleasesIt)
 {
@@ -970,8 +972,7 @@ const PlainNamesRow kPlainNames[] = {
     { "BothPcsNamedPlainlyWhileTheOtherSaves", true },
 };
 
-INSTANTIATE_TEST_SUITE_P(EachServer, PlainPcNames, testing::ValuesIn(kPlainNames),
-    [](const testing::TestParamInfo<PlainNamesRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachServer, PlainPcNames, testing::ValuesIn(kPlainNames), rowName<PlainNamesRow>);
 
 TEST_P(PlainPcNames, AGrantNamedByAPlainPcNameIsNeverThisPcsAndWritesNothing)
 {
@@ -1045,8 +1046,8 @@ const LateOverOtherPcRow kLateOverOtherPc[] = {
     { "WatchNeverSawTheOtherPc", false, 3000ms },
 };
 
-INSTANTIATE_TEST_SUITE_P(EitherWayTheWatchLooked, LateGrantOverOtherPc, testing::ValuesIn(kLateOverOtherPc),
-    [](const testing::TestParamInfo<LateOverOtherPcRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EitherWayTheWatchLooked, LateGrantOverOtherPc, testing::ValuesIn(kLateOverOtherPc), rowName<LateOverOtherPcRow>);
 
 TEST_P(LateGrantOverOtherPc, IsKeptUntilAWriteItMayHaveReplacedCanNoLongerLandAndAThirdUsersChangeSurvives)
 {
@@ -1124,8 +1125,7 @@ const LeftHeldRow kLeftHeld[] = {
     { "RefusedAtSignInUntilItGaveUp", true, 7, 1 },
 };
 
-INSTANTIATE_TEST_SUITE_P(EachWayItWasLeft, LeftHeld, testing::ValuesIn(kLeftHeld),
-    [](const testing::TestParamInfo<LeftHeldRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachWayItWasLeft, LeftHeld, testing::ValuesIn(kLeftHeld), rowName<LeftHeldRow>);
 
 TEST_P(LeftHeld, ALockLeftHeldIsGivenBackOnceTheServerLetsItAndToldOnceWhenItGaveUp)
 {
@@ -1201,8 +1201,8 @@ const UnlockRow kUnlockRows[] = {
         "ann", "The project is now held by user 'ann' from the PC - '02-AA-00-00-0B-0B'" },
 };
 
-INSTANTIATE_TEST_SUITE_P(WhileTheQuestionIsOpen, UnlockProjectAsked, testing::ValuesIn(kUnlockRows),
-    [](const testing::TestParamInfo<UnlockRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    WhileTheQuestionIsOpen, UnlockProjectAsked, testing::ValuesIn(kUnlockRows), rowName<UnlockRow>);
 
 TEST_P(UnlockProjectAsked, OnlyTheLockTheUserConfirmedIsReleased)
 {

@@ -234,6 +234,12 @@ ProjectUpdateLock ProjectUpdateLock::takeServerLock(
                 std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
         UpdateLockHolder holder;
         const UpdateLockEvent seen = askUntilPlaced(request, holder);
+        // "Free" at every question after the grant: the grant went back before this save saw it (this
+        // user's other PC gave back the lock that the grant replaced, or the project was unlocked). The
+        // lock is asked for again; a new grant is this user's from this PC as the old one was, and its
+        // release gives back whatever the server may still keep of either.
+        if (seen == UpdateLockEvent::Unknown && holder.kind == UpdateLockHolder::Kind::Free && attempt < kAttempts)
+            continue;
         if (seen == UpdateLockEvent::Unknown) {
             // Granted, but whose lock the server holds now cannot be placed: nothing is written under it,
             // and it is given back once the server names this program's grant.

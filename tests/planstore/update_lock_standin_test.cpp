@@ -765,6 +765,71 @@ TEST_F(LockLife, AnUnreadableLockFlagAfterTheGrantWritesNothingAndTheLockGoesBac
     EXPECT_EQ(holder(), QString());
 }
 
+// "Free" at every question right after the grant. When this user's other PC gave back the lock the
+// grant had replaced, the project is free indeed: the save asks for the lock again and saves. When the
+// server says "free" whatever happens, the grant cannot be placed: nothing is written, the lock stays
+// noted and watched, and goes back once the server names it.
+struct FreeAfterGrantRow {
+    const char* name;
+    bool freeAtEveryQuestion; // the relay answers "free"; otherwise the other PC gives the lock back
+};
+
+void PrintTo(const FreeAfterGrantRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class FreeAfterTheGrant : public LockLife, public testing::WithParamInterface<FreeAfterGrantRow> { };
+
+const FreeAfterGrantRow kFreeAfterGrant[] = {
+    { "GivenBackByThisUsersOtherPc", false },
+    { "AnsweredAtEveryQuestion", true },
+};
+
+INSTANTIATE_TEST_SUITE_P(EitherWay, FreeAfterTheGrant, testing::ValuesIn(kFreeAfterGrant), rowName<FreeAfterGrantRow>);
+
+TEST_P(FreeAfterTheGrant, IsAskedForAgainAndNothingIsWrittenUnderAGrantNobodyNames)
+{
+    const FreeAfterGrantRow& r = GetParam();
+    FaultingProxy relay(m_standin->port());
+    dravik::session().serverPort = relay.port();
+    SavePath save = savePath(QStringLiteral("calendar"));
+    save.prepare(1);
+    std::thread otherPc;
+    if (r.freeAtEveryQuestion) {
+        relay.spoil(kStatus, Fault::NotLocked, 1000);
+    } else {
+        // The grant is carried out at once and its answer comes later; meanwhile the other PC, whose
+        // lock the grant replaced, ends its save and gives the lock back.
+        relay.spoil(kLock, Fault::DelayAnswer, 1, 3000ms);
+        otherPc = std::thread([&] {
+            ASSERT_TRUE(soon([&] { return holder() == adminId(); }));
+            EXPECT_EQ(quorvex2()->UnlockUserUpdate(kDemo, adminId(), adminPassword()), ombrix::kServerOk);
+        });
+    }
+    const bool saved = save.save();
+    if (otherPc.joinable())
+        otherPc.join();
+    if (!r.freeAtEveryQuestion) {
+        EXPECT_TRUE(saved) << m_told.texts().join(u'|').toStdString();
+        EXPECT_TRUE(calendarHolds(QStringLiteral("by ") + adminId()));
+        EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+        EXPECT_EQ(holder(), QString());
+        EXPECT_FALSE(noted());
+        return;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(relay.seen(kWrite), 0);
+    EXPECT_EQ(toldWith(QStringLiteral("\"free\" right after the grant")), 1) << m_told.texts().join(u'|').toStdString();
+    EXPECT_EQ(holder(), adminId());
+    EXPECT_TRUE(noted());
+    relay.stopSpoiling(kStatus);
+    EXPECT_TRUE(freeWithin(15s)) << "held by " << holder().toStdString();
+    EXPECT_TRUE(dravik::UpdateLockCleanUp::waitForAll(60s));
+    EXPECT_TRUE(save.save());
+    EXPECT_EQ(holder(), QString());
+}
+
 // Between the save's read and its write, the same user's other PC is granted the lock late, its watch
 // gives it back, and another user saves a holiday. The save finds right before its writes that the
 // server no longer names its grant: it writes nothing, takes the lock again, reads again, and both

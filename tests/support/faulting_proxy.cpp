@@ -66,8 +66,8 @@ void appendInt(std::string& out, std::int32_t value)
     out.append(reinterpret_cast<const char*>(&net), sizeof net);
 }
 
-// A lock-status answer as a server would send it: the acknowledgement, the flag, for a flag of 1 a
-// blank holder, a moment and a blank PC, then a success result.
+// A lock-status answer as a server would send it: the acknowledgement and the flag; for a flag of 1 a
+// blank holder, a moment and a blank PC; then, unless the flag is 0, a success result.
 std::string lockStatusAnswer(std::int32_t flag)
 {
     constexpr std::size_t kHolder = 15;
@@ -77,6 +77,8 @@ std::string lockStatusAnswer(std::int32_t flag)
     std::string out;
     appendInt(out, 0);
     appendInt(out, flag);
+    if (flag == 0)
+        return out;
     if (flag == 1) {
         out.append(kHolder, '\0');
         out.append("\x10\x27\x00\x00", kMoment);
@@ -369,8 +371,11 @@ void FaultingProxy::serve(int client)
             break;
         case Fault::LockedWithoutHolder:
         case Fault::LockFlagTwo:
+        case Fault::NotLocked:
             if (recvAll(client, head + kHead, kRecordRest)) {
-                const std::string answer = lockStatusAnswer(fault == Fault::LockFlagTwo ? 2 : 1);
+                const std::string answer = lockStatusAnswer(fault == Fault::LockFlagTwo ? 2
+                        : fault == Fault::NotLocked                                     ? 0
+                                                                                        : 1);
                 sendAll(client, answer.data(), answer.size());
                 drain(client);
             }

@@ -40,6 +40,8 @@ public:
         LockedWithoutHolder,
         // The same, with a lock flag of 2 and nothing after it but a success result.
         LockFlagTwo,
+        // The same, with a flag of 0 alone: nobody holds the project.
+        NotLocked,
         // The request reaches the server at once and is carried out; its answer reaches the client only
         // the delay given with it later, as over a link that stalls on the way back.
         DelayAnswer,

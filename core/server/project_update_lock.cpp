@@ -405,18 +405,14 @@ bool ProjectUpdateLock::stillGranted() const
 void ProjectUpdateLock::releaseLeftBehind()
 {
     const UpdateLockPlace place = UpdateLockPlace::ofSession();
-    std::optional<UpdateLockNote> note = UpdateLockNote::read(place);
-    // A running program's lock is its own to give back, whatever user it serves.
-    if (!note || (!(note->holder == ProgramIdentity::self()) && note->holder.runs()))
+    // A program of this user that is running now may end with its lock held: while this one runs, it
+    // gives that lock back.
+    UpdateLockCleanUp::followLeftBehind(place, session().password);
+    MachineUpdateLock machine;
+    std::optional<UpdateLockRequest> left = UpdateLockCleanUp::leftBehind(place, machine);
+    if (!left)
         return;
-    // A program of this user saving now holds the machine's lock, and the server's lock is its own.
-    MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
-    MachineUpdateLock machine = MachineUpdateLock::tryTake(place, &outcome);
-    if (outcome != MachineUpdateLock::Outcome::Taken)
-        return;
-    UpdateLockRequest request(*note);
-    if (!request.onSignIn())
-        return;
+    UpdateLockRequest& request = *left;
     // A lock it noted that is gone (released since, or taken by another machine of this user or another
     // user) is theirs. Any other is taken up away from the window: a request the ended program never saw
     // answered is watched; a lock that may still be the noted one is given back, tried again until the

@@ -91,7 +91,8 @@ public:
 
     // A lock of this user on the session's project that a program of this machine which no longer
     // runs left behind is released, quietly; a lock of a running program, another machine's or
-    // another user's is left alone. For the start after a sign-in to a project.
+    // another user's is left alone. While this program runs, a lock that another program of this user
+    // here leaves when it ends is released the same way. For the start after a sign-in to a project.
     static void releaseLeftBehind();
 
 private:

@@ -48,18 +48,54 @@ struct Job {
     std::thread thread;
 };
 
+// The follow of one place's note, for requests other programs of this user leave when they end.
+struct Follow {
+    UpdateLockPlace place;
+    QString password;
+    bool stop = false; // guarded by the registry's mutex
+    std::thread thread;
+};
+
+// A request as its note names it: the program that asked, and when.
+struct NotedRequest {
+    ProgramIdentity holder;
+    qint64 taken = 0;
+    friend bool operator==(const NotedRequest&, const NotedRequest&) = default;
+};
+
 struct Registry {
     std::mutex mutex;
     std::condition_variable changed;
     std::list<std::shared_ptr<Job>> jobs;
+    std::shared_ptr<Follow> follow;
+    // Requests of ended programs this program took up: the follow takes each up once, so that one
+    // stuck past its limit is not tried for another hour at every look.
+    std::vector<NotedRequest> takenUp;
     std::vector<std::chrono::milliseconds> pauses = UpdateLockCleanUp::defaultPauses();
     std::chrono::seconds watchLimit = UpdateLockCleanUp::defaultWatchLimit();
     std::chrono::seconds writeCallSpan = UpdateLockCleanUp::defaultWriteCallSpan();
     QStringList untold; // boxes of releases that gave up, for the application's thread
 
-    // Stops every job, a call on its way included, and waits for their threads; the jobs stay listed.
+    // Ends the follow and waits for its thread; first of all, as it may start jobs.
+    void stopFollow()
+    {
+        std::shared_ptr<Follow> ended;
+        {
+            std::lock_guard lock(mutex);
+            ended.swap(follow);
+            if (ended)
+                ended->stop = true;
+        }
+        changed.notify_all();
+        if (ended && ended->thread.joinable())
+            ended->thread.join();
+    }
+
+    // Stops the follow and every job, a call on its way included, and waits for their threads; the jobs
+    // stay listed.
     void stopEvery()
     {
+        stopFollow();
         std::list<std::shared_ptr<Job>> left;
         {
             std::lock_guard lock(mutex);
@@ -337,7 +373,85 @@ std::shared_ptr<Job> startJob(
     return job;
 }
 
+// One look of a follow: a request another program of this user left in the note when it ended is taken
+// up, once, away from the window.
+void followOnce(const Follow& follow)
+{
+    const std::optional<UpdateLockNote> note = UpdateLockNote::read(follow.place);
+    // This program's own requests are its saves' and its jobs'.
+    if (!note || note->holder == ProgramIdentity::self() || note->holder.runs())
+        return;
+    {
+        std::lock_guard lock(registry().mutex);
+        const NotedRequest noted{ note->holder, note->taken };
+        if (std::find(registry().takenUp.begin(), registry().takenUp.end(), noted) != registry().takenUp.end())
+            return;
+    }
+    MachineUpdateLock machine;
+    const std::optional<UpdateLockRequest> request = UpdateLockCleanUp::leftBehind(follow.place, machine);
+    if (!request)
+        return;
+    // A watch's looks take the machine's lock each for their own span.
+    if (request->stage() == UpdateLockStage::Watching)
+        startJob(Kind::Watch, *request, follow.password, MachineUpdateLock());
+    else
+        startJob(Kind::Release, *request, follow.password, std::move(machine));
+}
+
+void runFollow(const std::shared_ptr<Follow>& follow)
+{
+    for (;;) {
+        {
+            std::unique_lock lock(registry().mutex);
+            const std::chrono::milliseconds pause
+                = registry().pauses.empty() ? std::chrono::milliseconds(1000) : registry().pauses.back();
+            if (registry().changed.wait_for(lock, pause, [&] { return follow->stop; }))
+                return;
+        }
+        followOnce(*follow);
+    }
+}
+
 } // namespace
+
+std::optional<UpdateLockRequest> UpdateLockCleanUp::leftBehind(const UpdateLockPlace& place, MachineUpdateLock& machine)
+{
+    const std::optional<UpdateLockNote> note = UpdateLockNote::read(place);
+    // A running program's lock is its own to give back, whatever user it serves.
+    if (!note || (!(note->holder == ProgramIdentity::self()) && note->holder.runs()))
+        return std::nullopt;
+    // A program of this user saving now holds the machine's lock, and the server's lock is its own.
+    MachineUpdateLock::Outcome outcome = MachineUpdateLock::Outcome::Unavailable;
+    MachineUpdateLock taken = MachineUpdateLock::tryTake(place, &outcome);
+    if (outcome != MachineUpdateLock::Outcome::Taken)
+        return std::nullopt;
+    {
+        std::lock_guard lock(registry().mutex);
+        registry().takenUp.push_back({ note->holder, note->taken });
+    }
+    // Taken up as this user's start here takes up what an ended program left.
+    UpdateLockRequest request(*note);
+    if (!request.onSignIn())
+        return std::nullopt;
+    machine = std::move(taken);
+    return request;
+}
+
+void UpdateLockCleanUp::followLeftBehind(const UpdateLockPlace& place, const QString& password)
+{
+    registry().stopFollow();
+    auto follow = std::make_shared<Follow>();
+    follow->place = place;
+    follow->password = password;
+    std::lock_guard lock(registry().mutex);
+    registry().follow = follow;
+    follow->thread = std::thread(runFollow, follow);
+}
+
+void UpdateLockCleanUp::stopFollowing()
+{
+    registry().stopFollow();
+}
 
 std::vector<std::chrono::milliseconds> UpdateLockCleanUp::defaultPauses()
 {
@@ -521,11 +635,13 @@ QString UpdateLockCleanUp::stuckText(const UpdateLockPlace& place, int code)
 
 QString UpdateLockCleanUp::leftLockedText(const UpdateLockPlace& place)
 {
-    return QStringLiteral("The project '%1' stays locked for other users: this program ends before the server '%2' "
-                          "took its update lock back.\n\nWhile the lock is held, other users can neither open nor "
-                          "save the project. Your next sign-in to the project on this PC gives it back, trying for up "
-                          "to an hour, and says so should it stay; the project's administrator can release it with "
-                          "Options > Unlock Project.")
+    return QStringLiteral(
+        "The project '%1' stays locked for other users: this program ends before the server '%2' "
+        "took its update lock back.\n\nWhile the lock is held, other users can neither open nor "
+        "save the project. Another program of yours signed in to the project on this PC gives it back "
+        "within seconds, and so does your next sign-in to it here, trying for up to an hour and "
+        "saying so should it stay; the project's administrator can release it with "
+        "Options > Unlock Project.")
         .arg(place.project, place.host);
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace dravik {
@@ -17,7 +18,9 @@ namespace dravik {
 //   machine's lock until it is out of attempts; then one box says the project may stay locked, and it
 //   goes on trying on the watch's schedule while the program runs, for the watch's limit;
 // - a watch follows a request whose answer was not seen until its grant is seen and given back, or it
-//   is too old to be granted still.
+//   is too old to be granted still;
+// - a follow looks at the session's note for a request another program of this user on this PC left
+//   when it ended, and takes it up as a release or a watch.
 // The program's end leaves their notes, with their stage, for the next start here.
 class UpdateLockCleanUp {
 public:
@@ -25,6 +28,19 @@ public:
     // machine until it ends, and is waited for a moment (with the waiting window), then goes on away
     // from the window.
     static void takeUp(const UpdateLockRequest& request, const QString& password, MachineUpdateLock machine);
+
+    // The request that a program of this user on this PC left in place's note when it ended, for this
+    // program to take up, with the machine's lock in machine; also this program's own, which a sign-in
+    // takes up. None when there is no note, its program still runs, a save of this PC holds the
+    // machine's lock, or the request had ended (its note is removed).
+    static std::optional<UpdateLockRequest> leftBehind(const UpdateLockPlace& place, MachineUpdateLock& machine);
+    // From now until the program ends, looks at place's note on the watch's schedule and takes up,
+    // once, each request that another program of this user on this PC leaves when it ends: its lock is
+    // given back (or its grant watched for) while this program runs, as the next sign-in would. A later
+    // call follows its own place instead.
+    static void followLeftBehind(const UpdateLockPlace& place, const QString& password);
+    // Ends the follow, if one runs: the session it followed is over. For tests.
+    static void stopFollowing();
 
     // A save about to take the lock of place takes over its release, if one runs, with the machine's lock
     // it kept into machine; the save's own release gives the server's lock back. A call of the release on
@@ -42,7 +58,7 @@ public:
     // gave up have to tell. True when none of them runs any more. For the end of the program and tests.
     static bool waitFor(Which which, std::chrono::milliseconds wait);
     static bool waitForAll(std::chrono::milliseconds wait) { return waitFor(Which::All, wait); }
-    // Ends every release and watch now, a call on its way included: the program is ending. Says once
+    // Ends every release, watch and follow now, a call on its way included: the program is ending. Says once
     // for each project that may stay locked and has not been told so.
     static void stopAll();
 

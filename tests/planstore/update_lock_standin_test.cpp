@@ -1167,11 +1167,18 @@ TEST_P(LateGrantOverOtherPc, IsKeptUntilAWriteItMayHaveReplacedCanNoLongerLandAn
 }
 
 // A lock the program knows it left held: a release that gave up while the program runs, a release at
-// sign-in of a lock a killed program left, refused a few times or until it gave up. It is tried again on
-// the watch's schedule until the server takes it back, and the user is told once when it gave up.
+// sign-in of a lock a killed program left, refused a few times or until it gave up, and a lock that a
+// program of the same user leaves when it ends while this one runs. It is tried again on the watch's
+// schedule until the server takes it back, and the user is told once when it gave up.
+enum class LeftBy {
+    ThisProgramsRelease,
+    ProgramKilledBeforeSignIn,
+    ProgramEndedWhileThisOneRuns,
+};
+
 struct LeftHeldRow {
     const char* name;
-    bool atSignIn;
+    LeftBy leftBy;
     int refusals; // of UnlockUserUpdate, before the server takes the lock back
     int told; // boxes saying the project may stay locked
 };
@@ -1185,9 +1192,10 @@ class LeftHeld : public OneUsersPrograms, public testing::WithParamInterface<Lef
 
 // kTestPauses gives a release five attempts.
 const LeftHeldRow kLeftHeld[] = {
-    { "ReleaseGaveUpWhileTheProgramRuns", false, 7, 1 },
-    { "RefusedAtSignIn", true, 3, 0 },
-    { "RefusedAtSignInUntilItGaveUp", true, 7, 1 },
+    { "ReleaseGaveUpWhileTheProgramRuns", LeftBy::ThisProgramsRelease, 7, 1 },
+    { "RefusedAtSignIn", LeftBy::ProgramKilledBeforeSignIn, 3, 0 },
+    { "RefusedAtSignInUntilItGaveUp", LeftBy::ProgramKilledBeforeSignIn, 7, 1 },
+    { "LeftByAnotherProgramThatEndedWhileThisOneRuns", LeftBy::ProgramEndedWhileThisOneRuns, 3, 0 },
 };
 
 INSTANTIATE_TEST_SUITE_P(EachWayItWasLeft, LeftHeld, testing::ValuesIn(kLeftHeld), rowName<LeftHeldRow>);
@@ -1198,7 +1206,7 @@ TEST_P(LeftHeld, ALockLeftHeldIsGivenBackOnceTheServerLetsItAndToldOnceWhenItGav
     FaultingProxy relay(m_standin->port());
     dravik::session().serverPort = relay.port();
     relay.spoil(kUnlock, Fault::Refuse, r.refusals);
-    if (r.atSignIn) {
+    if (r.leftBy == LeftBy::ProgramKilledBeforeSignIn) {
         {
             // Through the same relay: the note a program keeps is of the server as it reaches it.
             HolderProgram killed(relay.port(), adminId(), adminPassword());
@@ -1206,6 +1214,13 @@ TEST_P(LeftHeld, ALockLeftHeldIsGivenBackOnceTheServerLetsItAndToldOnceWhenItGav
         }
         ASSERT_EQ(holder(), adminId());
         ASSERT_TRUE(signIn(adminId(), adminPassword()));
+    } else if (r.leftBy == LeftBy::ProgramEndedWhileThisOneRuns) {
+        HolderProgram first(relay.port(), adminId(), adminPassword());
+        ASSERT_TRUE(signIn(adminId(), adminPassword()));
+        // The sign-in leaves a running program's lock alone.
+        EXPECT_EQ(relay.seen(kUnlock), 0);
+        first.kill();
+        ASSERT_EQ(holder(), adminId());
     } else {
         SavePath save = savePath(QStringLiteral("calendar"));
         save.prepare(1);

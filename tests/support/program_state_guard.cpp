@@ -1,6 +1,7 @@
 #include "program_state_guard.h"
 
 #include "core/model/open_project.h"
+#include "core/server/update_lock_clean_up.h"
 #include "core/session.h"
 
 namespace testsupport {
@@ -9,6 +10,8 @@ namespace {
 
 void resetProgramState()
 {
+    // A sign-in's follow of its project's lock note belongs to that session.
+    dravik::UpdateLockCleanUp::stopFollowing();
     dravik::Session::reset();
     dravik::openProject().reset();
 }

@@ -116,8 +116,9 @@ void CServerCall::ShowProjectLockedMessage()
                                    "Please check help for trouble shooting."),
             PromptIcon::Information);
     } else if (holder.kind == UpdateLockHolder::Kind::Unknown
-        && (result == kServerOk || result == ombrix::kUnreadableAnswer)) {
-        // The server answered, but not with a holder: the project stays locked by someone not named.
+        && (result == kServerOk || result == ombrix::kUnreadableAnswer || !CServerError::hasSentence(result))) {
+        // The server answered, but not with a holder or a result it has words for: the project stays
+        // locked by someone not named.
         showMessage(QStringLiteral("The project is currently locked,\nplease try again later\n\n"
                                    "The server did not say in a form this program can read who holds the project."),
             PromptIcon::Information);

@@ -194,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(LockAnswers, LockedProject,
         LockAnswer{ "FlagUnreadable", -18, 0,
             "The project is currently locked,\nplease try again later\n\nThe server did not say in a form this "
             "program can read who holds the project." },
+        LockAnswer{ "ResultWithoutAMeaning", 1094795585, 0,
+            "The project is currently locked,\nplease try again later\n\nThe server did not say in a form this "
+            "program can read who holds the project." },
         LockAnswer{ "NoConnection", -3, 0,
             "Could not established connection with Quorvex Server.\nPlease check help for trouble shooting." },
         LockAnswer{ "SocketError", -13, 0,

@@ -292,10 +292,19 @@ TEST_P(OnTwoMachines, TwoProgramsOfOneUserOnTwoMachinesAreMeasured)
 struct CalendarRace {
     const char* name;
     bool plainNames; // else the other PC sends this PC's adapter address
+    bool ownNetwork; // the other PC is a network namespace; else its address is read through a preload
 };
 
 class OneUserCalendarOnTwoPcs : public ConcurrentSaves, public testing::WithParamInterface<CalendarRace> {
 protected:
+    void SetUp() override
+    {
+        if (GetParam().ownNetwork)
+            if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
+                GTEST_SKIP() << why.toStdString();
+        ConcurrentSaves::SetUp();
+    }
+
     // Whether the calendar holds a holiday on day.
     bool calendarHolds(const QDate& day) const
     {
@@ -310,7 +319,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(EachServer, OneUserCalendarOnTwoPcs,
-    testing::Values(CalendarRace{ "PlainPcNames", true }, CalendarRace{ "OneSharedAddress", false }),
+    testing::Values(CalendarRace{ "PlainPcNames", true, false }, CalendarRace{ "PlainPcNamesOwnNetwork", true, true },
+        CalendarRace{ "OneSharedAddress", false, false }),
     [](const testing::TestParamInfo<CalendarRace>& info) { return std::string(info.param.name); });
 
 TEST_P(OneUserCalendarOnTwoPcs, SameInstantSavesAreMeasured)
@@ -327,11 +337,18 @@ TEST_P(OneUserCalendarOnTwoPcs, SameInstantSavesAreMeasured)
         server.namePcs({ { thisPc.trimmed().toStdString(), "OFFICE-A" }, { "02-AA-00-00-0B-0B", "OFFICE-B" } });
     testsupport::DelayingProxy link(server.port(), std::chrono::milliseconds(10), std::chrono::milliseconds(40));
     const testsupport::TempDir home;
-    const QProcessEnvironment otherPc = testsupport::otherMachineEnvironment(QStringLiteral(OTHER_MACHINE_PRELOAD),
-        QString::fromStdString(home.path().string()),
-        c.plainNames ? QStringLiteral("02AA00000B0B") : dravik::UpdateLockHolder::thisAdapterAddress());
+    const QString homePath = QString::fromStdString(home.path().string());
+    QProcessEnvironment otherPc = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<testsupport::MachineNamespace> network;
+    if (c.ownNetwork) {
+        otherPc.insert(QStringLiteral("XDG_DATA_HOME"), homePath);
+        network = std::make_unique<testsupport::MachineNamespace>(link.port(), QStringLiteral("02AA00000B0B"));
+    } else {
+        otherPc = testsupport::otherMachineEnvironment(QStringLiteral(OTHER_MACHINE_PRELOAD), homePath,
+            c.plainNames ? QStringLiteral("02AA00000B0B") : dravik::UpdateLockHolder::thisAdapterAddress());
+    }
     SessionProcess one(link.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"));
-    SessionProcess two(link.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc);
+    SessionProcess two(link.port(), QStringLiteral("zoe"), QStringLiteral("zoe-pw"), otherPc, network.get());
     ASSERT_TRUE(one.ready() && two.ready()) << one.greeting().toStdString() << " / " << two.greeting().toStdString();
     constexpr int kRounds = 50;
     int toldSaved = 0;

@@ -295,6 +295,11 @@ struct CalendarRace {
     bool ownNetwork; // the other PC is a network namespace; else its address is read through a preload
 };
 
+void PrintTo(const CalendarRace& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class OneUserCalendarOnTwoPcs : public ConcurrentSaves, public testing::WithParamInterface<CalendarRace> {
 protected:
     void SetUp() override

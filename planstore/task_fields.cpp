@@ -354,7 +354,7 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField& f, const CTaskRecord& t) { return named(f, t.m_strActualDuration); } },
     { SavedField::ActualStart, "actual start", 288, 4, K::Tracked, false, C::None, 0u, P::Copied, nullptr, nullptr,
         timeIn<&R::actualStart>, timeInto<&R::actualStart>,
-        [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualStart = WireTime::instantOf(r.actualStart); },
+        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_tActualStart = WireTime::instantOf(r.actualStart); },
         [](R& r, const CTaskRecord& t) { r.actualStart = RecordFit::time(t.m_tActualStart); },
         [](const CTaskRecord& t, SavedFieldValues& v) {
             v.setNumber(SavedField::ActualStart, secondOf(t.m_tActualStart));
@@ -363,7 +363,7 @@ constexpr std::array<TaskField, kSavedFieldCount> kFields{ {
         [](const TaskField& f, const CTaskRecord& t) { return dayText(f, t.m_tActualStart); } },
     { SavedField::ActualEnd, "actual end", 292, 4, K::Tracked, false, C::None, 0u, P::Copied, nullptr, nullptr,
         timeIn<&R::actualEnd>, timeInto<&R::actualEnd>,
-        [](CTaskRecord& t, const R& r, RecordReading& in) { t.m_tActualEnd = WireTime::instantOf(r.actualEnd); },
+        [](CTaskRecord& t, const R& r, RecordReading&) { t.m_tActualEnd = WireTime::instantOf(r.actualEnd); },
         [](R& r, const CTaskRecord& t) { r.actualEnd = RecordFit::time(t.m_tActualEnd); },
         [](const CTaskRecord& t, SavedFieldValues& v) { v.setNumber(SavedField::ActualEnd, secondOf(t.m_tActualEnd)); },
         [](CTaskRecord& t, const CTaskRecord& from) { t.m_tActualEnd = from.m_tActualEnd; },

@@ -244,16 +244,20 @@ struct TwoMachines {
     bool slow;
 };
 
-class OnTwoMachines : public ConcurrentSaves, public testing::WithParamInterface<TwoMachines> {
+// A table whose rows may put the other PC on a network of its own: such a row is skipped where this
+// machine cannot make one.
+template <typename Row> class TwoPcRows : public ConcurrentSaves, public testing::WithParamInterface<Row> {
 protected:
     void SetUp() override
     {
-        if (GetParam().ownNetwork)
+        if (this->GetParam().ownNetwork)
             if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
                 GTEST_SKIP() << why.toStdString();
         ConcurrentSaves::SetUp();
     }
 };
+
+class OnTwoMachines : public TwoPcRows<TwoMachines> { };
 
 INSTANTIATE_TEST_SUITE_P(EachWayAndLink, OnTwoMachines,
     testing::Values(
@@ -300,16 +304,8 @@ void PrintTo(const CalendarRace& c, std::ostream* os)
     *os << c.name;
 }
 
-class OneUserCalendarOnTwoPcs : public ConcurrentSaves, public testing::WithParamInterface<CalendarRace> {
+class OneUserCalendarOnTwoPcs : public TwoPcRows<CalendarRace> {
 protected:
-    void SetUp() override
-    {
-        if (GetParam().ownNetwork)
-            if (const QString why = testsupport::MachineNamespace::unavailableReason(); !why.isEmpty())
-                GTEST_SKIP() << why.toStdString();
-        ConcurrentSaves::SetUp();
-    }
-
     // Whether the calendar holds a holiday on day.
     bool calendarHolds(const QDate& day) const
     {

@@ -54,6 +54,17 @@ template <typename Row> std::string rowName(const testing::TestParamInfo<Row>& i
     return std::string(info.param.name);
 }
 
+// A row prints as its name, in a failure's message as in the test's.
+template <typename Row>
+requires requires(const Row& r)
+{
+    r.name;
+}
+void PrintTo(const Row& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
 using testsupport::FaultingProxy;
 using Fault = FaultingProxy::Fault;
 using namespace std::chrono_literals;
@@ -240,11 +251,6 @@ struct LateGrant {
     bool timeOut; // the link's time-out ends the wait, not a Cancel
     bool programEnds; // the program ends before the grant
 };
-
-void PrintTo(const LateGrant& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class LateGrants : public UpdateLockTest, public testing::WithParamInterface<LateGrant> {
 protected:
@@ -576,11 +582,6 @@ struct OtherProgram {
     PcMade made = PcMade::Preload; // how the other PC is made
 };
 
-void PrintTo(const OtherProgram& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class TheUsersOtherProgram : public OneUsersPrograms, public testing::WithParamInterface<OtherProgram> { };
 
 const OtherProgram kOtherPrograms[] = {
@@ -774,11 +775,6 @@ struct FreeAfterGrantRow {
     bool freeAtEveryQuestion; // the relay answers "free"; otherwise the other PC gives the lock back
 };
 
-void PrintTo(const FreeAfterGrantRow& r, std::ostream* os)
-{
-    *os << r.name;
-}
-
 class FreeAfterTheGrant : public LockLife, public testing::WithParamInterface<FreeAfterGrantRow> { };
 
 const FreeAfterGrantRow kFreeAfterGrant[] = {
@@ -839,11 +835,6 @@ struct GrantBetweenRow {
     const char* name;
     std::optional<PcMade> program; // none: the relay asks for the grant
 };
-
-void PrintTo(const GrantBetweenRow& r, std::ostream* os)
-{
-    *os << r.name;
-}
 
 class GrantBetween : public LockLife, public testing::WithParamInterface<GrantBetweenRow> { };
 
@@ -970,11 +961,6 @@ struct EndingRow {
     bool releasesRefused;
 };
 
-void PrintTo(const EndingRow& r, std::ostream* os)
-{
-    *os << r.name;
-}
-
 class ProgramEnds : public LockLife, public testing::WithParamInterface<EndingRow> { };
 
 const EndingRow kEndings[] = {
@@ -1024,11 +1010,6 @@ struct PlainNamesRow {
     const char* name;
     bool otherPcSaving; // the user's other PC holds the lock for a save, its read done and its write to come
 };
-
-void PrintTo(const PlainNamesRow& r, std::ostream* os)
-{
-    *os << r.name;
-}
 
 class PlainPcNames : public LockLife, public testing::WithParamInterface<PlainNamesRow> { };
 
@@ -1098,11 +1079,6 @@ struct LateOverOtherPcRow {
     bool watchLooksWhileOtherPcHolds;
     std::chrono::milliseconds pause; // between the watch's looks
 };
-
-void PrintTo(const LateOverOtherPcRow& r, std::ostream* os)
-{
-    *os << r.name;
-}
 
 class LateGrantOverOtherPc : public LockLife, public testing::WithParamInterface<LateOverOtherPcRow> { };
 
@@ -1183,11 +1159,6 @@ struct LeftHeldRow {
     int told; // boxes saying the project may stay locked
 };
 
-void PrintTo(const LeftHeldRow& r, std::ostream* os)
-{
-    *os << r.name;
-}
-
 class LeftHeld : public OneUsersPrograms, public testing::WithParamInterface<LeftHeldRow> { };
 
 // kTestPauses gives a release five attempts.
@@ -1246,11 +1217,6 @@ struct UnlockRow {
     const char* holderAfter; // empty: nobody
     const char* told;
 };
-
-void PrintTo(const UnlockRow& r, std::ostream* os)
-{
-    *os << r.name;
-}
 
 class UnlockProjectAsked : public UpdateLockTest, public testing::WithParamInterface<UnlockRow> { };
 
